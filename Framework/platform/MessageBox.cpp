@@ -1,5 +1,8 @@
 #include "Framework/platform/MessageBox.h"
 
+#include "Framework/platform/Display.h"
+#include "Framework/platform/QuitSignals.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -8,6 +11,31 @@
 namespace zor {
 
 namespace {
+
+// Characters a line of the box holds: the box does not wrap by itself, and a longer line
+// can be wider than the screen.
+constexpr std::size_t BoxLineWidth = 90;
+
+bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Appends one line of the text, broken into pieces of at most `width` bytes.
+void wrapLine(const std::string& line, std::size_t width, std::string& out) {
+    std::size_t start = 0;
+    while (line.size() - start > width) {
+        std::size_t cut = line.rfind(' ', start + width);
+        if (cut == std::string::npos || cut <= start) {
+            cut = start + width;
+            while (cut > start + 1 && continuationByte(line[cut])) --cut;
+            out.append(line, start, cut - start);
+            start = cut;
+        } else {
+            out.append(line, start, cut - start);
+            start = cut + 1;
+        }
+        out += '\n';
+    }
+    out.append(line, start, std::string::npos);
+}
 
 bool environmentSet(const char* name) {
     const char* value = std::getenv(name);
@@ -18,15 +46,28 @@ bool environmentSet(const char* name) {
 
 bool messageBoxWanted() {
     if (environmentSet("ZOR_NO_MESSAGEBOX")) return false;
-    return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY");
+    return !displayName().empty();
 }
 
 void showErrorMessageBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    if (!messageBoxWanted()) return;
+    // Someone asked the program to end: nobody waits for a box.
+    if (!messageBoxWanted() || quitSignalPending()) return;
     // SDL needs no initialised video here; the box makes its own connection to the display.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), wrapLines(text, BoxLineWidth).c_str(), nullptr);
+}
+
+std::string wrapLines(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        wrapLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start), width, out);
+        if (end == std::string::npos) return out;
+        out += '\n';
+        start = end + 1;
+    }
 }
 
 } // namespace zor
