@@ -20,21 +20,26 @@ const ScriptSystem& graphOf(GameHarness& harness) {
     return *scripts->system();
 }
 
+// Also with the Game built on a worker thread of its own, as the program builds it.
 TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
-    LogCapture log;
-    HarnessOptions options(1, "shalebury");
-    options.sampleData = true;
-    options.ports = &withLevelScripts;
-    GameHarness harness(options);
-    ASSERT_TRUE(harness.runUntilSettled(600));
-    harness.runSteps(240);
-    const ScriptSystem& graph = graphOf(harness);
-    EXPECT_GE(graph.nodes().size(), 4u);
-    EXPECT_GE(graph.tick(), 240u);
-    for (const auto& node : graph.nodes())
-        for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
-    EXPECT_EQ(log.warnings, std::vector<std::string>());
-    EXPECT_EQ(log.errors, std::vector<std::string>());
+    for (const bool workerThread : {false, true}) {
+        SCOPED_TRACE(workerThread ? "on a worker thread" : "inline");
+        LogCapture log;
+        HarnessOptions options(1, "shalebury");
+        options.sampleData = true;
+        options.workerThread = workerThread;
+        options.ports = &withLevelScripts;
+        GameHarness harness(options);
+        ASSERT_TRUE(harness.runUntilSettled(600));
+        harness.runSteps(240);
+        const ScriptSystem& graph = graphOf(harness);
+        EXPECT_EQ(graph.nodes().size(), 4u);
+        EXPECT_GE(graph.tick(), 240u);
+        for (const auto& node : graph.nodes())
+            for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
+        EXPECT_EQ(log.warnings, std::vector<std::string>());
+        EXPECT_EQ(log.errors, std::vector<std::string>());
+    }
 }
 
 } // namespace
