@@ -1,5 +1,7 @@
 #include "tools/spriteset_writer/writer/SpriteSetDescription.h"
 
+#include "tests/support/common/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -105,6 +107,45 @@ TEST(SpriteSetDescription, RotationsAreDegreesAndNumbersAreExact) {
     EXPECT_EQ(c.b, 1.0f);
     EXPECT_EQ(c.a, 0.25f);
     EXPECT_FALSE(c.enabled);
+}
+
+TEST(SpriteSetDescription, IncludedFilesAddTheirImagesAndSpritesInPlace) {
+    const test::TempFolder folder;
+    folder.write("screens/shop.xml", R"(<SpriteSet FramesPerSecond="5">
+      <Image File="coin.png"/><Sprite Name="shop"/><Include File="parts/dot.xml"/></SpriteSet>)");
+    folder.write("screens/parts/dot.xml", R"(<SpriteSet><Sprite Name="dot"/></SpriteSet>)");
+    folder.write("ui.xml", R"(<SpriteSet FramesPerSecond="12"><Sprite Name="first"/>
+      <Include File="screens/shop.xml"/><Sprite Name="last"/></SpriteSet>)");
+
+    const SpriteSetDescription set = readSpriteSetDescription((folder / "ui.xml").string());
+    EXPECT_EQ(set.framesPerSecond, 12u) << "the including file's attributes hold";
+    ASSERT_EQ(set.images.size(), 1u);
+    EXPECT_EQ(set.images[0].name, "coin");
+    std::vector<std::string> names;
+    for (const SpriteDefinition& sprite : set.sprites) names.push_back(sprite.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "shop", "dot", "last"}));
+}
+
+TEST(SpriteSetDescription, BadIncludesNameTheFile) {
+    const test::TempFolder folder;
+    folder.write("loop.xml", R"(<SpriteSet><Include File="loop.xml"/></SpriteSet>)");
+    folder.write("broken.xml", "<SpriteSet>\n<Include File=\"part.xml\"/></SpriteSet>");
+    folder.write("part.xml", "<SpriteSet>\n\n<Sprit/></SpriteSet>");
+    folder.write("missing.xml", R"(<SpriteSet><Include File="nowhere.xml"/></SpriteSet>)");
+    const std::pair<const char*, std::string> cases[] = {
+        {"loop.xml", "includes are nested too deeply"},
+        {"broken.xml", (folder / "part.xml").string() + ":3: unknown element <Sprit>"},
+        {"missing.xml", "Could not open sprite set description " + (folder / "nowhere.xml").string()},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        try {
+            readSpriteSetDescription((folder / file).string());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace

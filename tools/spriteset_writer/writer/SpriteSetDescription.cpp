@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -18,11 +19,19 @@ namespace {
 
 constexpr double degreesToRadians = 3.14159265358979323846 / 180.0;
 constexpr std::uint32_t everyFrame = std::numeric_limits<std::uint32_t>::max();
+// Bounds include chains, so a file that includes itself fails instead of recursing forever.
+constexpr int maximumIncludeDepth = 8;
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("Could not open sprite set description " + path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 class DescriptionParser {
 public:
-    DescriptionParser(const std::string& text, const std::string& sourceName)
-        : m_text(text), m_source(sourceName) {}
+    DescriptionParser(const std::string& text, const std::string& sourceName, int includeDepth)
+        : m_text(text), m_source(sourceName), m_includeDepth(includeDepth) {}
 
     SpriteSetDescription parse() {
         const pugi::xml_parse_result result = m_document.load_buffer(m_text.data(), m_text.size());
@@ -45,6 +54,8 @@ public:
                 set.images.push_back(readImage(element));
             } else if (kind == "Sprite") {
                 set.sprites.push_back(readSprite(element));
+            } else if (kind == "Include") {
+                appendIncluded(element, set);
             } else {
                 fail(element, "unknown element <" + kind + "> in <SpriteSet>");
             }
@@ -53,6 +64,19 @@ public:
     }
 
 private:
+    // The included file's set attributes are ignored: the including file's hold.
+    void appendIncluded(const pugi::xml_node& node, SpriteSetDescription& set) const {
+        allowAttributes(node, {"File"});
+        allowChildren(node, {});
+        if (m_includeDepth >= maximumIncludeDepth) fail(node, "includes are nested too deeply");
+        const std::string path =
+            (std::filesystem::path(m_source).parent_path() / requireText(node, "File")).string();
+        const std::string text = readTextFile(path);
+        SpriteSetDescription included = DescriptionParser(text, path, m_includeDepth + 1).parse();
+        std::move(included.images.begin(), included.images.end(), std::back_inserter(set.images));
+        std::move(included.sprites.begin(), included.sprites.end(), std::back_inserter(set.sprites));
+    }
+
     [[noreturn]] void fail(std::ptrdiff_t offset, const std::string& reason) const {
         const std::size_t end = offset < 0 ? 0 : std::min(static_cast<std::size_t>(offset), m_text.size());
         const auto line = 1 + std::count(m_text.begin(), m_text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
@@ -273,20 +297,18 @@ private:
 
     const std::string& m_text;
     std::string m_source;
+    int m_includeDepth;
     pugi::xml_document m_document;
 };
 
 } // namespace
 
 SpriteSetDescription parseSpriteSetDescription(const std::string& text, const std::string& sourceName) {
-    return DescriptionParser(text, sourceName).parse();
+    return DescriptionParser(text, sourceName, 0).parse();
 }
 
 SpriteSetDescription readSpriteSetDescription(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("Could not open sprite set description " + path);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return parseSpriteSetDescription(text, path);
+    return parseSpriteSetDescription(readTextFile(path), path);
 }
 
 } // namespace zor::spriteset

@@ -22,7 +22,9 @@
 // Frames every frame. Rotations are written in degrees; the Origin is where the image's
 // top-left corner lies in the node's space; positions and sizes are layout units, while
 // images are drawn at three pixels a unit. Image files are relative to the image folder.
-// Unknown elements and attributes are errors.
+// Unknown elements and attributes are errors. <Include File="other.xml"/> appends the images
+// and sprites of another description, named relative to the including file, so that a large
+// set can be written as one file per screen.
 
 #include <cstdint>
 #include <string>
