@@ -110,6 +110,8 @@ private:
     std::vector<PhysicalBody> m_bodies;
     fpVector2 m_position;
     std::shared_ptr<CellSystem> m_cellSystem;
+    // The mark of the last body query that listed the object (PhysicsSystem::queryBodies).
+    std::uint64_t m_queryMark = 0;
 };
 
 } // namespace zor

@@ -5,6 +5,7 @@
 #include "game/world/physics/ShapePairTests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,10 @@ namespace zor {
 namespace {
 
 const PhysicalBody& bodyOf(const CellObject* found) { return static_cast<const PhysicalBody&>(*found); }
+
+// Body queries of every physics system and thread take distinct marks, so an object that
+// changed systems never carries the mark of a running query.
+std::atomic<std::uint64_t> lastQueryMark{0};
 
 // The ray's distance to where it enters the rectangle, x sides first. A zero direction
 // component makes that axis' division infinite or undefined, and the comparisons then fail,
@@ -58,14 +63,17 @@ RectShape& PhysicsSystem::probeAt(const fpRect& rect) {
 }
 
 bool PhysicsSystem::queryBodies(const fpRect& rect, std::uint32_t mask, std::vector<PhysicalObject*>& out) {
-    bool appended = false;
+    // Marks instead of a search of the output: a crowd's query stays linear.
+    const std::uint64_t mark = lastQueryMark.fetch_add(1, std::memory_order_relaxed) + 1;
+    for (PhysicalObject* listed : out) listed->m_queryMark = mark;
+    const std::size_t before = out.size();
     for (const CellObject* found : findBodies(rect, mask)) {
         PhysicalObject* owner = bodyOf(found).owner;
-        if (std::find(out.begin(), out.end(), owner) != out.end()) continue;
+        if (owner->m_queryMark == mark) continue;
+        owner->m_queryMark = mark;
         out.push_back(owner);
-        appended = true;
     }
-    return appended;
+    return out.size() > before;
 }
 
 bool PhysicsSystem::testShape(const AbstractShape& shape, std::uint32_t mask) {
