@@ -2,12 +2,18 @@
 // 60 x 600 tile map and an entity record of 50 persistent objects. "Write" is the whole
 // save as the game makes it (the file in memory, the present file checked before it
 // becomes the backup, the synced write and the renames); "Load" reads and checks the
-// file into a fresh save state; Encode and Decode are the in-memory halves.
+// file into a fresh save state; Encode and Decode are the in-memory halves. "MainThread"
+// is the game's save as its main thread sees it: the files made in memory and handed to
+// the save writer, whose write and sync (waited for outside the timing) run on its own
+// thread; its time over Write's is the main thread's share.
 
 #include <benchmark/benchmark.h>
 
 #include "Framework/core/io/Files.h"
 #include "Framework/core/math/Randomizer.h"
+#include "Framework/core/settings/SettingsHandler.h"
+#include "game/simulation/GameSession.h"
+#include "game/simulation/SaveSlotPersistence.h"
 #include "game/world/EntityRecords.h"
 #include "game/world/SaveFile.h"
 #include "game/world/World.h"
@@ -75,6 +81,26 @@ void WorldSaveWrite(benchmark::State& state) {
     state.counters["file bytes"] = double(zor::SaveFile::encode(game).size());
 }
 
+void WorldSaveMainThread(benchmark::State& state) {
+    userFolder();
+    static zor::SettingsHandler settings;
+    static const bool declared =
+        (settings.declare("World.DisableSaves", "", 0, zor::SettingTemporary, zor::SettingInternal), true);
+    (void)declared;
+    zor::Randomizer random = zor::Randomizer::fromSeed(3);
+    zor::World world(random);
+    world.saveState = longGame();
+    zor::GameSession session;
+    zor::writeWorldSave(world.saveState, session.currentSavegameFileName());
+    for (auto _ : state) {
+        auto persistence = std::make_unique<zor::SaveSlotPersistence>(zor::SaveWrites::InBackground);
+        persistence->save(world, &session);
+        state.PauseTiming();
+        persistence.reset();  // waits for the write
+        state.ResumeTiming();
+    }
+}
+
 void WorldSaveLoad(benchmark::State& state) {
     userFolder();
     zor::writeWorldSave(longGame(), SaveName);
@@ -101,6 +127,7 @@ void WorldSaveDecode(benchmark::State& state) {
 }
 
 BENCHMARK(WorldSaveWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(WorldSaveMainThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(WorldSaveLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(WorldSaveEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(WorldSaveDecode)->Unit(benchmark::kMillisecond);

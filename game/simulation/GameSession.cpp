@@ -59,15 +59,25 @@ bool GameSession::load() {
     return true;
 }
 
-void GameSession::save() const {
+void GameSession::save() const { filesToSave().write(); }
+
+GameSession::Files GameSession::filesToSave() const {
+    Files files;
+    if (currentSlot().exists) {
+        files.profileName = currentProfileFileName();
+        files.profileText = SettingsHandler::instance().formatValues(SettingProfile);
+    }
+    files.sessionText = formatSessionText(*this);
+    return files;
+}
+
+void GameSession::Files::write() const {
     std::string profileError;
-    const bool profileWritten =
-        !currentSlot().exists ||
-        SettingsHandler::instance().writeValues(currentProfileFileName(), SettingProfile, &profileError);
-    const std::string text = formatSessionText(*this);
+    const bool profileWritten = profileName.empty() ||
+                                SettingsHandler::writeValueText(profileName, profileText, SettingProfile, &profileError);
     std::string sessionError;
     const bool sessionWritten =
-        writeBackedUpFile(FileName, text.data(), text.size(),
+        writeBackedUpFile(FileName, sessionText.data(), sessionText.size(),
                           [](const ByteArray& data, std::size_t size) { return parseSession(data, size).has_value(); },
                           &sessionError);
     if (!profileWritten || !sessionWritten)

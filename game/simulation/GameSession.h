@@ -40,6 +40,17 @@ public:
     // present version becomes the ".backup" only when it reads. Throws CheckReleaseError
     // "Could not save session!" with the cause when either could not be written.
     void save() const;
+    // The files save writes, made where the session and the settings are kept (the main
+    // thread); `write` writes them from any thread, as save does.
+    struct Files {
+        std::string profileName;  // empty: the current slot does not exist, no profile file
+        std::string profileText;
+        std::string sessionText;
+
+        // Throws as save does.
+        void write() const;
+    };
+    Files filesToSave() const;
     // Makes the slot current. An existing slot loads its profile settings; an empty one
     // with `create` becomes existing with default profile settings; otherwise the profile
     // settings keep their values. Throws std::out_of_range for a slot outside 0 to 2.

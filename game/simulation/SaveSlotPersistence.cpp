@@ -10,6 +10,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zor {
 
@@ -23,18 +24,40 @@ bool savesOff(const GameSession* session) {
 
 } // namespace
 
+SaveSlotPersistence::SaveSlotPersistence(SaveWrites writes)
+    : m_writer(writes == SaveWrites::InBackground ? std::make_unique<SaveWriter>() : nullptr) {}
+
+SaveSlotPersistence::~SaveSlotPersistence() = default;
+
 void SaveSlotPersistence::save(World& world, const GameSession* session) {
     if (savesOff(session)) return;
-    writeWorldSave(world.saveState, session->currentSavegameFileName());
-    session->save();
+    const std::string name = session->currentSavegameFileName();
+    auto file = std::make_shared<const ByteWriter>(encodeWorldSave(world.saveState, name));
+    write([file, name, files = session->filesToSave()] {
+        writeEncodedWorldSave(*file, name);
+        files.write();
+    });
 }
 
 void SaveSlotPersistence::saveSession(const GameSession* session) {
-    if (!savesOff(session)) session->save();
+    if (savesOff(session)) return;
+    write([files = session->filesToSave()] { files.write(); });
+}
+
+std::vector<std::string> SaveSlotPersistence::takeWriteFailures() {
+    return m_writer ? m_writer->takeFailures() : std::vector<std::string>();
+}
+
+void SaveSlotPersistence::write(SaveWriter::Write write) {
+    if (m_writer)
+        m_writer->post(std::move(write));
+    else
+        write();
 }
 
 WorldPersistence::LoadResult SaveSlotPersistence::loadSave(World& world, const GameSession* session) {
     if (savesOff(session)) return LoadResult::Skipped;
+    if (m_writer) m_writer->finish();
     const BackedUpLoad load = readWorldSave(world.saveState, session->currentSavegameFileName());
     if (load.source == BackedUpLoad::Backup)
         LogHandler::log(LogHandler::Warning, LogSource,

@@ -114,6 +114,7 @@ void Simulator::update(const UpdateRecord& record) {
     refillLampAtSurface(step);
     if (m_gameOver) slowDownAfterGameOver(step);
     m_gameObjects->update(record);
+    reportFailedWrites();
     if (!m_gameOver && !levelChangePending()) {
         m_scriptSimulator->update(step);
         m_quests->update(*this, step);
@@ -219,6 +220,13 @@ void Simulator::saveGame() {
     } catch (const std::exception& error) {
         LogHandler::log(LogHandler::Error, LogSource, std::string("The game could not be saved: ") + error.what());
         m_userInterface.showSaveProblem(error.what());
+    }
+}
+
+void Simulator::reportFailedWrites() {
+    for (const std::string& cause : m_persistence->takeWriteFailures()) {
+        LogHandler::log(LogHandler::Error, LogSource, "The game could not be saved: " + cause);
+        m_userInterface.showSaveProblem(cause);
     }
 }
 

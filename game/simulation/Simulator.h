@@ -155,6 +155,8 @@ private:
     void freeTilesUnder(const GameObject& object);
     void placePlayer(const PersistentLevelInfo& record, bool visited);
     void saveOnLevelChange();
+    // Saves whose files failed after the save returned (they are written in the background).
+    void reportFailedWrites();
     void addMapTierDepths();
     // Level start (LevelPopulation.cpp).
     void restoreVitalValues(ActorObject& player);

@@ -11,11 +11,17 @@
 
 namespace zor {
 
-namespace {
+std::string worldSaveFileName(std::int32_t slot) {
+    return "savegame_" + std::to_string(slot) + ".dat";
+}
+
+void writeWorldSave(SaveState& state, const std::string& name) {
+    writeEncodedWorldSave(encodeWorldSave(state, name), name);
+}
 
 // Every limit of the format is checked while the file is made in memory, before any file
 // is touched.
-ByteWriter encoded(SaveState& state, const std::string& name) {
+ByteWriter encodeWorldSave(SaveState& state, const std::string& name) {
     try {
         return SaveFile::encode(state);
     } catch (const CheckReleaseError& error) {
@@ -24,14 +30,7 @@ ByteWriter encoded(SaveState& state, const std::string& name) {
     }
 }
 
-} // namespace
-
-std::string worldSaveFileName(std::int32_t slot) {
-    return "savegame_" + std::to_string(slot) + ".dat";
-}
-
-void writeWorldSave(SaveState& state, const std::string& name) {
-    const ByteWriter file = encoded(state, name);
+void writeEncodedWorldSave(const ByteWriter& file, const std::string& name) {
     std::string cause;
     const auto reads = [](const ByteArray& data, std::size_t size) {
         SaveState scratch;

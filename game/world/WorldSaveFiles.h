@@ -2,6 +2,7 @@
 // The world save files of the save slots.
 
 #include "Framework/core/io/BackedUpFile.h"
+#include "Framework/core/io/ByteWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,12 @@ constexpr std::int32_t NoSaveSlot = -1;
 // write savegame!" with the file's path and the cause when the file could not be written,
 // or when the state breaks a limit of the format: then no file has changed.
 void writeWorldSave(SaveState& state, const std::string& name);
+
+// The two halves of writeWorldSave: the file in memory, made where the state is kept (it
+// throws for a limit of the format), and its write, from any thread (it throws when the
+// file could not be written).
+ByteWriter encodeWorldSave(SaveState& state, const std::string& name);
+void writeEncodedWorldSave(const ByteWriter& file, const std::string& name);
 
 // Replaces the state by the user file `name`, else by its ".backup"; a file that is there
 // but does not read is moved aside first. When neither reads the state is unchanged.

@@ -286,6 +286,10 @@ bool SettingsHandler::readValues(const std::string& path, std::uint32_t mask, st
 }
 
 bool SettingsHandler::writeValues(const std::string& path, std::uint32_t mask, std::string* error) {
+    return writeValueText(path, formatValues(mask), mask, error);
+}
+
+std::string SettingsHandler::formatValues(std::uint32_t mask) const {
     pt::ptree tree;
     pt::ptree& root = tree.add_child("Settings", pt::ptree());
     for (const auto& [key, record] : m_settings) {
@@ -301,9 +305,13 @@ bool SettingsHandler::writeValues(const std::string& path, std::uint32_t mask, s
     }
     std::ostringstream text;
     pt::write_xml(text, tree, pt::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
-    const std::string bytes = text.str();
-    if (mask == SettingProfile) return writeBackedUpFile(path, bytes.data(), bytes.size(), &valueFileReads, error);
-    return writeFile(path, bytes.data(), bytes.size(), 0u, error);
+    return text.str();
+}
+
+bool SettingsHandler::writeValueText(const std::string& path, const std::string& text, std::uint32_t mask,
+                                     std::string* error) {
+    if (mask == SettingProfile) return writeBackedUpFile(path, text.data(), text.size(), &valueFileReads, error);
+    return writeFile(path, text.data(), text.size(), 0u, error);
 }
 
 bool SettingsHandler::saveUserSettings(std::string* error) {

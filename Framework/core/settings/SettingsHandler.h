@@ -121,6 +121,11 @@ public:
     // when it reads; one that does not is moved aside as ".corrupt-N", keeping the backup.
     // On failure `error`, when given, receives the file's path and the cause.
     bool writeValues(const std::string& path, std::uint32_t mask, std::string* error = nullptr);
+    // The two halves of writeValues: the text, made where the settings are kept (the main
+    // thread), and its write, from any thread.
+    std::string formatValues(std::uint32_t mask) const;
+    static bool writeValueText(const std::string& path, const std::string& text, std::uint32_t mask,
+                               std::string* error = nullptr);
     // The persistent and permanent settings to the user's "settings.xml".
     bool saveUserSettings(std::string* error = nullptr);
     // Profile settings back to their defaults, then read from the file or its ".backup".

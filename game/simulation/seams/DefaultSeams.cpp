@@ -130,7 +130,7 @@ std::unique_ptr<GameRules> SeamFactory::makeGameRules() const { return std::make
 std::unique_ptr<QuestTracking> SeamFactory::makeQuestTracking() const { return std::make_unique<TrackedQuests>(); }
 
 std::unique_ptr<WorldPersistence> SeamFactory::makeWorldPersistence() const {
-    return std::make_unique<SaveSlotPersistence>();
+    return std::make_unique<SaveSlotPersistence>(SaveWrites::InBackground);
 }
 
 } // namespace zor

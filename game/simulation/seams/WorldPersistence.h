@@ -6,11 +6,13 @@
 //
 // Called inside the level flow: loadSave and the entity records on the worker while the
 // Game is built or changes level, save always on the main thread (the level flow posts it
-// there).
+// there). A save may write its files later, on a thread of its own: its failures come
+// from takeWriteFailures, on the main thread.
 
 #include "game/world/progress/SaveState.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zor {
@@ -40,6 +42,8 @@ public:
     // CheckReleaseError when it cannot. Nothing for a null session or while
     // "World.DisableSaves" is set.
     virtual void saveSession(const GameSession* session);
+    // The causes of the saves that failed after save or saveSession returned, oldest first.
+    virtual std::vector<std::string> takeWriteFailures() { return {}; }
     // Must not write settings: a Failed or Lost load resets "Profile.RespawnLevel", which
     // the level flow does on the main thread. Its only file change is moving aside a save
     // that does not read, which nothing on the main thread touches meanwhile.

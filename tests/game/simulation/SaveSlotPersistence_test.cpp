@@ -159,5 +159,49 @@ TEST_F(SaveSlotPersistenceTest, AFailedSaveIsLoggedAndShownAndPlayGoesOn) {
     EXPECT_FALSE(harness->left());
 }
 
+TEST_F(SaveSlotPersistenceTest, ASaveThatFailsInTheBackgroundIsLoggedAndShownAtTheNextStep) {
+    test::LogCapture log;
+    start(false);
+    harness->seams().writeFailures = {"Failed to write savegame! disk full"};
+    harness->runSteps(1);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("disk full"), std::string::npos) << log.errors[0];
+    EXPECT_EQ(interfaceCalls("showSaveProblem Failed to write savegame! disk full"), 1u);
+    harness->runSteps(5);
+    EXPECT_EQ(interfaceCalls("showSaveProblem"), 1u) << "a failure is reported once";
+    EXPECT_FALSE(harness->left());
+}
+
+// The game's own saves: the files are made on the calling thread and written on the save
+// writer's; a load of the slot comes after every save queued before it.
+TEST(SaveSlotBackgroundWritesTest, SavesLandInOrderAndALoadWaitsForThem) {
+    test::TempFolder user;
+    test::ScopedEnv userDir("ZOR_USER_DIR", user.path().string());
+    initFileSystem("BundlePC");
+    test::LogCapture log;
+    SettingsHandler settings;
+    settings.declare("World.DisableSaves", "", 0, SettingTemporary, SettingInternal);
+    settings.declare("Profile.RespawnLevel", "", std::string("shalebury"), SettingProfile, SettingInternal);
+    Randomizer random = Randomizer::fromSeed(1);
+    World world(random);
+    GameSession session;
+    session.profiles[0].exists = true;
+    SaveSlotPersistence persistence(SaveWrites::InBackground);
+    constexpr int Saves = 20;
+    for (int save = 1; save <= Saves; ++save) {
+        world.saveState.progress.cash = save;
+        session.profiles[0].maxDepth = save;
+        persistence.save(world, &session);
+    }
+    world.saveState.progress.cash = 0;
+    ASSERT_EQ(persistence.loadSave(world, &session), WorldPersistence::LoadResult::Loaded);
+    EXPECT_EQ(world.saveState.progress.cash, Saves);
+    GameSession read;
+    ASSERT_TRUE(read.load());
+    EXPECT_EQ(read.profiles[0].maxDepth, Saves) << "the session follows its world save";
+    EXPECT_TRUE(persistence.takeWriteFailures().empty());
+    EXPECT_TRUE(log.warnings.empty());
+}
+
 } // namespace
 } // namespace zor

@@ -64,7 +64,9 @@ bool isGeneration(const SaveState& state, std::int32_t g) {
     return true;
 }
 
-// Saves a generation as the game saves: the world save, then the session.
+// Saves a generation as the game saves: the files made on this thread, the world save and
+// then the session written on the save writer's, which the persistence waits for when it
+// goes.
 void saveGeneration(std::int32_t g) {
     Randomizer random = Randomizer::fromSeed(1);
     World world(random);
@@ -72,7 +74,7 @@ void saveGeneration(std::int32_t g) {
     session.profiles[0].exists = true;
     fillGeneration(world.saveState, g);
     session.profiles[0].maxDepth = g;
-    SaveSlotPersistence().save(world, &session);
+    SaveSlotPersistence(SaveWrites::InBackground).save(world, &session);
 }
 
 TEST(WorldSaveCrashTest, AKilledGameAlwaysLeavesAWrittenGenerationOfTheSaveAndTheSession) {

@@ -179,6 +179,11 @@ public:
         noteThread("WorldPersistence.saveSession");
         if (recordings().saveFiles) m_files.saveSession(session);
     }
+    std::vector<std::string> takeWriteFailures() override {
+        std::vector<std::string> failures = m_files.takeWriteFailures();
+        for (std::string& failure : std::exchange(recordings().writeFailures, {})) failures.push_back(failure);
+        return failures;
+    }
     LoadResult loadSave(World& world, const GameSession* session) override {
         record("WorldPersistence.loadSave");
         noteThread("WorldPersistence.loadSave");

@@ -28,6 +28,7 @@ struct SeamRecordings {
     std::vector<std::pair<std::string, std::thread::id>> persistenceThreads;
     // Set by the test.
     std::string saveFailure;           // not empty: save throws CheckReleaseError with it
+    std::vector<std::string> writeFailures;  // the next takeWriteFailures hands them out
     bool digCellDone = false;          // digCell's answer
     float hardnessTierDepth = 0.0f;    // above 0: tier t begins at t x this many tiles
     WorldPersistence::LoadResult loadResult = WorldPersistence::LoadResult::Skipped;
