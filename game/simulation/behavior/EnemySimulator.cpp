@@ -65,7 +65,16 @@ void EnemySimulator::giveMachine(ActorObject& actor) {
                                 "', which is no machine; actors of that behaviour have none");
         return;
     }
+    if (m_resolvedMachines.insert(found->second.get()).second) resolveInstructions(*found->second);
     actor.behaviorMachine = makeBehaviorMachine(found->second);
+}
+
+void EnemySimulator::resolveInstructions(const StateCreationData& record) {
+    if (record.definition)
+        if (const InstructionHandler handler = findInstruction(record.definition->stateText))
+            m_stateHandlers.emplace(record.definition, handler);
+    for (const auto& child : record.children)
+        if (child) resolveInstructions(*child);
 }
 
 bool EnemySimulator::tickActor(ActorObject& actor, const UpdateRecord& record) {
@@ -109,7 +118,9 @@ MachineInstruction EnemySimulator::runInstruction(ActorObject& actor, const Beha
     const MachineStateDefinition* state = machine.data();
     const std::string& instruction = state ? state->stateText : machine.name();
     if (state) data.properties = &state->properties;
-    const InstructionHandler handler = findInstruction(instruction);
+    const auto resolved = state ? m_stateHandlers.find(state) : m_stateHandlers.end();
+    const InstructionHandler handler =
+        resolved != m_stateHandlers.end() ? resolved->second : findInstruction(instruction);
     if (handler) return handler(actor, data);
     if (firstReport(m_reportedInstructions, instruction))
         LogHandler::log(LogHandler::Warning, LogSource,

@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace zor {
@@ -69,6 +71,9 @@ public:
 private:
     void beatHeart(ActorObject& actor, BehaviorMachine& machine, float stepLength);
     MachineInstruction runInstruction(ActorObject& actor, const BehaviorMachine& machine, BehaviorData& data);
+    // Looks the instruction of every state of the tree up once, when the first actor gets
+    // a machine of it, so the steps find their handlers by the state's definition.
+    void resolveInstructions(const StateCreationData& record);
     using ReportedNames = std::set<std::string, std::less<>>;
     // True the first time a name is met.
     static bool firstReport(ReportedNames& reported, std::string_view name);
@@ -78,6 +83,10 @@ private:
     UserInterface* m_userInterface;
     PhysicsSystem* m_physics = nullptr;
     NameMap<InstructionHandler> m_instructions;
+    // The handlers of the states of resolved trees; a state whose instruction has none is
+    // looked up by name in every step, so that it is reported.
+    std::unordered_map<const MachineStateDefinition*, InstructionHandler> m_stateHandlers;
+    std::unordered_set<const StateCreationData*> m_resolvedMachines;
     ReportedNames m_reportedBehaviors;
     ReportedNames m_reportedInstructions;
     BossFight m_bossFight;
