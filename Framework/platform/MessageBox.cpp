@@ -48,6 +48,8 @@ bool environmentSet(const char* name) {
     return value && *value;
 }
 
+constexpr useconds_t BoxPollMicroseconds = 10000;
+
 // SDL shows the box from a child process of its own, which would outlive a program ended
 // by a signal and stay on the screen. So the box runs in a process group of ours, which a
 // quit signal ends, and which ends itself when the program dies without a word.
@@ -71,7 +73,12 @@ void showBoxInOwnProcessGroup(const std::string& caption, const std::string& tex
     // Set on both sides, so the group exists before either goes on.
     ::setpgid(box, box);
     endProcessGroupOnQuitSignal(box);
-    while (::waitpid(box, nullptr, 0) < 0 && errno == EINTR) {
+    // Polled, not blocked in: a quit signal is handled within a poll period under every
+    // runtime, also under ThreadSanitizer, which holds a signal until a blocking call returns.
+    for (;;) {
+        const pid_t ended = ::waitpid(box, nullptr, WNOHANG);
+        if (ended == box || (ended < 0 && errno != EINTR)) break;
+        ::usleep(BoxPollMicroseconds);
     }
     endProcessGroupOnQuitSignal(0);
 }

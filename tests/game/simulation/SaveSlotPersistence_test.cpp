@@ -14,6 +14,7 @@
 
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/game/SaveSlotFolder.h"
 #include "tests/support/game/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -175,13 +176,8 @@ TEST_F(SaveSlotPersistenceTest, ASaveThatFailsInTheBackgroundIsLoggedAndShownAtT
 // The game's own saves: the files are made on the calling thread and written on the save
 // writer's; a load of the slot comes after every save queued before it.
 TEST(SaveSlotBackgroundWritesTest, SavesLandInOrderAndALoadWaitsForThem) {
-    test::TempFolder user;
-    test::ScopedEnv userDir("ZOR_USER_DIR", user.path().string());
-    initFileSystem("BundlePC");
+    test::SaveSlotFolder folder;
     test::LogCapture log;
-    SettingsHandler settings;
-    settings.declare("World.DisableSaves", "", 0, SettingTemporary, SettingInternal);
-    settings.declare("Profile.RespawnLevel", "", std::string("shalebury"), SettingProfile, SettingInternal);
     Randomizer random = Randomizer::fromSeed(1);
     World world(random);
     GameSession session;

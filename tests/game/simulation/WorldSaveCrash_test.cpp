@@ -3,14 +3,13 @@
 
 #include "Framework/core/io/Files.h"
 #include "Framework/core/math/Randomizer.h"
-#include "Framework/core/settings/SettingsHandler.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/SaveSlotPersistence.h"
 #include "game/world/World.h"
 #include "game/world/WorldSaveFiles.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/KillChild.h"
-#include "tests/support/common/TempFolder.h"
+#include "tests/support/game/SaveSlotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,13 +77,8 @@ void saveGeneration(std::int32_t g) {
 }
 
 TEST(WorldSaveCrashTest, AKilledGameAlwaysLeavesAWrittenGenerationOfTheSaveAndTheSession) {
-    test::TempFolder user;
-    test::ScopedEnv userDir("ZOR_USER_DIR", user.path().string());
-    initFileSystem("BundlePC");
+    test::SaveSlotFolder folder;
     test::LogCapture log;
-    SettingsHandler settings;
-    settings.declare("World.DisableSaves", "", 0, SettingTemporary, SettingInternal);
-    settings.declare("Profile.RespawnLevel", "", std::string("shalebury"), SettingProfile, SettingInternal);
 
     {
         SaveState first;
@@ -114,7 +108,7 @@ TEST(WorldSaveCrashTest, AKilledGameAlwaysLeavesAWrittenGenerationOfTheSaveAndTh
         ASSERT_TRUE(isGeneration(state, g)) << "kill " << kill << ": a save that was never written";
         ASSERT_GE(g, last) << "kill " << kill << ": an older save than one read before";
         last = g;
-        if (std::filesystem::exists(user / "savegame_0.dat.backup")) {
+        if (std::filesystem::exists(folder.user / "savegame_0.dat.backup")) {
             SaveState backup;
             ASSERT_EQ(readWorldSave(backup, "savegame_0.dat.backup").source, BackedUpLoad::Main) << "kill " << kill;
             ASSERT_TRUE(backup.progress.cash <= g && isGeneration(backup, backup.progress.cash)) << "kill " << kill;
@@ -126,7 +120,7 @@ TEST(WorldSaveCrashTest, AKilledGameAlwaysLeavesAWrittenGenerationOfTheSaveAndTh
         ASSERT_TRUE(depth <= g && depth >= lastSession) << "kill " << kill << ": session " << depth << ", save " << g;
         lastSession = depth;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(user.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.user.path()))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     EXPECT_TRUE(log.warnings.empty());
     EXPECT_GT(last, 0) << "the writers never finished a save";
