@@ -9,14 +9,6 @@ namespace zor {
 
 namespace {
 
-bool textParameter(const NameParameters& parameters, std::size_t index, std::string& out) {
-    if (index >= parameters.size()) return false;
-    const SettingValue& value = parameters[index];
-    if (!std::holds_alternative<std::string>(value) && !std::holds_alternative<const char*>(value)) return false;
-    out = settingTextForm(value);
-    return true;
-}
-
 std::string localised(const std::string& lineId) {
     return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(lineId) : lineId;
 }
@@ -26,12 +18,11 @@ std::string localised(const std::string& lineId) {
 IndicatorMenuItem::IndicatorMenuItem(MenuItemContext* context, const std::string& name,
                                      const NameParameters* nameParameters, AbstractMenuItem* parent)
     : AbstractMenuItem(parent, name, context, nameParameters) {
-    const NameParameters& parameters = this->nameParameters();
     std::string buttons;
     std::string lineId;
-    if (!textParameter(parameters, 0, buttons) || !textParameter(parameters, 1, lineId)) return;
+    if (!textNameParameter(0, buttons) || !textNameParameter(1, lineId)) return;
     std::string side;
-    textParameter(parameters, 2, side);
+    textNameParameter(2, side);
     const int alignment = side == "right"  ? Indicator::RowLeft
                           : side == "left" ? Indicator::RowRight
                                            : Indicator::Centred;
