@@ -92,6 +92,15 @@ const NameParameters& AbstractMenuItem::nameParameters() const {
     return m_nameParameters ? *m_nameParameters : none;
 }
 
+bool AbstractMenuItem::textNameParameter(std::size_t index, std::string& out) const {
+    const NameParameters& parameters = nameParameters();
+    if (index >= parameters.size()) return false;
+    const SettingValue& value = parameters[index];
+    if (!std::holds_alternative<std::string>(value) && !std::holds_alternative<const char*>(value)) return false;
+    out = settingTextForm(value);
+    return true;
+}
+
 void AbstractMenuItem::readNameParameters() {
     for (int i = 0; i < 8; ++i) {
         if (hasNameParameter(AlignNames[i])) {

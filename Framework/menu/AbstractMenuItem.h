@@ -95,6 +95,8 @@ public:
 
 protected:
     const NameParameters& nameParameters() const;
+    // The name parameter at the index when it is a text (not a number), in `out`.
+    bool textNameParameter(std::size_t index, std::string& out) const;
 
 private:
     void bindNode();

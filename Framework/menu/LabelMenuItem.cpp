@@ -9,26 +9,14 @@
 #include "Framework/system/SystemComponents.h"
 
 namespace zor {
-namespace {
-
-bool textParameter(const NameParameters& parameters, std::size_t index, std::string& out) {
-    if (index >= parameters.size()) return false;
-    const SettingValue& value = parameters[index];
-    if (!std::holds_alternative<std::string>(value) && !std::holds_alternative<const char*>(value)) return false;
-    out = settingTextForm(value);
-    return true;
-}
-
-} // namespace
 
 LabelMenuItem::LabelMenuItem(MenuItemContext* context, const std::string& name,
                              const NameParameters* nameParameters, AbstractMenuItem* parent)
     : AbstractMenuItem(parent, name, context, nameParameters) {
-    const NameParameters& parameters = this->nameParameters();
     std::string text;
-    if (textParameter(parameters, 0, text)) readFont(text);
-    if (textParameter(parameters, 1, text)) setTextAnchor(parseAnchor(text));
-    if (textParameter(parameters, 2, m_lineId) && LocalizationHandler::exists()) {
+    if (textNameParameter(0, text)) readFont(text);
+    if (textNameParameter(1, text)) setTextAnchor(parseAnchor(text));
+    if (textNameParameter(2, m_lineId) && LocalizationHandler::exists()) {
         setText(LocalizationHandler::instance().getLine(m_lineId));
     }
     drawHooks().push_back({DrawOrder, [this] { drawText(); }});

@@ -2,8 +2,13 @@
 // Layout sprites for the widget tests, held in memory without textures: a root item over
 // the layout sprite builds the item tree as a menu would.
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Framework/input/InputState.h"
 #include "Framework/menu/GenericSwitchMenuItem.h"
@@ -13,40 +18,17 @@
 
 namespace zor::test {
 
-// Item kinds: "pressable" shows the item frames, "box" is a 20 x 10 hit area, "ranged" a
-// slider with a knob on a range from -50 to +50. "screen" animates intro (frames 0-2),
-// idle (3-5) and outro (6-8); "still" has no animations.
-inline const char* const WidgetSet = R"(<SpriteSet FramesPerSecond="10">
-  <Sprite Name="dot"/>
-  <Sprite Name="box">
-    <Shape Name="bounds" Type="3" Points="-10;-5 10;-5 10;5 -10;5"><Key/></Shape>
-  </Sprite>
-  <Sprite Name="pressable">
-    <Label Frame="0" Text="idle"/><Label Frame="1" Text="active"/><Label Frame="2" Text="toggled"/>
-    <Label Frame="3" Text="disabled"/><Label Frame="4" Text="active_idle"/>
-    <Child Name="face" Sprite="dot" Life="0;4"/>
-    <Shape Name="bounds" Type="3" Points="-10;-5 10;-5 10;5 -10;5"><Key/></Shape>
-  </Sprite>
-  <Sprite Name="ranged">
-    <Label Frame="0" Text="idle"/><Label Frame="1" Text="active"/><Label Frame="2" Text="toggled"/>
-    <Child Name="knob" Sprite="dot" Life="0;2"/>
-    <Shape Name="bounds" Type="3" Points="-50;-5 50;-5 50;5 -50;5"><Key/></Shape>
-    <Shape Name="range" Type="1" Points="-50;0 50;0"><Key/></Shape>
-  </Sprite>
-  <Sprite Name="screen" Frames="9">
-    <Label Frame="0" Text="intro"/><Label Frame="3" Text="idle"/><Label Frame="6" Text="outro"/>
-    <Child Name="button_ok" Sprite="pressable" Position="-100;0" Life="0;8"/>
-    <Child Name="checkbox_sound__custom_music" Sprite="pressable" Position="-100;40" Life="0;8"/>
-    <Child Name="slider_volume" Sprite="ranged" Position="0;80" Life="0;8"/>
-    <Child Name="layout_east__align_e" Sprite="box" Position="200;0" Life="0;8"/>
-    <Child Name="layout_west__align_w" Sprite="box" Position="-200;0" Life="0;8"/>
-    <Child Name="layout_wide__scale_e" Sprite="box" Position="0;-100" Life="0;8"/>
-    <Child Name="deco" Sprite="box" Position="0;-60" Life="0;8"/>
-  </Sprite>
-  <Sprite Name="still">
-    <Child Name="button_ok" Sprite="pressable" Life="0;0"/>
-  </Sprite>
-</SpriteSet>)";
+// The layouts of tests/Framework/menu/layouts/widgets.xml as the build wrote them (the
+// tests run in the build folder).
+inline std::shared_ptr<SpriteSet> widgetSet() {
+    const std::string path = "TestLayouts/widgets/spriteset.dat";
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("the build wrote no " + path);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ByteArray data(new std::uint8_t[bytes.size() + 1]);
+    std::copy(bytes.begin(), bytes.end(), data.get());
+    return readSpriteSet(data, bytes.size(), "TestLayouts/widgets");
+}
 
 inline void registerWidgetTypes() { registerMenuItemTypes(); }
 
@@ -54,8 +36,12 @@ inline void registerWidgetTypes() { registerMenuItemTypes(); }
 // centre of its design rectangle.
 class WidgetTree {
 public:
-    explicit WidgetTree(const std::string& layout, const char* set = WidgetSet, SystemComponents* game = nullptr)
-        : trees(set) {
+    // Over the written widget layouts, or over a set described in place.
+    explicit WidgetTree(const std::string& layout) : WidgetTree(layout, widgetSet(), nullptr) {}
+    WidgetTree(const std::string& layout, const char* set, SystemComponents* game = nullptr)
+        : WidgetTree(layout, spriteSetFromXml(set), game) {}
+    WidgetTree(const std::string& layout, std::shared_ptr<SpriteSet> set, SystemComponents* game)
+        : trees(std::move(set)) {
         registerWidgetTypes();
         context.gameContext = game;
         context.spriteManager = &trees.manager;

@@ -42,7 +42,7 @@ private:
 
 class MenuTest : public ::testing::Test {
 protected:
-    MenuTest() : trees(test::WidgetSet), components(nullptr, nullptr, nullptr, nullptr) {
+    MenuTest() : trees(test::widgetSet()), components(nullptr, nullptr, nullptr, nullptr) {
         test::registerWidgetTypes();
         Screen::initViewports();
         Screen::Viewport& view = Screen::viewports().front();

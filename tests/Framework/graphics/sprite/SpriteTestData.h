@@ -91,6 +91,7 @@ inline std::shared_ptr<SpriteSet> spriteSetFromXml(const std::string& xml, const
 class TestTrees {
 public:
     explicit TestTrees(const std::string& xml) : manager(spriteSetFromXml(xml)) {}
+    explicit TestTrees(std::shared_ptr<SpriteSet> set) : manager(std::move(set)) {}
     SpritePtr make(const std::string& name) {
         SpritePtr sprite = manager.createSprite(name);
         if (!sprite) throw std::runtime_error("no sprite " + name);
