@@ -1,5 +1,6 @@
 #include "game/presentation/Visualizer.h"
 
+#include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
@@ -176,7 +177,19 @@ void Visualizer::update(const UpdateRecord& record) {
 
 SpritePtr Visualizer::makeSprite(const std::string& reference) const {
     if (reference.empty() || !m_host || !m_host->spriteManagers) return nullptr;
-    return createSpriteByReference(reference, *m_host->spriteManagers);
+    // A set that is neither loaded nor in the data is a data fault: the thing is not shown.
+    const std::string folder = reference.substr(0, reference.find(';'));
+    if (!m_host->spriteManagers->find(folder) && !fileExists(folder + "/spriteset.dat", FileLocation::GameData)) {
+        if (m_reportedSprites.insert(folder).second)
+            LogHandler::log(LogHandler::Warning, "Visualizer",
+                            "Sprite set \"" + folder + "\" is missing; \"" + reference + "\" is not shown");
+        return nullptr;
+    }
+    SpritePtr sprite = createSpriteByReference(reference, *m_host->spriteManagers);
+    if (!sprite && m_reportedSprites.insert(reference).second)
+        LogHandler::log(LogHandler::Warning, "Visualizer", "Sprite set \"" + folder + "\" has no sprite \"" +
+                                                               reference.substr(folder.size() + 1) + "\"");
+    return sprite;
 }
 
 } // namespace zor::presentation

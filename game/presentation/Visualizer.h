@@ -22,6 +22,7 @@
 #include "game/world/level/LevelDefinition.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -252,6 +253,8 @@ private:
     std::vector<BackdropLayer> m_sliceBackdrops;
     // The level whose unknown environment was reported, so that it is reported once.
     std::string m_reportedEnvironment;
+    // Missing sprite sets and sprites, each reported once. Made on the worker with the level.
+    mutable std::set<std::string> m_reportedSprites;
 
     Camera m_camera;
     fpVector2 m_previousScroll;
