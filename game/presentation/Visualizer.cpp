@@ -1,5 +1,6 @@
 #include "game/presentation/Visualizer.h"
 
+#include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr const char* QuestSignReference = "Sprites/chars-shalebury;quest_sign";
 constexpr const char* LightSpriteSet = "Sprites/lights";
-// The world perspective: a horizontal field of view of 2 atan(0.5) puts depth 0 at one
-// view width from the eye, where the view's own plane lies.
-const float WorldFieldOfView = 2.0f * std::atan(0.5f);
-constexpr float WorldNear = 0.5f;
-constexpr float WorldFar = 500.0f;
 
 } // namespace
 
@@ -173,33 +169,27 @@ void Visualizer::update(const UpdateRecord& record) {
         m_updateCount = 1;
     }
     ++m_updateCount;
-    stepGameObjects();
-    (void)record;
-}
-
-void Visualizer::render(const UpdateRecord&) {
-    if (!m_worldBatch || !m_world.level) return;
-    // The render camera's view in view units, centred, turned to look along +z.
-    fpMatrix4 view = m_camera.viewMatrix;
-    view[12] = (view[12] - m_camera.viewSize.x / 2) * m_viewUnit;
-    view[13] = (view[13] - m_camera.viewSize.y / 2) * m_viewUnit;
-    fpMatrix4 turned;
-    fpMatrix4::scaling(1.0f, -1.0f, -1.0f).multiply(view, turned);
-    QuadBatch& batch = *m_worldBatch;
-    batch.begin();
-    batch.transformBlock.setPerspective(turned, WorldFieldOfView, WorldNear, WorldFar);
-    batch.setTransform(m_unitMatrix);
-    batch.blendMode = 1;
-    batch.depth = 0.0f;
-    WorldQuads quads(batch, [](CommonBatch& full) { static_cast<QuadBatch&>(full).flush(0); });
-    buildDrawList();
-    drawList(quads);
-    batch.flush(0);
+    stepGameObjects(record.stepLength);
+    stepLights();
+    stepWorldTexts();
+    if (record.stepLength > 0.0f) stepTileDamage(record.stepLength);
 }
 
 SpritePtr Visualizer::makeSprite(const std::string& reference) const {
     if (reference.empty() || !m_host || !m_host->spriteManagers) return nullptr;
-    return createSpriteByReference(reference, *m_host->spriteManagers);
+    // A set that is neither loaded nor in the data is a data fault: the thing is not shown.
+    const std::string folder = reference.substr(0, reference.find(';'));
+    if (!m_host->spriteManagers->find(folder) && !fileExists(folder + "/spriteset.dat", FileLocation::GameData)) {
+        if (m_reportedSprites.insert(folder).second)
+            LogHandler::log(LogHandler::Warning, "Visualizer",
+                            "Sprite set \"" + folder + "\" is missing; \"" + reference + "\" is not shown");
+        return nullptr;
+    }
+    SpritePtr sprite = createSpriteByReference(reference, *m_host->spriteManagers);
+    if (!sprite && m_reportedSprites.insert(reference).second)
+        LogHandler::log(LogHandler::Warning, "Visualizer", "Sprite set \"" + folder + "\" has no sprite \"" +
+                                                               reference.substr(folder.size() + 1) + "\"");
+    return sprite;
 }
 
 } // namespace zor::presentation

@@ -18,9 +18,11 @@
 #include "game/presentation/VisualizerDrawables.h"
 #include "game/simulation/ports/Visualizer.h"
 #include "game/world/Camera.h"
+#include "Framework/graphics/screen/BatchTransform.h"
 #include "game/world/level/LevelDefinition.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,7 @@ class ColorTextureBloomBlend;
 class ColorTextureBlurEffect;
 class ColorTextureGamma;
 class ColorTextureRescaleColor;
+class ActorObject;
 class Entity;
 class ISpriteManager;
 class QuadBatch;
@@ -37,6 +40,7 @@ class RenderTarget;
 class SystemComponents;
 class Texture;
 class World;
+class WorldText;
 struct Level;
 } // namespace zor
 
@@ -75,6 +79,9 @@ struct VisualizerSettings {
 // GL allows (the frame samples only W x H of it).
 iVector2 sceneTargetSize(iVector2 window, std::int32_t maxTextureSize, std::int32_t maxRenderbufferSize);
 
+// The share of a world text's colour left as it fades out at the end of its time.
+float worldTextFade(const WorldText& text);
+
 class Visualizer final : public zor::Visualizer {
 public:
     static constexpr int WorldBatchQuads = 2048;
@@ -87,7 +94,9 @@ public:
 
     void createRenderResources() override;
     void update(const UpdateRecord& record) override;
-    // The draw list of the level in the world perspective, into the bound framebuffer.
+    // One frame of the current viewport into the window's framebuffer: the drawables at the
+    // main loop's fraction, the lit scene through bloom or the brightness curve, the blur
+    // behind screens, world texts, letterbox, flash and the player overlay.
     void render(const UpdateRecord& drawRecord) override;
     bool handleDebugInput(InputState&) override { return false; }
 
@@ -122,6 +131,10 @@ public:
     float blurSize() const { return m_blurSize; }
     QuadBatch* worldBatch() const { return m_worldBatch.get(); }
     RenderTarget* sceneTarget() const { return m_sceneTarget.get(); }
+    RenderTarget* lightMap() const { return m_lightMap.get(); }
+    float letterboxTime() const { return m_letterboxTime; }
+    // The light level of the seen cells, from the player's lamp.
+    float cellLightLevel() const;
 
 private:
     void computeViewScale();
@@ -139,8 +152,49 @@ private:
     void addTileDamage(TileDamage& damage);
     void addLight(LightObject& light);
     void addBeam(Beam& beam);
-    // The positions and visibility of the game objects for this step.
-    void stepGameObjects();
+    // The update step of each kind: the entities' new state beside the previous one.
+    void stepGameObjects(float dt);
+    void stepLights();
+    void stepWorldTexts();
+    void stepTileDamage(float dt);
+    // The render-time step of each kind, with the frame time.
+    void renderStepGameObjects(float t);
+    void renderStepEffects(float t);
+    void renderStepLights(float t);
+    void renderStepWorldTexts(float t);
+    void renderStepBeams(float t);
+    // A record not updated in the step before this one starts again from its current state.
+    bool wasStale(std::int32_t step) const;
+    // Where objects are shown and decorations animate: the simulation's active area.
+    fpRect activeArea() const;
+
+    void applyActorState(GameObjectDrawable& record, float dt);
+    void stepAnimationParts(GameObjectDrawable& record, ActorObject& actor);
+    void scanStepLabels(GameObjectDrawable& record, ActorObject& actor);
+    void showWeapon(GameObjectDrawable& record, const ActorObject& actor);
+    // The sprite itself for the empty part name, else its child of that name (or null).
+    static Sprite* partNode(Sprite& sprite, const std::string& part);
+    void drawBeam(WorldQuads& quads, const BeamDrawable& record);
+
+    void stepForRender(float t);
+    void stepLetterbox(float t);
+    void stepBlurOverlay(float t);
+    BatchTransform worldProjection() const;
+    void renderFrame();
+    void drawLightMap(const BatchTransform& projection);
+    void drawCellLights(QuadBatch& batch);
+    void drawLights(QuadBatch& batch);
+    void applyLightMap();
+    void drawBackdrops(WorldQuads& quads);
+    void drawBackdrop(WorldQuads& quads, const BackdropLayer& backdrop, float alpha);
+    void presentFrame();
+    void bloomPasses(bool brightPass);
+    void drawWorldTexts();
+    void drawLetterbox();
+    void drawFlash();
+    void drawPlayerOverlay();
+    // The host's screen batch; a small one of its own where the host has none (tests).
+    QuadBatch& hostBatch();
 
     void buildDecals(const Level& level, float virtualWidth);
     void buildLevelSprites(const Level& level, float virtualWidth);
@@ -183,6 +237,8 @@ private:
     float m_sourceFactor = 1.0f;
     float m_blurSize = 10.0f;
     float m_blurOverlay = 0.0f;
+    float m_letterboxTime = 0.0f;
+    std::unique_ptr<QuadBatch> m_ownBatch;
 
     TileLayerRecords m_tiles;
     std::unordered_map<std::string, std::shared_ptr<const BeamTextureList>> m_beamTextures;
@@ -197,6 +253,8 @@ private:
     std::vector<BackdropLayer> m_sliceBackdrops;
     // The level whose unknown environment was reported, so that it is reported once.
     std::string m_reportedEnvironment;
+    // Missing sprite sets and sprites, each reported once. Made on the worker with the level.
+    mutable std::set<std::string> m_reportedSprites;
 
     Camera m_camera;
     fpVector2 m_previousScroll;

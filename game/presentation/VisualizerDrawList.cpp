@@ -92,7 +92,7 @@ void Visualizer::drawList(WorldQuads& quads) {
             if (quads.batch().count() >= quads.batch().capacity()) quads.flushFull();
             entry.asSprite().draw(quads.batch());
             break;
-        case DrawEntry::BeamKind: break;  // no beam drawing yet: it comes with the beams' segments
+        case DrawEntry::BeamKind: drawBeam(quads, entry.asBeam()); break;
         }
     }
 }

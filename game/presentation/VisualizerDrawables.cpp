@@ -54,10 +54,11 @@ void Visualizer::addGameObject(GameObject& object) {
     if (definition.playAllFrames) record.sprite->restart();
     record.current = record.previous = object.getPosition();
     record.step = m_updateCount;
-    record.sprite->setPosition(record.current.x, record.current.y);
-    record.sprite->update(0.0f, false);
-    record.relativeBounds = record.sprite->computeBoundsRelative();
-    m_gameObjects[object.id()] = std::move(record);
+    GameObjectDrawable& stored = m_gameObjects[object.id()] = std::move(record);
+    applyActorState(stored, 0.0f);
+    stored.sprite->setPosition(stored.current.x, stored.current.y);
+    stored.sprite->update(0.0f, false);
+    stored.relativeBounds = stored.sprite->computeBoundsRelative();
 }
 
 void Visualizer::addEffect(EffectObject& effect) {
@@ -135,22 +136,6 @@ void Visualizer::addBeam(Beam& beam) {
         record.endSprite->restart();
     }
     m_beams[beam.id()] = std::move(record);
-}
-
-void Visualizer::stepGameObjects() {
-    for (auto& [id, record] : m_gameObjects) {
-        GameObject& object = *record.entity;
-        const fpVector2 position = object.getPosition();
-        const fpRect bounds(record.relativeBounds.x + position.x, record.relativeBounds.y + position.y,
-                            record.relativeBounds.w, record.relativeBounds.h);
-        record.visible = object.gameObjectDefinition().forceUpdateVisualization ||
-                         rectsOverlap(bounds, m_camera.visibleRect);
-        if (!record.visible) continue;
-        record.previous = record.step == m_updateCount - 1 ? record.current : position;
-        record.current = position;
-        record.step = m_updateCount;
-        record.sprite->setPosition(position.x, position.y);
-    }
 }
 
 } // namespace zor::presentation

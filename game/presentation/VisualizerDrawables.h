@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,13 @@ class WorldText;
 
 namespace zor::presentation {
 
+// Where an animated part of an actor stands: the animation it shows and the frame its
+// footstep labels were read up to.
+struct AnimationTrack {
+    std::string animation;
+    std::uint32_t lastFrame = 0;
+};
+
 struct GameObjectDrawable {
     GameObject* entity = nullptr;
     SpritePtr sprite;
@@ -34,6 +42,8 @@ struct GameObjectDrawable {
     std::int32_t lastWeapon = -1;
     fpRect relativeBounds;  // around the sprite's position; they only grow
     bool visible = false;
+    std::map<std::string, AnimationTrack> tracks;  // by part name; "" for the sprite itself
+    std::string simpleAnimation;                   // the last one asked of an actor without parts
 };
 
 struct EffectDrawable {
@@ -85,6 +95,7 @@ struct BeamDrawable {
     std::vector<BeamSegment> segments;
     SpritePtr endSprite;
     std::shared_ptr<const BeamTextureList> textures;  // null for lasers
+    bool reported = false;  // a lightning beam without usable textures was reported
 };
 
 // Tables by entity id: drawn in id order, which is the order the World registers them in.

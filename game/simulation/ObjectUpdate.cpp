@@ -43,6 +43,7 @@ void GameObjectSimulator::updateObjectsNearView() {
     const fpVector2 centre(view.x + view.w / 2.0f, view.y + view.h / 2.0f);
     const fpRect area(centre.x - width / 2.0f - UpdateMargin, centre.y - height / 2.0f - UpdateMargin,
                       width + 2.0f * UpdateMargin, height + 2.0f * UpdateMargin);
+    m_world.activeArea = area;
     m_forceUpdateNext.swap(m_forceUpdateNow);
 
     if (m_physics) m_physics->queryBodies(area, OccupantMask, m_viewQuery);

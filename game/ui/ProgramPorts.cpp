@@ -3,15 +3,25 @@
 #include "game/presentation/Audiolizer.h"
 #include "game/script/LevelScriptSimulator.h"
 #include "game/script/LogicNodes.h"
-#include "game/ui/PlainView.h"
+#include "Framework/graphics/texture/Texture.h"
+#include "game/presentation/IngameGraphics.h"
+#include "game/presentation/Visualizer.h"
 
 namespace zor {
 
 ProgramPorts::ProgramPorts() : ForwardingPorts(std::make_shared<GamePorts>()) {}
 
-std::shared_ptr<Visualizer> ProgramPorts::makeVisualizer(SystemComponents* components, IngameGraphics*,
+std::shared_ptr<Visualizer> ProgramPorts::makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                          World& world) const {
-    return std::make_shared<PlainView>(components, world);
+    presentation::VisualizerAssets assets;
+    if (graphics) {
+        if (const std::shared_ptr<Texture>& lightTile = graphics->lightTile())
+            assets.lightTile = {lightTile.get(), {0.0f, 0.0f, lightTile->width(), lightTile->height()}};
+        assets.tiles = graphics->tiles();
+        assets.decals = graphics->decals();
+        assets.beams = graphics->beams();
+    }
+    return std::make_shared<presentation::Visualizer>(components, assets, world);
 }
 
 std::shared_ptr<Audiolizer> ProgramPorts::makeAudiolizer(World& world, GameAudio& audio) const {

@@ -193,6 +193,8 @@ public:
     float overlayStrength = 0.0f;
     // Rewritten by the user interface every step.
     bool screenOpen = false;
+    // Where objects were updated in the last step: the view grown by the update margin.
+    fpRect activeArea;
     CameraShake shake;
     CameraPan pan;
     // Raised by the Game once per unpaused step.

@@ -1,5 +1,5 @@
-// The Visualizer's draw list on screen: decals in the world perspective, read back from a
-// render target. Every value is worked out by hand from the view below.
+// The Visualizer's draw list in its scene target: decals in the world perspective, read
+// back. Every value is worked out by hand from the view below.
 
 #include "game/presentation/Visualizer.h"
 
@@ -68,6 +68,7 @@ TEST_F(VisualizerRenderTest, ADecalAtDepthZIsDrawnAtOneOverOnePlusZTowardsTheCen
     // Depth 2 in a view 160 wide: z = 8 * 40 / 320 = 1, drawn at half size towards (80, 40).
     deep.transform = fpMatrix4::translation(96, 40, 2);
     level->transformObjects = {plane, deep};
+    level->disableLight = true;  // the scene as drawn, without a light map over it
     world.level = level;
     world.levelStarted.fireNoArgs();
     world.camera.viewSize = {160, 80};
@@ -91,7 +92,10 @@ TEST_F(VisualizerRenderTest, ADecalAtDepthZIsDrawnAtOneOverOnePlusZTowardsTheCen
         {"right of the deep decal, where it would reach at full size", 106, 45, Black},
         {"below the deep decal, which ends at 40 + 32 / 2 = 56", 96, 58, Black},
     };
-    for (const Case& c : cases) EXPECT_EQ(pixelAt(target, c.x, c.y), c.expected) << c.why;
+    // The scene target is twice the window: the frame's rows are its lower half.
+    RenderTarget& scene = *visualizer.sceneTarget();
+    ASSERT_EQ(scene.getSize(), iVector2(320, 160));
+    for (const Case& c : cases) EXPECT_EQ(pixelAt(scene, c.x, 80 + c.y), c.expected) << c.why;
     world.leavingGame.fireNoArgs();
 }
 

@@ -1,5 +1,5 @@
 // The real program playing levels of the sample data: the level asked for on the command
-// line, its plain view, and level changes made with the host's own key.
+// line, its rendered view, and level changes made with the host's own key.
 
 #include "tests/game/program/ProgramFixture.h"
 
@@ -76,19 +76,20 @@ TEST_F(LevelProgramTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftFor
 
     const std::optional<CapturedImage> frame = captureFrame(*game);
     ASSERT_TRUE(frame) << readText(log()) << readText(errors());
-    // The plain view: the dark ground, the solid cells and the player's outline in green.
-    int ground = 0;
-    int cells = 0;
-    int player = 0;
+    // The rendered view: the stone of the cells lit by the lamp (grey-blue, blue above red),
+    // the unlit cave black; none of the old debug view's flat colours.
+    int litStone = 0;
+    int dark = 0;
+    int debugColours = 0;
     for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4) {
         const int b = frame->pixels[i], g = frame->pixels[i + 1], r = frame->pixels[i + 2];
-        if (r == 14 && g == 12 && b == 18) ++ground;
-        if (r == 120 && g == 92 && b == 60) ++cells;
-        if (r == 90 && g == 230 && b == 110) ++player;
+        if (b > 40 && b > r && g > 20) ++litStone;
+        if (r < 8 && g < 8 && b < 8) ++dark;
+        if ((r == 120 && g == 92 && b == 60) || (r == 90 && g == 230 && b == 110)) ++debugColours;
     }
-    EXPECT_GT(ground, 1000);
-    EXPECT_GT(cells, 10000);
-    EXPECT_GT(player, 40);
+    EXPECT_GT(litStone, 10000);
+    EXPECT_GT(dark, 10000);
+    EXPECT_EQ(debugColours, 0);
     quitToTheMenusAndEnd(*game);
 }
 
@@ -102,13 +103,6 @@ public:
         if (x < 0 || y < 0 || x >= m_image.width || y >= m_image.height) return {-1, -1, -1};
         const std::size_t i = (std::size_t(m_image.height - 1 - y) * std::size_t(m_image.width) + std::size_t(x)) * 4;
         return {m_image.pixels[i + 2], m_image.pixels[i + 1], m_image.pixels[i]};
-    }
-    // Whether a pixel within reach of the place has the colour: outlines are thin.
-    bool near(int x, int y, const Colour& colour, int reachX, int reachY) const {
-        for (int dy = -reachY; dy <= reachY; ++dy)
-            for (int dx = -reachX; dx <= reachX; ++dx)
-                if (at(x + dx, y + dy) == colour) return true;
-        return false;
     }
     // The smallest box holding every pixel of the colour: left, top, right, bottom; nothing
     // when there is none.
@@ -128,87 +122,30 @@ private:
     const CapturedImage& m_image;
 };
 
-TEST_F(LevelProgramTest, TheTownIsShownAsItsSolidCellsAndBodyOutlinesWhereTheLevelHasThem) {
-    // The plain view's colours.
-    const Frame::Colour ground = {14, 12, 18};
-    const Frame::Colour cell = {120, 92, 60};
-    const Frame::Colour player = {90, 230, 110};
-    const Frame::Colour actor = {230, 80, 70};
-    const Frame::Colour exit = {90, 150, 250};
-    const Frame::Colour shape = {80, 220, 220};
-    // Places of the town's one patch (its cells are 40 pixels; "[start]" is at (200, 320)).
-    // An outline is looked for within its reach (a townsman strolls), the rest at the pixel.
-    struct Place {
-        const char* what;
-        int x, y;
-        Frame::Colour colour;
-        int reachX = 0, reachY = 0;
-    };
-    struct Start {
-        const char* what;
-        std::vector<std::string> arguments;
-        int playerX, playerY;  // where the player stands, in the patch
-        std::vector<Place> places;
-    };
-    // The patch lies 8 cells into its level; the forced start counts on that.
-    constexpr int PatchLeft = 320;
-    const std::vector<Start> starts = {
-        {"at [start]",
-         {},
-         200,
-         320,
-         {{"the open square", 100, 200, ground},
-          {"the square's back wall, not solid", 100, 120, ground},
-          {"the ground it stands on", 100, 340, cell},
-          {"the shale below", 300, 420, cell},
-          {"the rock of the edge", 20, 380, cell},
-          {"the feet of the townswoman greeting the player", 260, 320, actor, 30, 2}}},
-        {"by the way down",
-         {"-set", "Debug.ForceStartPosition", std::to_string(PatchLeft + 380) + ";320"},
-         380,
-         320,
-         {{"the ground it stands on", 380, 340, cell},
-          {"the air above the way down", 440, 300, ground},
-          {"the hatch, flush with the square", 520, 340, cell},
-          {"the hatch below it", 520, 400, cell},
-          {"the exit's left side", 480, 320, exit, 3, 3},
-          {"the exit's right side", 560, 320, exit, 3, 3},
-          {"the trigger's left side", 400, 320, shape, 3, 3},
-          {"the trigger's right side", 640, 320, shape, 3, 3},
-          {"the feet of the townsman strolling on the hatch", 600, 318, actor, 115, 2}}},
-    };
-    for (const Start& start : starts) {
-        SCOPED_TRACE(start.what);
-        const std::unique_ptr<GameProcess> game = play("shalebury", start.arguments);
-        ASSERT_TRUE(game->running()) << readText(errors());
-        const std::optional<std::pair<int, int>> entered = arrival("shalebury");
-        ASSERT_TRUE(entered) << readText(log());
-        ASSERT_EQ(*entered, std::make_pair(PatchLeft + 200, 320)) << "the town's patch moved in its level";
-        std::this_thread::sleep_for(1s);  // past the fade-in
-        const std::optional<CapturedImage> image = captureFrame(*game);
-        ASSERT_TRUE(image) << readText(log()) << readText(errors());
-        const Frame frame(*image);
-
-        // The bottom centre of the player's outline is where it stands: that ties the
-        // screen to the patch.
-        const std::optional<std::array<int, 4>> body = frame.box(player);
-        ASSERT_TRUE(body) << "no player outline";
-        const int patchX = ((*body)[0] + (*body)[2]) / 2 - start.playerX;
-        const int patchY = (*body)[3] - start.playerY;
-        // An outline, not a filled box.
-        EXPECT_EQ(frame.at(((*body)[0] + (*body)[2]) / 2, ((*body)[1] + (*body)[3]) / 2), ground);
-        EXPECT_GT((*body)[2] - (*body)[0], 8);
-        EXPECT_GT((*body)[3] - (*body)[1], 16);
-        for (const Place& place : start.places) {
-            const int x = patchX + place.x;
-            const int y = patchY + place.y;
-            if (place.reachX > 0 || place.reachY > 0)
-                EXPECT_TRUE(frame.near(x, y, place.colour, place.reachX, place.reachY)) << place.what;
-            else
-                EXPECT_EQ(frame.at(x, y), place.colour) << place.what << " at (" << place.x << ", " << place.y << ")";
+TEST_F(LevelProgramTest, TheTownIsDrawnFromItsTilesAndDecals) {
+    const std::unique_ptr<GameProcess> game = play("shalebury");
+    ASSERT_TRUE(game->running()) << readText(errors());
+    std::this_thread::sleep_for(1s);  // past the fade-in
+    const std::optional<CapturedImage> image = captureFrame(*game);
+    ASSERT_TRUE(image) << readText(log()) << readText(errors());
+    const Frame frame(*image);
+    // The town's ground fills the lower part of the view with its textured tiles: no black,
+    // and no two neighbouring cells' worth of one flat colour, as the old debug view drew.
+    int covered = 0;
+    int flat = 0;
+    int total = 0;
+    for (int y = image->height * 3 / 4; y < image->height; ++y)
+        for (int x = 0; x + 1 < image->width; ++x) {
+            const Frame::Colour c = frame.at(x, y);
+            ++total;
+            if (c[0] + c[1] + c[2] > 60) ++covered;
+            if (c == frame.at(x + 1, y)) ++flat;
         }
-        quitToTheMenusAndEnd(*game);
-    }
+    EXPECT_GT(covered, total * 9 / 10);
+    EXPECT_LT(flat, total * 9 / 10) << "textured tiles vary from pixel to pixel";
+    for (const Frame::Colour debug : {Frame::Colour{120, 92, 60}, Frame::Colour{90, 230, 110}})
+        EXPECT_FALSE(frame.box(debug)) << "a colour of the old debug view";
+    quitToTheMenusAndEnd(*game);
 }
 
 TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {

@@ -1,0 +1,462 @@
+// One frame of the world: the drawables brought to the moment between two steps, the light
+// map, the scene in perspective into the scene target, the light map multiplied on, the
+// present through bloom or the brightness curve, the blur behind screens, world texts,
+// letterbox, flash and the player overlay.
+
+#include "game/presentation/Visualizer.h"
+
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/effects/ColorTextureBloomBlend.h"
+#include "Framework/graphics/effects/ColorTextureBlurEffect.h"
+#include "Framework/graphics/effects/ColorTextureGamma.h"
+#include "Framework/graphics/effects/ColorTextureRescaleColor.h"
+#include "Framework/graphics/primitive/Primitive.h"
+#include "Framework/graphics/primitive/PrimitiveBatch.h"
+#include "Framework/graphics/render/RenderState.h"
+#include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/texture/Texture.h"
+#include "Framework/system/SystemComponents.h"
+#include "game/definitions/BeamDefinition.h"
+#include "game/presentation/BeamDrawing.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/presentation/DrawableRules.h"
+#include "game/presentation/TileLayerDrawing.h"
+#include "game/presentation/WorldQuads.h"
+#include "game/world/SharedConstants.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/entity/Beam.h"
+#include "game/world/entity/WorldText.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+namespace zor::presentation {
+
+namespace {
+
+const float WorldFieldOfView = 2.0f * std::atan(0.5f);
+constexpr float WorldNear = 0.5f;
+constexpr float WorldFar = 500.0f;
+constexpr std::uint32_t LetterboxStateFlags = 0x01 | 0x04 | 0x08 | 0x20;
+constexpr float BlurFadeTime = 0.1f;
+
+void flushFullBatch(CommonBatch& full) { static_cast<QuadBatch&>(full).flush(0); }
+
+// The batch ready for a pass: identity model matrix, the blend, the effect, depth 0.
+void prepare(QuadBatch& batch, BlendMode blend, OGLTextureEffect* effect) {
+    batch.setTransform(fpMatrix4::identity());
+    batch.blendMode = blend;
+    batch.currentEffect = effect ? effect : &batch.defaultEffect();
+    batch.depth = 0.0f;
+}
+
+void useTarget(const RenderTarget& target) {
+    const iVector2 size = target.getSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void restoreScreen() { Screen::bindScreenFramebuffer(); }
+
+} // namespace
+
+void Visualizer::render(const UpdateRecord& drawRecord) {
+    if (!m_worldBatch || !m_world.level) return;
+    const bool firstViewport = Screen::currentViewportIndex() == 0;
+    if (firstViewport) {
+        stepForRender(drawRecord.stepLength);
+        renderFrame();
+    }
+    drawFlash();
+    if (firstViewport) drawPlayerOverlay();
+}
+
+void Visualizer::stepForRender(float t) {
+    const float alpha = Screen::interpolation();
+    m_camera.scroll = {m_previousScroll.x + alpha * (m_currentScroll.x - m_previousScroll.x),
+                       m_previousScroll.y + alpha * (m_currentScroll.y - m_previousScroll.y)};
+    m_camera.update();
+    renderStepGameObjects(t);
+    renderStepEffects(t);
+    renderStepLights(t);
+    renderStepWorldTexts(t);
+    renderStepBeams(t);
+    stepLetterbox(t);
+    stepBlurOverlay(Screen::frameTime());
+    if (m_questSign) m_questSign->update(t, false);
+    if (m_decorations) m_decorations->updateSprites(activeArea(), t);
+}
+
+void Visualizer::stepLetterbox(float t) {
+    const ActorObject* player = m_world.player();
+    if (player && (player->busyFlags & LetterboxStateFlags) != 0) {
+        if (m_letterboxTime < m_settings.letterboxEaseTime)
+            m_letterboxTime = std::min(m_letterboxTime + t, m_settings.letterboxEaseTime);
+    } else if (m_letterboxTime > 0.0f) {
+        m_letterboxTime = std::max(m_letterboxTime - t, 0.0f);
+    }
+}
+
+void Visualizer::stepBlurOverlay(float t) {
+    if (m_world.screenOpen)
+        m_blurOverlay = std::min(m_blurOverlay + t / BlurFadeTime, 1.0f);
+    else
+        m_blurOverlay = std::max(m_blurOverlay - t / BlurFadeTime, 0.0f);
+}
+
+BatchTransform Visualizer::worldProjection() const {
+    // The render camera's view in view units, centred, turned half a circle about x so that
+    // y runs down and depth away from the eye.
+    fpMatrix4 view = m_camera.viewMatrix;
+    view[12] = (view[12] - m_camera.viewSize.x / 2) * m_viewUnit;
+    view[13] = (view[13] - m_camera.viewSize.y / 2) * m_viewUnit;
+    fpMatrix4 turned;
+    fpMatrix4::scaling(1.0f, -1.0f, -1.0f).multiply(view, turned);
+    BatchTransform projection;
+    projection.setPerspective(turned, WorldFieldOfView, WorldNear, WorldFar);
+    return projection;
+}
+
+void Visualizer::renderFrame() {
+    const Screen::Viewport& viewport = Screen::currentViewport();
+    const iVector2 scene = m_sceneTarget->getSize();
+    if (scene.x < viewport.width || scene.y < viewport.height) createTargets();
+    const BatchTransform projection = worldProjection();
+    const bool lightOn = !m_world.level->disableLight;
+    if (lightOn) drawLightMap(projection);
+
+    useTarget(*m_sceneTarget);
+    glViewport(0, 0, viewport.width, viewport.height);
+    clearToColor(PackedColor(0xFF000000u));
+    QuadBatch& batch = *m_worldBatch;
+    batch.begin();
+    batch.transformBlock = projection;
+    batch.transformBlock.changed = true;
+    batch.setTransform(m_unitMatrix);
+    batch.blendMode = 1;
+    batch.depth = 0.0f;
+    WorldQuads quads(batch, flushFullBatch);
+    drawBackdrops(quads);
+    buildDrawList();
+    drawList(quads);
+    batch.flush(0);
+
+    if (lightOn) applyLightMap();
+    presentFrame();
+    drawWorldTexts();
+    drawLetterbox();
+}
+
+void Visualizer::drawLightMap(const BatchTransform& projection) {
+    useTarget(*m_lightMap);
+    clearToColor(PackedColor(0xFF000000u));
+    QuadBatch& batch = *m_worldBatch;
+    batch.begin();
+    batch.transformBlock = projection;
+    batch.transformBlock.changed = true;
+    drawCellLights(batch);
+    drawLights(batch);
+    restoreScreen();
+}
+
+float Visualizer::cellLightLevel() const {
+    const ActorObject* player = m_world.player();
+    if (!player) return m_settings.tileLightRange.y;
+    return tileLightLevel(m_settings.tileLightRange, player->lightTime, player->definition().lightTime);
+}
+
+void Visualizer::drawCellLights(QuadBatch& batch) {
+    const Level& level = *m_world.level;
+    const TextureSetReference& tile = m_assets.lightTile;
+    if (!tile.texture || level.layers.empty() || !level.tileMap) return;
+    const TileLayerView layerView{m_camera.visibleRect, Screen::currentViewport().virtualWidth, m_viewUnit};
+    const CellRect cells = visibleCells(level.mainLayer(), layerView.view, layerView.virtualWidth, 1, true);
+    if (cells.columns <= 0 || cells.rows <= 0) return;
+    const std::uint8_t grey = std::uint8_t(std::clamp(cellLightLevel(), 0.0f, 1.0f) * 255.0f * 0.5f);
+    const PackedColor color = PackedColor::fromChannels(grey, grey, grey, 255);
+    prepare(batch, 8, nullptr);
+    const float a = m_cellSize;
+    const float tw = tile.rect.w * m_viewUnit;
+    const float th = tile.rect.h * m_viewUnit;
+    WorldQuads quads(batch, flushFullBatch);
+    const PersistentTileMap& map = *level.tileMap;
+    for (std::int32_t row = cells.row; row < cells.row + cells.rows; ++row) {
+        for (std::int32_t column = cells.column; column < cells.column + cells.columns; ++column) {
+            if (!(map.get(column, row, 0) & TileBits::Seen)) continue;
+            const float x0 = float(column) * a + (a - tw) / 2.0f;
+            const float y0 = float(row) * a + (a - th) / 2.0f;
+            const float x1 = float(column) * a + a - (a - tw) / 2.0f;
+            const float y1 = float(row) * a + a - (a - th) / 2.0f;
+            const Texture& texture = *tile.texture;
+            const float u0 = tile.rect.x * texture.reciprocalWidth();
+            const float v0 = tile.rect.y * texture.reciprocalHeight();
+            const float u1 = (tile.rect.x + tile.rect.w) * texture.reciprocalWidth();
+            const float v1 = (tile.rect.y + tile.rect.h) * texture.reciprocalHeight();
+            Quad& quad = quads.claim(texture);
+            quad.vertices[0] = {x0, y0, 0.0f, color, u0, v0};
+            quad.vertices[1] = {x0, y1, 0.0f, color, u0, v1};
+            quad.vertices[2] = {x1, y0, 0.0f, color, u1, v0};
+            quad.vertices[3] = {x1, y1, 0.0f, color, u1, v1};
+        }
+    }
+    batch.flush(0);
+}
+
+void Visualizer::drawLights(QuadBatch& batch) {
+    prepare(batch, BlendMode(m_settings.lightBlendMode), nullptr);
+    batch.setTransform(m_unitMatrix);
+    WorldQuads quads(batch, flushFullBatch);
+    for (const auto& [id, record] : m_lights) {
+        if (!record.sprite) continue;
+        if (batch.count() >= batch.capacity()) quads.flushFull();
+        record.sprite->draw(batch);
+    }
+    for (const auto& [id, record] : m_beams) {
+        const Beam& beam = *record.entity;
+        const BeamDefinition& definition = *beam.definition;
+        float r = definition.lightWidth * 0.5f;
+        float angle = beam.angle;
+        if (definition.type == BeamType::Lightning) {
+            if (record.segments.empty()) continue;
+            const float f = std::fmod(record.segments.front().timer, 0.05f) - 0.025f;
+            r *= std::fabs(f) * 0.1f / 0.025f + 1.0f;
+            angle -= definition.angularVelocity * 0.05f;
+        }
+        const Color3& c = definition.lightColor;
+        const auto channel = [](float value) { return std::uint8_t(std::clamp(value * 0.5f * 255.0f, 0.0f, 255.0f)); };
+        const PackedColor color = PackedColor::fromChannels(channel(c.r), channel(c.g), channel(c.b), 255);
+        const fpVector2 p0 = beam.getPosition();
+        const fpVector2 p1(p0.x + beam.length * std::cos(angle), p0.y + beam.length * std::sin(angle));
+        drawLightStroke(quads, {p0.x * m_viewUnit, p0.y * m_viewUnit}, {p1.x * m_viewUnit, p1.y * m_viewUnit},
+                        r * m_viewUnit, color, m_blobSquare);
+    }
+    batch.flush(0);
+}
+
+void Visualizer::applyLightMap() {
+    QuadBatch& batch = hostBatch();
+    batch.begin();
+    batch.setScreenProjection();
+    prepare(batch, 7, nullptr);
+    const fpRect& visible = Screen::currentViewport().visibleArea;
+    const Texture& texture = *m_lightMap->texture;
+    batch.addTexturedRect(texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
+                          {0.0f, 0.0f, texture.width(), texture.height()}, PackedColor(0xFFFFFFFFu), 0.0f);
+    batch.flush(0);
+}
+
+void Visualizer::drawBackdrops(WorldQuads& quads) {
+    const fpRect& view = m_camera.visibleRect;
+    const BackdropLayer* found = nullptr;
+    for (const BackdropLayer& slice : m_sliceBackdrops) {
+        if (slice.texture && slice.top < view.y + view.h && view.y < slice.bottom) {
+            found = &slice;
+            break;
+        }
+    }
+    const float coverage = found ? backdropCoverage(found->top, found->bottom, view.y, view.h) : 0.0f;
+    if (!found || coverage < 1.0f) drawBackdrop(quads, m_defaultBackdrop, 1.0f);
+    if (found && coverage > 0.0f) drawBackdrop(quads, *found, coverage);
+}
+
+void Visualizer::drawBackdrop(WorldQuads& quads, const BackdropLayer& backdrop, float alpha) {
+    if (!backdrop.texture) return;
+    const fpRect& view = m_camera.visibleRect;
+    const float z = levelDepthToZ(backdrop.description.depth, Screen::currentViewport().virtualWidth);
+    const float s = 1.0f + z;
+    // A tile of the backdrop is its texture at the level's scale.
+    const Texture& texture = *backdrop.texture;
+    const float tw = texture.width() * backdrop.description.scale.x;
+    const float th = texture.height() * backdrop.description.scale.y;
+    if (!(tw > 0.0f) || !(th > 0.0f)) return;
+    const float width = 2.0f * view.w * s;
+    const float height = view.h * s;
+    const float cx = view.x + view.w / 2.0f;
+    const float cy = view.y + view.h / 2.0f;
+    const float u0 = (view.x - view.w / 2.0f) / (tw * s) + backdrop.description.offset.x;
+    const float v0 = view.y / (th * s) + backdrop.description.offset.y;
+    const float u1 = u0 + 2.0f * view.w / tw;
+    const float v1 = v0 + view.h / th;
+    const PackedColor color = lerpColor(PackedColor(0u), m_world.ambientColor, alpha);
+    const float x0 = (cx - width / 2.0f) * m_viewUnit, x1 = (cx + width / 2.0f) * m_viewUnit;
+    const float y0 = (cy - height / 2.0f) * m_viewUnit, y1 = (cy + height / 2.0f) * m_viewUnit;
+    CommonBatch& batch = quads.batch();
+    if (batch.count() >= batch.capacity()) quads.flushFull();
+    // The batch's unit matrix would scale the depth too: the corners are written as they go.
+    Quad& quad = quads.claim(texture);
+    quad.vertices[0] = {x0, y0, z, color, u0, v0};
+    quad.vertices[1] = {x0, y1, z, color, u0, v1};
+    quad.vertices[2] = {x1, y0, z, color, u1, v0};
+    quad.vertices[3] = {x1, y1, z, color, u1, v1};
+}
+
+void Visualizer::presentFrame() {
+    const float power = gammaPower(m_settings.brightness);
+    m_gamma->power = power;
+    m_bloomBlend->power = power;
+    const Screen::Viewport& viewport = Screen::currentViewport();
+    const float w = float(viewport.width);
+    const float h = float(viewport.height);
+    const fpRect& visible = viewport.visibleArea;
+    QuadBatch& batch = hostBatch();
+    RenderTarget& bloom = *m_bloomTargets[0];
+    const float bloomHeight = float(bloom.getSize().y);
+    const fpRect halfFrame(0.0f, bloomHeight - h / 2.0f, w / 2.0f, h / 2.0f);
+    if (m_blurOverlay < 1.0f) {
+        if (m_settings.bloomEnabled) {
+            bloomPasses(true);
+            restoreScreen();
+            batch.begin();
+            batch.setScreenProjection();
+            m_bloomBlend->targetTexture = m_sceneTarget->texture->glTexture();
+            const iVector2 scene = m_sceneTarget->getSize();
+            // The bloom image's half-size rows map onto the scene target's full-size ones.
+            m_bloomBlend->targetTransform[0] = float(bloom.getSize().x) / float(scene.x) * 2.0f;
+            m_bloomBlend->targetTransform[1] = -float(bloom.getSize().y) / float(scene.y) * 2.0f;
+            m_bloomBlend->targetTransform[2] = 0.0f;
+            m_bloomBlend->targetTransform[3] = 2.0f * float(bloom.getSize().y) / float(scene.y);
+            prepare(batch, 0, m_bloomBlend.get());
+            const std::uint8_t s = std::uint8_t(std::clamp(m_sourceFactor * 255.0f, 0.0f, 255.0f));
+            batch.addTexturedRect(*bloom.texture, visible, halfFrame, PackedColor::fromChannels(s, s, s, 0), 0.0f);
+            batch.flush(0);
+        } else {
+            restoreScreen();
+            batch.begin();
+            batch.setScreenProjection();
+            prepare(batch, 0, m_gamma.get());
+            batch.addTexturedRect(*m_sceneTarget->texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
+                                  {0.0f, 0.0f, w, h}, PackedColor(0xFFFFFFFFu), 0.0f);
+            batch.flush(0);
+        }
+    }
+    if (m_blurOverlay > 0.0f) {
+        bloomPasses(false);
+        restoreScreen();
+        batch.begin();
+        batch.setScreenProjection();
+        prepare(batch, m_blurOverlay < 1.0f ? 4 : 0, m_gamma.get());
+        const std::uint8_t a = std::uint8_t(m_blurOverlay * 255.0f);
+        batch.addTexturedRect(*bloom.texture, visible, halfFrame, PackedColor::fromChannels(255, 255, 255, a), 0.0f);
+        batch.flush(0);
+    }
+}
+
+void Visualizer::bloomPasses(bool brightPass) {
+    const Screen::Viewport& viewport = Screen::currentViewport();
+    const float w = float(viewport.width);
+    const float h = float(viewport.height);
+    RenderTarget& a = *m_bloomTargets[0];
+    RenderTarget& b = *m_bloomTargets[1];
+    const fpVector2 size(float(a.getSize().x), float(a.getSize().y));
+    QuadBatch& batch = hostBatch();
+
+    useTarget(a);
+    batch.begin();
+    batch.transformBlock.setOrthoSize(size, fpMatrix4::identity(), -1024.0f, 1024.0f);
+    prepare(batch, 0, brightPass ? m_brightPass.get() : nullptr);
+    batch.addTexturedRect(*m_sceneTarget->texture, {0.0f, 0.0f, w / 2.0f, h / 2.0f}, {0.0f, 0.0f, w, h},
+                          PackedColor(0xFFFFFFFFu), 0.0f);
+    batch.flush(0);
+
+    const float step = viewport.scale * m_blurSize * 0.5f / float(3 * m_blur->sampleCount - 2);
+    const float top = size.y - std::floor(h / 2.0f);
+    m_blur->clampUV = true;
+    m_blur->clampRect[0] = 0.5f / size.x;
+    m_blur->clampRect[1] = (top + 0.5f) / size.y;
+    m_blur->clampRect[2] = (w / 2.0f - 0.5f) / size.x;
+    m_blur->clampRect[3] = (top + h / 2.0f - 0.5f) / size.y;
+    const fpRect grown(-1.0f, -1.0f, w / 2.0f + 2.0f, h / 2.0f + 2.0f);
+    const fpRect source(-1.0f, top - 1.0f, w / 2.0f + 2.0f, h / 2.0f + 2.0f);
+    RenderTarget* passes[4][2] = {{&a, &b}, {&b, &a}, {&a, &b}, {&b, &a}};
+    for (int pass = 0; pass < 4; ++pass) {
+        RenderTarget& from = *passes[pass][0];
+        useTarget(*passes[pass][1]);
+        const bool across = pass % 2 == 0;
+        m_blur->blurDirection[0] = across ? step / size.x : 0.0f;
+        m_blur->blurDirection[1] = across ? 0.0f : step / size.y;
+        batch.begin();
+        batch.transformBlock.setOrthoSize(size, fpMatrix4::identity(), -1024.0f, 1024.0f);
+        prepare(batch, 0, m_blur.get());
+        // The image lands upside down in the ortho's rows: drawn flipped it comes back.
+        batch.addTexturedRect(*from.texture, {grown.x, grown.y + grown.h, grown.w, -grown.h}, source,
+                              PackedColor(0xFFFFFFFFu), 0.0f);
+        batch.flush(0);
+    }
+}
+
+void Visualizer::drawWorldTexts() {
+    if (m_worldTexts.empty()) return;
+    QuadBatch& batch = hostBatch();
+    const fpRect& visible = Screen::currentViewport().visibleArea;
+    const fpVector2 topLeft = m_camera.getTopLeft();
+    batch.begin();
+    batch.setScreenProjection();
+    prepare(batch, 1, nullptr);
+    batch.setTransform(fpMatrix4::translation(visible.x - topLeft.x, visible.y - topLeft.y, 0.0f));
+    for (const auto& [id, record] : m_worldTexts) {
+        if (!record.mesh) continue;
+        const WorldText& text = *record.entity;
+        record.mesh->draw(batch, packColor(text.red, text.green, text.blue, text.alpha * worldTextFade(text)),
+                          record.matrix);
+        if (record.icon) record.icon->draw(batch);
+    }
+    batch.flush(0);
+}
+
+void Visualizer::drawLetterbox() {
+    if (!(m_letterboxTime > 0.0f) || !m_host || !m_host->primitiveBatch) return;
+    const Screen::Viewport& viewport = Screen::currentViewport();
+    const float bar = letterboxBarHeight(viewport.virtualWidth, viewport.virtualHeight,
+                                         m_settings.letterboxAspectRatio, m_letterboxTime,
+                                         m_settings.letterboxEaseTime);
+    if (!(bar > 0.0f)) return;
+    const fpRect& visible = viewport.visibleArea;
+    PrimitiveBatch& primitives = *m_host->primitiveBatch;
+    primitives.modelView = fpMatrix4::identity();
+    primitives.modelViewChanged = true;
+    primitives.blendMode = 1;
+    primitives.addFilledRect({visible.x, visible.y, visible.w, bar}, PackedColor(0xFF000000u));
+    primitives.addFilledRect({visible.x, visible.y + visible.h - bar, visible.w, bar}, PackedColor(0xFF000000u));
+    primitives.flush();
+}
+
+void Visualizer::drawFlash() {
+    const PackedColor flash = lerpColor(m_previousFlash, m_currentFlash, Screen::interpolation());
+    if (flash.alpha() == 0 || !m_host || !m_host->primitiveBatch) return;
+    PrimitiveBatch& primitives = *m_host->primitiveBatch;
+    primitives.modelView = fpMatrix4::identity();
+    primitives.modelViewChanged = true;
+    primitives.blendMode = 4;
+    primitives.addFilledRect(Screen::currentViewport().visibleArea, flash);
+    primitives.flush();
+}
+
+void Visualizer::drawPlayerOverlay() {
+    const ActorObject* player = m_world.player();
+    if (m_world.overlayStrength == 0.0f || !player) return;
+    const auto found = m_gameObjects.find(player->id());
+    if (found == m_gameObjects.end()) return;
+    Sprite& sprite = *found->second.sprite;
+    const fpRect& visible = Screen::currentViewport().visibleArea;
+    const fpVector2 topLeft = m_camera.getTopLeft();
+    QuadBatch& batch = hostBatch();
+    batch.begin();
+    batch.setScreenProjection();
+    prepare(batch, 1, nullptr);
+    batch.setTransform(fpMatrix4::translation(visible.x - topLeft.x, visible.y - topLeft.y, 0.0f));
+    sprite.setAlpha(m_world.overlayStrength);
+    sprite.update(0.0f, false);
+    sprite.draw(batch);
+    batch.flush(0);
+}
+
+QuadBatch& Visualizer::hostBatch() {
+    if (m_host && m_host->quadBatch) return *m_host->quadBatch;
+    if (!m_ownBatch) m_ownBatch = std::make_unique<QuadBatch>(64);
+    return *m_ownBatch;
+}
+
+} // namespace zor::presentation
