@@ -6,9 +6,11 @@
 #include "Framework/core/math/Scalar.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/graphics/screen/Screen.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
+#include "game/ui/Indicator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr float BackgroundPadding = 1.3333334f;
 constexpr float LightPulsePeriod = 0.5f;
+constexpr float PromptHeight = 50.0f;  // above the player
 
 const FloatColor GlowColours[] = {
     {1.0f, 0.2109375f, 0.0f, 0.0f}, {0.0f, 0.7265625f, 1.0f, 0.0f}, {1.0f, 0.62890625f, 0.0f, 0.0f}};
@@ -86,6 +89,8 @@ StatusUI::StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
       m_toolCounter(root().findItemOf<LabelMenuItem>("label_toolcounter")),
       m_toolDisabled(root().findItem("label_gear_disabled")),
       m_lightIcon(root().findItem("label_icon_light")) {
+    m_indicatorCache.rehash(11);
+    m_indicatorCache.max_load_factor(1.0f);
     for (int i = 0; i < 3; ++i) {
         Bar& b = m_bars[static_cast<std::size_t>(i)];
         const BarNames& names = Names[i];
@@ -112,6 +117,8 @@ StatusUI::StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
     for (const ActorDefinition::Tool& tool : player.tools) names.push_back(tool.iconSprite);
     makeIcons(spriteManager, m_toolSlot, names, m_toolIcons);
     setState(SwitchMenuItem::Intro);
+    // Entering the state ran an update already: the first values still snap.
+    m_reset = true;
 }
 
 void StatusUI::setGlow(int mode, Bar& bar, const FloatColor& colour, bool pulse) {
@@ -286,6 +293,34 @@ void StatusUI::flashBar(int index) {
     setGlow(GlowFlash, m_bars[static_cast<std::size_t>(index)], GlowColours[index], false);
 }
 
+void StatusUI::showIndicator(const std::string& buttons, const std::string& label) {
+    auto cached = m_indicatorCache.find(buttons);
+    if (cached == m_indicatorCache.end()) {
+        cached = m_indicatorCache.emplace(buttons, std::make_shared<Indicator>(&gameContext(), buttons, label, 0)).first;
+    }
+    m_indicator = cached->second;
+    m_indicatorFade = PromptFadeTime;
+}
+
+void StatusUI::updatePrompt(const UpdateRecord& record) {
+    const ActorObject* player = m_world->player();
+    if (player && !Screen::viewports().empty()) {
+        const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
+        const fpRect& area = Screen::viewports().front().visibleArea;
+        m_indicator->x = onScreen.x + area.x;
+        m_indicator->y = onScreen.y + area.y - PromptHeight;
+    }
+    m_indicator->update(record);
+    // Asked this step: fade in; not asked: fade out over what is left.
+    if (std::abs(m_indicatorFade - PromptFadeTime) < 0.00001f) {
+        m_indicator->alpha = clamp01(m_indicator->alpha + record.stepLength / PromptFadeTime);
+    } else {
+        m_indicator->alpha = m_indicatorFade / PromptFadeTime;
+    }
+    m_indicatorFade -= record.stepLength;
+    if (m_indicatorFade < 0.0f) m_indicator.reset();
+}
+
 void StatusUI::updateGear() {
     const ActorObject* player = m_world->player();
     if (!player) return;
@@ -324,6 +359,7 @@ void StatusUI::updateGear() {
 void StatusUI::update(const UpdateRecord& record) {
     if (!m_world->level) return;
     const float dt = record.stepLength;
+    if (m_indicator) updatePrompt(record);
     updateGear();
     AbstractMenu::update(record);
     if (m_lightPulseTime > 0.0f) {
@@ -361,7 +397,11 @@ void StatusUI::onWorldReset() {
     m_reset = true;
 }
 
-void StatusUI::refreshTexts() { root().refreshTexts(); }
+void StatusUI::refreshTexts() {
+    // Prompts are made again in the current language.
+    m_indicatorCache.clear();
+    root().refreshTexts();
+}
 
 void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index) {
     if (!slot || !slot->visible() || index < 0 || index >= static_cast<int>(icons.size())) return;
@@ -374,6 +414,7 @@ void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std:
 }
 
 void StatusUI::drawBackground(QuadBatch& batch) {
+    if (m_indicator) m_indicator->draw(batch);
     drawGearIcon(batch, m_weaponSlot, m_weaponIcons, m_weaponIndex);
     drawGearIcon(batch, m_toolSlot, m_toolIcons, m_toolIndex);
 }

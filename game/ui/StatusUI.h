@@ -1,15 +1,17 @@
 #pragma once
 // The status display over the play, layout "ui_status" on viewport 0: the health, water
 // and light bars with their glows, the icons of the selected weapon and tool with the
-// tool's counter and a mark for a tool the level forbids, and the pulsing light icon.
-// The simulation pushes the bar values every step.
+// tool's counter and a mark for a tool the level forbids, the pulsing light icon, and the
+// button prompt above the player. The simulation pushes the bar values every step.
 //
 // Bars are measured in units of `Bar::unitWidth`: health and water show eight, light six.
 // A rising value fills at the bar's speed under a pulsing glow that fades once reached; a
 // falling one flashes and drops at once (water drops without a flash, light silently).
 
 #include <array>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Framework/core/math/Color.h"
@@ -19,6 +21,7 @@
 namespace zor {
 
 class AbstractMenuItem;
+class Indicator;
 class LabelMenuItem;
 class World;
 
@@ -28,6 +31,7 @@ public:
     enum GlowMode : int { GlowOff = 0, GlowRising = 1, GlowFlash = 2, GlowFading = 3 };
     static constexpr float FlashTime = 0.5f;
     static constexpr float GlowFadeTime = 0.2f;
+    static constexpr float PromptFadeTime = 0.15f;
 
     // One bar of the display and its glow.
     struct Bar {
@@ -56,6 +60,9 @@ public:
     // Minutes of lamp time; a negative value shows as 0.
     void setLight(float value, float maximum);
     void flashBar(int index);
+    // The prompt above the player, for this step: it stays while asked every step and fades
+    // out afterwards. Prompts are kept by button list and keep their first label.
+    void showIndicator(const std::string& buttons, const std::string& label);
 
     // Ignored while the mode is the bar's own or a flash runs; an all-zero colour is the
     // glow image's own.
@@ -76,12 +83,14 @@ public:
     float target(int index) const { return m_target[static_cast<std::size_t>(index)]; }
     bool resetPending() const { return m_reset; }
     float lightPulseTime() const { return m_lightPulseTime; }
+    const std::shared_ptr<Indicator>& currentIndicator() const { return m_indicator; }
 
 protected:
     void drawBackground(QuadBatch& batch) override;
 
 private:
     void updateGear();
+    void updatePrompt(const UpdateRecord& record);
     void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index);
 
     World* m_world;
@@ -90,6 +99,9 @@ private:
     std::array<float, 3> m_maximum{};
     bool m_reset = true;
     std::array<float, 3> m_target{};
+    std::unordered_map<std::string, std::shared_ptr<Indicator>> m_indicatorCache;
+    std::shared_ptr<Indicator> m_indicator;
+    float m_indicatorFade = 0.0f;
     AbstractMenuItem* m_weaponSlot;
     AbstractMenuItem* m_toolSlot;
     LabelMenuItem* m_toolCounter;
