@@ -116,6 +116,10 @@ StatusUI::StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
     names.clear();
     for (const ActorDefinition::Tool& tool : player.tools) names.push_back(tool.iconSprite);
     makeIcons(spriteManager, m_toolSlot, names, m_toolIcons);
+    // Nothing is selected before the first update looks at the player.
+    for (AbstractMenuItem* item : {m_weaponSlot, m_toolSlot, static_cast<AbstractMenuItem*>(m_toolCounter), m_toolDisabled}) {
+        if (item) item->setVisible(false, true);
+    }
     setState(SwitchMenuItem::Intro);
     // Entering the state ran an update already: the first values still snap.
     m_reset = true;

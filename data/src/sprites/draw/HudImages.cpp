@@ -1,7 +1,7 @@
 // The play screen's pieces: status bars and their glow, bar icons, gear slots and the
 // weapon and tool icons, the talk box, banners, the experience bar and the screen effects.
-// Bars and glows are white so that the layouts tint them; large panels are drawn at one
-// pixel a unit and stretched by their layouts, which keeps the atlas page small.
+// Bars and glows are white so that the layouts tint them; large plates are drawn small
+// and stretched by their layouts, which keeps the atlas page small.
 
 #include "data/src/sprites/draw/ImageDrawing.h"
 
@@ -143,7 +143,7 @@ void drawGear(const ImageSaver& save) {
 }
 
 void drawPanels(const ImageSaver& save) {
-    // Talk box and banner plates, one pixel a unit (the layouts stretch them three times).
+    // Talk box and banner plates, small (the layouts stretch them).
     save("hud_plate", draw(128, 32, roundedRect(128, 32, 5),
                            framed(128, 32, 1.2f, {0.11f, 0.1f, 0.12f, 0.9f}, {0.74f, 0.62f, 0.4f, 1.0f})));
     // The read-more arrow, 6 x 4 units.
