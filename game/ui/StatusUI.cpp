@@ -228,14 +228,20 @@ void StatusUI::animateValue(float& shown, Bar& bar, float dt, float target, floa
     updateFill(bar, shown, maximum);
 }
 
+bool StatusUI::takeWhileResetting(int index, float value, float maximum) {
+    const std::size_t i = static_cast<std::size_t>(index);
+    m_maximum[i] = maximum;
+    if (!m_reset) return false;
+    m_target[i] = m_shown[i] = value;
+    setGlow(GlowOff, m_bars[i], NoColour, false);
+    return true;
+}
+
 void StatusUI::setHealth(float value, float maximum) {
     Bar& b = m_bars[Health];
     float& shown = m_shown[Health];
-    m_maximum[Health] = maximum;
-    if (m_reset) {
-        m_target[Health] = shown = value;
-        setGlow(GlowOff, b, NoColour, false);
-    } else if (value > shown) {
+    if (takeWhileResetting(Health, value, maximum)) return;
+    if (value > shown) {
         m_target[Health] = value;
         setGlow(GlowRising, b, GlowColours[Health], true);
     } else if (value < shown) {
@@ -253,12 +259,7 @@ void StatusUI::setHealth(float value, float maximum) {
 void StatusUI::setWater(float value, float maximum) {
     Bar& b = m_bars[Water];
     float& shown = m_shown[Water];
-    m_maximum[Water] = maximum;
-    if (m_reset) {
-        m_target[Water] = shown = value;
-        setGlow(GlowOff, b, NoColour, false);
-        return;
-    }
+    if (takeWhileResetting(Water, value, maximum)) return;
     if (value > shown) {
         m_target[Water] = value;
         setGlow(GlowRising, b, GlowColours[Water], true);
@@ -275,11 +276,8 @@ void StatusUI::setLight(float value, float maximum) {
     value = std::max(value, 0.0f);
     Bar& b = m_bars[Light];
     float& shown = m_shown[Light];
-    m_maximum[Light] = maximum;
-    if (m_reset) {
-        m_target[Light] = shown = value;
-        setGlow(GlowOff, b, NoColour, false);
-    } else if (value > shown) {
+    if (takeWhileResetting(Light, value, maximum)) return;
+    if (value > shown) {
         // Black with pulse: the glow update turns it into a white pulse.
         m_target[Light] = value;
         setGlow(GlowRising, b, FloatColor{}, true);

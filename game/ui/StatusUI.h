@@ -89,6 +89,8 @@ protected:
     void drawBackground(QuadBatch& batch) override;
 
 private:
+    // Stores the maximum; while resetting, the value is taken without glow (true).
+    bool takeWhileResetting(int index, float value, float maximum);
     void updateGear();
     void updatePrompt(const UpdateRecord& record);
     void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index);

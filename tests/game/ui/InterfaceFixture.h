@@ -28,18 +28,24 @@
 
 namespace zor::test {
 
+// The settings, the English table and every definition of the sample data, at the
+// program's art scale.
+inline void loadSampleGameData(std::unique_ptr<SettingsHandler>& settings,
+                               std::unique_ptr<LocalizationHandler>& localization) {
+    initFileSystem("BundlePC");
+    textureScale = textureMapScale = 1.0f / 3.0f;
+    if (!SettingsHandler::exists()) settings = std::make_unique<SettingsHandler>();
+    SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
+    localization = std::make_unique<LocalizationHandler>();
+    localization->init("Language");
+    loadAllDefinitions();
+    registerMenuItemTypes();
+}
+
 class InterfaceFixture : public ::testing::Test {
 protected:
     InterfaceFixture() {
-        initFileSystem("BundlePC");
-        // As the program runs: art at three pixels a layout unit.
-        textureScale = textureMapScale = 1.0f / 3.0f;
-        if (!SettingsHandler::exists()) settings = std::make_unique<SettingsHandler>();
-        SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
-        localization = std::make_unique<LocalizationHandler>();
-        localization->init("Language");
-        loadAllDefinitions();
-        registerMenuItemTypes();
+        loadSampleGameData(settings, localization);
         Screen::initViewports();
         setViewport(Screen::viewports().front(), 640.0f, 360.0f);
         Screen::setCurrentViewportIndex(0);

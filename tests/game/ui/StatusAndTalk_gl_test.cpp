@@ -24,6 +24,7 @@
 #include "game/ui/StatusUI.h"
 #include "game/ui/UpperTalkUI.h"
 #include "game/world/World.h"
+#include "tests/game/ui/InterfaceFixture.h"
 #include "tests/support/gl/GLTestContext.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
@@ -38,14 +39,8 @@ class StatusAndTalkDrawing : public test::GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
-        textureScale = textureMapScale = 1.0f / 3.0f;
         VertexBufferPool::init();
-        if (!SettingsHandler::exists()) settings = std::make_unique<SettingsHandler>();
-        SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
-        localization = std::make_unique<LocalizationHandler>();
-        localization->init("Language");
-        loadAllDefinitions();
-        registerMenuItemTypes();
+        test::loadSampleGameData(settings, localization);
         useTargetAsScreen(target);
         Screen::setCurrentViewportIndex(0);
         auto fonts = std::make_shared<FontSet>();
