@@ -59,6 +59,10 @@ void CommonBuyUIEntry::setIcon(const std::string& reference) {
         LogHandler::log(LogHandler::Warning, "Shop", "Sprite set of '" + std::string(Layout) + "' has no icon '" + name + "'");
     }
     m_icon = icon;
+    if (m_icon) {
+        m_icon->update(0.0f, false);
+        m_iconBounds = m_icon->computeBoundsRelative();
+    }
 }
 
 bool CommonBuyUIEntry::canAfford() const {
@@ -146,13 +150,25 @@ void CommonBuyUIEntry::update(const UpdateRecord& record) {
         if (alpha < 0.0f) badge->setEnabled(false);
     }
     if (m_icon) {
-        const fpRect place = m_iconPlace ? m_iconPlace->getHitBounds() : fpRect();
-        m_icon->setPosition(place.x, place.y);
+        placeIcon();
         const float detailsAlpha = m_details && m_details->node() ? m_details->node()->localState().a : 1.0f;
         m_icon->setAlpha(std::min(layoutSprite().localState().a, detailsAlpha));
         m_icon->update(step, false);
     }
     setArea(iRect(m_area.x, m_area.y, Width, Height));
+}
+
+void CommonBuyUIEntry::placeIcon() {
+    // Icons of other sizes (the tools' icons) are fitted into the icon box and centred.
+    const fpRect place = m_iconPlace ? m_iconPlace->getHitBounds() : fpRect();
+    if (place.w <= 0.0f || place.h <= 0.0f || m_iconBounds.w <= 0.0f || m_iconBounds.h <= 0.0f) {
+        m_icon->setPosition(place.x, place.y);
+        return;
+    }
+    const float scale = std::min(place.w / m_iconBounds.w, place.h / m_iconBounds.h);
+    m_icon->setUniformScale(scale);
+    m_icon->setPosition(place.x + (place.w - m_iconBounds.w * scale) / 2.0f - m_iconBounds.x * scale,
+                        place.y + (place.h - m_iconBounds.h * scale) / 2.0f - m_iconBounds.y * scale);
 }
 
 void CommonBuyUIEntry::render() {

@@ -67,6 +67,7 @@ protected:
     World& world() const { return *m_world; }
 
 private:
+    void placeIcon();
     void showColumns();
     void showColumn(LabelMenuItem* column, std::int32_t amount, const char* currencyFrame);
 
@@ -83,6 +84,7 @@ private:
     AbstractMenuItem* m_locked;
     AbstractMenuItem* m_details;
     SpritePtr m_icon;
+    fpRect m_iconBounds;
     float m_brightness = 1.0f;
 };
 

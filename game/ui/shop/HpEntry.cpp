@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ui/shop/ShopLines.h"
+#include "game/ui/InterfaceHelpers.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
@@ -24,8 +24,8 @@ HpEntry::HpEntry(SystemComponents& gameContext, ISpriteManager& spriteManager, W
 float HpEntry::current() const { return world().player() ? world().player()->hitPoints : 0.0f; }
 float HpEntry::maximum() const { return world().player() ? world().player()->definition().hitPoints : 0.0f; }
 
-std::string HpEntry::getTitle() const { return shop::line("restore_health"); }
-std::string HpEntry::getDescription() const { return shop::line("restore_health_desc"); }
+std::string HpEntry::getTitle() const { return localLine("restore_health"); }
+std::string HpEntry::getDescription() const { return localLine("restore_health_desc"); }
 
 BuyCost HpEntry::getCost() const {
     if (isMaxed()) return {0, 0};

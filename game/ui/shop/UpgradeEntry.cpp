@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/ui/shop/ShopLines.h"
+#include "game/ui/InterfaceHelpers.h"
 #include "game/world/World.h"
 
 namespace zor {
@@ -36,9 +36,9 @@ void UpgradeEntry::selectUpgrade() {
     refresh();
 }
 
-std::string UpgradeEntry::getTitle() const { return shop::line(getTier().title); }
+std::string UpgradeEntry::getTitle() const { return localLine(getTier().title); }
 std::string UpgradeEntry::getItemName() const { return upgrade().name; }
-std::string UpgradeEntry::getDescription() const { return shop::line(getTier().description); }
+std::string UpgradeEntry::getDescription() const { return localLine(getTier().description); }
 
 BuyCost UpgradeEntry::getCost() const {
     const UpgradeDefinition::Tier tier = getTier();

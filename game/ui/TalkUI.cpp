@@ -1,0 +1,123 @@
+#include "game/ui/TalkUI.h"
+
+#include <algorithm>
+
+#include "Framework/core/log/LogHandler.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/input/InputState.h"
+#include "Framework/menu/ButtonMenuItem.h"
+#include "Framework/menu/MenuNames.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ConversationDefinition.h"
+#include "game/ui/InterfaceHelpers.h"
+#include "game/ui/UpperTalkUI.h"
+#include "game/world/World.h"
+
+namespace zor {
+
+TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
+               const ConversationDefinition& conversation, const DialogDefinition& dialog, World& world)
+    : AbstractMenu(spriteManager, gameContext, "message_continue", resolveViewport(-1)),
+      m_blurWorld(conversation.blurWorld),
+      m_conversation(&conversation),
+      m_dialog(&dialog),
+      m_world(&world) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string digit = std::to_string(i + 1);
+        m_responseButtons[i] = root().findItemOf<ButtonMenuItem>("button_dialog" + digit);
+        m_responseLabels[i] = root().findItem("label_dialog" + digit);
+        if (m_responseButtons[i] && m_responseButtons[i]->visible()) m_responseButtons[i]->setVisible(false, true);
+    }
+    m_upper = std::make_unique<UpperTalkUI>(spriteManager, gameContext);
+    m_upper->showNextIndicator(conversation.showNextIndicator);
+    if (m_responseButtons[2]) {
+        m_connections.push_back(
+            m_responseButtons[2]->pressed.connect(this, [](TalkUI* talk, ButtonPressEvent*) { talk->onContinue(); }));
+    }
+    showLine(0);
+    m_connections.push_back(m_upper->outroFinished.connect(this, [](TalkUI* talk) { talk->closedEvent.fire(); }));
+    setState(SwitchMenuItem::Idle);
+    AbstractMenu::update(UpdateRecord());
+}
+
+TalkUI::~TalkUI() {
+    m_connections.clear();
+    closedEvent.disconnectAll();
+}
+
+bool TalkUI::showLine(int index) {
+    if (index >= static_cast<int>(m_dialog->entries.size())) {
+        close();
+        return true;
+    }
+    m_currentLine = index;
+    const DialogEntry& line = m_dialog->entries[static_cast<std::size_t>(index)];
+    m_upper->setSpeaker(line.speaker, line.left, false);
+    m_upper->setText(localLine(line.text));
+    const bool last = index + 1 == static_cast<int>(m_dialog->entries.size());
+    // A prospector with something to sell hears more after the last line.
+    const bool sellingFollows = m_conversation->prospector && m_world->progress.inventory.totalValue() >= 1;
+    if (last && m_conversation->shop.empty() && !sellingFollows) m_upper->lastLine = true;
+    return false;
+}
+
+bool TalkUI::moveOn() {
+    const DialogEntry& line = m_dialog->entries[static_cast<std::size_t>(m_currentLine)];
+    const std::string& next = line.next.empty() ? std::string() : line.next.front();
+    if (!next.empty()) {
+        const auto target = m_dialog->entryIndex.find(next);
+        if (target != m_dialog->entryIndex.end()) return showLine(target->second);
+        LogHandler::log(LogHandler::Warning, "TalkUI",
+                        "A response names the line '" + next + "', which its dialog lacks: the next line follows");
+    }
+    return showLine(m_currentLine + 1);
+}
+
+void TalkUI::onContinue() {
+    if (m_upper->textState() == UpperTalkUI::TextDone) {
+        moveOn();
+    } else {
+        m_upper->advance();
+    }
+}
+
+bool TalkUI::handleInput(InputState& input) {
+    if (input.wasPressed(menu::InputAccept)) {
+        playInterfaceCue(menu::CueOk);
+        if (m_upper->textState() == UpperTalkUI::TextDone) return moveOn();
+        m_upper->advance();
+    }
+    if (input.wasPressed(menu::InputSkip)) {
+        if (m_skipTimer > 0.0f) {
+            close();
+        } else {
+            m_skipTimer = SkipArmTime;
+        }
+        playInterfaceCue(menu::CueCancel);
+        return true;
+    }
+    return AbstractMenu::handleInput(input);
+}
+
+void TalkUI::update(const UpdateRecord& record) {
+    m_skipTimer = std::max(m_skipTimer - record.stepLength, 0.0f);
+    m_upper->update(record);
+    AbstractMenu::update(record);
+}
+
+void TalkUI::render() {
+    m_upper->render();
+    AbstractMenu::render();
+}
+
+void TalkUI::close() {
+    if (!m_conversation->shop.empty()) {
+        closedEvent.fire();
+        return;
+    }
+    AbstractMenu::close();
+    m_upper->close();
+    m_upper->startPortraitLeaving();
+}
+
+} // namespace zor

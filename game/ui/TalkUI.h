@@ -1,0 +1,67 @@
+#pragma once
+// One conversation, layout "message_continue" on the last viewport: steps through the
+// lines of the dialog the interface picked, shows each in the talk box at the top
+// (UpperTalkUI), moves on with "menu_accept" and ends early after two presses of
+// "menu_skip" within three seconds. `closedEvent` fires when the conversation is over; the
+// owner then deletes the box.
+//
+// A response naming no line of the dialog goes on with the following line.
+
+#include <memory>
+#include <vector>
+
+#include "Framework/core/events/EventList.h"
+#include "Framework/menu/AbstractMenu.h"
+
+namespace zor {
+
+class AbstractMenuItem;
+class ButtonMenuItem;
+class UpperTalkUI;
+class World;
+struct ConversationDefinition;
+struct DialogDefinition;
+
+class TalkUI : public AbstractMenu {
+public:
+    static constexpr float SkipArmTime = 3.0f;
+
+    TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext, const ConversationDefinition& conversation,
+           const DialogDefinition& dialog, World& world);
+    ~TalkUI() override;
+
+    bool handleInput(InputState& input) override;
+    void update(const UpdateRecord& record) override;
+    void render() override;
+    // A shop conversation ends at once, others after the outros of both boxes.
+    void close() override;
+
+    // True when the index is past the last line, which closed the conversation.
+    bool showLine(int index);
+    void onContinue();
+
+    int currentLine() const { return m_currentLine; }
+    float skipTimer() const { return m_skipTimer; }
+    // The conversation asks for the world to be blurred behind the box.
+    bool blurWorld() const { return m_blurWorld; }
+    UpperTalkUI& upper() const { return *m_upper; }
+
+    EventList<> closedEvent;
+
+private:
+    // The line after the current one: its first response's target, else the next line.
+    bool moveOn();
+
+    bool m_blurWorld;
+    const ConversationDefinition* m_conversation;
+    const DialogDefinition* m_dialog;
+    World* m_world;
+    std::vector<EventConnection> m_connections;
+    int m_currentLine = 0;
+    ButtonMenuItem* m_responseButtons[3] = {};
+    AbstractMenuItem* m_responseLabels[3] = {};
+    std::unique_ptr<UpperTalkUI> m_upper;
+    float m_skipTimer = 0.0f;
+};
+
+} // namespace zor
