@@ -65,6 +65,8 @@ protected:
         }();
         (void)loaded;
         player = world.spawnPlayer();
+        // Experience level 1, which the upgrades need by default.
+        world.progress.experience = 100;
     }
 
     // Gives the player a maximum of `hitPoints` and the current `current`.
