@@ -1,14 +1,18 @@
 #include "game/ui/TalkUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Framework/core/log/LogHandler.h"
+#include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/MenuNames.h"
+#include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
+#include "game/ui/Indicator.h"
 #include "game/ui/InterfaceHelpers.h"
 #include "game/ui/UpperTalkUI.h"
 #include "game/world/World.h"
@@ -34,6 +38,7 @@ TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
         m_connections.push_back(
             m_responseButtons[2]->pressed.connect(this, [](TalkUI* talk, ButtonPressEvent*) { talk->onContinue(); }));
     }
+    m_skipPrompt = std::make_shared<Indicator>(&gameContext, menu::InputSkip, localLine(menu::InputSkip), 0);
     showLine(0);
     m_connections.push_back(m_upper->outroFinished.connect(this, [](TalkUI* talk) { talk->closedEvent.fire(); }));
     setState(SwitchMenuItem::Idle);
@@ -101,6 +106,13 @@ bool TalkUI::handleInput(InputState& input) {
 
 void TalkUI::update(const UpdateRecord& record) {
     m_skipTimer = std::max(m_skipTimer - record.stepLength, 0.0f);
+    if (const Screen::Viewport* last = Screen::viewports().empty() ? nullptr : &Screen::viewports().back()) {
+        m_skipPrompt->x = last->visibleArea.x + last->visibleArea.w / 2.0f;
+        m_skipPrompt->y = last->visibleArea.y + 0.07f * last->virtualHeight;
+    }
+    // Fades in and out over the armed time, fully shown halfway.
+    m_skipPrompt->alpha = 1.0f - std::pow(std::abs(m_skipTimer - SkipArmTime / 2.0f) / (SkipArmTime / 2.0f), 3.0f);
+    m_skipPrompt->update(record);
     m_upper->update(record);
     AbstractMenu::update(record);
 }
@@ -108,6 +120,12 @@ void TalkUI::update(const UpdateRecord& record) {
 void TalkUI::render() {
     m_upper->render();
     AbstractMenu::render();
+    if (m_skipTimer > 0.0f && Screen::currentViewportIndex() == resolveViewport(-1)) {
+        QuadBatch& batch = *gameContext().quadBatch;
+        batch.begin();
+        m_skipPrompt->draw(batch);
+        batch.flush(0);
+    }
 }
 
 void TalkUI::close() {

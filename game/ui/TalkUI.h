@@ -17,6 +17,7 @@ namespace zor {
 
 class AbstractMenuItem;
 class ButtonMenuItem;
+class Indicator;
 class UpperTalkUI;
 class World;
 struct ConversationDefinition;
@@ -45,6 +46,7 @@ public:
     // The conversation asks for the world to be blurred behind the box.
     bool blurWorld() const { return m_blurWorld; }
     UpperTalkUI& upper() const { return *m_upper; }
+    const Indicator& skipPrompt() const { return *m_skipPrompt; }
 
     EventList<> closedEvent;
 
@@ -61,6 +63,7 @@ private:
     ButtonMenuItem* m_responseButtons[3] = {};
     AbstractMenuItem* m_responseLabels[3] = {};
     std::unique_ptr<UpperTalkUI> m_upper;
+    std::shared_ptr<Indicator> m_skipPrompt;
     float m_skipTimer = 0.0f;
 };
 

@@ -1,0 +1,66 @@
+#pragma once
+// Announcements over the play, each a small menu on viewport 0 that plays "intro", stays
+// "idle" for its display time and then plays "outro": text banners (a header and an item
+// line), the experience bar of a sale and the game-over title. The interface keeps,
+// updates, draws and releases them.
+
+#include <limits>
+#include <string>
+
+#include "Framework/menu/AbstractMenu.h"
+
+namespace zor {
+
+class LabelMenuItem;
+
+class BannerUI : public AbstractMenu {
+public:
+    static constexpr float Forever = std::numeric_limits<float>::max();
+
+    BannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& layoutName,
+             float displayTime);
+
+    // Only idle time counts: the banner closes in the first idle step that leaves no time.
+    void update(const UpdateRecord& record) override;
+
+    float displayTime;
+};
+
+class TextBannerUI : public BannerUI {
+public:
+    // Empty texts keep the layout's own.
+    TextBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& headerText,
+                 const std::string& itemText, const std::string& layoutName, float displayTime);
+};
+
+// The bar shows the part of the level owned before the sale and, after it, the part the
+// sale gained, with the money collected, the total and the level reached.
+class ExpBannerUI : public BannerUI {
+public:
+    ExpBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager);
+
+    void setProgress(float owned, float reached, int collected, int total, int level, int nextLevelCost,
+                     float collectedGlow, float totalGlow);
+    // Nothing while the intro plays.
+    void setMaxLevel(int collected, int total, float collectedGlow, float totalGlow);
+
+private:
+    void setMoney(int collected, int total, float collectedGlow, float totalGlow);
+
+    LabelMenuItem* m_bar;
+    LabelMenuItem* m_gained;
+    LabelMenuItem* m_collected;
+    LabelMenuItem* m_collectedGlow;
+    LabelMenuItem* m_total;
+    LabelMenuItem* m_totalGlow;
+    LabelMenuItem* m_currentLevel;
+    LabelMenuItem* m_nextLevel;
+};
+
+// Ends only when its owner expires or releases it.
+class GameOverBannerUI : public BannerUI {
+public:
+    GameOverBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager);
+};
+
+} // namespace zor

@@ -1,0 +1,71 @@
+#pragma once
+// The short-lived things drawn over the play after every screen: timed texts (money gained
+// or lost, the saved-game notice) and one-shot effect sprites placed in screen space,
+// typically at a widget of the top screen. The in-game interface owns one, ages it first
+// in its update and draws it last in each viewport, with one flush.
+//
+// An effect name that is not registered spawns nothing (one warning).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Framework/core/math/Vector.h"
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/graphics/text/TextMesh.h"
+
+namespace zor {
+
+class SystemComponents;
+
+struct ScreenMessage {
+    enum Style : int { Gain = 0, Loss = 1, Notice = 2 };
+    static constexpr float LifeTime = 1.5f;
+
+    TextMeshPtr text;
+    float age = 0.0f;
+    int style = Gain;
+    int viewport = 0;  // resolved; an index without viewport is never drawn
+};
+
+struct ScreenEffect {
+    SpritePtr sprite;
+    int viewport = 0;
+};
+
+class ScreenMessages {
+public:
+    // The layout sprite of the screen on top, or null: where widget positions are looked up.
+    using TopLayout = std::function<Sprite*()>;
+
+    ScreenMessages(SystemComponents& gameContext, TopLayout topLayout);
+
+    // The caller lays the text out; a negative viewport counts from the last one.
+    void showScreenMessage(TextMeshPtr text, int style, int viewport);
+    // The line "ui_saved_game" in the font "medium", centred on the first viewport.
+    void showSavedGameNotice();
+    void spawnScreenEffect(int viewport, const std::string& effectName, const fpVector2& position);
+    // The world position of the top screen's node of the name; (0, 0) when none has it.
+    fpVector2 getWidgetPosition(const std::string& nodeName) const;
+
+    void update(float dt);
+    // The messages and effects of the current viewport.
+    void draw();
+    // A level is being unloaded; effects play on.
+    void clearMessages() { m_messages.clear(); }
+
+    const std::vector<ScreenMessage>& messages() const { return m_messages; }
+    const std::vector<ScreenEffect>& effects() const { return m_effects; }
+
+    // Colour and offset of a message as drawn now.
+    static float alphaOf(const ScreenMessage& message);
+    static float yOffsetOf(const ScreenMessage& message);
+
+private:
+    SystemComponents* m_gameContext;
+    TopLayout m_topLayout;
+    std::vector<ScreenMessage> m_messages;
+    std::vector<ScreenEffect> m_effects;
+};
+
+} // namespace zor

@@ -1,0 +1,118 @@
+#pragma once
+// The status display over the play, layout "ui_status" on viewport 0: the health, water
+// and light bars with their glows, the icons of the selected weapon and tool with the
+// tool's counter and a mark for a tool the level forbids, the pulsing light icon, and the
+// button prompt above the player. The simulation pushes the bar values every step.
+//
+// Bars are measured in units of `Bar::unitWidth`: health and water show eight, light six.
+// A rising value fills at the bar's speed under a pulsing glow that fades once reached; a
+// falling one flashes and drops at once (water drops without a flash, light silently).
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Framework/core/math/Color.h"
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/menu/AbstractMenu.h"
+
+namespace zor {
+
+class AbstractMenuItem;
+class Indicator;
+class LabelMenuItem;
+class World;
+
+class StatusUI : public AbstractMenu {
+public:
+    enum BarIndex : int { Health = 0, Water = 1, Light = 2 };
+    enum GlowMode : int { GlowOff = 0, GlowRising = 1, GlowFlash = 2, GlowFading = 3 };
+    static constexpr float FlashTime = 0.5f;
+    static constexpr float GlowFadeTime = 0.2f;
+    static constexpr float PromptFadeTime = 0.15f;
+
+    // One bar of the display and its glow.
+    struct Bar {
+        bool mirrored = false;  // fills from its right end
+        float fillSpeed = 1.0f;  // units a second
+        float glowTime = 0.0f;
+        FloatColor glowColour;
+        int glowMode = GlowOff;
+        bool pulse = false;  // the glow whitens in a triangle wave
+        bool instantDrop = false;
+        float unitWidth = 23.1667f;
+        float barWidth = 185.3336f;
+        float backgroundOffset = 0.0071942345f;
+        AbstractMenuItem* bar = nullptr;
+        AbstractMenuItem* background = nullptr;
+        AbstractMenuItem* icon = nullptr;
+        AbstractMenuItem* glowLeft = nullptr;   // stays at the start of the fill
+        AbstractMenuItem* glow = nullptr;
+        AbstractMenuItem* glowRight = nullptr;  // travels with the end of the fill
+    };
+
+    StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext, World& world);
+
+    void setHealth(float value, float maximum);
+    void setWater(float value, float maximum);
+    // Minutes of lamp time; a negative value shows as 0.
+    void setLight(float value, float maximum);
+    void flashBar(int index);
+    // The prompt above the player, for this step: it stays while asked every step and fades
+    // out afterwards. Prompts are kept by button list and keep their first label.
+    void showIndicator(const std::string& buttons, const std::string& label);
+
+    // Ignored while the mode is the bar's own or a flash runs; an all-zero colour is the
+    // glow image's own.
+    static void setGlow(int mode, Bar& bar, const FloatColor& colour, bool pulse);
+    static void hideGlow(Bar& bar);
+    static void updateFill(Bar& bar, float value, float maximum);
+    static void updateGlow(Bar& bar, float dt, float shown, float maximum);
+    static void animateValue(float& shown, Bar& bar, float dt, float target, float maximum);
+
+    // Nothing at all while the World has no level.
+    void update(const UpdateRecord& record) override;
+    void onWorldReset();
+    void refreshTexts();
+
+    const Bar& bar(int index) const { return m_bars[static_cast<std::size_t>(index)]; }
+    Bar& bar(int index) { return m_bars[static_cast<std::size_t>(index)]; }
+    float shown(int index) const { return m_shown[static_cast<std::size_t>(index)]; }
+    float target(int index) const { return m_target[static_cast<std::size_t>(index)]; }
+    bool resetPending() const { return m_reset; }
+    float lightPulseTime() const { return m_lightPulseTime; }
+    const std::shared_ptr<Indicator>& currentIndicator() const { return m_indicator; }
+
+protected:
+    void drawBackground(QuadBatch& batch) override;
+
+private:
+    void updateGear();
+    void updatePrompt(const UpdateRecord& record);
+    void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index);
+
+    World* m_world;
+    std::array<Bar, 3> m_bars;
+    std::array<float, 3> m_shown{};
+    std::array<float, 3> m_maximum{};
+    bool m_reset = true;
+    std::array<float, 3> m_target{};
+    std::unordered_map<std::string, std::shared_ptr<Indicator>> m_indicatorCache;
+    std::shared_ptr<Indicator> m_indicator;
+    float m_indicatorFade = 0.0f;
+    AbstractMenuItem* m_weaponSlot;
+    AbstractMenuItem* m_toolSlot;
+    LabelMenuItem* m_toolCounter;
+    AbstractMenuItem* m_toolDisabled;
+    AbstractMenuItem* m_lightIcon;
+    std::vector<SpritePtr> m_weaponIcons;
+    std::vector<SpritePtr> m_toolIcons;
+    int m_weaponIndex = -1;
+    int m_toolIndex = -1;
+    int m_toolCount = -1;
+    float m_lightPulseTime = 0.0f;
+};
+
+} // namespace zor
