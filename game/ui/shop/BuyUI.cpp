@@ -56,26 +56,26 @@ bool unhidden(const UpgradeDefinition& upgrade, const World& world) {
 } // namespace
 
 std::unique_ptr<BuyUI> BuyUI::open(const std::string& shopName, World& world, SystemComponents& gameContext,
-                                   ISpriteManager& spriteManager, FloatingTextSink floatingTexts) {
+                                   ISpriteManager& spriteManager, ScreenMessages& messages) {
     const std::shared_ptr<ShopDefinition> shop = findShopDefinition(shopName);
     if (!shop) {
         LogHandler::log(LogHandler::Warning, "Shop", "No shop '" + shopName + "' is registered: the shop stays closed");
         return nullptr;
     }
-    return std::make_unique<BuyUI>(*shop, world, gameContext, spriteManager, std::move(floatingTexts));
+    return std::make_unique<BuyUI>(*shop, world, gameContext, spriteManager, messages);
 }
 
 BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameContext, ISpriteManager& spriteManager,
-             FloatingTextSink floatingTexts)
+             ScreenMessages& messages)
     : AbstractMenu(spriteManager, gameContext, Layout, lastViewport()),
       m_world(&world),
       m_spriteManager(&spriteManager),
       m_shopkeeper(shop.character),
       m_accordion(&requireAccordion(root())),
       m_newGlowItem(root().findItem("label_button_new_glow")) {
-    m_cashCounter = {floatingTexts, ValueCounterLabel::ShowGains | ValueCounterLabel::ShowLosses, &world.progress.cash,
+    m_cashCounter = {&messages, ValueCounterLabel::ShowGains | ValueCounterLabel::ShowLosses, &world.progress.cash,
                      -1, root().findItemOf<LabelMenuItem>("label_cash")};
-    m_orbsCounter = {floatingTexts, ValueCounterLabel::ShowLosses, &world.progress.orbs, -1,
+    m_orbsCounter = {&messages, ValueCounterLabel::ShowLosses, &world.progress.orbs, -1,
                      root().findItemOf<LabelMenuItem>("label_orbs")};
 
     if (shop.restockHealth) addEntry(std::make_unique<HpEntry>(gameContext, spriteManager, world));

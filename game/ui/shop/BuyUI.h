@@ -24,6 +24,7 @@ class AccordionMenuItem;
 class AbstractInlinedMenu;
 class CommonBuyUIEntry;
 class ConfirmationMenu;
+class ScreenMessages;
 class UpperTalkUI;
 class World;
 struct ShopDefinition;
@@ -35,11 +36,11 @@ public:
 
     // Null, with one warning naming the shop, when no shop of the name is registered.
     static std::unique_ptr<BuyUI> open(const std::string& shopName, World& world, SystemComponents& gameContext,
-                                       ISpriteManager& spriteManager, FloatingTextSink floatingTexts);
+                                       ISpriteManager& spriteManager, ScreenMessages& messages);
 
     // The layout must have "accordion_items" (CheckReleaseError naming the layout).
     BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameContext, ISpriteManager& spriteManager,
-          FloatingTextSink floatingTexts);
+          ScreenMessages& messages);
     ~BuyUI() override;
 
     bool handleInput(InputState& input) override;

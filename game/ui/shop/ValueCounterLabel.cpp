@@ -4,6 +4,7 @@
 
 #include "Framework/graphics/font/Font.h"
 #include "Framework/menu/LabelMenuItem.h"
+#include "game/ui/ScreenMessages.h"
 
 namespace zor {
 namespace {
@@ -27,10 +28,11 @@ void ValueCounterLabel::update() {
     lastValue = *value;
     fpRect box = show && !gain ? placedTextBox(*label) : fpRect();
     label->setTextIfChanged(std::to_string(*value));
-    if (!show || !label->font() || !sink) return;
+    if (!show || !label->font() || !messages) return;
     if (gain) box = label->getTextBounds();
     const std::string text = gain ? "+" + std::to_string(delta) : std::to_string(delta);
-    sink(Font::buildTextLine(*label->font(), text, box, CompassAnchor::East), gain ? GainStyle : LossStyle, -1);
+    messages->showScreenMessage(Font::buildTextLine(*label->font(), text, box, CompassAnchor::East),
+                                gain ? ScreenMessage::Gain : ScreenMessage::Loss, -1);
 }
 
 } // namespace zor

@@ -10,6 +10,7 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/ConfirmationMenu.h"
 #include "game/ui/InterfaceHelpers.h"
+#include "game/ui/ScreenMessages.h"
 #include "game/ui/UpperTalkUI.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/ui/shop/CommonBuyUIEntry.h"
@@ -39,11 +40,7 @@ protected:
     }
 
     std::unique_ptr<BuyUI> open(const std::string& shop, World* target = nullptr) {
-        auto screen = BuyUI::open(shop, target ? *target : world, *components, *ui,
-                                  [this](const TextMeshPtr& text, std::int32_t style, std::int32_t viewport) {
-                                      floats.emplace_back(text->text, style);
-                                      EXPECT_EQ(viewport, -1);
-                                  });
+        auto screen = BuyUI::open(shop, target ? *target : world, *components, *ui, messages);
         if (screen) {
             connections.push_back(screen->closedEvent.connect(&events, [](std::vector<std::string>* out) {
                 out->push_back("closed");
@@ -69,7 +66,14 @@ protected:
         key(screen, "Key.Return");
     }
 
-    std::vector<std::pair<std::string, std::int32_t>> floats;
+    // The floating texts shown, with their styles.
+    std::vector<std::pair<std::string, int>> floats() const {
+        std::vector<std::pair<std::string, int>> out;
+        for (const ScreenMessage& message : messages.messages()) out.emplace_back(message.text->text, message.style);
+        return out;
+    }
+
+    ScreenMessages messages{*components, [] { return nullptr; }};
     std::vector<std::string> events;
     std::vector<EventConnection> connections;
 };
@@ -167,7 +171,7 @@ TEST_F(BuyUITest, CashChangesFloatBothWaysOrbsOnlyLossesAndTheFirstUpdateNothing
     world.progress.orbs = 10;
     auto screen = open("test_one");
     run(*screen, 0.1f);
-    EXPECT_TRUE(floats.empty());
+    EXPECT_TRUE(floats().empty());
     world.progress.cash += 25;
     run(*screen, 0.1f);
     world.progress.cash -= 25;
@@ -175,7 +179,16 @@ TEST_F(BuyUITest, CashChangesFloatBothWaysOrbsOnlyLossesAndTheFirstUpdateNothing
     run(*screen, 0.1f);
     world.progress.orbs -= 2;
     run(*screen, 0.1f);
-    EXPECT_EQ(floats, (std::vector<std::pair<std::string, std::int32_t>>{{"+25", 0}, {"-25", 1}, {"-2", 1}}));
+    EXPECT_EQ(floats(), (std::vector<std::pair<std::string, int>>{{"+25", ScreenMessage::Gain},
+                                                                   {"-25", ScreenMessage::Loss},
+                                                                   {"-2", ScreenMessage::Loss}}));
+    const auto* label = screen->root().findItemOf<LabelMenuItem>("label_cash");
+    const fpRect cash = label->getHitBounds();
+    const fpRect number = label->getTextBounds();
+    const fpRect gain = messages.messages()[0].text->bounds;
+    EXPECT_NEAR(gain.x + gain.w, cash.x + number.x + number.w, 1.0f) << "ends where the number ends";
+    EXPECT_GT(gain.y + gain.h, cash.y);
+    EXPECT_LT(gain.y, cash.y + cash.h);
     EXPECT_EQ(screen->root().findItemOf<LabelMenuItem>("label_orbs")->textMesh()->text, "11");
 }
 
