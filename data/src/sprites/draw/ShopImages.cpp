@@ -33,9 +33,9 @@ Rgba shaded(Rgba c, float y, float height) {
 }
 
 void drawPanelAndRows(const ImageSaver& save) {
-    // Shop panel, 300 x 230 units at a pixel a unit.
-    save("shop_panel", draw(300, 230, roundedRect(300, 230, 8),
-                            framed(300, 230, 2, {0.13f, 0.15f, 0.19f, 0.94f}, {0.62f, 0.50f, 0.30f, 1.0f})));
+    // Shop panel, 300 x 205 units at a pixel a unit.
+    save("shop_panel", draw(300, 205, roundedRect(300, 205, 8),
+                            framed(300, 205, 2, {0.13f, 0.15f, 0.19f, 0.94f}, {0.62f, 0.50f, 0.30f, 1.0f})));
     // List rows, 204 x 33 units: the plain row and its selected, refused and owned fills.
     const auto row = [&](const char* name, Rgba fill, Rgba edge) {
         save(name, draw(204, 33, roundedRect(204, 33, 4), framed(204, 33, 1, fill, edge)));
@@ -48,9 +48,6 @@ void drawPanelAndRows(const ImageSaver& save) {
     save("shop_icon_slot", draw(33, 33, [](float x, float y) {
              return roundedRect(33, 33, 4)(x, y) && !(x > 2 && y > 2 && x < 31 && y < 31);
          }, [](float, float) { return Rgba{0.62f, 0.50f, 0.30f, 1.0f}; }));
-    save("shop_icon_back", draw(29, 29, roundedRect(29, 29, 3), [](float, float y) {
-             return shaded({0.16f, 0.18f, 0.22f, 1.0f}, y, 29);
-         }));
     // The outline of the selected row, 242 x 35 units.
     save("shop_selection", draw(242, 35, [](float x, float y) {
              return roundedRect(242, 35, 5)(x, y) && !(x > 1.5f && y > 1.5f && x < 240.5f && y < 33.5f);
