@@ -41,16 +41,9 @@ AccordionMenuItem& requireAccordion(const SwitchMenuItem& root) {
     return *accordion;
 }
 
-// The player holds at least the count an unhiding rule asks: its own count, or for a count
-// of 0 the named upgrade's limit.
 bool unhidden(const UpgradeDefinition& upgrade, const World& world) {
-    if (upgrade.unhiddenByUpgrade.empty()) return true;
-    std::int32_t needed = upgrade.unhiddenByTier;
-    if (needed == 0) {
-        const auto unhiding = findUpgradeDefinitionOrNull(upgrade.unhiddenByUpgrade);
-        needed = unhiding ? unhiding->limit : 0;
-    }
-    return hasItemAmount(upgrade.unhiddenByUpgrade, world.progress.items, needed);
+    return upgrade.unhiddenByUpgrade.empty() ||
+           holdsRequiredCount(upgrade.unhiddenByUpgrade, upgrade.unhiddenByTier, world.progress.items);
 }
 
 } // namespace

@@ -8,6 +8,14 @@
 
 namespace zor {
 
+bool holdsRequiredCount(const std::string& upgrade, std::int32_t count, const ItemCountMap& items) {
+    if (count == 0) {
+        const auto required = findUpgradeDefinitionOrNull(upgrade);
+        count = required ? required->limit : 0;
+    }
+    return hasItemAmount(upgrade, items, count);
+}
+
 UpgradeEntry::UpgradeEntry(std::vector<std::shared_ptr<const UpgradeDefinition>> upgrades,
                            SystemComponents& gameContext, ISpriteManager& spriteManager, World& world)
     : CommonBuyUIEntry(std::string(), gameContext, spriteManager, world), m_upgrades(std::move(upgrades)) {
@@ -52,13 +60,7 @@ std::string UpgradeEntry::getAmountText() const {
 
 bool UpgradeEntry::isLocked() const {
     const std::string& unlocking = upgrade().unlockedByUpgrade;
-    if (unlocking.empty()) return false;
-    std::int32_t needed = upgrade().unlockedByTier;
-    if (needed == 0) {
-        const auto unlocker = findUpgradeDefinitionOrNull(unlocking);
-        needed = unlocker ? unlocker->limit : 0;
-    }
-    return !hasItemAmount(unlocking, world().progress.items, needed);
+    return !unlocking.empty() && !holdsRequiredCount(unlocking, upgrade().unlockedByTier, world().progress.items);
 }
 
 bool UpgradeEntry::isMaxed() const { return owned() >= upgrade().limit; }
