@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Framework/menu/AccordionMenuItem.h"
+#include "Framework/store/AchievementStore.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/ConfirmationMenu.h"
 #include "game/ui/InterfaceHelpers.h"
@@ -164,6 +165,22 @@ TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
     EXPECT_EQ(screen->glowEntry(), screen->entries()[1]) << "the row glows in, not yet maxed";
     EXPECT_EQ(events, (std::vector<std::string>{"gained hp", "gained test_tiers"})) << "item names, not titles";
     EXPECT_EQ(screen->entries()[1]->getCost().cash, 20) << "rows show the next tier";
+}
+
+TEST_F(BuyUITest, UpgradesCountTowardsTheShopkeepersCounterConsumablesDoNot) {
+    loadAchievementDefinitions();
+    AchievementCounter* counter = localAchievements().findCounter("cntr_buy_from_wenna");
+    ASSERT_NE(counter, nullptr);
+    const std::int32_t before = counter->value;
+    world.progress.cash = 100;
+    auto screen = open("test_six");
+    accept(*screen, 5); // a consumable
+    EXPECT_EQ(counter->value, before);
+    accept(*screen, 1);
+    key(*screen, "Key.Return");
+    run(*screen, 0.6f);
+    EXPECT_EQ(itemCount("test_first", world.progress.items), 1);
+    EXPECT_EQ(counter->value, before + 1);
 }
 
 TEST_F(BuyUITest, CashChangesFloatBothWaysOrbsOnlyLossesAndTheFirstUpdateNothing) {
