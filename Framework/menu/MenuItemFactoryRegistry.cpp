@@ -1,5 +1,6 @@
 #include "Framework/menu/MenuItemFactoryRegistry.h"
 
+#include "Framework/menu/AccordionMenuItem.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/CheckboxMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
@@ -20,6 +21,7 @@ const MenuItemFactory* MenuItemFactoryRegistry::find(const std::string& type) co
 
 void registerMenuItemTypes() {
     MenuItemFactoryRegistry& registry = MenuItemFactoryRegistry::instance();
+    registry.addType<AccordionMenuItem>("accordion");
     registry.addType<ButtonMenuItem>("button");
     registry.addType<CheckboxMenuItem>("checkbox");
     registry.addType<LabelMenuItem>("label");

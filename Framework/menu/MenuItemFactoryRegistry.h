@@ -36,7 +36,7 @@ private:
     std::unordered_map<std::string, MenuItemFactory> m_factories;
 };
 
-// "button", "checkbox", "label", "layout" and "slider".
+// "accordion", "button", "checkbox", "label", "layout" and "slider".
 void registerMenuItemTypes();
 
 } // namespace zor

@@ -385,7 +385,8 @@ TEST(ShippedAchievementsTest, GeneratedDefinitionsCoverTheCountersTheGameRaises)
                              "cntr_sell_resources_deepvault", "cntr_sell_resources_quellox", "cntr_mireth",
                              "cntr_deep_vault", "cntr_quellox", "cntr_fully_loaded", "cntr_defeat_boss",
                              "cntr_clear_time_gold", "cntr_clear_cash_gold", "cntr_clear_orbs_gold",
-                             "cntr_clear_death_gold", "cntr_clear_all_gold"})
+                             "cntr_clear_death_gold", "cntr_clear_all_gold", "cntr_buy_from_wenna",
+                             "cntr_buy_from_brannoc"})
         EXPECT_TRUE(store.hasCounter(name)) << name;
     EXPECT_EQ(store.findCounter("cntr_depth_reached")->mode, AchievementCounterMaximum);
     EXPECT_TRUE(store.findCounter("cntr_depth_reached")->storeStat);
@@ -394,7 +395,7 @@ TEST(ShippedAchievementsTest, GeneratedDefinitionsCoverTheCountersTheGameRaises)
     EXPECT_EQ(first->counter->name, "cntr_destroy_blocks");
     EXPECT_EQ(first->threshold, 100);
     // Every achievement names a declared counter, so loading made no counter of its own.
-    EXPECT_EQ(store.counters().size(), 19u);
+    EXPECT_EQ(store.counters().size(), 21u);
 }
 
 } // namespace

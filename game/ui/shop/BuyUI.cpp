@@ -1,0 +1,377 @@
+#include "game/ui/shop/BuyUI.h"
+
+#include <algorithm>
+
+#include "Framework/core/Errors.h"
+#include "Framework/core/localization/LocalizedFormat.h"
+#include "Framework/core/log/LogHandler.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/input/InputState.h"
+#include "Framework/menu/AccordionEntryInlinedMenu.h"
+#include "Framework/menu/AccordionMenuItem.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "Framework/menu/MenuNames.h"
+#include "Framework/store/AchievementStore.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ShopDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
+#include "game/simulation/rules/ExperienceLevels.h"
+#include "game/ui/ConfirmationMenu.h"
+#include "game/ui/InterfaceHelpers.h"
+#include "game/ui/UpperTalkUI.h"
+#include "game/ui/shop/HpEntry.h"
+#include "game/ui/shop/UpgradeEntry.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+
+namespace zor {
+namespace {
+
+const char* const CueSelect = "menu_select";
+const char* const CueRefused = "purchase_not_possible";
+const char* const CueBought = "buy_item";
+
+int lastViewport() { return static_cast<int>(Screen::viewports().size()) - 1; }
+
+AccordionMenuItem& requireAccordion(const SwitchMenuItem& root) {
+    auto* accordion = root.findItemOf<AccordionMenuItem>("accordion_items");
+    if (!accordion) throw CheckReleaseError(std::string("Layout '") + BuyUI::Layout + "' has no 'accordion_items'");
+    return *accordion;
+}
+
+bool unhidden(const UpgradeDefinition& upgrade, const World& world) {
+    return upgrade.unhiddenByUpgrade.empty() ||
+           holdsRequiredCount(upgrade.unhiddenByUpgrade, upgrade.unhiddenByTier, world.progress.items);
+}
+
+} // namespace
+
+std::unique_ptr<BuyUI> BuyUI::open(const std::string& shopName, World& world, SystemComponents& gameContext,
+                                   ISpriteManager& spriteManager, ScreenMessages& messages) {
+    const std::shared_ptr<ShopDefinition> shop = findShopDefinition(shopName);
+    if (!shop) {
+        LogHandler::log(LogHandler::Warning, "Shop", "No shop '" + shopName + "' is registered: the shop stays closed");
+        return nullptr;
+    }
+    return std::make_unique<BuyUI>(*shop, world, gameContext, spriteManager, messages);
+}
+
+BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameContext, ISpriteManager& spriteManager,
+             ScreenMessages& messages)
+    : AbstractMenu(spriteManager, gameContext, Layout, lastViewport()),
+      m_world(&world),
+      m_spriteManager(&spriteManager),
+      m_shopkeeper(shop.character),
+      m_accordion(&requireAccordion(root())),
+      m_newGlowItem(root().findItem("label_button_new_glow")) {
+    m_cashCounter = {&messages, ValueCounterLabel::ShowGains | ValueCounterLabel::ShowLosses, &world.progress.cash,
+                     -1, root().findItemOf<LabelMenuItem>("label_cash")};
+    m_orbsCounter = {&messages, ValueCounterLabel::ShowLosses, &world.progress.orbs, -1,
+                     root().findItemOf<LabelMenuItem>("label_orbs")};
+
+    if (shop.restockHealth) addEntry(std::make_unique<HpEntry>(gameContext, spriteManager, world));
+    addUpgradeEntries(shop);
+
+    m_talkBox = std::make_unique<UpperTalkUI>(spriteManager, gameContext);
+    m_talkBox->setSpeaker(m_shopkeeper, false, true);
+    m_talkBox->readMoreEnabled = false;
+    m_talkBox->showNextIndicator(false);
+
+    m_accordion->toggleSelection = false;
+    m_accordion->scrollable = false;
+    m_accordion->selectOnPress = true;
+    m_accordion->animateIn = false;
+    m_accordion->attachScrollBar();
+    m_connections.push_back(m_accordion->pageChanged.connect(this, &BuyUI::onPageChanged));
+
+    createPageDots();
+    showNewGlow();
+    if (auto* title = root().findItemOf<LabelMenuItem>("label_shoptitle")) {
+        title->setTextIfChanged(localLine("ui_shoptitle_" + speakerName()));
+    }
+    if (!m_entries.empty()) m_accordion->select(0);
+    setState(SwitchMenuItem::Intro);
+}
+
+BuyUI::~BuyUI() {
+    m_connections.clear();
+    closedEvent.disconnectAll();
+    dropConfirmation();
+}
+
+void BuyUI::addUpgradeEntries(const ShopDefinition& shop) {
+    const std::int32_t level = experienceLevelFor(experienceTable(), m_world->progress.experience).index;
+    for (const std::vector<std::string>& group : shop.upgradeGroups) {
+        std::vector<std::shared_ptr<const UpgradeDefinition>> kept;
+        for (const std::string& name : group) {
+            const std::shared_ptr<const UpgradeDefinition> upgrade = findUpgradeDefinitionOrNull(name);
+            // An unknown name ends its group.
+            if (!upgrade) break;
+            if (unhidden(*upgrade, *m_world) && level >= upgrade->levelRequired) kept.push_back(upgrade);
+        }
+        if (!kept.empty()) {
+            addEntry(std::make_unique<UpgradeEntry>(std::move(kept), gameContext(), *m_spriteManager, *m_world));
+        }
+    }
+}
+
+void BuyUI::addEntry(std::unique_ptr<CommonBuyUIEntry> entry) {
+    m_entries.push_back(entry.get());
+    auto wrapper = std::make_unique<AccordionEntryInlinedMenu>(std::move(entry));
+    m_connections.push_back(wrapper->activated.connect(this, &BuyUI::onEntrySelected));
+    m_connections.push_back(wrapper->deactivated.connect(this, &BuyUI::onEntryDeselected));
+    m_accordion->addEntry(std::move(wrapper));
+}
+
+void BuyUI::createPageDots() {
+    const AbstractMenuItem* indicator = root().findItem("label_pageindicator");
+    if (!indicator || m_entries.empty()) return;
+    const int pages = (static_cast<int>(m_entries.size()) - 1) / EntriesPerPage + 1;
+    if (pages <= 1) return;
+    const fpRect place = indicator->getHitBounds();
+    for (int i = 0; i < pages; ++i) {
+        SpritePtr dot = m_spriteManager->createSprite("pageindicator");
+        if (!dot) {
+            LogHandler::log(LogHandler::Warning, "Shop", std::string("Sprite set of '") + Layout + "' has no 'pageindicator'");
+            m_pageDots.clear();
+            return;
+        }
+        // One label width apart, centred on the label.
+        const float offset = static_cast<float>(i) - static_cast<float>(pages - 1) / 2.0f;
+        dot->setPosition(place.x + place.w / 2.0f + offset * place.w, place.y + place.h / 2.0f);
+        dot->setFrameByName(i == 0 ? menu::FrameActive : menu::FrameDisabled);
+        dot->update(0.0f, false);
+        m_pageDots.push_back(dot);
+    }
+}
+
+void BuyUI::showNewGlow() {
+    int lastNew = -1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i]->isNew()) lastNew = static_cast<int>(i);
+    }
+    m_lastNewPage = lastNew < 0 ? 0 : lastNew / EntriesPerPage;
+    if (!m_newGlowItem) return;
+    if (m_lastNewPage > 0) {
+        if (Sprite* glow = m_newGlowItem->node()) glow->restart();
+    } else {
+        m_newGlowItem->setVisible(false, true);
+    }
+}
+
+std::string BuyUI::speakerName() const {
+    const std::string& current = m_talkBox ? m_talkBox->currentSpeaker() : std::string();
+    return current.empty() ? m_shopkeeper : current;
+}
+
+CommonBuyUIEntry* BuyUI::selectedEntry() const {
+    const int selected = m_accordion->selected();
+    return selected < 0 ? nullptr : m_entries[static_cast<std::size_t>(selected)];
+}
+
+void BuyUI::onEntrySelected(AbstractInlinedMenu* menu) {
+    auto* entry = static_cast<CommonBuyUIEntry*>(menu);
+    entry->highlighted = true;
+    entry->refreshHighlight();
+    entry->markSeen();
+    showDescription();
+}
+
+void BuyUI::onEntryDeselected(AbstractInlinedMenu* menu) {
+    auto* entry = static_cast<CommonBuyUIEntry*>(menu);
+    entry->highlighted = false;
+    entry->refreshHighlight();
+}
+
+void BuyUI::showDescription() {
+    const CommonBuyUIEntry* entry = selectedEntry();
+    if (!m_talkBox || !entry) return;
+    const std::string description = entry->getDescription();
+    if (description == m_lastDescription) return;
+    m_talkBox->setText(description);
+    m_lastDescription = description;
+}
+
+void BuyUI::onPageChanged(int newPage, int oldPage) {
+    const auto show = [this](int page, const char* frame) {
+        if (page < 0 || page >= static_cast<int>(m_pageDots.size())) return;
+        m_pageDots[static_cast<std::size_t>(page)]->setFrameByName(frame);
+        m_pageDots[static_cast<std::size_t>(page)]->update(0.0f, false);
+    };
+    show(oldPage, menu::FrameDisabled);
+    show(newPage, menu::FrameActive);
+    if (newPage >= m_lastNewPage && m_newGlowItem) m_newGlowItem->setVisible(false, true);
+}
+
+void BuyUI::onIntroFinished() {
+    for (const SpritePtr& dot : m_pageDots) {
+        dot->setAlpha(1.0f);
+        dot->update(0.0f, false);
+    }
+    AbstractMenu::onIntroFinished();
+}
+
+bool BuyUI::handleInput(InputState& input) {
+    if (m_confirmation && !m_confirmationDone) return m_confirmation->handleInput(input);
+    const int selected = m_accordion->selected();
+    const int count = static_cast<int>(m_entries.size());
+    bool handled = true;
+    if (input.wasPressedOrRepeated(menu::InputDown)) {
+        if (selected >= 0 && selected + 1 < count) m_accordion->select(selected + 1);
+    } else if (input.wasPressedOrRepeated(menu::InputUp)) {
+        if (selected > 0) m_accordion->select(selected - 1);
+    } else if (input.wasPressedOrRepeated(menu::InputLeft)) {
+        if (m_accordion->page() > 0) m_accordion->setPage(m_accordion->page() - 1);
+    } else if (input.wasPressedOrRepeated(menu::InputRight)) {
+        if (count > 0 && m_accordion->page() < (count - 1) / m_accordion->entriesPerPage()) {
+            m_accordion->setPage(m_accordion->page() + 1);
+        }
+    } else if (input.wasPressed(menu::InputAccept)) {
+        tryBuy();
+    } else {
+        handled = false;
+    }
+    if (handled) {
+        playInterfaceCue(CueSelect);
+        return true;
+    }
+    if (input.wasPressed(menu::InputCancel)) {
+        close();
+        playInterfaceCue(menu::CueCancel);
+        return true;
+    }
+    return AbstractMenu::handleInput(input);
+}
+
+void BuyUI::refuse(const char* linePrefix) {
+    m_talkBox->setText(localLine(linePrefix + speakerName()));
+    playInterfaceCue(CueRefused);
+}
+
+void BuyUI::tryBuy() {
+    CommonBuyUIEntry* entry = selectedEntry();
+    if (!entry) return;
+    if (entry->isMaxed()) {
+        refuse("buy_failed_full_");
+    } else if (entry->isLocked()) {
+        refuse("buy_failed_locked_");
+    } else if (!entry->canAfford()) {
+        refuse("buy_failed_too_expensive_");
+    } else if (entry->isConsumable()) {
+        buySelected();
+    } else {
+        ask(*entry);
+    }
+}
+
+void BuyUI::ask(CommonBuyUIEntry& entry) {
+    dropConfirmation();
+    m_confirmation = std::make_unique<ConfirmationMenu>(*m_spriteManager, gameContext(), true);
+    m_confirmationDone = false;
+    const BuyCost cost = entry.getCost();
+    m_confirmation->setQuestion(
+        (LocalizedFormat("ui_confirm_buy_upgrade") % entry.getTitle() % cost.cash % cost.orbs).str());
+    m_confirmationConnections.push_back(m_confirmation->yesEvent.connect(this, &BuyUI::buySelected));
+    m_confirmationConnections.push_back(
+        m_confirmation->noEvent.connect(this, [](BuyUI* shop) { shop->m_confirmationDone = true; }));
+}
+
+void BuyUI::dropConfirmation() {
+    m_confirmationConnections.clear();
+    m_confirmation.reset();
+}
+
+void BuyUI::buySelected() {
+    CommonBuyUIEntry* entry = selectedEntry();
+    if (!entry) return;
+    m_confirmationDone = true;
+    m_boughtSomething = true;
+    entry->buy();
+    playInterfaceCue(CueBought);
+    // The game re-applies upgrades by item name, never by the shown title.
+    m_world->itemGained.fire(entry->getItemName());
+    showDescription();
+    for (CommonBuyUIEntry* each : m_entries) each->refresh();
+    if (entry->isConsumable()) {
+        selectToolOf(*entry);
+        return;
+    }
+    if (!entry->isMaxed()) {
+        if (m_glowEntry) m_glowEntry->layoutSprite().setColor(1.0f, 1.0f, 1.0f, 1.0f);
+        m_glowTime = 0.0f;
+        m_glowEntry = entry;
+    }
+    const std::string counter = "cntr_buy_from_" + speakerName();
+    if (hasAchievementCounter(counter)) updateAchievementCounter(1, false, counter);
+}
+
+void BuyUI::selectToolOf(const CommonBuyUIEntry& entry) {
+    ActorObject* player = m_world->player();
+    if (!player) return;
+    const std::vector<ActorDefinition::Tool>& tools = player->definition().tools;
+    const std::string item = entry.getItemName();
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (tools[i].countedUpgrade == item) {
+            player->toolIndex = static_cast<std::int32_t>(i);
+            return;
+        }
+    }
+}
+
+void BuyUI::close() {
+    AbstractMenu::close();
+    m_talkBox->setState(SwitchMenuItem::Outro);
+    m_talkBox->startPortraitLeaving();
+}
+
+void BuyUI::onOutroFinished() {
+    AbstractMenu::onOutroFinished();
+    if (m_boughtSomething) m_world->saveRequested.fire();
+    // Last: the owner may delete the screen from here.
+    closedEvent.fire();
+}
+
+void BuyUI::update(const UpdateRecord& record) {
+    m_cashCounter.update();
+    m_orbsCounter.update();
+    if (m_talkBox) m_talkBox->update(record);
+    if (m_confirmationDone) {
+        m_confirmationDone = false;
+        dropConfirmation();
+    }
+    if (m_confirmation) m_confirmation->update(record);
+    AbstractMenu::update(record);
+    if (root().stateIndex() != SwitchMenuItem::Idle && m_newGlowItem && m_newGlowItem->node()) {
+        // The dots fade with the layout.
+        const float alpha = m_newGlowItem->node()->worldColor()[3];
+        for (const SpritePtr& dot : m_pageDots) {
+            dot->setAlpha(alpha);
+            dot->update(0.0f, false);
+        }
+    }
+    updateGlow(record.fading ? 0.0f : record.stepLength);
+}
+
+void BuyUI::updateGlow(float step) {
+    if (!m_glowEntry) return;
+    if (m_glowTime < 1.0f) m_glowTime = std::min(m_glowTime + step, 1.0f);
+    m_glowEntry->layoutSprite().setColor(1.0f, 1.0f, 1.0f, m_glowTime);
+    if (m_glowTime >= 1.0f) {
+        m_glowEntry = nullptr;
+        m_glowTime = 0.0f;
+    }
+}
+
+void BuyUI::render() {
+    AbstractMenu::render();
+    if (m_talkBox) m_talkBox->render();
+    if (m_confirmation) m_confirmation->render();
+}
+
+void BuyUI::drawForeground(QuadBatch& batch) {
+    for (const SpritePtr& dot : m_pageDots) dot->draw(batch);
+}
+
+} // namespace zor

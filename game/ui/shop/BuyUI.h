@@ -1,0 +1,114 @@
+#pragma once
+// The shop screen, layout "menu_items": the player's cash and orbs, a paged list of rows
+// (a health refill when the shop restocks health, then one row per upgrade group the
+// player may see), page dots, a hint that new goods wait on a later page, the shop title
+// and the shopkeeper's talk box, which speaks the selected row's description and the
+// refusals. Health and consumables are bought at once, other upgrades after a yes.
+//
+// One row is selected at all times while there are rows; a shop left without rows selects
+// nothing, accepts nothing and still closes. Closing after a purchase asks the game to
+// save before the screen reports itself closed.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/core/events/EventList.h"
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/menu/AbstractMenu.h"
+#include "game/ui/shop/ValueCounterLabel.h"
+
+namespace zor {
+
+class AccordionMenuItem;
+class AbstractInlinedMenu;
+class CommonBuyUIEntry;
+class ConfirmationMenu;
+class ScreenMessages;
+class UpperTalkUI;
+class World;
+struct ShopDefinition;
+
+class BuyUI : public AbstractMenu {
+public:
+    static constexpr const char* Layout = "menu_items";
+    static constexpr int EntriesPerPage = 4;
+
+    // Null, with one warning naming the shop, when no shop of the name is registered.
+    static std::unique_ptr<BuyUI> open(const std::string& shopName, World& world, SystemComponents& gameContext,
+                                       ISpriteManager& spriteManager, ScreenMessages& messages);
+
+    // The layout must have "accordion_items" (CheckReleaseError naming the layout).
+    BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameContext, ISpriteManager& spriteManager,
+          ScreenMessages& messages);
+    ~BuyUI() override;
+
+    bool handleInput(InputState& input) override;
+    void update(const UpdateRecord& record) override;
+    void render() override;
+    // The screen and the talk box play their outros; the portrait leaves.
+    void close() override;
+
+    // Refuses with the shopkeeper's line (maxed, locked, too expensive, in that order), buys
+    // a consumable at once, or asks before buying anything else.
+    void tryBuy();
+    // Pays for the selected row, tells the game and refreshes every row.
+    void buySelected();
+
+    const std::vector<CommonBuyUIEntry*>& entries() const { return m_entries; }
+    CommonBuyUIEntry* selectedEntry() const;
+    AccordionMenuItem& accordion() const { return *m_accordion; }
+    UpperTalkUI& talkBox() const { return *m_talkBox; }
+    ConfirmationMenu* confirmation() const { return m_confirmation.get(); }
+    const std::vector<SpritePtr>& pageDots() const { return m_pageDots; }
+    AbstractMenuItem* newGlowItem() const { return m_newGlowItem; }
+    CommonBuyUIEntry* glowEntry() const { return m_glowEntry; }
+    int lastNewPage() const { return m_lastNewPage; }
+    // The talk box's speaker, or the shopkeeper while the box has none yet.
+    std::string speakerName() const;
+
+    // Fired once when the outro has ended; the owner may delete the screen from it.
+    EventList<> closedEvent;
+
+protected:
+    void drawForeground(QuadBatch& batch) override;
+    void onOutroFinished() override;
+
+private:
+    void addEntry(std::unique_ptr<CommonBuyUIEntry> entry);
+    void addUpgradeEntries(const ShopDefinition& shop);
+    void createPageDots();
+    void showNewGlow();
+    void onEntrySelected(AbstractInlinedMenu* menu);
+    void onEntryDeselected(AbstractInlinedMenu* menu);
+    void onPageChanged(int newPage, int oldPage);
+    void onIntroFinished() override;
+    void showDescription();
+    void refuse(const char* linePrefix);
+    void ask(CommonBuyUIEntry& entry);
+    void dropConfirmation();
+    void selectToolOf(const CommonBuyUIEntry& entry);
+    void updateGlow(float step);
+
+    World* m_world;
+    ISpriteManager* m_spriteManager;
+    std::string m_shopkeeper;
+    std::vector<EventConnection> m_connections;
+    AccordionMenuItem* m_accordion;
+    std::vector<CommonBuyUIEntry*> m_entries;
+    std::vector<SpritePtr> m_pageDots;
+    CommonBuyUIEntry* m_glowEntry = nullptr;
+    float m_glowTime = 0.0f;
+    AbstractMenuItem* m_newGlowItem;
+    int m_lastNewPage = 0;
+    std::unique_ptr<UpperTalkUI> m_talkBox;
+    std::unique_ptr<ConfirmationMenu> m_confirmation;
+    std::vector<EventConnection> m_confirmationConnections;
+    bool m_confirmationDone = false;
+    bool m_boughtSomething = false;
+    std::string m_lastDescription;
+    ValueCounterLabel m_cashCounter;
+    ValueCounterLabel m_orbsCounter;
+};
+
+} // namespace zor

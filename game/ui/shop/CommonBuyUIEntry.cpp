@@ -1,0 +1,179 @@
+#include "game/ui/shop/CommonBuyUIEntry.h"
+
+#include <algorithm>
+
+#include "Framework/core/log/LogHandler.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "Framework/system/SystemComponents.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/world/World.h"
+
+namespace zor {
+namespace {
+
+void show(AbstractMenuItem* item, bool shown) {
+    if (item) item->setVisible(shown, true);
+}
+
+void setText(LabelMenuItem* label, const std::string& text) {
+    if (label) label->setTextIfChanged(text);
+}
+
+} // namespace
+
+std::string spriteNameOfReference(const std::string& reference) {
+    const std::size_t semicolon = reference.find(';');
+    return semicolon == std::string::npos ? reference : reference.substr(semicolon + 1);
+}
+
+CommonBuyUIEntry::CommonBuyUIEntry(const std::string& iconReference, SystemComponents& gameContext,
+                                   ISpriteManager& spriteManager, World& world)
+    : AbstractInlinedMenu(spriteManager, gameContext, Layout),
+      m_world(&world),
+      m_name(root().findItemOf<LabelMenuItem>("label_item_name")),
+      m_percentage(root().findItemOf<LabelMenuItem>("label_item_percentage")),
+      m_col1(root().findItemOf<LabelMenuItem>("label_col1")),
+      m_col2(root().findItemOf<LabelMenuItem>("label_col2")),
+      m_iconPlace(root().findItem("label_item_icon")),
+      m_newItem(root().findItem("label_newitem")),
+      m_bgRed(root().findItem("label_bg_red")),
+      m_bgGreen(root().findItem("label_bg_green")),
+      m_bgBrown(root().findItem("label_bg_brown")),
+      m_locked(root().findItem("label_locked")),
+      m_details(root().findItem("label_item_details")) {
+    setIcon(iconReference);
+}
+
+CommonBuyUIEntry::~CommonBuyUIEntry() = default;
+
+void CommonBuyUIEntry::setIcon(const std::string& reference) {
+    if (reference.empty()) {
+        m_icon.reset();
+        return;
+    }
+    const std::string name = spriteNameOfReference(reference);
+    SpritePtr icon = spriteManager().createSprite(name);
+    if (!icon) {
+        LogHandler::log(LogHandler::Warning, "Shop", "Sprite set of '" + std::string(Layout) + "' has no icon '" + name + "'");
+    }
+    m_icon = icon;
+    if (m_icon) {
+        m_icon->update(0.0f, false);
+        m_iconBounds = m_icon->computeBoundsRelative();
+    }
+}
+
+bool CommonBuyUIEntry::canAfford() const {
+    const BuyCost cost = getCost();
+    return m_world->progress.cash >= cost.cash && m_world->progress.orbs >= cost.orbs;
+}
+
+void CommonBuyUIEntry::refresh() {
+    const bool locked = isLocked();
+    const bool maxed = isMaxed();
+    const bool consumable = isConsumable();
+    if (m_newItem && m_newItem->node()) {
+        m_newItem->node()->setEnabled(isNew());
+        m_newItem->node()->setAlpha(1.0f);
+    }
+    setText(m_name, getTitle());
+    if (consumable) setText(m_percentage, getAmountText());
+    show(m_percentage, consumable);
+    show(m_locked, locked);
+    show(m_bgGreen, maxed && !consumable);
+    refreshHighlight();
+    if (m_col1 && m_col2) {
+        if (locked || (maxed && !consumable)) {
+            show(m_col1, false);
+            show(m_col2, false);
+        } else {
+            showColumns();
+        }
+    }
+}
+
+void CommonBuyUIEntry::showColumns() {
+    for (LabelMenuItem* column : {m_col1, m_col2}) {
+        show(column, false);
+        if (Sprite* currency = column->node() ? column->node()->findCurrencyChild() : nullptr) currency->setEnabled(true);
+    }
+    const BuyCost cost = getCost();
+    if (cost.cash > 0 && cost.orbs > 0) {
+        showColumn(m_col2, cost.cash, "coins");
+        showColumn(m_col1, cost.orbs, "orbs");
+    } else if (cost.cash > 0) {
+        showColumn(m_col2, cost.cash, "coins");
+    } else if (cost.orbs > 0) {
+        showColumn(m_col2, cost.orbs, "orbs");
+    } else if (cost.cash == 0) {
+        showColumn(m_col2, 0, "coins");
+    }
+}
+
+void CommonBuyUIEntry::showColumn(LabelMenuItem* column, std::int32_t amount, const char* currencyFrame) {
+    show(column, true);
+    if (Sprite* currency = column->node() ? column->node()->findCurrencyChild() : nullptr) {
+        currency->setFrameByName(currencyFrame);
+    }
+    column->setTextIfChanged(std::to_string(amount));
+}
+
+void CommonBuyUIEntry::refreshHighlight() {
+    show(m_bgRed, false);
+    show(m_bgBrown, false);
+    const bool locked = isLocked();
+    const bool maxed = isMaxed();
+    if (highlighted) {
+        const bool refused = locked || (!maxed && !canAfford());
+        show(refused ? m_bgRed : m_bgBrown, true);
+        m_brightness = 1.0f;
+    } else if (maxed) {
+        m_brightness = 1.0f;
+    } else if (locked) {
+        m_brightness = DimmedBrightness;
+    } else {
+        m_brightness = canAfford() ? 1.0f : DimmedBrightness;
+    }
+    if (m_details && m_details->node()) m_details->node()->setAlpha(m_brightness);
+    if (m_icon) m_icon->setAlpha(m_brightness);
+}
+
+void CommonBuyUIEntry::update(const UpdateRecord& record) {
+    AbstractInlinedMenu::update(record);
+    const float step = record.fading ? 0.0f : record.stepLength;
+    if (Sprite* badge = m_newItem ? m_newItem->node() : nullptr; badge && badge->enabled() && !isNew()) {
+        // The "new" badge fades out once the entry has been seen.
+        const float alpha = badge->localState().a - step;
+        badge->setAlpha(std::max(alpha, 0.0f));
+        if (alpha < 0.0f) badge->setEnabled(false);
+    }
+    if (m_icon) {
+        placeIcon();
+        const float detailsAlpha = m_details && m_details->node() ? m_details->node()->localState().a : 1.0f;
+        m_icon->setAlpha(std::min(layoutSprite().localState().a, detailsAlpha));
+        m_icon->update(step, false);
+    }
+    setArea(iRect(m_area.x, m_area.y, Width, Height));
+}
+
+void CommonBuyUIEntry::placeIcon() {
+    // Icons of other sizes (the tools' icons) are fitted into the icon box and centred.
+    const fpRect place = m_iconPlace ? m_iconPlace->getHitBounds() : fpRect();
+    if (place.w <= 0.0f || place.h <= 0.0f || m_iconBounds.w <= 0.0f || m_iconBounds.h <= 0.0f) {
+        m_icon->setPosition(place.x, place.y);
+        return;
+    }
+    const float scale = std::min(place.w / m_iconBounds.w, place.h / m_iconBounds.h);
+    m_icon->setUniformScale(scale);
+    m_icon->setPosition(place.x + (place.w - m_iconBounds.w * scale) / 2.0f - m_iconBounds.x * scale,
+                        place.y + (place.h - m_iconBounds.h * scale) / 2.0f - m_iconBounds.y * scale);
+}
+
+void CommonBuyUIEntry::render() {
+    if (m_icon) m_icon->draw(*gameContext().quadBatch);
+    AbstractInlinedMenu::render();
+}
+
+} // namespace zor

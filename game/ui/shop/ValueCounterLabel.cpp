@@ -1,0 +1,38 @@
+#include "game/ui/shop/ValueCounterLabel.h"
+
+#include <string>
+
+#include "Framework/graphics/font/Font.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "game/ui/ScreenMessages.h"
+
+namespace zor {
+namespace {
+
+// The label's text box on the screen once the label has been updated, which places its
+// text relative to its hit area (a text just set is still in screen units).
+fpRect placedTextBox(const LabelMenuItem& label) {
+    const fpRect place = label.getHitBounds();
+    const fpRect text = label.getTextBounds();
+    return {place.x + text.x, place.y + text.y, text.w, text.h};
+}
+
+} // namespace
+
+void ValueCounterLabel::update() {
+    if (!label || !value) return;
+    const std::int32_t delta = *value - lastValue;
+    if (delta == 0) return;
+    const bool gain = delta > 0;
+    const bool show = lastValue != -1 && ((gain && (flags & ShowGains)) || (!gain && (flags & ShowLosses)));
+    lastValue = *value;
+    fpRect box = show && !gain ? placedTextBox(*label) : fpRect();
+    label->setTextIfChanged(std::to_string(*value));
+    if (!show || !label->font() || !messages) return;
+    if (gain) box = label->getTextBounds();
+    const std::string text = gain ? "+" + std::to_string(delta) : std::to_string(delta);
+    messages->showScreenMessage(Font::buildTextLine(*label->font(), text, box, CompassAnchor::East),
+                                gain ? ScreenMessage::Gain : ScreenMessage::Loss, -1);
+}
+
+} // namespace zor
