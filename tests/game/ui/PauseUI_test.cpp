@@ -20,7 +20,7 @@ namespace {
 class PauseTest : public test::ScreenFixture {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        test::ScreenFixture::SetUp();
         test::loadFixtureDefinitions();
         world.level = std::make_shared<Level>("mireth_1");
         world.spawnPlayer();
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         connections.clear();
-        ScreenFixture::TearDown();
+        test::ScreenFixture::TearDown();
     }
     std::unique_ptr<PauseUI> make() {
         auto screen = std::make_unique<PauseUI>(*components, *manager, world);

@@ -13,6 +13,7 @@
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/SpriteManager.h"
 #include "Framework/graphics/texture/Texture.h"
+#include "Framework/graphics/textureset/TextureSet.h"
 #include "Framework/input/InputState.h"
 #include "Framework/input/KeyNames.h"
 #include "Framework/menu/AbstractMenu.h"
@@ -27,10 +28,16 @@
 
 namespace zor::test {
 
-class ScreenFixture : public ::testing::Test {
+// Over any test base (a GL one for drawing); its SetUp runs first.
+template <class Base = ::testing::Test>
+class ScreenFixtureOf : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
         initFileSystem("BundlePC");
+        // The art is drawn at three pixels a layout unit, as the program reads it.
+        textureScale = 1.0f / 3.0f;
+        textureMapScale = 1.0f / 3.0f;
         if (!SystemEvents::exists()) events = std::make_unique<SystemEvents>();
         settings = std::make_unique<SettingsHandler>();
         settings->declare("Version", "", std::string("1.05"), SettingPermanent, SettingInternal);
@@ -64,6 +71,9 @@ protected:
         Texture::purgeCache();
         localization.reset();
         settings.reset();
+        textureScale = 1.0f;
+        textureMapScale = 1.0f;
+        Base::TearDown();
     }
 
     void makeComponents(std::shared_ptr<QuadBatch> quads, std::shared_ptr<PrimitiveBatch> primitives) {
@@ -110,5 +120,7 @@ protected:
     std::unique_ptr<SpriteManager> manager;
     InputState input;
 };
+
+using ScreenFixture = ScreenFixtureOf<>;
 
 } // namespace zor::test

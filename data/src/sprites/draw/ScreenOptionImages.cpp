@@ -34,12 +34,13 @@ bool onStroke(float x, float y, std::initializer_list<Point> points, float width
     return false;
 }
 
-// A soft elliptic halo fading out from the middle.
-RgbaImage glow(int width, int height) {
+// A soft halo around a rectangle `margin` pixels inside the image, fading out over the margin.
+RgbaImage glow(int width, int height, float margin) {
     return draw(width, height, [](float, float) { return true; }, [=](float x, float y) {
-        const float dx = (x - width / 2.0f) / (width / 2.0f), dy = (y - height / 2.0f) / (height / 2.0f);
-        const float fade = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-        return Rgba{1.0f, 0.86f, 0.52f, fade * fade * 1.6f > 1.0f ? 1.0f : fade * fade * 1.6f};
+        const float dx = std::max({margin - x, x - (width - margin), 0.0f});
+        const float dy = std::max({margin - y, y - (height - margin), 0.0f});
+        const float fade = std::max(0.0f, 1.0f - std::hypot(dx, dy) / margin);
+        return Rgba{1.0f, 0.86f, 0.52f, fade * fade};
     });
 }
 
@@ -57,12 +58,13 @@ RgbaImage badge(int size, const std::function<bool(float, float)>& glyph) {
 void drawScreenImages(const ImageSaver& save) {
     // Slate behind the larger screens: 150 x 100 units, stretched by the layouts.
     save("screen_slate", draw(450, 300, roundedRect(450, 300, 24),
-                              framed(450, 300, 6, {0.11f, 0.13f, 0.18f, 0.96f}, Brass)));
+                              framed(450, 300, 6, {0.11f, 0.13f, 0.18f, 1.0f}, Brass)));
     // Wide button, dark with a brass rim so light text reads on it: 120 x 18 units.
     save("wide_button_face", draw(360, 54, roundedRect(360, 54, 12),
                                   framed(360, 54, 3, {0.24f, 0.29f, 0.38f, 1.0f}, Brass)));
-    // Halo behind the highlighted button, slider or checkbox row: 132 x 30 units.
-    save("wide_button_glow", glow(396, 90));
+    // Halo behind the highlighted button, slider or checkbox row: 136 x 34 units, reaching
+    // 8 units past a wide button.
+    save("wide_button_glow", glow(408, 102, 24));
     // Slider track, 112 x 4 units, and its knob, 8 x 14 units.
     save("slider_track", draw(336, 12, roundedRect(336, 12, 6), framed(336, 12, 2, Ink, Brass)));
     save("slider_knob", draw(24, 42, roundedRect(24, 42, 8),
@@ -83,8 +85,8 @@ void drawScreenImages(const ImageSaver& save) {
              if (y < 64) return Rgba{0.87f, 0.0f, 0.0f, 1.0f};
              return Rgba{1.0f, 0.81f, 0.0f, 1.0f};
          }));
-    // Halo around the highlighted flag: 62 x 46 units.
-    save("flag_glow", glow(186, 138));
+    // Halo around the highlighted flag: 62 x 46 units, reaching 7 units past the flag.
+    save("flag_glow", glow(186, 138, 21));
     // Green seal with a tick on the chosen flag: 14 x 14 units.
     save("tick_badge", draw(42, 42, [](float x, float y) { return std::hypot(x - 21.0f, y - 21.0f) <= 21.0f; },
                             [](float x, float y) {
