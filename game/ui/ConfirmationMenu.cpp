@@ -1,19 +1,16 @@
 #include "game/ui/ConfirmationMenu.h"
 
-#include "Framework/audio/AudioHandler.h"
 #include "Framework/core/Errors.h"
-#include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
+#include "game/ui/MenuScreens.h"
 
 namespace zor {
 namespace {
 
 const char* const Layout = "message_confirm";
-
-int lastViewport() { return static_cast<int>(Screen::viewports().size()) - 1; }
 
 ButtonMenuItem& requireButton(const SwitchMenuItem& root, const char* name) {
     ButtonMenuItem* button = root.findItemOf<ButtonMenuItem>(name);
@@ -21,10 +18,6 @@ ButtonMenuItem& requireButton(const SwitchMenuItem& root, const char* name) {
         throw CheckReleaseError(std::string("Layout '") + Layout + "' has no button '" + name + "'");
     }
     return *button;
-}
-
-void playCue(const char* cue) {
-    if (AudioHandler::exists()) AudioHandler::instance().playCue(cue, 0, 0.0f, 1.0f, 1.0f);
 }
 
 } // namespace
@@ -71,7 +64,7 @@ void ConfirmationMenu::playOutro(bool answerYes) {
 
 void ConfirmationMenu::answer(bool yes, const char* cue) {
     playOutro(yes);
-    playCue(cue);
+    playMenuCue(cue);
 }
 
 void ConfirmationMenu::setQuestion(const std::string& text) {

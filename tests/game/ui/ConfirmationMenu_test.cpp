@@ -17,70 +17,25 @@
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/ui/ConfirmationMenu.h"
 #include "tests/Framework/graphics/sprite/SpriteTestData.h"
-#include "tests/support/common/TempFolder.h"
+#include "tests/game/ui/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace zor {
 namespace {
 
-class ConfirmationMenuTest : public ::testing::Test {
+class ConfirmationMenuTest : public test::ScreenFixture {
 protected:
-    ConfirmationMenuTest() {
-        initFileSystem("BundlePC");
-        manager = std::make_unique<SpriteManager>("Sprites/ui");
-        registerMenuItemTypes();
-        Screen::initViewports();
-        Screen::Viewport& view = Screen::viewports().front();
-        view.virtualWidth = 640.0f;
-        view.virtualHeight = 360.0f;
-        view.visibleArea = {0.0f, 0.0f, 640.0f, 360.0f};
-        for (const char* name : {"menu_accept:Key.Return", "menu_cancel:Key.Escape", "menu_left:Key.Left",
-                                 "menu_right:Key.Right"}) {
-            const std::string binding(name);
-            input.bind(binding.substr(0, binding.find(':')), binding.substr(binding.find(':') + 1));
-        }
-    }
-    ~ConfirmationMenuTest() override {
-        manager.reset();
-        Texture::purgeCache();
-    }
-
     std::unique_ptr<ConfirmationMenu> make(bool defaultYes) {
-        auto menu = std::make_unique<ConfirmationMenu>(*manager, components, defaultYes);
+        auto menu = std::make_unique<ConfirmationMenu>(*manager, *components, defaultYes);
         connections.push_back(menu->yesEvent.connect(&answers, [](auto* out) { out->push_back("yes"); }));
         connections.push_back(menu->noEvent.connect(&answers, [](auto* out) { out->push_back("no"); }));
         return menu;
     }
-    // Presses the key for one step.
-    bool press(ConfirmationMenu& menu, const char* key) {
-        input.setKeyPressed(*findKeyCode(key), true);
-        const bool taken = menu.handleInput(input);
-        input.setKeyPressed(*findKeyCode(key), false);
-        input.update(0.0f);
-        return taken;
-    }
-    void run(ConfirmationMenu& menu, float seconds) {
-        UpdateRecord record;
-        record.stepLength = 1.0f / 30.0f;
-        for (float t = 0.0f; t < seconds; t += record.stepLength) menu.update(record);
-    }
     void click(ConfirmationMenu& menu, const char* button) {
-        const fpRect bounds = menu.root().findItem(button)->getHitBounds();
-        const fpVector2 centre{bounds.x + bounds.w / 2.0f, bounds.y + bounds.h / 2.0f};
-        input.pointerPressed({centre});
-        menu.handleInput(input);
-        input.update(0.05f);
-        input.pointerReleased({centre});
-        menu.handleInput(input);
-        input.update(0.05f);
+        test::ScreenFixture::click(menu, *menu.root().findItem(button));
     }
 
-    test::TempFolder user;
-    test::ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
-    std::unique_ptr<SpriteManager> manager;
-    SystemComponents components{nullptr, nullptr, nullptr, nullptr};
-    InputState input;
     std::vector<std::string> answers;
     std::vector<EventConnection> connections;
 };

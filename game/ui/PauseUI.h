@@ -1,0 +1,81 @@
+#pragma once
+// The in-game pause menu, layout "ui_pause": the buttons "button_options",
+// "button_self_destruct", "button_main_menu" and "button_continue" stacked in that order,
+// the ability markers "indicator_run", "indicator_chargejump" and "indicator_staticdash"
+// shown while the player owns the ability, and the game dimmed behind it.
+//
+// It owns an options screen shown over it and asks before self-destruct and before leaving
+// (in demo mode: restarting the demo). Made once with the in-game interface on the main
+// thread, opened each time it becomes the modal screen; closedEvent fires when its outro
+// has ended.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "Framework/core/events/EventList.h"
+#include "Framework/menu/AbstractMenu.h"
+
+namespace zor {
+
+class AbstractMenuItem;
+class ButtonMenuItem;
+class ConfirmationMenu;
+class OptionsUI;
+class World;
+
+class PauseUI : public AbstractMenu {
+public:
+    static constexpr int ButtonCount = 4;
+    enum Button { Options = 0, SelfDestruct = 1, MainMenu = 2, Continue = 3 };
+
+    PauseUI(SystemComponents& gameContext, ISpriteManager& spriteManager, World& world);
+    ~PauseUI() override;
+
+    // Highlights continue, decides whether self-destruct is allowed here and starts the intro.
+    void open();
+    // Closes the options too (applying and saving them), then the outro and closedEvent.
+    void close() override;
+    // Highlights the first button from `index` on, walking away from the current one past
+    // disabled and missing buttons; when none can take the focus it stays where it was.
+    void select(int index);
+
+    bool handleInput(InputState& input) override;
+    void update(const UpdateRecord& record) override;
+    void render() override;
+
+    OptionsUI& options() const { return *m_options; }
+    bool optionsOpen() const { return m_optionsOpen; }
+    ConfirmationMenu* confirmation() const { return m_confirmationDone ? nullptr : m_confirmation.get(); }
+    int current() const { return m_current; }
+    bool closing() const { return m_closing; }
+
+    EventList<> closedEvent;
+
+private:
+    void showOptions();
+    void askSelfDestruct();
+    void askMainMenu();
+    void ask(const char* questionLine);
+    void onOptionsClosed();
+    void showMainMenuLabel();
+    void updateIndicators();
+    void setHighlight(ButtonMenuItem* button, bool on);
+    void drawDimming();
+
+    SystemComponents* m_gameContext;
+    ISpriteManager* m_spriteManager;
+    World* m_world;
+    std::vector<EventConnection> m_connections;
+    std::unique_ptr<OptionsUI> m_options;
+    std::unique_ptr<ConfirmationMenu> m_confirmation;
+    std::vector<EventConnection> m_confirmationConnections;
+    bool m_optionsOpen = false;
+    bool m_confirmationDone = false;
+    bool m_closing = false;
+    std::array<ButtonMenuItem*, ButtonCount> m_buttons{};
+    std::array<AbstractMenuItem*, 3> m_indicators{};
+    int m_current = Continue;
+};
+
+} // namespace zor
