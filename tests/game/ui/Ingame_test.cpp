@@ -6,7 +6,10 @@
 #include "game/ui/Ingame.h"
 
 #include "game/presentation/IngameGraphics.h"
+#include "game/simulation/Game.h"
 #include "game/simulation/GameSession.h"
+#include "game/simulation/Simulator.h"
+#include "game/world/World.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 #include "game/world/level/PatchLibrarySections.h"
 #include "game/world/physics/ShapePairTests.h"
@@ -284,6 +287,35 @@ TEST_F(IngameTest, TheLoaderStartsAgainFromNothingAtALevelChange) {
     EXPECT_TRUE(log.errors.empty());
     host.reset();
     settle();
+}
+
+// Many level changes on the worker, each handed back, then the quit: the thread
+// sanitizer's run of this test finds the hand-overs between the threads clean.
+TEST_F(IngameTest, TwentyLevelChangesThenTheQuitGoBackToTheMenus) {
+    auto host = std::make_unique<Ingame>(request, components);
+    ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
+    Game& game = *host->game();
+    const auto settled = [&] { return !game.levelBuildRunning() && !game.simulator().levelChangePending(); };
+    std::vector<std::string> levels = {game.world().level->name};
+    for (int change = 0; change < 20; ++change) {
+        pressNextLevel();
+        ASSERT_TRUE(host->handleInput(input));
+        ASSERT_TRUE(game.simulator().levelChangePending()) << "change " << change;
+        ASSERT_TRUE(stepUntil(*host, settled)) << "change " << change;
+        levels.push_back(game.world().level->name);
+    }
+    EXPECT_EQ(levels[1], "mine1");
+    EXPECT_EQ(levels[2], "shalebury");
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), "cinder_hollow"), 5) << "every other visit of mine1";
+    ASSERT_TRUE(stepUntil(*host, [&] {
+        pressQuit();
+        return host->handleInput(input);
+    }));
+    ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); }));
+    EXPECT_EQ(requests.size(), 1u);
+    host.reset();
+    settle();
+    EXPECT_TRUE(log.errors.empty());
 }
 
 TEST_F(IngameTest, AnUnfocusedGameIsSteppedAndDrawnWithoutTimeAndGetsNoInput) {
