@@ -35,22 +35,25 @@ struct DoublingListener : VirtualListener {
     long total = 0;
 };
 
-void FireTo100Listeners(benchmark::State& state) {
+// Fires the list to 100 listeners, each calling `callback`, with the argument.
+template <class Argument>
+void fireTo100Listeners(benchmark::State& state, void (Listener::*callback)(Argument), const Argument& argument) {
     std::vector<std::unique_ptr<Listener>> listeners;
     std::vector<zor::EventConnection> connections;
-    zor::EventList<int> list;
+    zor::EventList<Argument> list;
     for (int i = 0; i < kListeners; ++i) {
         listeners.push_back(std::make_unique<Listener>());
-        connections.push_back(list.connect(listeners.back().get(), &Listener::onValue));
+        connections.push_back(list.connect(listeners.back().get(), callback));
     }
-    int value = 1;
     for (auto _ : state) {
-        list.fire(value);
+        list.fire(argument);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(listeners.front()->total);
     state.SetItemsProcessed(state.iterations() * kListeners);
 }
+
+void FireTo100Listeners(benchmark::State& state) { fireTo100Listeners(state, &Listener::onValue, 1); }
 BENCHMARK(FireTo100Listeners);
 
 void Call100Virtuals(benchmark::State& state) {
@@ -74,20 +77,7 @@ BENCHMARK(Call100Virtuals);
 
 // A text argument is copied afresh for each listener.
 void FireTextTo100Listeners(benchmark::State& state) {
-    std::vector<std::unique_ptr<Listener>> listeners;
-    std::vector<zor::EventConnection> connections;
-    zor::EventList<std::string> list;
-    for (int i = 0; i < kListeners; ++i) {
-        listeners.push_back(std::make_unique<Listener>());
-        connections.push_back(list.connect(listeners.back().get(), &Listener::onText));
-    }
-    const std::string text = "settings.music_volume";
-    for (auto _ : state) {
-        list.fire(text);
-        benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(listeners.front()->total);
-    state.SetItemsProcessed(state.iterations() * kListeners);
+    fireTo100Listeners(state, &Listener::onText, std::string("settings.music_volume"));
 }
 BENCHMARK(FireTextTo100Listeners);
 
