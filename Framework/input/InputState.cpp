@@ -265,4 +265,20 @@ bool getPointerHeld(const InputState& input, fpVector2& position, bool& pressBeg
     return true;
 }
 
+namespace {
+
+bool spotPosition(const PointerGestures::Spot& spot, fpVector2& position) {
+    if (!spot.active) return false;
+    position = spot.position;
+    return true;
+}
+
+} // namespace
+
+bool getReleasePosition(const InputState& input, fpVector2& position) {
+    return spotPosition(input.gestures().release, position);
+}
+
+bool getTapPosition(const InputState& input, fpVector2& position) { return spotPosition(input.gestures().tap, position); }
+
 } // namespace zor

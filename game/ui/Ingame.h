@@ -47,6 +47,8 @@ public:
 
     // The Game has been handed back and play has not ended.
     bool playing() const { return m_phase == Phase::Running; }
+    // The Game while playing(), else null. Its World is the worker's while it builds a level.
+    Game* game() const { return playing() ? m_slot->game.get() : nullptr; }
     const LoaderOverlay& loader() const { return m_loader; }
 
 private:

@@ -55,7 +55,7 @@ void LoaderOverlay::update(const UpdateRecord& record) {
 }
 
 void LoaderOverlay::draw() {
-    if (!m_sprite || Screen::currentViewportIndex() != 0) return;
+    if (!m_sprite || !m_components.quadBatch || Screen::currentViewportIndex() != 0) return;
     QuadBatch& quads = *m_components.quadBatch;
     quads.begin();
     m_sprite->draw(quads);

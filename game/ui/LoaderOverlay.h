@@ -24,6 +24,8 @@ public:
     // Draws in the first viewport only.
     void draw();
 
+    // Seconds since the fade-in began.
+    float elapsed() const { return m_elapsed; }
     // Null when the set or the sprite is missing.
     const Sprite* sprite() const { return m_sprite.get(); }
 

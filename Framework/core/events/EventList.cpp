@@ -69,6 +69,12 @@ std::size_t EventListBase::linkedCount() const {
     return count;
 }
 
+std::size_t EventListBase::connectedCount() const {
+    std::size_t count = 0;
+    for (const EventListener* node = m_head; node != nullptr; node = node->next) count += node->count > 0 ? 1 : 0;
+    return count;
+}
+
 void EventListBase::disconnectAll() {
     while (m_head != nullptr) {
         EventListener* node = m_head;

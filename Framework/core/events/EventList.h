@@ -69,6 +69,8 @@ public:
     bool empty() const { return m_head == nullptr; }
     // The listeners linked now, dead ones the next firing frees included.
     std::size_t linkedCount() const;
+    // The listeners still connected: held, whether or not they are linked for good.
+    std::size_t connectedCount() const;
 
 protected:
     using Invoke = void (*)(EventListener& node, const void* arguments);

@@ -6,7 +6,10 @@
 #include "game/ui/Ingame.h"
 
 #include "game/presentation/IngameGraphics.h"
+#include "game/simulation/Game.h"
 #include "game/simulation/GameSession.h"
+#include "game/simulation/Simulator.h"
+#include "game/world/World.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 #include "game/world/level/PatchLibrarySections.h"
 #include "game/world/physics/ShapePairTests.h"
@@ -93,6 +96,7 @@ protected:
         app.threadedQueue = std::make_unique<ThreadedWorkQueue>();
         programGamePorts() = std::make_shared<LoadWatchingPorts>(ports, components, loads);
         input.bind(Ingame::QuitButton, "Key.Escape");
+        input.bind(LinkedLevelKey::Button, "Key.F9");
         if (!SystemEvents::exists()) m_events = std::make_unique<SystemEvents>();
     }
     void TearDown() override {
@@ -135,6 +139,7 @@ protected:
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
     void pressQuit() { input.setKeyPressed(*findKeyCode("Key.Escape"), true); }
+    void pressNextLevel() { input.setKeyPressed(*findKeyCode("Key.F9"), true); }
     static float loaderAlpha(const Ingame& host) { return host.loader().sprite()->localState().a; }
 
     test::LogCapture log;
@@ -249,6 +254,68 @@ TEST_F(IngameTest, TheLoaderFadesInOverAQuarterSecond) {
     gate.open();
     host.reset();
     settle();
+}
+
+// A level change hides the game behind the loader, which starts again from nothing: the
+// worker is held behind the level's build so that the steps in between can be seen.
+TEST_F(IngameTest, TheLoaderStartsAgainFromNothingAtALevelChange) {
+    const float stepLength = 1.0f / 60.0f;
+    auto host = std::make_unique<Ingame>(request, components);
+    ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
+    step(*host);
+
+    gate.close();
+    pressNextLevel();
+    ASSERT_TRUE(host->handleInput(input)) << "the first level is linked to another";
+    const std::size_t rendersBefore = ports->recordings->visualizerRenderSteps.size();
+    // The fade-out, then the build waits behind the gate.
+    const float loadedFor = host->loader().elapsed();
+    ASSERT_TRUE(stepUntil(*host, [&] { return host->loader().elapsed() < loadedFor; }));
+    const std::size_t renders = ports->recordings->visualizerRenderSteps.size();
+    EXPECT_GT(renders, rendersBefore) << "the fade-out was drawn";
+    EXPECT_EQ(host->loader().sprite()->currentFrame(), 0u);
+    EXPECT_NEAR(loaderAlpha(*host), 4 * stepLength, 1e-5f) << "from nothing on the first step of the change";
+    pressQuit();
+    EXPECT_FALSE(host->handleInput(input)) << "no input during the change";
+    for (int i = 0; i < 5; ++i) step(*host);
+    EXPECT_NEAR(loaderAlpha(*host), 6 * 4 * stepLength, 1e-5f);
+    EXPECT_EQ(ports->recordings->visualizerRenderSteps.size(), renders) << "the game is not drawn";
+
+    gate.open();
+    ASSERT_TRUE(stepUntil(*host, [&] { return ports->recordings->visualizerRenderSteps.size() > renders; }))
+        << "the new level is played";
+    EXPECT_TRUE(log.errors.empty());
+    host.reset();
+    settle();
+}
+
+// Many level changes on the worker, each handed back, then the quit: the thread
+// sanitizer's run of this test finds the hand-overs between the threads clean.
+TEST_F(IngameTest, TwentyLevelChangesThenTheQuitGoBackToTheMenus) {
+    auto host = std::make_unique<Ingame>(request, components);
+    ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
+    Game& game = *host->game();
+    const auto settled = [&] { return !game.levelBuildRunning() && !game.simulator().levelChangePending(); };
+    std::vector<std::string> levels = {game.world().level->name};
+    for (int change = 0; change < 20; ++change) {
+        pressNextLevel();
+        ASSERT_TRUE(host->handleInput(input));
+        ASSERT_TRUE(game.simulator().levelChangePending()) << "change " << change;
+        ASSERT_TRUE(stepUntil(*host, settled)) << "change " << change;
+        levels.push_back(game.world().level->name);
+    }
+    EXPECT_EQ(levels[1], "mine1");
+    EXPECT_EQ(levels[2], "shalebury");
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), "cinder_hollow"), 5) << "every other visit of mine1";
+    ASSERT_TRUE(stepUntil(*host, [&] {
+        pressQuit();
+        return host->handleInput(input);
+    }));
+    ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); }));
+    EXPECT_EQ(requests.size(), 1u);
+    host.reset();
+    settle();
+    EXPECT_TRUE(log.errors.empty());
 }
 
 TEST_F(IngameTest, AnUnfocusedGameIsSteppedAndDrawnWithoutTimeAndGetsNoInput) {

@@ -62,6 +62,7 @@ TEST_F(EventListTest, AReleasedListenerIsSkippedAndFreedLazilyByTheNextFiring) {
     b.release();
     EXPECT_FALSE(freed("B")) << "a disconnection must not walk the list";
     EXPECT_EQ(list.linkedCount(), 3u) << "the dead node stays linked until the next firing";
+    EXPECT_EQ(list.connectedCount(), 2u) << "but is no longer connected";
     EXPECT_EQ(fire(), (Names{"C", "A"}));
     EXPECT_TRUE(freed("B"));
     EXPECT_EQ(list.linkedCount(), 2u);

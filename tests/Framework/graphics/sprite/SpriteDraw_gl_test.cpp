@@ -1,4 +1,4 @@
-// A small sprite tree drawn through the quad batch into a render target.
+// Small sprite trees drawn through the quad batch into a render target, flat and as a scene.
 
 #include "Framework/core/io/Files.h"
 #include "Framework/graphics/batch/QuadBatch.h"
@@ -7,6 +7,7 @@
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/graphics/sprite/SpriteManager.h"
+#include "Framework/graphics/sprite/SpriteScene.h"
 #include "tests/Framework/graphics/sprite/SpriteTestData.h"
 #include "tests/support/gl/GLTestContext.h"
 
@@ -30,6 +31,11 @@ const char* const sceneXml = R"(<SpriteSet FramesPerSecond="10" Padding="2">
     <Child Name="wide" Sprite="red_dot" Position="16;24" Scale="2;1" Life="0;0"/>
     <Child Name="late" Sprite="blue_dot" Position="24;24" Life="1;1"/>
   </Sprite>
+  <Sprite Name="depth_scene">
+    <Child Name="near__depth__100" Sprite="red_dot" Position="0;-8"/>
+    <Child Name="far__depth__200" Sprite="blue_dot" Position="8;8"/>
+  </Sprite>
+  <Sprite Name="marker"><Child Name="dot" Sprite="red_dot"/></Sprite>
 </SpriteSet>)";
 
 class SpriteDrawGLTest : public test::GLTest {
@@ -99,6 +105,47 @@ TEST_F(SpriteDrawGLTest, NodesLandWhereTheTreePlacesThem) {
     drawFrame(1);
     EXPECT_EQ(at(9, 8), blue) << "the node below shows through, moved with the root";
     EXPECT_EQ(at(25, 24), blue);
+}
+
+// The scene camera: "near" a step back, where the scene's pixels are the screen's, "far"
+// twice as far; the target is the screen, so the origin is its centre.
+TEST_F(SpriteDrawGLTest, AStartedSceneDrawsFartherNodesSmallerAndGivesTheBatchItsScreenBack) {
+    const Pixel black{0, 0, 0, 255}, red_{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    SpritePtr scene = manager->createSprite("depth_scene");
+    SpritePtr red = manager->createSprite("marker");
+    startScene(*scene, false);
+    scene->update(0.0f, false);
+    bindTarget(target);
+    setBlendMode(0);
+    clearToColor(PackedColor::fromChannels(0, 0, 0, 255));
+    batch->begin();
+    // Queued in screen pixels before the scene: drawn as queued.
+    red->setPosition(4.0f, 28.0f);
+    red->update(0.0f, false);
+    red->draw(*batch);
+    drawScene(*batch, *scene);
+    // And after it, again in screen pixels.
+    red->setPosition(28.0f, 28.0f);
+    red->update(0.0f, false);
+    red->draw(*batch);
+    batch->flush(0);
+
+    // One step back: at its authored size, the origin at the centre, y down.
+    EXPECT_EQ(at(16, 8), red_);
+    EXPECT_EQ(at(14, 6), red_);
+    EXPECT_EQ(at(17, 10), red_);
+    EXPECT_EQ(at(11, 8), black);
+    EXPECT_EQ(at(20, 8), black);
+    EXPECT_EQ(at(16, 3), black);
+    // Two steps back: half the size and half the offset.
+    EXPECT_EQ(at(20, 20), blue);
+    EXPECT_EQ(at(17, 20), black);
+    EXPECT_EQ(at(23, 20), black);
+    EXPECT_EQ(at(20, 23), black);
+
+    EXPECT_EQ(at(4, 28), red_) << "queued before the scene";
+    EXPECT_EQ(at(28, 28), red_) << "queued after the scene";
+    EXPECT_EQ(at(16, 28), black);
 }
 
 } // namespace
