@@ -265,4 +265,18 @@ bool getPointerHeld(const InputState& input, fpVector2& position, bool& pressBeg
     return true;
 }
 
+bool getPointerPosition(const InputState& input, fpVector2& position) {
+    const PointerGestures& gestures = input.gestures();
+    if (input.pointerHeld()) {
+        position = input.pointerHeldPosition();
+        return true;
+    }
+    for (const PointerGestures::Spot* spot : {&gestures.release, &gestures.tap, &gestures.hold}) {
+        if (!spot->active) continue;
+        position = spot->position;
+        return true;
+    }
+    return false;
+}
+
 } // namespace zor

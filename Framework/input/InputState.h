@@ -126,5 +126,8 @@ private:
 // position and whether the press began in this step and returns true; otherwise returns
 // false and leaves both outputs alone.
 bool getPointerHeld(const InputState& input, fpVector2& position, bool& pressBegan);
+// The position of the first pointer event of this step, looked for in the order held,
+// released, tap, long press; false and `position` left alone when there was none.
+bool getPointerPosition(const InputState& input, fpVector2& position);
 
 } // namespace zor

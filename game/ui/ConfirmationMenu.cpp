@@ -1,12 +1,11 @@
 #include "game/ui/ConfirmationMenu.h"
 
-#include "Framework/audio/AudioHandler.h"
-#include "Framework/core/Errors.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
+#include "game/ui/FrontEndItems.h"
 
 namespace zor {
 namespace {
@@ -16,15 +15,7 @@ const char* const Layout = "message_confirm";
 int lastViewport() { return static_cast<int>(Screen::viewports().size()) - 1; }
 
 ButtonMenuItem& requireButton(const SwitchMenuItem& root, const char* name) {
-    ButtonMenuItem* button = root.findItemOf<ButtonMenuItem>(name);
-    if (!button) {
-        throw CheckReleaseError(std::string("Layout '") + Layout + "' has no button '" + name + "'");
-    }
-    return *button;
-}
-
-void playCue(const char* cue) {
-    if (AudioHandler::exists()) AudioHandler::instance().playCue(cue, 0, 0.0f, 1.0f, 1.0f);
+    return requireItem<ButtonMenuItem>(root, Layout, name);
 }
 
 } // namespace
@@ -71,7 +62,7 @@ void ConfirmationMenu::playOutro(bool answerYes) {
 
 void ConfirmationMenu::answer(bool yes, const char* cue) {
     playOutro(yes);
-    playCue(cue);
+    playMenuCue(cue);
 }
 
 void ConfirmationMenu::setQuestion(const std::string& text) {
