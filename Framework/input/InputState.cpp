@@ -265,18 +265,30 @@ bool getPointerHeld(const InputState& input, fpVector2& position, bool& pressBeg
     return true;
 }
 
+namespace {
+
+bool spotPosition(const PointerGestures::Spot& spot, fpVector2& position) {
+    if (!spot.active) return false;
+    position = spot.position;
+    return true;
+}
+
+} // namespace
+
+bool getReleasePosition(const InputState& input, fpVector2& position) {
+    return spotPosition(input.gestures().release, position);
+}
+
+bool getTapPosition(const InputState& input, fpVector2& position) { return spotPosition(input.gestures().tap, position); }
+
 bool getPointerPosition(const InputState& input, fpVector2& position) {
-    const PointerGestures& gestures = input.gestures();
     if (input.pointerHeld()) {
         position = input.pointerHeldPosition();
         return true;
     }
-    for (const PointerGestures::Spot* spot : {&gestures.release, &gestures.tap, &gestures.hold}) {
-        if (!spot->active) continue;
-        position = spot->position;
-        return true;
-    }
-    return false;
+    const PointerGestures& gestures = input.gestures();
+    return spotPosition(gestures.release, position) || spotPosition(gestures.tap, position) ||
+           spotPosition(gestures.hold, position);
 }
 
 } // namespace zor

@@ -122,10 +122,14 @@ private:
     EventConnection m_screenChanged;
 };
 
-// The held pointer for a debug menu's buttons: when the pointer is held, writes its
-// position and whether the press began in this step and returns true; otherwise returns
-// false and leaves both outputs alone.
+// The pointer press of this step, for a debug menu's buttons: when the pointer is held,
+// writes its position and whether the press began in this step (a new press) and returns
+// true; otherwise returns false and leaves both outputs alone.
 bool getPointerHeld(const InputState& input, fpVector2& position, bool& pressBegan);
+// The position of this step's pointer release; false, and the output left alone, without one.
+bool getReleasePosition(const InputState& input, fpVector2& position);
+// The position of the tap recognised in this step; false, and the output left alone, without one.
+bool getTapPosition(const InputState& input, fpVector2& position);
 // The position of the first pointer event of this step, looked for in the order held,
 // released, tap, long press; false and `position` left alone when there was none.
 bool getPointerPosition(const InputState& input, fpVector2& position);

@@ -281,6 +281,16 @@ void Sprite::setEnabled(bool enabled) {
     wake();
 }
 
+void Sprite::setVisible(bool visible) {
+    m_visible = visible;
+    refreshShown();
+}
+
+void Sprite::setDrawnWithParent(bool drawn) {
+    m_drawnWithParent = drawn;
+    refreshShown();
+}
+
 void Sprite::wake() {
     for (Sprite* node = this; node; node = node->m_parent) node->m_stillBelow = false;
 }
@@ -649,7 +659,7 @@ void Sprite::drawTree(Batch& batch) const {
     const std::uint32_t frame = m_currentFrame;
     const Sprite* const end = m_children + m_childCount;
     for (const Sprite* child = m_children; child != end; ++child) {
-        if (!child->m_shown || !child->alive(frame)) continue;
+        if (!child->m_shownWithParent || !child->alive(frame)) continue;
         // Leaves are drawn here, as they are stepped: a call each cost them a fifth of their time.
         if (child->m_childCount != 0) {
             child->drawTree(batch);

@@ -99,6 +99,10 @@ public:
     void setColor(float r, float g, float b, float a);
     // A disabled node is not updated or drawn and is left out of bounds.
     void setEnabled(bool enabled);
+    // An invisible node and the nodes below it are not drawn but still run their animation.
+    void setVisible(bool visible);
+    // Cleared, the parent's draw skips the node, which its owner then draws itself.
+    void setDrawnWithParent(bool drawn);
     // The share of the image drawn, relative to it: u start, v start, u extent, v extent.
     void setCrop(const fpRect& crop);
 
@@ -157,6 +161,8 @@ public:
     Sprite& child(int index) { return m_children[index]; }
     const Sprite& child(int index) const { return m_children[index]; }
     bool enabled() const { return m_enabled; }
+    bool visible() const { return m_visible; }
+    bool drawnWithParent() const { return m_drawnWithParent; }
     const fpRect& crop() const { return m_crop; }
     float time() const { return m_time; }
     float frameTime() const { return m_frameTime; }
@@ -241,9 +247,11 @@ private:
     void drawTree(Batch& batch) const;
     void refreshImageSource();
     void refreshShown() {
-        const bool shown = m_enabled && m_state.a > 0.0f;
-        if (shown == m_shown) return;
+        const bool shown = m_enabled && m_visible && m_state.a > 0.0f;
+        const bool shownWithParent = shown && m_drawnWithParent;
+        if (shown == m_shown && shownWithParent == m_shownWithParent) return;
         m_shown = shown;
+        m_shownWithParent = shownWithParent;
         forgetShownOrder();
     }
     // A root's draw through its kept quads.
@@ -284,8 +292,10 @@ private:
     float m_frameTime = 0.0f;
     std::uint32_t m_lastFrame = 0;
     bool m_enabled = true;
-    // Enabled and of some alpha: drawn while alive.
+    // Enabled, visible and of some alpha: drawn while alive.
     bool m_shown = true;
+    // Shown and drawn with the parent: what the parent's draw reads.
+    bool m_shownWithParent = true;
     // The world pose is to be recomposed (the node's or a parent's pose changed).
     bool m_dirty = true;
     bool m_interpolate = false;
@@ -323,6 +333,8 @@ private:
     bool m_finished = false;
     bool m_playOnce = false;
     bool m_cues = false;
+    bool m_visible = true;
+    bool m_drawnWithParent = true;
     int m_referenceCount = 0;
     Sprite* m_ownedDescendants = nullptr;  // roots only
     mutable std::unique_ptr<SpriteKeptQuads> m_keptQuads;  // roots only, from their first draw

@@ -60,14 +60,19 @@ TEST(InputState, HeldPointerOverOnePress) {
         bool held;
         bool pressBegan;
         float heldX;
+        float releaseX;  // -1: no release in the step
+        float tapX;      // -1: no tap in the step
     } rows[] = {
-        {'.', 0, false, true, -1},  // up: the outputs keep what the caller put there
-        {'P', 10, true, true, 10},   // the step of the press
-        {'M', 12, true, false, 12},
-        {'M', 15, true, false, 15},
-        {'R', 15, true, false, 15},  // the release is its own flag; still held in its step
-        {'.', 0, false, true, -1},
-        {'P', 30, true, true, 30},   // a new press begins anew
+        {'.', 0, false, true, -1, -1, -1},  // up: the outputs keep what the caller put there
+        {'P', 10, true, true, 10, -1, -1},  // the step of the press
+        {'M', 12, true, false, 12, -1, -1},
+        {'M', 15, true, false, 15, -1, -1},
+        {'R', 15, true, false, 15, 15, 15},  // the release is its own flag; still held in its step
+        {'.', 0, false, true, -1, -1, -1},
+        {'P', 30, true, true, 30, -1, -1},  // a new press begins anew
+        {'M', 40, true, false, 40, -1, -1},
+        {'R', 41, true, false, 40, 40, -1},  // moved too far for a tap; released where last seen down
+        {'.', 0, false, true, -1, -1, -1},
     };
     InputState input;
     int step = 1;
@@ -81,6 +86,12 @@ TEST(InputState, HeldPointerOverOnePress) {
         EXPECT_EQ(getPointerHeld(input, position, pressBegan), row.held) << "step " << step;
         EXPECT_EQ(pressBegan, row.pressBegan) << "step " << step;
         EXPECT_EQ(position.x, row.heldX) << "step " << step;
+        fpVector2 released(-1.0f, -1.0f);
+        EXPECT_EQ(getReleasePosition(input, released), row.releaseX >= 0) << "step " << step;
+        EXPECT_EQ(released.x, row.releaseX) << "step " << step;
+        fpVector2 tapped(-1.0f, -1.0f);
+        EXPECT_EQ(getTapPosition(input, tapped), row.tapX >= 0) << "step " << step;
+        EXPECT_EQ(tapped.x, row.tapX) << "step " << step;
         input.update(Step);
         ++step;
     }

@@ -86,6 +86,46 @@ TEST_F(SpriteDrawTest, DrawsEnabledVisibleLiveNodesInDepthOrder) {
     EXPECT_EQ(batch.count(), 0) << "a transparent node hides its children";
 }
 
+// Hiding a node keeps it running but out of every draw; a node not drawn with its parent
+// is left out of the parent's draw and drawn by its owner. Both paths of the batch agree.
+TEST_F(SpriteDrawTest, HiddenNodesRunAndOwnerDrawnNodesLeaveTheParentsDraw) {
+    CommonBatch other{16, 0.0f};
+    test::InterfaceOnlyBatch interfaceOnly(other);
+    const auto drawBoth = [&](const Sprite& node) {
+        batch.discardQuads();
+        other.discardQuads();
+        node.draw(batch);
+        node.draw(interfaceOnly);
+        EXPECT_EQ(batch.count(), other.count());
+        return batch.count();
+    };
+    ASSERT_EQ(drawBoth(*pair), 2);
+
+    Sprite& a = child("a");
+    a.setVisible(false);
+    EXPECT_FALSE(a.visible());
+    a.setPosition(12.0f, 10.0f);
+    pair->update(0.0f, false);
+    EXPECT_FALSE(a.isDirty()) << "an invisible node still recomposes";
+    EXPECT_EQ(a.worldPlacement().tx, 12.0f);
+    EXPECT_EQ(drawBoth(*pair), 1);
+    EXPECT_EQ(batch.quads()[0].vertices[0].x, 26.0f) << "only 'tinted' is left";
+    EXPECT_EQ(drawBoth(a), 0) << "not even drawn on its own";
+
+    a.setVisible(true);
+    EXPECT_EQ(drawBoth(*pair), 2);
+
+    a.setDrawnWithParent(false);
+    EXPECT_FALSE(a.drawnWithParent());
+    EXPECT_EQ(drawBoth(*pair), 1);
+    EXPECT_EQ(batch.quads()[0].vertices[0].x, 26.0f);
+    ASSERT_EQ(drawBoth(a), 1) << "its owner draws it";
+    EXPECT_EQ(batch.quads()[0].vertices[0].x, 8.0f);
+
+    a.setDrawnWithParent(true);
+    EXPECT_EQ(drawBoth(*pair), 2);
+}
+
 // Nodes with images at every level: a node with children is drawn before them, depth
 // first, and hidden, disabled and dead nodes are left out, whether they have children or
 // not. Each quad is told by its left edge.
