@@ -10,6 +10,7 @@
 #include "game/simulation/StateRequests.h"
 #include "game/simulation/ports/GamePorts.h"
 #include "game/ui/ErrorMenu.h"
+#include "game/ui/IndicatorMenuItem.h"
 #include "game/ui/Ingame.h"
 #include "game/ui/KeyTextures.h"
 #include "game/ui/LoadingScreen.h"
@@ -65,7 +66,8 @@ void registerGameFactories() {
     const GamePorts& ports = *programGamePorts();
     ports.registerLogicNodeTypes();
     ports.registerActionNodeTypes();
-    // The menu items "inventoryslot" and "indicator" are registered here too.
+    MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
+    // The menu item "inventoryslot" is registered here too.
     // The load-all job, posted later, fills the world's patch library tables.
     installPatchLibraryReader();
 }

@@ -140,6 +140,10 @@ private:
 
 using TextMeshPtr = boost::intrusive_ptr<TextMesh>;
 
+// Lets go of the holder's share of its mesh (the mesh goes with its last share); an empty
+// holder stays as it is.
+inline void releaseTextMesh(TextMeshPtr& holder) { holder.reset(); }
+
 // Whether alignment rounds its offsets to whole units (halves away from zero). On at
 // program start; the start-up view set-up turns it off.
 bool textPixelSnap();
