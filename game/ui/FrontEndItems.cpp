@@ -14,7 +14,7 @@ AbstractMenuItem* findNamedChild(const AbstractMenuItem& parent, const std::stri
     return nullptr;
 }
 
-void playMenuCue(const char* cue) {
+void playMenuCue(const std::string& cue) {
     if (AudioHandler::exists()) AudioHandler::instance().playCue(cue, 0, 0.0f, 1.0f, 1.0f);
 }
 

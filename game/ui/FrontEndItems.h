@@ -23,6 +23,6 @@ Item& requireItem(const SwitchMenuItem& root, const std::string& layout, const s
 }
 
 // Plays a menu cue when there is audio.
-void playMenuCue(const char* cue);
+void playMenuCue(const std::string& cue);
 
 } // namespace zor
