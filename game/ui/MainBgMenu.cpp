@@ -22,8 +22,21 @@ std::string sceneName() {
                                      : std::string("top_scene");
 }
 
+// The first node below `parent` named `name`, with or without "__" parameters (a scene's
+// nodes carry their depth so).
+Sprite* findNamedNode(Sprite& parent, const std::string& name) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        Sprite& child = parent.child(i);
+        const std::string& own = child.name();
+        if (own == name || (own.compare(0, name.size(), name) == 0 && own.compare(name.size(), 2, "__") == 0))
+            return &child;
+        if (Sprite* found = findNamedNode(child, name)) return found;
+    }
+    return nullptr;
+}
+
 Sprite& requireNode(Sprite& scene, const std::string& sceneName, const char* name) {
-    Sprite* node = scene.findDescendant(name);
+    Sprite* node = findNamedNode(scene, name);
     if (!node) throw CheckReleaseError("Scene '" + sceneName + "' has no node '" + std::string(name) + "'");
     return *node;
 }
