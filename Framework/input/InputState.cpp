@@ -281,4 +281,14 @@ bool getReleasePosition(const InputState& input, fpVector2& position) {
 
 bool getTapPosition(const InputState& input, fpVector2& position) { return spotPosition(input.gestures().tap, position); }
 
+bool getPointerPosition(const InputState& input, fpVector2& position) {
+    if (input.pointerHeld()) {
+        position = input.pointerHeldPosition();
+        return true;
+    }
+    const PointerGestures& gestures = input.gestures();
+    return spotPosition(gestures.release, position) || spotPosition(gestures.tap, position) ||
+           spotPosition(gestures.hold, position);
+}
+
 } // namespace zor

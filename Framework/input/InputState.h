@@ -130,5 +130,8 @@ bool getPointerHeld(const InputState& input, fpVector2& position, bool& pressBeg
 bool getReleasePosition(const InputState& input, fpVector2& position);
 // The position of the tap recognised in this step; false, and the output left alone, without one.
 bool getTapPosition(const InputState& input, fpVector2& position);
+// The position of the first pointer event of this step, looked for in the order held,
+// released, tap, long press; false and `position` left alone when there was none.
+bool getPointerPosition(const InputState& input, fpVector2& position);
 
 } // namespace zor

@@ -1,6 +1,5 @@
 #include "game/ui/ConfirmationMenu.h"
 
-#include "Framework/core/Errors.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
@@ -13,11 +12,7 @@ namespace {
 const char* const Layout = "message_confirm";
 
 ButtonMenuItem& requireButton(const SwitchMenuItem& root, const char* name) {
-    ButtonMenuItem* button = root.findItemOf<ButtonMenuItem>(name);
-    if (!button) {
-        throw CheckReleaseError(std::string("Layout '") + Layout + "' has no button '" + name + "'");
-    }
-    return *button;
+    return requireItem<ButtonMenuItem>(root, Layout, name);
 }
 
 } // namespace

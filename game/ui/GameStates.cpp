@@ -12,6 +12,7 @@
 #include "game/ui/ErrorMenu.h"
 #include "game/ui/IndicatorMenuItem.h"
 #include "game/ui/Ingame.h"
+#include "game/ui/Intro.h"
 #include "game/ui/KeyTextures.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MenuDebugCommands.h"
@@ -53,7 +54,11 @@ void registerGameFactories() {
                          [](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
                              return std::make_unique<Ingame>(std::move(request), *components);
                          });
-    // Menus, Intro and Levels arrive with the front end; the in-game host is registered.
+    registerStateFactory(StateIntro,
+                         [](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
+                             return std::make_unique<Intro>(std::move(request), *components);
+                         });
+    // Menus and Levels arrive with the front end: stand-ins take the numbers still free.
     for (std::int32_t id = StandInState::FirstState; id <= StandInState::LastState; ++id)
         registerStateFactory(id, standIn(id));
     registerStateFactory(StateErrorMenu,

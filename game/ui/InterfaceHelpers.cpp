@@ -1,6 +1,5 @@
 #include "game/ui/InterfaceHelpers.h"
 
-#include "Framework/audio/AudioHandler.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/graphics/screen/Screen.h"
 
@@ -8,10 +7,6 @@ namespace zor {
 
 std::string localLine(const std::string& id) {
     return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(id) : id;
-}
-
-void playInterfaceCue(const std::string& cue) {
-    if (AudioHandler::exists()) AudioHandler::instance().playCue(cue, 0, 0.0f, 1.0f, 1.0f);
 }
 
 int resolveViewport(int index) {

@@ -1,6 +1,5 @@
 #pragma once
-// Small services the in-game screens share: localised lines, interface cues and viewport
-// indices.
+// Small services the in-game screens share: localised lines and viewport indices.
 
 #include <string>
 
@@ -9,8 +8,6 @@ namespace zor {
 // The line of the current language; the id itself while no language is loaded (tests,
 // tools).
 std::string localLine(const std::string& id);
-// Plays a cue at the centre, at full volume and pitch; nothing without audio.
-void playInterfaceCue(const std::string& cue);
 // A negative index counts from the end of the viewport list (-1: the last viewport).
 int resolveViewport(int index);
 

@@ -1,9 +1,13 @@
 #pragma once
 // What the game's menu screens share: the cues they play for keyboard and gamepad input
-// (clicks play their item's own), the pause button, and the viewport they are shown in.
+// (clicks play their item's own), the pause button, the viewport they are shown in, and
+// item lookups. Items are named as their layout nodes: "<type>_<name>" optionally followed
+// by "__" parameters (a label's font, anchor, line).
 
 #include <string>
 
+#include "Framework/core/Errors.h"
+#include "Framework/menu/AbstractMenuItem.h"
 #include "Framework/menu/SwitchMenuItem.h"
 
 namespace zor {
@@ -12,7 +16,7 @@ inline constexpr const char* CueSelect = "menu_select";
 inline constexpr const char* InputPause = "pause";
 
 // Plays the cue once, centred; nothing without an audio service.
-void playMenuCue(const char* cue);
+void playMenuCue(const std::string& cue);
 
 // Screens are shown in the last viewport (the interface's own when the game has two).
 int lastViewport();
@@ -26,5 +30,17 @@ Item* findScreenItem(const SwitchMenuItem& root, const std::string& layout, cons
     if (!item) warnMissingItem(layout, name);
     return item;
 }
+
+// An item the screen cannot work without: CheckReleaseError naming the layout and the
+// item when the layout lacks it (or it is of another type).
+template <class Item>
+Item& requireItem(const SwitchMenuItem& root, const std::string& layout, const std::string& name) {
+    Item* item = root.findItemOf<Item>(name);
+    if (!item) throw CheckReleaseError("Layout '" + layout + "' has no item '" + name + "'");
+    return *item;
+}
+
+// The first item below `parent` (depth first) named `name`, with or without parameters.
+AbstractMenuItem* findNamedChild(const AbstractMenuItem& parent, const std::string& name);
 
 } // namespace zor

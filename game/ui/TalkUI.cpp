@@ -14,6 +14,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/InterfaceHelpers.h"
+#include "game/ui/MenuScreens.h"
 #include "game/ui/UpperTalkUI.h"
 #include "game/world/World.h"
 
@@ -88,7 +89,7 @@ void TalkUI::onContinue() {
 
 bool TalkUI::handleInput(InputState& input) {
     if (input.wasPressed(menu::InputAccept)) {
-        playInterfaceCue(menu::CueOk);
+        playMenuCue(menu::CueOk);
         if (m_upper->textState() == UpperTalkUI::TextDone) return moveOn();
         m_upper->advance();
     }
@@ -98,7 +99,7 @@ bool TalkUI::handleInput(InputState& input) {
         } else {
             m_skipTimer = SkipArmTime;
         }
-        playInterfaceCue(menu::CueCancel);
+        playMenuCue(menu::CueCancel);
         return true;
     }
     return AbstractMenu::handleInput(input);

@@ -13,6 +13,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "game/definitions/CharacterDefinition.h"
 #include "game/ui/InterfaceHelpers.h"
+#include "game/ui/MenuScreens.h"
 
 namespace zor {
 namespace {
@@ -199,7 +200,7 @@ void UpperTalkUI::playTalkSound(float dt) {
     m_talkSoundCount += speaker->talkSpeed * dt;
     const int whole = static_cast<int>(m_talkSoundCount);
     if (whole > m_lastTalkSoundIndex) {
-        playInterfaceCue(speaker->talkSound);
+        playMenuCue(speaker->talkSound);
         m_lastTalkSoundIndex = std::min(whole, m_textLength);
     }
 }

@@ -15,15 +15,6 @@ namespace {
 constexpr std::size_t kInitialBuckets = 11;
 constexpr std::size_t kLongestCode = 16;
 
-bool isAcceptedCode(const std::string& code) {
-    if (code.empty() || code.size() > kLongestCode) return false;
-    for (const char c : code) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && c != '-' && c != '_') return false;
-    }
-    return true;
-}
-
 // The locale that names the messages language, in the precedence the C library uses.
 std::string messagesLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -34,6 +25,15 @@ std::string messagesLocale() {
 }
 
 } // namespace
+
+bool isAcceptedCode(const std::string& code) {
+    if (code.empty() || code.size() > kLongestCode) return false;
+    for (const char c : code) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && c != '-' && c != '_') return false;
+    }
+    return true;
+}
 
 std::string knownLanguageOfLocale(const std::string& locale) {
     static const char* const known[] = {"de", "en", "es", "fr", "it", "ja", "ru", "sv"};

@@ -48,5 +48,8 @@ private:
 // The language part of a locale name ("sv_SE.UTF-8" -> "sv") when it is one of the
 // languages the game knows; empty otherwise.
 std::string knownLanguageOfLocale(const std::string& locale);
+// Whether a language code may become part of a file name: 1 to 16 ASCII letters, "-"
+// and "_", so that no code reaches outside the language folder.
+bool isAcceptedCode(const std::string& code);
 
 } // namespace zor

@@ -115,3 +115,6 @@ melody() {
 }
 melody deep_shaft 0.4 A2 A3 C4 E4 D4 C4 B3 A3 - E3 A3 B3 C4 B3 G3 A3 -
 melody lantern_camp 0.3 C3 C4 E4 G4 E4 C4 E4 G4 C5 A4 F4 A4 C5 G4 E4 C4 -
+# The title's slow night theme, and the intro's rising dawn walk (as long as the film).
+melody menu 0.45 D2 D4 F4 A4 - G4 F4 E4 D4 - A3 C4 D4 F4 E4 - D4 -
+melody intro 0.5 E2 E3 B3 E4 - G4 D4 E4 B3 - E4 G4 B4 A4 G4 D4 E4 B3 G4 A4 B4 - E5 - E4 - - -

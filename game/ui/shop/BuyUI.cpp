@@ -20,6 +20,7 @@
 #include "game/simulation/rules/ExperienceLevels.h"
 #include "game/ui/ConfirmationMenu.h"
 #include "game/ui/InterfaceHelpers.h"
+#include "game/ui/MenuScreens.h"
 #include "game/ui/UpperTalkUI.h"
 #include "game/ui/shop/HpEntry.h"
 #include "game/ui/shop/UpgradeEntry.h"
@@ -33,7 +34,6 @@ const char* const CueSelect = "menu_select";
 const char* const CueRefused = "purchase_not_possible";
 const char* const CueBought = "buy_item";
 
-int lastViewport() { return static_cast<int>(Screen::viewports().size()) - 1; }
 
 AccordionMenuItem& requireAccordion(const SwitchMenuItem& root) {
     auto* accordion = root.findItemOf<AccordionMenuItem>("accordion_items");
@@ -234,12 +234,12 @@ bool BuyUI::handleInput(InputState& input) {
         handled = false;
     }
     if (handled) {
-        playInterfaceCue(CueSelect);
+        playMenuCue(CueSelect);
         return true;
     }
     if (input.wasPressed(menu::InputCancel)) {
         close();
-        playInterfaceCue(menu::CueCancel);
+        playMenuCue(menu::CueCancel);
         return true;
     }
     return AbstractMenu::handleInput(input);
@@ -247,7 +247,7 @@ bool BuyUI::handleInput(InputState& input) {
 
 void BuyUI::refuse(const char* linePrefix) {
     m_talkBox->setText(localLine(linePrefix + speakerName()));
-    playInterfaceCue(CueRefused);
+    playMenuCue(CueRefused);
 }
 
 void BuyUI::tryBuy() {
@@ -289,7 +289,7 @@ void BuyUI::buySelected() {
     m_confirmationDone = true;
     m_boughtSomething = true;
     entry->buy();
-    playInterfaceCue(CueBought);
+    playMenuCue(CueBought);
     // The game re-applies upgrades by item name, never by the shown title.
     m_world->itemGained.fire(entry->getItemName());
     showDescription();

@@ -1,0 +1,46 @@
+#pragma once
+// The title background behind every front-end menu: the layout "main_bg" and, in front of
+// it, the looping scene named by "Menus.BackgroundScene" (read once) with the title logo
+// of the interface language ("title_logo_jp" for "ja", else "title_logo_en"), faded in
+// from black over 0.5 s. Menus that cover the logo hide it (at once before the first
+// frame, else over 0.3 s); the main menu shows it again.
+//
+// Built on the worker by the front end, which hands it to the main thread before use.
+
+#include "Framework/graphics/primitive/ScreenFade.h"
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/menu/AbstractMenu.h"
+
+namespace zor {
+
+class MainBgMenu : public AbstractMenu {
+public:
+    static constexpr const char* Layout = "main_bg";
+    static constexpr float LogoFadeSeconds = 0.3f;
+    static constexpr float BlackFadeSeconds = 0.5f;
+
+    // A scene without both logo nodes is a CheckReleaseError naming the scene and the node;
+    // a name the set has no sprite of leaves only the layout and the fade.
+    MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameContext);
+    ~MainBgMenu() override;
+
+    void hideLogo();
+    void showLogo();
+
+    void update(const UpdateRecord& record) override;
+    void render() override;
+
+    Sprite* scene() const { return m_scene.get(); }
+    Sprite* logo() const { return m_logo; }
+    bool logoHidden() const { return m_logoHidden; }
+    const ScreenFade& fade() const { return m_fade; }
+
+private:
+    SpritePtr m_scene;
+    Sprite* m_logo = nullptr;
+    bool m_logoHidden = false;
+    bool m_firstFrame = true;
+    ScreenFade m_fade;
+};
+
+} // namespace zor

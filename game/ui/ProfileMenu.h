@@ -1,0 +1,69 @@
+#pragma once
+// The save-slot screen, layout "menu_save": the three slots of the GameSession with their
+// time played and deepest depth, choosing one (which starts the game) or erasing one
+// after a confirmation, and going back.
+//
+// Focus is a 4 x 2 grid: rows 0-2 the slots, row 3 select and back; side 0 the slot
+// buttons and select, side 1 the erase buttons and back. On row 3 the current slot's
+// button stays highlighted too, as the slot "select" takes.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "Framework/core/events/EventList.h"
+#include "Framework/menu/AbstractMenu.h"
+
+namespace zor {
+
+class ButtonMenuItem;
+class ConfirmationMenu;
+class GameSession;
+struct ButtonPressEvent;
+
+class ProfileMenu : public AbstractMenu {
+public:
+    static constexpr const char* Layout = "menu_save";
+
+    // The slot buttons, select and back are required (CheckReleaseError naming the layout
+    // and the item); erase buttons may be missing. Needs the context's GameSession.
+    ProfileMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, int viewport);
+    ~ProfileMenu() override;
+
+    bool handleInput(InputState& input) override;
+    void update(const UpdateRecord& record) override;
+    void render() override;
+
+    int focusIndex() const { return m_focusIndex; }
+    int focusSide() const { return m_focusSide; }
+    // The open erase confirmation, or null.
+    ConfirmationMenu* confirmation() const { return m_modal.get(); }
+    // Grid cell index + 4 x side; null for a missing erase button.
+    ButtonMenuItem* cell(int index, int side) const { return m_grid[std::size_t(index + 4 * side)]; }
+
+    EventList<> profileSelectedEvent;
+    EventList<> backEvent;
+
+private:
+    GameSession& session() const;
+    void refreshSlotSummary(int slot);
+    void refreshEraseButtons();
+    void highlight(ButtonMenuItem* button, bool on);
+    void focus(int index, int side, int indexStep, int sideStep);
+    void selectFocusedProfile();
+    void onSlotPressed(ButtonPressEvent* event);
+    void onErasePressed(ButtonPressEvent* event);
+    void confirmErase(int slot);
+    void onEraseConfirmed();
+
+    ISpriteManager& m_spriteManager;
+    std::vector<EventConnection> m_connections;
+    int m_focusIndex = 0;
+    int m_focusSide = 0;
+    std::array<ButtonMenuItem*, 8> m_grid{};
+    std::unique_ptr<ConfirmationMenu> m_modal;
+    bool m_closeModal = false;
+    int m_eraseSlot = 0;
+};
+
+} // namespace zor
