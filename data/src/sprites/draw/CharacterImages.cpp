@@ -98,6 +98,15 @@ RgbaImage figure(const Look& look, const Pose& pose) {
     return p.paint(Width, Height);
 }
 
+Pose limbs(float frontLeg, float backLeg, float frontArm, float backArm) {
+    Pose pose;
+    pose.frontLeg = frontLeg;
+    pose.backLeg = backLeg;
+    pose.frontArm = frontArm;
+    pose.backArm = backArm;
+    return pose;
+}
+
 float walkSwing(int frame, int frames, float reach) { return reach * std::sin(Tau * float(frame) / float(frames)); }
 
 void saveFrames(const ImageSaver& save, const std::string& name, int frames, const Look& look,
@@ -150,36 +159,12 @@ void drawMiner(const ImageSaver& save) {
         p.lean = 2.0f * float(i);
         return upper(p);
     });
-    saveFrames(save, name + "_jump", 1, miner, [&](int) {
-        Pose p;
-        p.frontLeg = 0.9f;
-        p.backLeg = -0.2f;
-        p.frontArm = 2.4f;
-        p.backArm = -1.2f;
-        return p;
-    });
-    saveFrames(save, name + "_fall", 1, miner, [&](int) {
-        Pose p;
-        p.frontLeg = 0.4f;
-        p.backLeg = -0.4f;
-        p.frontArm = 2.8f;
-        p.backArm = -2.6f;
-        return p;
-    });
-    saveFrames(save, name + "_wallslide", 1, miner, [&](int) {
-        Pose p;
-        p.frontLeg = 0.5f;
-        p.frontArm = 2.6f;
-        p.backArm = 2.2f;
-        return p;
-    });
-    saveFrames(save, name + "_ladder", 2, miner, [&](int i) {
-        Pose p;
-        p.frontLeg = i == 0 ? 0.5f : 0.0f;
-        p.backLeg = i == 0 ? 0.0f : 0.5f;
-        p.frontArm = i == 0 ? 2.8f : 2.3f;
-        p.backArm = i == 0 ? 2.3f : 2.8f;
-        return p;
+    // Whole-figure poses, the legs hidden under them: legs and arms by angle, front then back.
+    saveFrames(save, name + "_jump", 1, miner, [](int) { return limbs(0.9f, -0.2f, 2.4f, -1.2f); });
+    saveFrames(save, name + "_fall", 1, miner, [](int) { return limbs(0.4f, -0.4f, 2.8f, -2.6f); });
+    saveFrames(save, name + "_wallslide", 1, miner, [](int) { return limbs(0.5f, 0.0f, 2.6f, 2.2f); });
+    saveFrames(save, name + "_ladder", 2, miner, [](int i) {
+        return i == 0 ? limbs(0.5f, 0.0f, 2.8f, 2.3f) : limbs(0.0f, 0.5f, 2.3f, 2.8f);
     });
     saveFrames(save, name + "_death", 1, miner, [&](int) { Pose p; p.lying = true; return p; });
     saveFrames(save, name + "_legs_idle", 1, miner, [&](int) { return lower(Pose{}); });
