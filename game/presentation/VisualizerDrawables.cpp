@@ -109,7 +109,9 @@ void Visualizer::addLight(LightObject& light) {
     LightDrawable record;
     record.entity = &light;
     if (!light.sprite.empty() && m_lightSprites) {
-        record.sprite = m_lightSprites->createSprite(light.sprite);
+        // Definitions give the full reference ("Sprites/lights;lantern"); the light set knows
+        // the name after the set.
+        record.sprite = m_lightSprites->createSprite(light.sprite.substr(light.sprite.find(';') + 1));
         if (record.sprite) {
             record.sprite->setUniformScale(light.scale);
             if (light.loop)

@@ -167,5 +167,28 @@ TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {
     quitToTheMenusAndEnd(*game);
 }
 
+TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
+    const std::unique_ptr<GameProcess> game = play("mine1");
+    ASSERT_TRUE(game->running()) << readText(errors());
+    std::this_thread::sleep_for(1s);  // past the fade-in
+    const std::optional<CapturedImage> image = captureFrame(*game);
+    ASSERT_TRUE(image) << readText(log()) << readText(errors());
+    const Frame frame(*image);
+    // The miner's bright blue shirt, which neither stone nor dirt comes near, in the middle
+    // fifth of the view, where the camera keeps the player; and round it the red earth of
+    // the unexplored cells, which only the miner's lantern lights.
+    int shirt = 0;
+    int litEarth = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = image->width * 2 / 5; x < image->width * 3 / 5; ++x) {
+            const Frame::Colour c = frame.at(x, y);
+            if (c[2] > 170 && c[2] - c[0] > 110 && c[1] > 70 && c[1] < 150) ++shirt;
+            if (c[0] > 50 && c[0] > 2 * c[1] && c[0] > 2 * c[2]) ++litEarth;
+        }
+    EXPECT_GT(shirt, 8) << "the miner's shirt";
+    EXPECT_GT(litEarth, 100) << "the lantern's light";
+    quitToTheMenusAndEnd(*game);
+}
+
 } // namespace
 } // namespace zor::test
