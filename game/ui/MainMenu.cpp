@@ -13,7 +13,6 @@
 namespace zor {
 namespace {
 
-constexpr const char* CueSelect = "menu_select";
 
 std::string layoutName() {
     return SettingsHandler::exists() ? SettingsHandler::instance().getString("Menus.MainMenuScene")

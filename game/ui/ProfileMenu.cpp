@@ -18,7 +18,6 @@ namespace zor {
 namespace {
 
 constexpr const char* LogSource = "ProfileMenu";
-constexpr const char* CueSelect = "menu_select";
 
 void setLabel(AbstractMenuItem& parent, const char* name, const std::string& text) {
     if (auto* label = dynamic_cast<LabelMenuItem*>(findNamedChild(parent, name))) label->setTextIfChanged(text);

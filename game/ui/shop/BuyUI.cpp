@@ -30,7 +30,6 @@
 namespace zor {
 namespace {
 
-const char* const CueSelect = "menu_select";
 const char* const CueRefused = "purchase_not_possible";
 const char* const CueBought = "buy_item";
 
