@@ -6,16 +6,20 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/graphics/font/FontSet.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
+#include "Framework/graphics/text/TextMesh.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/BeamDefinition.h"
 #include "game/definitions/MaterialDefinition.h"
 #include "game/definitions/QuestDefinition.h"
+#include "game/definitions/VisualAttachment.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
+#include "game/world/entity/LightObject.h"
 #include "game/world/World.h"
 #include "game/world/entity/TileDamage.h"
 #include "game/world/entity/WorldText.h"
@@ -321,6 +325,74 @@ TEST_F(VisualizerTest, TheQuestSignFollowsTheMarkedNpcAndABeamsEndSpriteShowsWhi
 
     world.progress.questIndex = questRegistry().indexOf("fixture_quest") + 1;
     EXPECT_EQ(listed().size(), shownEnd.size() - 1) << "another quest: no sign";
+}
+
+TEST_F(VisualizerTest, ANewLightStartsWhereItIsNotFromZero) {
+    Visualizer visualizer(&components, assets, world);
+    startLevel(visualizer, fixtureLevel(), {0, 0});
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    VisualAttachment lamp;
+    lamp.offset = {300, 200};
+    lamp.scale = 2.0f;
+    lamp.color = {1.0f, 0.5f, 0.25f};
+    lamp.strength = 1.0f;
+    // One light before the level's first step would count, one after several steps.
+    LightObject* late = world.spawnLight(lamp);
+    const auto expectSteady = [&](const LightDrawable& record, const char* why) {
+        EXPECT_EQ(record.previous, fpVector2(300, 200)) << why;
+        EXPECT_EQ(record.current, fpVector2(300, 200)) << why;
+        EXPECT_FLOAT_EQ(record.previousColor.r, 0.5f) << why << ": half the colour at strength 1";
+        EXPECT_FLOAT_EQ(record.previousColor.g, 0.25f) << why;
+        EXPECT_FLOAT_EQ(record.currentColor.b, 0.125f) << why;
+        EXPECT_FLOAT_EQ(record.previousSize, 2.0f) << why;
+        EXPECT_FLOAT_EQ(record.currentSize, 2.0f) << why;
+    };
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    expectSteady(visualizer.lightDrawables().at(late->id()), "its first step");
+
+    late->setPosition({310, 200});
+    late->strength = 0.0f;
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    const LightDrawable& moved = visualizer.lightDrawables().at(late->id());
+    EXPECT_EQ(moved.previous, fpVector2(300, 200)) << "a seen light moves from where it was";
+    EXPECT_EQ(moved.current, fpVector2(310, 200));
+    EXPECT_FLOAT_EQ(moved.previousColor.r, 0.5f);
+    EXPECT_FLOAT_EQ(moved.currentColor.r, 0.0f);
+
+    // A level built again starts its count over: a light made then is new once more.
+    late->setPosition({300, 200});
+    late->strength = 1.0f;
+    world.levelStarted.fireNoArgs();
+    LightObject* fresh = world.spawnLight(lamp);
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    expectSteady(visualizer.lightDrawables().at(fresh->id()), "a light of the rebuilt level");
+}
+
+TEST_F(VisualizerTest, AWorldTextKeepsItsMeshUntilItsTextChanges) {
+    initFileSystem("BundlePC");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    Visualizer visualizer(&withFonts, assets, world);
+    WorldText* text = world.spawnWorldText({50, 60}, "+3 ore");
+    ASSERT_FALSE(visualizer.worldTextDrawables().at(text->id()).mesh) << "built by the step";
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    const WorldTextDrawable& record = visualizer.worldTextDrawables().at(text->id());
+    ASSERT_TRUE(record.mesh);
+    const TextMesh* first = record.mesh.get();
+    EXPECT_EQ(first->text, "+3 ore");
+
+    text->setPosition({50, 40});
+    text->alpha = 0.5f;
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    EXPECT_EQ(record.mesh.get(), first) << "moved and faded, same text: the same mesh";
+    EXPECT_EQ(record.current, fpVector2(50, 40));
+
+    text->text = "+4 ore";
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    ASSERT_TRUE(record.mesh);
+    EXPECT_EQ(record.mesh->text, "+4 ore") << "a new text builds a new mesh";
+    world.removeAllEntities();
 }
 
 } // namespace
