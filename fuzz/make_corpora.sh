@@ -38,6 +38,7 @@ each ogg_file "$data"/Audio/Music/*.ogg
 each sound_list "$data/Audio/sounds.xml"
 each file_list "$data/Audio/files.lst"
 each font_list "$data/Fonts/fonts.txt"
+each credits_text "$data"/Language/credits.*
 each leaderboards "$data/Definitions/leaderboards.xml"
 each patch_library "$data/patchsets.bin"
 each level_description "$data"/Levels/*.xml
