@@ -152,7 +152,6 @@ void InventoryMapUI::update(const UpdateRecord& record) {
             if (m_depthLabel) m_depthLabel->setTextIfChanged(std::to_string(depth) + " m");
             updateAchievementCounter(depth, false, DepthCounter);
         }
-        if (capacity() != m_laidOutCapacity) layoutSlots();
         const ActorObject* player = m_world.player();
         if (player && (player->busyFlags & BusyFlag::Sale)) m_remembered = -1;
     }
@@ -165,6 +164,14 @@ void InventoryMapUI::update(const UpdateRecord& record) {
     updateLabels(record.stepLength);
     m_open = m_selected != -1;
     AbstractMenu::update(record);
+    // After the items' own layout, which puts their nodes back where the layout has them
+    // whenever the screen's area changes.
+    if (m_world.level && (capacity() != m_laidOutCapacity || slotAreaChanged())) layoutSlots();
+}
+
+bool InventoryMapUI::slotAreaChanged() const {
+    const AbstractMenuItem* area = m_slotsLabel ? m_slotsLabel->parent() : nullptr;
+    return area && area->contentRect() != m_laidOutArea;
 }
 
 bool InventoryMapUI::selectionOutdated() const {
@@ -324,6 +331,7 @@ void InventoryMapUI::layoutSlots() {
     setNodeX(m_orbsLabel, x0 + width * centre);
     setNodeX(m_haulLabel, x0 - width * centre);
     m_laidOutCapacity = slots;
+    if (m_slotsLabel && m_slotsLabel->parent()) m_laidOutArea = m_slotsLabel->parent()->contentRect();
 }
 
 void InventoryMapUI::updateHaulValue() {
