@@ -432,7 +432,9 @@ void WorldMapView::draw() {
 
     for (GameObject* object : m_iconObjects) {
         if (!object->visible) continue;
-        const fpVector2 centre = centreOf(object->physicalObject.getBounds());
+        // An object without a body stands at its position.
+        const fpVector2 centre = object->physicalObject.bodies().empty() ? object->getPosition()
+                                                                          : centreOf(object->physicalObject.getBounds());
         if (!seenInWindow(centre, view)) continue;
         if (Sprite* icon = iconSprite(object->gameObjectDefinition().mapIcon)) drawSprite(*icon, mapPoint(centre, view));
     }

@@ -63,8 +63,8 @@ TEST_F(InventoryBar, TheSlotsOfThePouchAreShownCentredAndLaidOutAgainWhenItGrows
     AbstractMenuItem* row = screen->root().findItem("label_slots");
     ASSERT_NE(row, nullptr);
     const float x0 = nodeX(row);
-    const float width = row->getHitBounds().w / 9.0f;
-    ASSERT_GT(width, 0.0f);
+    // The row's 360 units, unzoomed, hold nine slots.
+    const float width = 40.0f;
     struct Case {
         std::int32_t capacity;
         float centre;

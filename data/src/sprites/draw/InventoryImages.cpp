@@ -48,24 +48,24 @@ void drawBar(const ImageSaver& save) {
     // The plate under the slots, 66 x 12 units, stretched by the layout.
     save("inv_panel", draw(198, 36, roundedRect(198, 36, 8),
                            framed(198, 36, 3, {0.10f, 0.08f, 0.07f, 0.78f}, {0.55f, 0.45f, 0.30f, 0.95f})));
-    // Slot frames, 22 x 22 units.
-    save("inv_slot_empty", draw(66, 66, roundedRect(66, 66, 8),
-                                framed(66, 66, 4, {0.16f, 0.13f, 0.11f, 0.85f}, {0.62f, 0.52f, 0.36f, 1.0f})));
-    save("inv_slot_used", draw(66, 66, roundedRect(66, 66, 8),
-                               framed(66, 66, 4, {0.30f, 0.24f, 0.17f, 0.9f}, {0.86f, 0.72f, 0.42f, 1.0f})));
-    const auto lockedFrame = framed(66, 66, 4, {0.07f, 0.06f, 0.06f, 0.7f}, {0.30f, 0.27f, 0.24f, 0.9f});
-    save("inv_slot_locked", draw(66, 66, roundedRect(66, 66, 8), [=](float x, float y) {
+    // Slot frames, 24 x 24 units, stretched by the layout.
+    save("inv_slot_empty", draw(72, 72, roundedRect(72, 72, 9),
+                                framed(72, 72, 4, {0.16f, 0.13f, 0.11f, 0.85f}, {0.62f, 0.52f, 0.36f, 1.0f})));
+    save("inv_slot_used", draw(72, 72, roundedRect(72, 72, 9),
+                               framed(72, 72, 4, {0.30f, 0.24f, 0.17f, 0.9f}, {0.86f, 0.72f, 0.42f, 1.0f})));
+    const auto lockedFrame = framed(72, 72, 4, {0.07f, 0.06f, 0.06f, 0.7f}, {0.30f, 0.27f, 0.24f, 0.9f});
+    save("inv_slot_locked", draw(72, 72, roundedRect(72, 72, 9), [=](float x, float y) {
              // A padlock in the middle: a shackle over a body.
-             const float d = std::hypot(x - 33.0f, y - 28.0f);
-             const bool shackle = y < 30.0f && d > 6.0f && d < 10.0f;
-             const bool body = inBox(x, y, 22.0f, 29.0f, 44.0f, 46.0f);
+             const float d = std::hypot(x - 36.0f, y - 31.0f);
+             const bool shackle = y < 33.0f && d > 6.0f && d < 10.0f;
+             const bool body = inBox(x, y, 25.0f, 32.0f, 47.0f, 49.0f);
              if (shackle || body) return Rgba{0.42f, 0.38f, 0.34f, 1.0f};
              return lockedFrame(x, y);
          }));
-    // The selection ring round a slot, 24 x 24 units.
-    save("inv_slot_select", draw(72, 72, everywhere(), [](float x, float y) {
-             const float dx = std::max(std::abs(x - 36.0f) - 26.0f, 0.0f);
-             const float dy = std::max(std::abs(y - 36.0f) - 26.0f, 0.0f);
+    // The selection ring round a slot, 26 x 26 units.
+    save("inv_slot_select", draw(78, 78, everywhere(), [](float x, float y) {
+             const float dx = std::max(std::abs(x - 39.0f) - 29.0f, 0.0f);
+             const float dy = std::max(std::abs(y - 39.0f) - 29.0f, 0.0f);
              const float d = std::hypot(dx, dy);
              return Rgba{1.0f, 0.86f, 0.45f, d > 4.0f && d < 9.0f ? 1.0f : 0.0f};
          }));
