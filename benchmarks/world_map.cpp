@@ -3,6 +3,7 @@
 // window. BareSeenTexels paints the same window's seen texels in a plain loop over the
 // seen grid: the build should stay within 4 times it, measured in the same run.
 
+#include "benchmarks/SolidMine.h"
 #include "game/definitions/NameEnumerations.h"
 #include "game/ui/WorldMapView.h"
 #include "game/world/World.h"
@@ -37,15 +38,9 @@ struct MapScene {
         textureScale = textureMapScale = 1.0f / 3.0f;
         test::loadFixtureDefinitions();
         Screen::initViewports();
-        auto level = std::make_shared<Level>("open_mine");
-        level->width = Columns;
-        level->height = Rows;
-        TileLayerGrid& tiles = level->layers.emplace_back();
-        tiles.width = Columns;
-        tiles.height = Rows;
-        tiles.tiles.assign(std::size_t(Columns * Rows), 1);
-        level->tileMap = std::make_shared<PersistentTileMap>(Columns, Rows, TileBits::Seen);
-        world.level = level;
+        world.level = std::make_shared<Level>();
+        bench::installEmptyMine(world, "open_mine", Columns, Rows).tileMap =
+            std::make_shared<PersistentTileMap>(Columns, Rows, TileBits::Seen);
         ActorObject* player = world.spawnPlayer();
         player->setPosition({Columns * 20.0f, Rows * 20.0f});
         // Rocks and pools of one or two tiles scattered over the 31 x 45 window.
@@ -91,6 +86,17 @@ void BM_MapImageBuild(benchmark::State& state) {
         map.buildImage();
         benchmark::DoNotOptimize(map.pixels().data());
     }
+    // What the bodies changed in the fully seen window: rocks cut texels, pools tint them.
+    std::int64_t cut = 0;
+    std::int64_t tinted = 0;
+    for (const std::uint16_t texel : map.pixels()) {
+        cut += texel == 0;
+        tinted += texel == WorldMapView::WaterTexel;
+    }
+    const fpVector2 fraction = map.view().originFraction;
+    const std::int64_t window = (fraction.x > 0.0f ? 32 : 31) * (fraction.y > 0.0f ? 46 : 45);
+    state.counters["cut"] = double(cut - (WorldMapView::ImageWidth * WorldMapView::ImageHeight - window));
+    state.counters["tinted"] = double(tinted);
 }
 BENCHMARK(BM_MapImageBuild);
 

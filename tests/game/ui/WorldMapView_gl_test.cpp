@@ -5,20 +5,11 @@
 #include <vector>
 
 #include "Framework/core/math/Randomizer.h"
-#include "Framework/graphics/batch/QuadBatch.h"
-#include "Framework/graphics/batch/VertexBufferPool.h"
-#include "Framework/graphics/font/FontSet.h"
-#include "Framework/graphics/render/RenderState.h"
-#include "Framework/graphics/render/RenderTarget.h"
-#include "Framework/graphics/screen/Screen.h"
-#include "Framework/graphics/texture/Texture.h"
-#include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/ui/WorldMapView.h"
 #include "game/world/World.h"
 #include "game/world/entity/Destination.h"
-#include "tests/game/ui/InterfaceFixture.h"
-#include "tests/support/gl/GLTestContext.h"
+#include "tests/game/ui/ScreenDrawingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +18,16 @@ namespace {
 
 using test::Pixel;
 
-class WorldMapDrawing : public test::GLTest {
+class WorldMapDrawing : public test::ScreenDrawing {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        VertexBufferPool::init();
-        test::loadSampleGameData(settings, localization);
-        useTargetAsScreen(target);
-        Screen::setCurrentViewportIndex(0);
-        auto fonts = std::make_shared<FontSet>();
-        fonts->load("Fonts");
-        components = std::make_unique<SystemComponents>(std::make_shared<QuadBatch>(2048), nullptr, nullptr, nullptr,
-                                                        fonts);
+        ScreenDrawing::SetUp();
         world = std::make_unique<World>(random);
-        bindTarget(target);
-        setBlendMode(0);
-        clearToColor(PackedColor(0));
     }
     void TearDown() override {
         map.reset();
         world.reset();
-        components.reset();
-        Texture::purgeCache();
-        VertexBufferPool::shutdown();
-        textureScale = textureMapScale = 1.0f;
-        GLTest::TearDown();
+        ScreenDrawing::TearDown();
     }
     // A 40 x 60 level of which every third column is seen, the player near its top left, and the
     // map four pixels a tile at (100, 40).
@@ -83,10 +59,6 @@ protected:
         batch.flush(0);
     }
 
-    RenderTarget target{640, 360};
-    std::unique_ptr<SettingsHandler> settings;
-    std::unique_ptr<LocalizationHandler> localization;
-    std::unique_ptr<SystemComponents> components;
     Randomizer random{7, 8};
     std::unique_ptr<World> world;
     std::unique_ptr<WorldMapView> map;
