@@ -112,9 +112,10 @@ void WorldMapView::onEntityAdded(Entity* entity) {
         m_iconObjects.push_back(object);
 }
 
+// Also fired by level builds on the worker: markers of gone destinations are dropped by
+// the next update instead, on the main thread.
 void WorldMapView::onEntityRemoved(Entity* entity) {
     m_iconObjects.erase(std::remove(m_iconObjects.begin(), m_iconObjects.end(), entity), m_iconObjects.end());
-    m_destinationMarkers.erase(entity->id());
 }
 
 void WorldMapView::createRenderResources() {

@@ -161,10 +161,11 @@ TEST_F(WorldMapImage, ADestinationInsideShowsTheCursorAndOneOutsideAnArrowOnTheB
     EXPECT_NEAR(std::cos(angle) * towards.x + std::sin(angle) * towards.y, towards.length(), 1e-3f)
         << "the arrow's +x points at the destination";
 
+    const std::int32_t belowId = below->id();
     world.removeEntity(below);
     world.processRemovals();
-    EXPECT_EQ(map->destinationMarker(below->id()), nullptr);
     map->buildImage();
+    EXPECT_EQ(map->destinationMarker(belowId), nullptr) << "gone with its destination";
     EXPECT_NE(map->destinationMarker(inside->id()), nullptr);
 }
 
