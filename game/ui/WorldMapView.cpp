@@ -28,6 +28,7 @@ namespace zor {
 namespace {
 
 constexpr const char* SpriteSet = "Sprites/ui";
+constexpr const char* CountFont = "tinylight";
 constexpr std::int32_t CachedCounts = 10;
 constexpr float DoorLift = 20.0f;     // a door's mark sits above its record's point
 constexpr float TextSpace = 20.0f;    // room the tier's count needs below its line
@@ -72,8 +73,12 @@ WorldMapView::WorldMapView(SystemComponents& gameContext, World& world)
         m_borderWidth = m_borderSprite->computeBoundsRelative().w;
     }
     if (gameContext.fontSet) {
-        const auto font = gameContext.fontSet->find("tinylight");
-        if (font != gameContext.fontSet->end()) m_font = font->second.get();
+        const auto font = gameContext.fontSet->find(CountFont);
+        if (font != gameContext.fontSet->end())
+            m_font = font->second.get();
+        else
+            LogHandler::log(LogHandler::Warning, "Map",
+                            std::string("The font set has no font '") + CountFont + "': the map shows no hit counts");
     }
     for (std::int32_t count = 0; count < CachedCounts; ++count) hitCountText(count);
     // The map is made after the level's objects: those with an icon are taken from here.
