@@ -21,6 +21,7 @@
 #include "game/world/entity/ActorObject.h"
 #include "game/world/level/PatchLibrarySections.h"
 #include "game/world/level/PatchLibraryTables.h"
+#include "tests/Framework/graphics/sprite/SpriteTestData.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/gl/GLTestContext.h"
 
@@ -86,8 +87,8 @@ protected:
         viewport.updateScale();
     }
 
-    // A level of 2 x 2 cells with the decal "patch" at (8, 8) or "cover" over the whole
-    // view, the view's top-left at the origin.
+    // A level of 2 x 2 cells with the decal "patch" at (8, 8), "cover" over the whole view
+    // or none (any other name), the view's top-left at the origin.
     void startLevel(bool disableLight = true, const char* decalName = "patch") {
         auto level = std::make_shared<Level>("frame");
         level->library = std::make_shared<PatchLibraryTables>();
@@ -100,7 +101,7 @@ protected:
         PatchTransformObject decal;
         decal.name = decalName;
         decal.transform = std::string(decalName) == "patch" ? fpMatrix4::translation(8, 8, 0) : fpMatrix4::identity();
-        level->transformObjects = {decal};
+        if (decals.findTexture(decalName, m_found)) level->transformObjects = {decal};
         level->disableLight = disableLight;
         world.level = level;
         world.levelStarted.fireNoArgs();
@@ -163,6 +164,7 @@ protected:
     Randomizer random = Randomizer::fromSeed(3);
     World world{random};
     std::unique_ptr<Visualizer> visualizer;
+    TextureSetReference m_found;
     std::shared_ptr<ActorDefinition> m_playerDefinition;
     std::string m_playerSprite;
 };
@@ -282,6 +284,55 @@ TEST_F(VisualizerFrameTest, TheLetterboxCoversTheRowsOutsideItsRatioAndNoneAtThe
         EXPECT_EQ(at(20, c.bar), White) << "the first row below the top bar";
         EXPECT_EQ(at(20, 47 - c.bar), White) << "the last row above the bottom bar";
     }
+}
+
+TEST_F(VisualizerFrameTest, ASlicesBackdropFadesInOverTheLevelsByTheShareOfTheViewItCovers) {
+    // The level's backdrop blue, the second slice's red; the slices are one cell (40 units)
+    // and two cells high, so the red one covers [40, 120).
+    auto data = std::make_unique<test::TempGameData>();
+    const auto solid = [&](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        spriteset::RgbaImage image(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::uint8_t* p = image.at(x, y);
+                p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+            }
+        data->writeImage(name, image);
+    };
+    solid("Textures/level_sky.png", 0, 0, 255);
+    solid("Textures/slice_sky.png", 255, 0, 0);
+    startLevel(true, "none");
+    auto level = std::make_shared<Level>(*world.level);
+    level->backdrop.texture = "Textures/level_sky.png";
+    level->slices.resize(2);
+    level->slices[0].height = 1;
+    level->slices[1].height = 2;
+    level->slices[1].backdrop.texture = "Textures/slice_sky.png";
+    world.level = level;
+    world.levelStarted.fireNoArgs();
+    pumpRenderQueue();
+    struct Case {
+        float top;  // of the 48 units high view
+        Pixel expected;
+        const char* why;
+    } cases[] = {
+        {-8.0f, {0, 0, 255, 255}, "the view ends where the slice begins: the level's alone"},
+        {16.0f, {128, 0, 127, 255}, "[40, 64) is half the view: half of each"},
+        {28.0f, {191, 0, 64, 255}, "[40, 76), three quarters"},
+        {40.0f, {255, 0, 0, 255}, "the slice covers the view: its own alone"},
+        {100.0f, {106, 0, 149, 255}, "[100, 120), 20 of 48 units: 255 * 5 / 12"},
+    };
+    for (const Case& c : cases) {
+        world.camera.setTopLeft({0.0f, c.top});
+        step();
+        step();
+        frame();
+        EXPECT_TRUE(test::nearPixel(at(32, 24), c.expected, 2)) << c.why << ": " << testing::PrintToString(at(32, 24));
+        EXPECT_EQ(at(2, 2), at(32, 24)) << "one colour over the whole view";
+    }
+    world.leavingGame.fireNoArgs();
+    data.reset();
+    initFileSystem("BundlePC");
 }
 
 TEST_F(VisualizerFrameTest, AWindowTwiceAsWideFitsTheTargetsAndAWiderOneRemakesThem) {
