@@ -335,6 +335,51 @@ TEST_F(VisualizerFrameTest, ASlicesBackdropFadesInOverTheLevelsByTheShareOfTheVi
     initFileSystem("BundlePC");
 }
 
+TEST_F(VisualizerFrameTest, TheCarriedToolFollowsTheWeaponAndTheFistGlowsOnlyWhileACharge) {
+    startLevel();
+    host->spriteManagers->get("Sprites/char-cogsby");
+    pumpRenderQueue();
+    auto definition = std::make_shared<ActorDefinition>();
+    definition->name = "armed_miner";
+    definition->sprite = "Sprites/char-cogsby;miner";
+    definition->forceUpdateVisualization = true;
+    definition->weapons.resize(2);
+    definition->weapons[0].name = "pickaxe";
+    definition->weapons[1].name = "steam_punch";
+    definition->weapons[1].chargeTime = 0.8f;
+    auto* actor = new ActorObject(definition);
+    actor->setPosition({32, 40});
+    world.registerEntity(actor);
+    step();
+    ASSERT_EQ(visualizer->gameObjectDrawables().size(), 1u);
+    Sprite& sprite = *visualizer->gameObjectDrawables().begin()->second.sprite;
+    Sprite* weapon = sprite.findChild("weapon");
+    Sprite* fist = sprite.findChild("fist");
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_NE(fist, nullptr);
+    struct Case {
+        std::int32_t weaponIndex;
+        float charge;             // seconds charged
+        const char* carried;      // the weapon node's frame name
+        std::uint32_t fistFrame;  // min(trunc(|sin (4 c / 0.8)^2| * 5), 4)
+    } cases[] = {
+        {0, 0.0f, "pickaxe", 0},
+        {1, 0.0f, "steam_punch", 0},
+        {1, 0.1f, "steam_punch", 1},   // (0.5)^2 = 0.25: |sin| 0.247
+        {1, 0.25f, "steam_punch", 4},  // (1.25)^2 = 1.5625: |sin| 0.99996
+        {0, 0.25f, "pickaxe", 0},      // back to a weapon without a charge: the fist rests
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weaponIndex << " at " << c.charge);
+        actor->weaponIndex = c.weaponIndex;
+        actor->chargeTime = c.charge;
+        step();
+        for (int i = 0; i < 5; ++i) frame(0.1f);  // half a second: nothing plays on by itself
+        EXPECT_EQ(weapon->currentFrame(), std::uint32_t(weapon->getAnimationFirstFrame(c.carried)));
+        EXPECT_EQ(fist->currentFrame(), c.fistFrame);
+    }
+}
+
 TEST_F(VisualizerFrameTest, AWindowTwiceAsWideFitsTheTargetsAndAWiderOneRemakesThem) {
     startLevel();
     RenderTarget* const first = visualizer->sceneTarget();
