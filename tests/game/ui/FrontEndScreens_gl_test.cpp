@@ -1,8 +1,9 @@
-// The title background, the main menu and the intro film drawn from the shipped sets at the
-// program's art scale; the frames are kept as front_end_title.png and front_end_intro.png
-// in the test's folder to look at.
+// The title background, the main menu, the profile slots, the statistics before the credits
+// and the intro film drawn from the shipped sets at the program's art scale; the frames are
+// kept as front_end_<screen>.png in the test's folder to look at.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -16,9 +17,13 @@
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/system/ApplicationState.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "game/simulation/GameSession.h"
+#include "game/ui/CreditsMenu.h"
 #include "game/ui/Intro.h"
 #include "game/ui/MainBgMenu.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/ProfileMenu.h"
 #include "tests/game/ui/ScreenFixture.h"
 #include "tests/support/gl/GLTestContext.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
@@ -126,6 +131,84 @@ TEST_F(FrontEndDrawing, TitleSceneBlackAtFirstThenLogoAndButtons) {
     EXPECT_GT(goldIn(40, 200), 8000);
     EXPECT_GT(lit, Width * Height * 9 / 10);
     EXPECT_GT(litRight, Width * Height * 9 / 20);
+}
+
+TEST_F(FrontEndDrawing, ProfileSlotsOverTheTitle) {
+    auto session = std::make_shared<GameSession>();
+    session->profiles[0] = {true, false, 65.0 * 60.0, 12, 0, 0, 0};
+    session->profiles[1] = {true, true, 11220.7, 340, 21000, 160, 0};
+    components->gameSession = session;
+    MainBgMenu background(*manager, *components);
+    background.hideLogo();
+    ProfileMenu profiles(*manager, *components, 0);
+    UpdateRecord record;
+    record.stepLength = Step;
+    for (int i = 0; i < 30; ++i) {
+        background.update(record);
+        profiles.update(record);
+    }
+    clear();
+    background.render();
+    profiles.render();
+    save("front_end_profiles.png");
+    EXPECT_LT(goldIn(40, 200), 100) << "the slots hide the logo";
+    int lit = 0;
+    for (const test::Pixel& p : readPixels(target, 0, 0, Width, Height))
+        if (brightness(p) > 450) ++lit;
+    EXPECT_GT(lit, 2000) << "the slots' light text and plates";
+}
+
+TEST_F(FrontEndDrawing, StatisticsOfAFinishedRunBeforeTheCredits) {
+    auto session = std::make_shared<GameSession>();
+    session->profiles[0] = {true, true, 11220.7, 340, 21000, 120, 4};
+    components->gameSession = session;
+    SettingsHandler::instance().setValue("Menus.ShowStats", true);
+    MainBgMenu background(*manager, *components);
+    background.hideLogo();
+    CreditsMenu credits(*manager, *components);
+    UpdateRecord record;
+    record.stepLength = Step;
+    Screen::setFrameTime(Step);
+    for (int i = 0; i < 150; ++i) {  // the cover and the statistics fade in
+        background.update(record);
+        credits.update(record);
+        clear();
+        background.render();
+        credits.render();
+    }
+    save("front_end_statistics.png");
+    const auto* time = credits.root().findItemOf<LabelMenuItem>("label_time_played");
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(time->textMesh(), nullptr);
+    EXPECT_EQ(time->textMesh()->text, "03:07");
+    // The stars at their anchors, 128 units right of the panel's centre: silver for the
+    // time (over 2.5 h), gold for the money, silver for the orbs and the four deaths.
+    ASSERT_EQ(credits.starSprites().size(), 4u);
+    const test::Pixel gold = pixelAt(target, 896, 312), silver = pixelAt(target, 896, 248);
+    EXPECT_TRUE(gold.r > 200 && gold.g > 140 && gold.b < 120) << testing::PrintToString(gold);
+    EXPECT_TRUE(silver.r > 150 && std::abs(int(silver.r) - silver.b) < 40) << testing::PrintToString(silver);
+}
+
+TEST_F(FrontEndDrawing, TheCreditsRoll) {
+    MainBgMenu background(*manager, *components);
+    background.hideLogo();
+    CreditsMenu credits(*manager, *components);
+    UpdateRecord record;
+    record.stepLength = Step;
+    // The roll moves as it is drawn: eight seconds of frames bring its first rows in.
+    Screen::setFrameTime(Step);
+    for (int i = 0; i < 30 * 8; ++i) {
+        background.update(record);
+        credits.update(record);
+        clear();
+        background.render();
+        credits.render();
+    }
+    save("front_end_credits.png");
+    int lit = 0;
+    for (const test::Pixel& p : readPixels(target, 0, 0, Width, Height))
+        if (brightness(p) > 450) ++lit;
+    EXPECT_GT(lit, 2000) << "rows of names on the roll";
 }
 
 // The tables "ja" and "jav" as copies of English, beside the shipped ones, in a folder the
