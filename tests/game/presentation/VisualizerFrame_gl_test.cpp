@@ -20,8 +20,8 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/level/PatchLibrarySections.h"
-#include "game/world/level/PatchLibraryTables.h"
 #include "tests/Framework/graphics/sprite/SpriteTestData.h"
+#include "tests/game/presentation/BlankLevel.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/gl/GLTestContext.h"
 
@@ -90,14 +90,7 @@ protected:
     // A level of 2 x 2 cells with the decal "patch" at (8, 8), "cover" over the whole view
     // or none (any other name), the view's top-left at the origin.
     void startLevel(bool disableLight = true, const char* decalName = "patch") {
-        auto level = std::make_shared<Level>("frame");
-        level->library = std::make_shared<PatchLibraryTables>();
-        TileLayerGrid layer;
-        layer.width = 2;
-        layer.height = 2;
-        layer.tiles.assign(4, 0);
-        level->layers.push_back(layer);
-        level->tileMap = std::make_shared<PersistentTileMap>(2, 2, 1);
+        std::shared_ptr<Level> level = test::blankLevel("frame", 2, 2);
         PatchTransformObject decal;
         decal.name = decalName;
         decal.transform = std::string(decalName) == "patch" ? fpMatrix4::translation(8, 8, 0) : fpMatrix4::identity();
@@ -203,7 +196,9 @@ TEST_F(VisualizerFrameTest, AFlashOfAlphaZeroDrawsNothingAndOneOfHalfAlphaMixesO
         frame();
         EXPECT_TRUE(test::nearPixel(at(20, 20), c.overDecal, 1)) << testing::PrintToString(at(20, 20));
         EXPECT_TRUE(test::nearPixel(at(50, 20), c.overBlack, 1)) << testing::PrintToString(at(50, 20));
-        if (c.alpha == 0) EXPECT_EQ(row(20, 0, 64), plain) << "the whole row as without a flash";
+        if (c.alpha == 0) {
+            EXPECT_EQ(row(20, 0, 64), plain) << "the whole row as without a flash";
+        }
         EXPECT_EQ(at(20, 48), Pixel({0x40, 0x40, 0x40, 255})) << "only over the viewport";
     }
 }

@@ -48,6 +48,7 @@ protected:
         components.reset();
         Texture::purgeCache();
         VertexBufferPool::shutdown();
+        Screen::setFrameTime(0.0f);
         ScreenFixtureOf::TearDown();
     }
     void clear() {
@@ -73,6 +74,29 @@ protected:
         for (const test::Pixel& p : readPixels(target, 0, Height - top - rows, Width, rows))
             if (p.r > 180 && p.g > 100 && p.b < 120) ++gold;
         return gold;
+    }
+    // `steps` steps of the background and the screen in front of it, each step drawn when
+    // `drawn` (screens that move as they are drawn).
+    void play(MainBgMenu& background, AbstractMenu& screen, int steps, bool drawn = false) {
+        UpdateRecord record;
+        record.stepLength = Step;
+        Screen::setFrameTime(Step);
+        for (int i = 0; i < steps; ++i) {
+            background.update(record);
+            screen.update(record);
+            if (drawn) show(background, screen);
+        }
+    }
+    void show(MainBgMenu& background, AbstractMenu& screen) {
+        clear();
+        background.render();
+        screen.render();
+    }
+    int pixelsBrighterThan(int level) {
+        int count = 0;
+        for (const test::Pixel& p : readPixels(target, 0, 0, Width, Height))
+            if (brightness(p) > level) ++count;
+        return count;
     }
     static void step(MainBgMenu& background, int steps) {
         UpdateRecord record;
@@ -108,16 +132,9 @@ TEST_F(FrontEndDrawing, TitleSceneBlackAtFirstThenLogoAndButtons) {
     EXPECT_LT(brightness(pixelAt(target, 640, 200)), 10) << "black at the first frame";
 
     MainMenu menu(*components, *manager, 0);
-    UpdateRecord record;
-    record.stepLength = Step;
-    for (int i = 0; i < 15; ++i) {
-        background.update(record);
-        menu.update(record);
-    }
+    play(background, menu, 15);
     EXPECT_FLOAT_EQ(screenFadeAlpha(background.fade()), 0.0f) << "clear after 0.5 s";
-    clear();
-    background.render();
-    menu.render();
+    show(background, menu);
     save("front_end_title.png");
     // The gold logo near the top, the buttons below, the sky everywhere else: the whole
     // layout fits the frame, so its right half is drawn as well as its left.
@@ -141,21 +158,11 @@ TEST_F(FrontEndDrawing, ProfileSlotsOverTheTitle) {
     MainBgMenu background(*manager, *components);
     background.hideLogo();
     ProfileMenu profiles(*manager, *components, 0);
-    UpdateRecord record;
-    record.stepLength = Step;
-    for (int i = 0; i < 30; ++i) {
-        background.update(record);
-        profiles.update(record);
-    }
-    clear();
-    background.render();
-    profiles.render();
+    play(background, profiles, 30);
+    show(background, profiles);
     save("front_end_profiles.png");
     EXPECT_LT(goldIn(40, 200), 100) << "the slots hide the logo";
-    int lit = 0;
-    for (const test::Pixel& p : readPixels(target, 0, 0, Width, Height))
-        if (brightness(p) > 450) ++lit;
-    EXPECT_GT(lit, 2000) << "the slots' light text and plates";
+    EXPECT_GT(pixelsBrighterThan(450), 2000) << "the slots' light text and plates";
 }
 
 TEST_F(FrontEndDrawing, StatisticsOfAFinishedRunBeforeTheCredits) {
@@ -166,16 +173,7 @@ TEST_F(FrontEndDrawing, StatisticsOfAFinishedRunBeforeTheCredits) {
     MainBgMenu background(*manager, *components);
     background.hideLogo();
     CreditsMenu credits(*manager, *components);
-    UpdateRecord record;
-    record.stepLength = Step;
-    Screen::setFrameTime(Step);
-    for (int i = 0; i < 150; ++i) {  // the cover and the statistics fade in
-        background.update(record);
-        credits.update(record);
-        clear();
-        background.render();
-        credits.render();
-    }
+    play(background, credits, 150, true);  // the cover and the statistics fade in
     save("front_end_statistics.png");
     const auto* time = credits.root().findItemOf<LabelMenuItem>("label_time_played");
     ASSERT_NE(time, nullptr);
@@ -193,22 +191,9 @@ TEST_F(FrontEndDrawing, TheCreditsRoll) {
     MainBgMenu background(*manager, *components);
     background.hideLogo();
     CreditsMenu credits(*manager, *components);
-    UpdateRecord record;
-    record.stepLength = Step;
-    // The roll moves as it is drawn: eight seconds of frames bring its first rows in.
-    Screen::setFrameTime(Step);
-    for (int i = 0; i < 30 * 8; ++i) {
-        background.update(record);
-        credits.update(record);
-        clear();
-        background.render();
-        credits.render();
-    }
+    play(background, credits, 30 * 8, true);  // the roll moves as it is drawn
     save("front_end_credits.png");
-    int lit = 0;
-    for (const test::Pixel& p : readPixels(target, 0, 0, Width, Height))
-        if (brightness(p) > 450) ++lit;
-    EXPECT_GT(lit, 2000) << "rows of names on the roll";
+    EXPECT_GT(pixelsBrighterThan(450), 2000) << "rows of names on the roll";
 }
 
 // The tables "ja" and "jav" as copies of English, beside the shipped ones, in a folder the
@@ -290,7 +275,6 @@ protected:
     void TearDown() override {
         appState().threadedQueue.reset();
         appState().pumpedQueue.reset();
-        Screen::setFrameTime(0.0f);
         FrontEndDrawing::TearDown();
     }
     void waitForTheFilm(Intro& intro) {
