@@ -170,6 +170,10 @@ void Visualizer::showWeapon(GameObjectDrawable& record, const ActorObject& actor
     if (actor.weaponIndex != record.lastWeapon && !weapon.name.empty()) {
         record.sprite->visitChildren(
             "weapon", [&](Sprite& node) { node.setFrameByName(weapon.name); }, SpriteVisit::Named);
+        // Nothing below drives the fist of a weapon without a charge: it rests on its first
+        // frame rather than playing through the charge's frames on its own.
+        if (weapon.chargeTime == 0.0f)
+            if (Sprite* fist = record.sprite->findChild("fist")) fist->setFrame(0);
         record.lastWeapon = actor.weaponIndex;
     }
     if (weapon.chargeTime != 0.0f)

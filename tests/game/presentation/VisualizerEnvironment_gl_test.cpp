@@ -9,7 +9,7 @@
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/EnvironmentDefinition.h"
 #include "game/world/World.h"
-#include "game/world/level/PatchLibraryTables.h"
+#include "tests/game/presentation/BlankLevel.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/gl/GLTestContext.h"
 
@@ -26,15 +26,8 @@ protected:
     }
 
     static std::shared_ptr<Level> levelIn(const std::string& name, const std::string& environment) {
-        auto level = std::make_shared<Level>(name);
+        std::shared_ptr<Level> level = test::blankLevel(name, 2, 2);
         level->environment = environment;
-        level->library = std::make_shared<PatchLibraryTables>();
-        TileLayerGrid layer;
-        layer.width = 2;
-        layer.height = 2;
-        layer.tiles.assign(4, 0);
-        level->layers.push_back(layer);
-        level->tileMap = std::make_shared<PersistentTileMap>(2, 2, 1);
         return level;
     }
 

@@ -1,11 +1,15 @@
 // The front end's rules without a screen: the credits file lines and layout, the credits
 // file's language, the end-of-game ranks and the time played as shown.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Framework/core/io/Files.h"
 #include "Framework/graphics/font/FontSet.h"
+#include "Framework/store/AchievementStore.h"
+#include "Framework/store/LeaderboardDefinitions.h"
 #include "game/ui/CreditsText.h"
 #include "game/ui/EndStatistics.h"
 #include "game/ui/TimePlayed.h"
@@ -101,6 +105,73 @@ TEST(EndStatistics, ThresholdsOfEachValue) {
     }
     EXPECT_STREQ(starSpriteName(RankGold), "star_gold");
     EXPECT_STREQ(starSpriteName(RankBronze), "star_bronze");
+}
+
+// Over the program's own stores with the shipped definitions: what went up and what was sent.
+TEST(EndStatistics, GoldsRaiseTheirCountersAndEveryGoldAlsoTheMasterBoard) {
+    initFileSystem("BundlePC");
+    loadAchievementDefinitions();
+    loadLeaderboardDefinitions();
+    std::vector<std::pair<std::string, LeaderboardScoreRecord>> uploads;
+    const EventConnection connection = leaderboardDefinitions().leaderboardScoreUpload().connect(
+        &uploads, [](std::vector<std::pair<std::string, LeaderboardScoreRecord>>* list,
+                     const LeaderboardDefinition& board, const LeaderboardScoreRecord& record) {
+            list->push_back({board.name, record});
+        });
+    const char* const counters[] = {"cntr_defeat_boss",      "cntr_clear_time_gold", "cntr_clear_cash_gold",
+                                    "cntr_clear_orbs_gold",  "cntr_clear_death_gold", "cntr_clear_all_gold"};
+    const auto values = [&] {
+        std::map<std::string, int> now;
+        for (const char* name : counters) {
+            const AchievementCounter* counter = localAchievements().findCounter(name);
+            now[name] = counter ? counter->value : -1;
+        }
+        return now;
+    };
+    struct Case {
+        const char* what;
+        double seconds;
+        int experience, orbs, deaths;
+        std::vector<std::string> raised;  // besides "cntr_defeat_boss", raised every time
+        std::vector<std::string> boards;
+        std::int32_t score;
+    };
+    const Case cases[] = {
+        {"four golds", 11220.7 - 3.0 * 3600.0 + 2.0 * 3600.0, 20000, 150, 0,
+         {"cntr_clear_time_gold", "cntr_clear_cash_gold", "cntr_clear_orbs_gold", "cntr_clear_death_gold",
+          "cntr_clear_all_gold"},
+         {"Master", "Completion"},
+         7620},
+        {"three golds, a silver time", 11220.7, 20000, 150, 0,
+         {"cntr_clear_cash_gold", "cntr_clear_orbs_gold", "cntr_clear_death_gold"},
+         {"Completion"},
+         11220},
+        {"no gold", 20000.0, 100, 3, 40, {}, {"Completion"}, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uploads.clear();
+        const std::map<std::string, int> before = values();
+        GameSession::ProfileSlot slot;
+        slot.timePlayed = c.seconds;
+        slot.totalExperience = c.experience;
+        slot.totalOrbs = c.orbs;
+        slot.deaths = c.deaths;
+        const StatisticsRanks ranks = awardStatistics(slot);
+        std::map<std::string, int> expected = before;
+        ++expected["cntr_defeat_boss"];
+        for (const std::string& name : c.raised) ++expected[name];
+        EXPECT_EQ(values(), expected);
+        std::vector<std::string> boards;
+        for (const auto& [board, record] : uploads) {
+            boards.push_back(board);
+            EXPECT_EQ(record.score, c.score) << board << ": whole seconds played";
+        }
+        EXPECT_EQ(boards, c.boards);
+        ASSERT_FALSE(uploads.empty());
+        EXPECT_EQ(uploads.back().second.details, std::vector<std::int32_t>(ranks.begin(), ranks.end()))
+            << "the ranks go with the score";
+    }
 }
 
 TEST(TimePlayed, HoursAndMinutesTwoDigitsAtLeast) {

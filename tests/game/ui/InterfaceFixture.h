@@ -22,6 +22,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/LoadAllDefinitions.h"
+#include "game/world/level/PatchLibrarySections.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,13 @@
 namespace zor::test {
 
 // The settings, the English table and every definition of the sample data, at the
-// program's art scale.
+// program's art scale. The definitions load once per process, so the patch library's
+// reader is installed first, as start-up does: loaded without it, the levels of every later
+// test in the program would have no tiles.
 inline void loadSampleGameData(std::unique_ptr<SettingsHandler>& settings,
                                std::unique_ptr<LocalizationHandler>& localization) {
     initFileSystem("BundlePC");
+    installPatchLibraryReader();
     textureScale = textureMapScale = 1.0f / 3.0f;
     if (!SettingsHandler::exists()) settings = std::make_unique<SettingsHandler>();
     SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");

@@ -1,0 +1,400 @@
+// Whole frames of the Visualizer read back from the window: a white decal over [8, 40) in
+// both directions of a 64 x 48 view shown at one pixel a unit in the top of the test
+// window (64 x 64), brightness 0.5 (the identity), no bloom unless a case asks for it. Every value
+// is worked out by hand from that scene.
+
+#include "game/presentation/Visualizer.h"
+
+#include "Framework/core/math/Randomizer.h"
+#include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/primitive/PrimitiveBatch.h"
+#include "Framework/graphics/render/RenderState.h"
+#include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/texture/Texture.h"
+#include "Framework/system/SystemComponents.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ActorDefinition.h"
+#include "game/definitions/LoadAllDefinitions.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/level/PatchLibrarySections.h"
+#include "tests/Framework/graphics/sprite/SpriteTestData.h"
+#include "tests/game/presentation/BlankLevel.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/gl/GLTestContext.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <vector>
+
+namespace zor::presentation {
+namespace {
+
+using test::Pixel;
+
+const Pixel White{255, 255, 255, 255};
+const Pixel Black{0, 0, 0, 255};
+
+class VisualizerFrameTest : public test::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (!SettingsHandler::exists()) m_settings = std::make_unique<SettingsHandler>();
+        SettingsHandler& settings = SettingsHandler::instance();
+        settings.loadDefinitions("Definitions/settings.xml");
+        settings.setValue("Visualizer.Bloom", false);
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &m_window.x, &m_window.y);
+        setView(64, 48);
+        host = std::make_unique<SystemComponents>(std::make_shared<QuadBatch>(64), std::make_shared<PrimitiveBatch>(),
+                                                  nullptr, nullptr);
+        const std::vector<std::uint8_t> pixels(32 * 32 * 4, 255);
+        auto white = Texture::createDynamic(PixelFormatRGBA8, iVector2(32, 32), TextureSampling{});
+        white->uploadPixels(pixels.data());
+        decals.add("patch", white, {0, 0, 32, 32});
+        decals.add("cover", white, {0, 0, 64, 48});  // clamped: white all over
+        assets.decals = &decals;
+        visualizer = std::make_unique<Visualizer>(host.get(), assets, world);
+        visualizer->createRenderResources();
+    }
+    void TearDown() override {
+        world.leavingGame.fireNoArgs();
+        world.removeAllEntities();
+        if (m_playerDefinition) m_playerDefinition->sprite = m_playerSprite;
+        visualizer.reset();
+        host.reset();
+        Screen::setFrameTime(0.0f);
+        SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
+        GLTest::TearDown();
+    }
+
+    // The screen's one viewport `width` x `height` pixels at the window's top-left, showing
+    // as many units.
+    void setView(int width, int height) {
+        Screen::initViewports();
+        Screen::setCurrentViewportIndex(0);
+        Screen::Viewport& viewport = Screen::viewports().front();
+        viewport = Screen::Viewport{};
+        viewport.windowWidth = m_window.x;
+        viewport.windowHeight = m_window.y;
+        viewport.width = width;
+        viewport.height = height;
+        viewport.virtualWidth = float(width);
+        viewport.virtualHeight = float(height);
+        viewport.updateScale();
+    }
+
+    // A level of 2 x 2 cells with the decal "patch" at (8, 8), "cover" over the whole view
+    // or none (any other name), the view's top-left at the origin.
+    void startLevel(bool disableLight = true, const char* decalName = "patch") {
+        std::shared_ptr<Level> level = test::blankLevel("frame", 2, 2);
+        PatchTransformObject decal;
+        decal.name = decalName;
+        decal.transform = std::string(decalName) == "patch" ? fpMatrix4::translation(8, 8, 0) : fpMatrix4::identity();
+        if (decals.findTexture(decalName, m_found)) level->transformObjects = {decal};
+        level->disableLight = disableLight;
+        world.level = level;
+        world.levelStarted.fireNoArgs();
+        world.camera.viewSize = {64, 48};
+        world.camera.setTopLeft({0, 0});
+        world.activeArea = {-120, -120, 64 + 240, 48 + 240};
+        step();
+    }
+    // The sample game's definitions, as start-up loads them, for a player with its art.
+    ActorObject& spawnPlayer(fpVector2 position) {
+        installPatchLibraryReader();
+        loadAllDefinitions();
+        for (const char* set : {"Sprites/char-cogsby", "Sprites/lights"}) host->spriteManagers->get(set);
+        pumpRenderQueue();
+        // The harness's fixture player, without art, may have taken the name in this program.
+        m_playerDefinition = actorRegistry().find("player");
+        m_playerSprite = m_playerDefinition->sprite;
+        m_playerDefinition->sprite = "Sprites/char-cogsby;miner";
+        ActorObject* player = world.spawnPlayer();
+        EXPECT_NE(player, nullptr);
+        player->setPosition(position);
+        step();
+        step();
+        return *player;
+    }
+    void step() { visualizer->update(UpdateRecord{1.0f / 60.0f, 0.0, false}); }
+
+    // One frame over a window cleared to grey, so that what the frame leaves out shows.
+    void frame(float frameTime = 1.0f / 60.0f) {
+        Screen::setFrameTime(frameTime);
+        Screen::setInterpolation(1.0f);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m_window.x, m_window.y);
+        clearToColor(PackedColor::fromChannels(0x40, 0x40, 0x40, 255));
+        visualizer->render(UpdateRecord{frameTime, 0.0, false});
+    }
+    // A pixel of the window, y counted from the top.
+    Pixel at(int x, int y) const {
+        Pixel pixel;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, m_window.y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+        pixel.a = 255;  // the window's alpha is not part of the picture
+        return pixel;
+    }
+    // The pixels of one row from x0 to x1 (exclusive).
+    std::vector<Pixel> row(int y, int x0, int x1) const {
+        std::vector<Pixel> pixels;
+        for (int x = x0; x < x1; ++x) pixels.push_back(at(x, y));
+        return pixels;
+    }
+
+    test::LogCapture log;  // the fixture level's environment is undefined: one warning
+    std::unique_ptr<SettingsHandler> m_settings;
+    iVector2 m_window;
+    std::unique_ptr<SystemComponents> host;
+    TextureSet decals;
+    VisualizerAssets assets;
+    Randomizer random = Randomizer::fromSeed(3);
+    World world{random};
+    std::unique_ptr<Visualizer> visualizer;
+    TextureSetReference m_found;
+    std::shared_ptr<ActorDefinition> m_playerDefinition;
+    std::string m_playerSprite;
+};
+
+TEST_F(VisualizerFrameTest, DisableLightShowsTheSceneAsDrawnAndALightMapWithoutLightsBlacksItOut) {
+    startLevel(true);
+    frame();
+    EXPECT_EQ(at(20, 20), White) << "inside the decal";
+    EXPECT_EQ(at(50, 20), Black) << "right of it";
+    EXPECT_EQ(at(20, 44), Black) << "below it";
+    EXPECT_EQ(at(63, 47), Black) << "the view's last pixel is the frame's";
+    EXPECT_EQ(at(20, 48), Pixel({0x40, 0x40, 0x40, 255})) << "the window below the viewport is left alone";
+
+    world.level->disableLight = false;
+    frame();
+    EXPECT_EQ(at(20, 20), Black) << "a light map with neither lights nor a cell light";
+}
+
+TEST_F(VisualizerFrameTest, AFlashOfAlphaZeroDrawsNothingAndOneOfHalfAlphaMixesOverTheView) {
+    startLevel();
+    frame();
+    const std::vector<Pixel> plain = row(20, 0, 64);
+    struct Case {
+        std::uint8_t alpha;
+        Pixel overDecal, overBlack;
+    } cases[] = {
+        {0, White, Black},
+        {128, {255, 127, 127, 255}, {128, 0, 0, 255}},  // straight alpha: c (1 - a) + red a
+        {255, {255, 0, 0, 255}, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.alpha));
+        world.tintColor = PackedColor::fromChannels(255, 0, 0, c.alpha);
+        step();
+        step();  // the previous and the current step agree
+        frame();
+        EXPECT_TRUE(test::nearPixel(at(20, 20), c.overDecal, 1)) << testing::PrintToString(at(20, 20));
+        EXPECT_TRUE(test::nearPixel(at(50, 20), c.overBlack, 1)) << testing::PrintToString(at(50, 20));
+        if (c.alpha == 0) {
+            EXPECT_EQ(row(20, 0, 64), plain) << "the whole row as without a flash";
+        }
+        EXPECT_EQ(at(20, 48), Pixel({0x40, 0x40, 0x40, 255})) << "only over the viewport";
+    }
+}
+
+TEST_F(VisualizerFrameTest, ThePlayerOverlayStaysAboveAnOpaqueFlash) {
+    startLevel();
+    spawnPlayer({32, 40});
+    world.tintColor = PackedColor::fromChannels(255, 0, 0, 255);
+    step();
+    step();
+    const Pixel red{255, 0, 0, 255};
+    // The player's art around its feet at (32, 40): what of it is not red.
+    const auto notRed = [&] {
+        int count = 0;
+        for (int y = 0; y < 48; ++y)
+            for (const Pixel& p : row(y, 0, 64))
+                if (!test::nearPixel(p, red, 2)) ++count;
+        return count;
+    };
+    frame();
+    EXPECT_EQ(notRed(), 0) << "without the overlay the flash covers everything";
+    world.overlayStrength = 1.0f;
+    frame();
+    EXPECT_GT(notRed(), 50) << "the player drawn over the flash";
+}
+
+TEST_F(VisualizerFrameTest, TheBlurOverlayRunsNoPassAtZeroMixesAtAHalfAndShowsOnlyTheBlurAtOne) {
+    startLevel();
+    frame();
+    const std::vector<Pixel> plain = row(24, 0, 64);
+    // The decal's right edge: x 39 is its last column, 40 the first black one.
+    EXPECT_EQ(plain[39], White);
+    EXPECT_EQ(plain[40], Black);
+
+    world.screenOpen = true;
+    frame(1.0f);  // a tenth of a second takes the overlay to 1
+    ASSERT_EQ(visualizer->blurOverlay(), 1.0f);
+    const std::vector<Pixel> blurred = row(24, 0, 64);
+    EXPECT_LT(blurred[39].r, 250) << "no sharp edge is left";
+    EXPECT_GT(blurred[40].r, 5);
+    EXPECT_GT(blurred[24].r, 200) << "the decal's middle stays bright";
+    EXPECT_LT(blurred[60].r, blurred[42].r) << "the blur fades away from the edge";
+
+    world.screenOpen = false;
+    frame(1.0f);
+    ASSERT_EQ(visualizer->blurOverlay(), 0.0f);
+    EXPECT_EQ(row(24, 0, 64), plain) << "closed again: the plain present, no blur left over";
+
+    world.screenOpen = true;
+    frame(0.05f);
+    ASSERT_FLOAT_EQ(visualizer->blurOverlay(), 0.5f);
+    const std::vector<Pixel> mixed = row(24, 0, 64);
+    for (int x : {24, 36, 38, 39, 40, 41, 44, 50}) {
+        const int expected = (int(plain[std::size_t(x)].r) + blurred[std::size_t(x)].r) / 2;
+        EXPECT_NEAR(int(mixed[std::size_t(x)].r), expected, 2) << "half of each at x " << x;
+    }
+}
+
+TEST_F(VisualizerFrameTest, TheLetterboxCoversTheRowsOutsideItsRatioAndNoneAtTheViewsOwn) {
+    // A decal that fills the view: the bars show as black over white.
+    startLevel(true, "cover");
+    ActorObject& player = spawnPlayer({-200, -200});  // out of the picture
+    player.busyFlags = 0x01;
+    struct Case {
+        float ratio;
+        int bar;  // (48 - 64 / ratio) / 2 rows, whole pixels
+    } cases[] = {{2.35f, 10}, {64.0f / 48.0f, 0}, {2.0f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        SettingsHandler::instance().setValue("Visualizer.LetterBoxingAspectRatio", c.ratio);
+        step();
+        frame(1.0f);  // past the ease-in
+        ASSERT_FLOAT_EQ(visualizer->letterboxTime(), 0.5f);
+        for (int y = 0; y < c.bar; ++y) {
+            EXPECT_EQ(at(20, y), Black) << "top bar row " << y;
+            EXPECT_EQ(at(20, 47 - y), Black) << "bottom bar row " << 47 - y;
+        }
+        EXPECT_EQ(at(20, c.bar), White) << "the first row below the top bar";
+        EXPECT_EQ(at(20, 47 - c.bar), White) << "the last row above the bottom bar";
+    }
+}
+
+TEST_F(VisualizerFrameTest, ASlicesBackdropFadesInOverTheLevelsByTheShareOfTheViewItCovers) {
+    // The level's backdrop blue, the second slice's red; the slices are one cell (40 units)
+    // and two cells high, so the red one covers [40, 120).
+    auto data = std::make_unique<test::TempGameData>();
+    const auto solid = [&](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        spriteset::RgbaImage image(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::uint8_t* p = image.at(x, y);
+                p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+            }
+        data->writeImage(name, image);
+    };
+    solid("Textures/level_sky.png", 0, 0, 255);
+    solid("Textures/slice_sky.png", 255, 0, 0);
+    startLevel(true, "none");
+    auto level = std::make_shared<Level>(*world.level);
+    level->backdrop.texture = "Textures/level_sky.png";
+    level->slices.resize(2);
+    level->slices[0].height = 1;
+    level->slices[1].height = 2;
+    level->slices[1].backdrop.texture = "Textures/slice_sky.png";
+    world.level = level;
+    world.levelStarted.fireNoArgs();
+    pumpRenderQueue();
+    struct Case {
+        float top;  // of the 48 units high view
+        Pixel expected;
+        const char* why;
+    } cases[] = {
+        {-8.0f, {0, 0, 255, 255}, "the view ends where the slice begins: the level's alone"},
+        {16.0f, {128, 0, 127, 255}, "[40, 64) is half the view: half of each"},
+        {28.0f, {191, 0, 64, 255}, "[40, 76), three quarters"},
+        {40.0f, {255, 0, 0, 255}, "the slice covers the view: its own alone"},
+        {100.0f, {106, 0, 149, 255}, "[100, 120), 20 of 48 units: 255 * 5 / 12"},
+    };
+    for (const Case& c : cases) {
+        world.camera.setTopLeft({0.0f, c.top});
+        step();
+        step();
+        frame();
+        EXPECT_TRUE(test::nearPixel(at(32, 24), c.expected, 2)) << c.why << ": " << testing::PrintToString(at(32, 24));
+        EXPECT_EQ(at(2, 2), at(32, 24)) << "one colour over the whole view";
+    }
+    world.leavingGame.fireNoArgs();
+    data.reset();
+    initFileSystem("BundlePC");
+}
+
+TEST_F(VisualizerFrameTest, TheCarriedToolFollowsTheWeaponAndTheFistGlowsOnlyWhileACharge) {
+    startLevel();
+    host->spriteManagers->get("Sprites/char-cogsby");
+    pumpRenderQueue();
+    auto definition = std::make_shared<ActorDefinition>();
+    definition->name = "armed_miner";
+    definition->sprite = "Sprites/char-cogsby;miner";
+    definition->forceUpdateVisualization = true;
+    definition->weapons.resize(2);
+    definition->weapons[0].name = "pickaxe";
+    definition->weapons[1].name = "steam_punch";
+    definition->weapons[1].chargeTime = 0.8f;
+    auto* actor = new ActorObject(definition);
+    actor->setPosition({32, 40});
+    world.registerEntity(actor);
+    step();
+    ASSERT_EQ(visualizer->gameObjectDrawables().size(), 1u);
+    Sprite& sprite = *visualizer->gameObjectDrawables().begin()->second.sprite;
+    Sprite* weapon = sprite.findChild("weapon");
+    Sprite* fist = sprite.findChild("fist");
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_NE(fist, nullptr);
+    struct Case {
+        std::int32_t weaponIndex;
+        float charge;             // seconds charged
+        const char* carried;      // the weapon node's frame name
+        std::uint32_t fistFrame;  // min(trunc(|sin (4 c / 0.8)^2| * 5), 4)
+    } cases[] = {
+        {0, 0.0f, "pickaxe", 0},
+        {1, 0.0f, "steam_punch", 0},
+        {1, 0.1f, "steam_punch", 1},   // (0.5)^2 = 0.25: |sin| 0.247
+        {1, 0.25f, "steam_punch", 4},  // (1.25)^2 = 1.5625: |sin| 0.99996
+        {0, 0.25f, "pickaxe", 0},      // back to a weapon without a charge: the fist rests
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weaponIndex << " at " << c.charge);
+        actor->weaponIndex = c.weaponIndex;
+        actor->chargeTime = c.charge;
+        step();
+        for (int i = 0; i < 5; ++i) frame(0.1f);  // half a second: nothing plays on by itself
+        EXPECT_EQ(weapon->currentFrame(), std::uint32_t(weapon->getAnimationFirstFrame(c.carried)));
+        EXPECT_EQ(fist->currentFrame(), c.fistFrame);
+    }
+}
+
+TEST_F(VisualizerFrameTest, AWindowTwiceAsWideFitsTheTargetsAndAWiderOneRemakesThem) {
+    startLevel();
+    RenderTarget* const first = visualizer->sceneTarget();
+    const iVector2 made = first->getSize();
+    ASSERT_EQ(made, iVector2(2 * m_window.x, 2 * m_window.y)) << "twice the window";
+    struct Case {
+        int width, height;
+        bool remade;
+    } cases[] = {{made.x, 48, false}, {made.x, made.y, false}, {made.x + 1, 48, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        setView(c.width, c.height);
+        Screen::viewports().front().windowWidth = c.width;
+        step();
+        frame();
+        EXPECT_EQ(visualizer->sceneTarget() == first, !c.remade);
+        EXPECT_GE(visualizer->sceneTarget()->getSize().x, c.width);
+    }
+    EXPECT_EQ(visualizer->sceneTarget()->getSize(), iVector2(2 * (made.x + 1), 2 * m_window.y));
+}
+
+} // namespace
+} // namespace zor::presentation
