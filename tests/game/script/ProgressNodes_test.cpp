@@ -179,6 +179,15 @@ TEST(ProgressNodes, QuestNextMovesIntoItsWindowAndOneStepAlong) {
     }
 }
 
+// The game's quest tracker takes the step; at "MaxQuest" the line stays.
+TEST(ProgressNodes, QuestNextAdvancesTheGamesQuestTracker) {
+    HarnessGraph f(true);
+    f.world().progress.questIndex = questIndexByName("sq_second");
+    actionGraph(f, "QuestNext", {{"MinQuest", text("sq_first")}, {"MaxQuest", text("sq_third")}});
+    EXPECT_EQ(f.run("00"), "11");
+    EXPECT_EQ(f.world().progress.questIndex, questIndexByName("sq_third"));
+}
+
 TEST(ProgressNodes, QuestSetStartsTheQuest) {
     HarnessGraph f;
     actionGraph(f, "QuestSet", {{"Quest", text("sq_third")}});
