@@ -30,8 +30,7 @@ protected:
         arguments.insert(arguments.end(), more.begin(), more.end());
         auto game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log());
         EXPECT_TRUE(waitUntilShown(*game, log())) << readText(log()) << readText(errors());
-        EXPECT_TRUE(pressUntilLogged(*game, "Return", log(), "Game built and handed back"))
-            << readText(log()) << readText(errors());
+        EXPECT_TRUE(playFromTheMenus(*game, log())) << readText(errors());
         return game;
     }
     fs::path errors() const { return output / "stderr.txt"; }
