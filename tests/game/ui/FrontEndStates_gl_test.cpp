@@ -26,7 +26,7 @@
 #include "game/ui/MainBgMenu.h"
 #include "game/ui/Menus.h"
 #include "game/world/level/PatchLibrarySections.h"
-#include "tests/game/ui/ScreenFixture.h"
+#include "tests/game/ui/FrontEndStateFixture.h"
 #include "tests/support/gl/GLTestContext.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
@@ -36,56 +36,31 @@ namespace {
 constexpr int Width = 640;
 constexpr int Height = 360;
 
-class FrontEndStatesDrawing : public test::ScreenFixtureOf<test::GLTest> {
+class FrontEndStatesDrawing : public test::FrontEndStateFixtureOf<test::GLTest> {
 protected:
     void SetUp() override {
-        ScreenFixtureOf::SetUp();
+        FrontEndStateFixtureOf::SetUp();
         VertexBufferPool::init();
         useTargetAsScreen(target);
         makeComponents(std::make_shared<QuadBatch>(4096), std::make_shared<PrimitiveBatch>());
-        components->gameSession = std::make_shared<GameSession>();
-        installPatchLibraryReader();
-        input.bind(menu::InputSkip, "Key.Delete");
-        ApplicationState& app = appState();
-        app.pumpedQueue = std::make_unique<PumpedWorkQueue>();
-        app.threadedQueue = std::make_unique<ThreadedWorkQueue>();
+        addSession();
         // The worker's texture uploads come to this thread, as in the program.
-        setRenderQueue(app.pumpedQueue.get());
-        request = [](const StateRequest&) { return 0; };
+        setRenderQueue(appState().pumpedQueue.get());
     }
     void TearDown() override {
         appState().threadedQueue.reset();
         appState().pumpedQueue->pump();
         setRenderQueue(nullptr);
-        appState().pumpedQueue.reset();
         components.reset();
         Texture::purgeCache();
         VertexBufferPool::shutdown();
-        ScreenFixtureOf::TearDown();
-    }
-
-    void step(StateSurface& state, const char* key = nullptr) {
-        appState().pumpedQueue->pump();
-        if (key) input.setKeyPressed(*findKeyCode(key), true);
-        state.handleInput(input);
-        if (key) input.setKeyPressed(*findKeyCode(key), false);
-        UpdateRecord record;
-        record.stepLength = 1.0f / 30.0f;
-        state.update(record);
-        input.update(record.stepLength);
-    }
-    void run(StateSurface& state, float seconds) {
-        for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) step(state);
+        FrontEndStateFixtureOf::TearDown();
     }
     template <class Done>
-    void stepUntil(StateSurface& state, Done done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            step(state);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(done());
+    void waitFor(StateSurface& state, Done done) {
+        ASSERT_TRUE(stepUntil(state, done));
     }
+
     // Draws, keeps and checks one frame of the surface: at least `drawn` pixels differ
     // from its commonest colour (the logos, the loader and the chooser are small things on
     // black; every other screen fills over a tenth of the frame).
@@ -115,7 +90,6 @@ protected:
     }
 
     RenderTarget target{Width, Height};
-    StateRequestFunction request;
     std::string language;
     int shots = 0;
 };
@@ -133,7 +107,7 @@ TEST_F(FrontEndStatesDrawing, EveryFrontEndScreenInBothLanguages) {
             run(logos, 1.0f);
             shoot(logos, "logos", 5000);
             open.set_value();
-            stepUntil(logos, [&] { return logos.loaderReady(); });
+            waitFor(logos, [&] { return logos.loaderReady(); });
         }
         {
             std::promise<void> open;
@@ -142,7 +116,7 @@ TEST_F(FrontEndStatesDrawing, EveryFrontEndScreenInBothLanguages) {
             run(menus, 0.5f);
             shoot(menus, "loader", 50);
             open.set_value();
-            stepUntil(menus, [&] { return menus.ready(); });
+            waitFor(menus, [&] { return menus.ready(); });
             run(menus, 1.5f);
             shoot(*menus.background(), "title");
             shoot(menus, "main_menu");
@@ -153,14 +127,14 @@ TEST_F(FrontEndStatesDrawing, EveryFrontEndScreenInBothLanguages) {
             step(menus, "Key.Return");
             run(menus, 1.0f);
             step(menus, "Key.Return");  // select profile
-            stepUntil(menus, [&] { return !menus.next(); });
+            waitFor(menus, [&] { return !menus.next(); });
             run(menus, 1.0f);
             shoot(menus, "profile_slots");
             step(menus, "Key.Escape");
-            stepUntil(menus, [&] { return !menus.next(); });
+            waitFor(menus, [&] { return !menus.next(); });
             run(menus, 1.0f);
             menus.openOptions();
-            stepUntil(menus, [&] { return !menus.next(); });
+            waitFor(menus, [&] { return !menus.next(); });
             run(menus, 1.0f);
             shoot(menus, "options");
             step(menus, "Key.Up");
@@ -171,7 +145,7 @@ TEST_F(FrontEndStatesDrawing, EveryFrontEndScreenInBothLanguages) {
         settings->setValue("Menus.ShowCredits", true);
         {
             Menus menus(request, *components);
-            stepUntil(menus, [&] { return menus.ready(); });
+            waitFor(menus, [&] { return menus.ready(); });
             run(menus, 2.0f);
             shoot(menus, "credits");
         }
@@ -179,7 +153,7 @@ TEST_F(FrontEndStatesDrawing, EveryFrontEndScreenInBothLanguages) {
         settings->setValue("Menus.ShowStats", true);
         {
             Menus menus(request, *components);
-            stepUntil(menus, [&] { return menus.ready(); });
+            waitFor(menus, [&] { return menus.ready(); });
             run(menus, 4.5f);
             shoot(menus, "statistics");
         }

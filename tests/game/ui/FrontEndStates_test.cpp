@@ -25,69 +25,23 @@
 #include "game/ui/Menus.h"
 #include "game/ui/ProfileMenu.h"
 #include "game/world/level/PatchLibrarySections.h"
-#include "tests/game/ui/ScreenFixture.h"
+#include "tests/game/ui/FrontEndStateFixture.h"
 #include "tests/support/common/LogCapture.h"
 
 namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-// Holds the worker at the job it posts until opened.
-class WorkerGate {
-public:
-    void close() {
-        appState().threadedQueue->post([opened = m_open.get_future().share()] { opened.wait(); });
-    }
-    void open() { m_open.set_value(); }
+using test::WorkerGate;
 
-private:
-    std::promise<void> m_open;
-};
-
-class FrontEndStateTest : public test::ScreenFixture {
+class FrontEndStateTest : public test::FrontEndStateFixtureOf<> {
 protected:
     void SetUp() override {
-        test::ScreenFixture::SetUp();
-        installPatchLibraryReader();
-        input.bind(menu::InputSkip, "Key.Delete");
-        ApplicationState& app = appState();
-        app.pumpedQueue = std::make_unique<PumpedWorkQueue>();
-        app.threadedQueue = std::make_unique<ThreadedWorkQueue>();
-        components->gameSession = std::make_shared<GameSession>();
-        request = [this](const StateRequest& made) {
-            requests.push_back(made);
-            return 0;
-        };
-    }
-    void TearDown() override {
-        appState().threadedQueue.reset();
-        appState().pumpedQueue.reset();
-        test::ScreenFixture::TearDown();
+        FrontEndStateFixtureOf::SetUp();
+        addSession();
     }
 
-    // One main-thread step as the main loop runs it, with the key (if any) down for it.
-    void step(StateSurface& state, const char* key = nullptr) {
-        appState().pumpedQueue->pump();
-        if (key) input.setKeyPressed(*findKeyCode(key), true);
-        state.handleInput(input);
-        if (key) input.setKeyPressed(*findKeyCode(key), false);
-        UpdateRecord record;
-        record.stepLength = 1.0f / 30.0f;
-        state.update(record);
-        input.update(record.stepLength);
-    }
-    template <class Done>
-    bool stepUntil(StateSurface& state, Done done) {
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (Clock::now() > end) return false;
-            step(state);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     std::unique_ptr<Menus> readyMenus() {
         auto menus = std::make_unique<Menus>(request, *components);
         EXPECT_TRUE(stepUntil(*menus, [&] { return menus->ready(); }));
@@ -107,8 +61,6 @@ protected:
     }
 
     test::LogCapture log;
-    StateRequestFunction request;
-    std::vector<StateRequest> requests;
 };
 
 TEST_F(FrontEndStateTest, ShowCreditsOpensTheCreditsOnceAndLeavingThemOpensTheMainMenu) {
