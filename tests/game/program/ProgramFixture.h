@@ -313,6 +313,16 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // Clicks the left mouse button at the window position (pixels from its top left),
+    // held for a few frames: the game reads the pointer once a step.
+    void clickAt(int x, int y) const {
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " xdotool search --name '^Morrowdeep$' windowfocus mousemove --window %1 " +
+                                    std::to_string(x) + " " + std::to_string(y) +
+                                    " mousedown 1 sleep 0.15 mouseup 1 >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
     // Presses the key until the log holds the text; false when it never does.
     bool pressUntilLogged(GameProcess& game, const std::string& key, const fs::path& log,
                           const std::string& text) const {
