@@ -3,6 +3,7 @@
 #include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/events/EventList.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/system/surface/StateMachine.h"
 #include "game/definitions/LoadAllDefinitions.h"
 #include "game/definitions/PatchLibrary.h"
 #include "game/world/level/Level.h"
@@ -58,8 +59,16 @@ StateCommands stateCommands() {
             declareDebugToggle(DebugToggle("restart", DebugToggle::OneShot, "menu"))};
 }
 
+// The first state is still on its way: a request now would be dropped by the start-up
+// fade, so commands given on the command line wait for it.
+bool beforeTheFirstState() {
+    const StateMachine& machine = stateMachine();
+    return machine.currentStateId == NoState && machine.fadePhase == FadeOut;
+}
+
 void serveStateRequests() {
     static const StateCommands commands = stateCommands();
+    if (beforeTheFirstState()) return;
     if (commands.restart.exchange(false)) {
         SettingsHandler& settings = SettingsHandler::instance();
         settings.setValue("Debug.SetLevel", std::string(Level::TownName));

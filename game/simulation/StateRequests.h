@@ -23,7 +23,8 @@ struct StateCommands {
 };
 StateCommands stateCommands();
 
-// Once per update step, the first command given, one request per step: "restart" starts a
+// Once per update step once the first state exists (so a command given on the command
+// line is not lost in the start-up fade), the first command given, one request per step: "restart" starts a
 // new game in the town with the base items (the in-game state reloaded, the slot's save
 // not read), "levels" goes to the level list, "menu" (or its older name) back to the menus.
 void serveStateRequests();

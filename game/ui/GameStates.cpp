@@ -15,11 +15,13 @@
 #include "game/ui/Intro.h"
 #include "game/ui/InventorySlotMenuItem.h"
 #include "game/ui/KeyTextures.h"
-#include "game/ui/LoadingScreen.h"
+#include "game/ui/FrontEndStates.h"
+#include "game/ui/Levels.h"
+#include "game/ui/Logos.h"
 #include "game/ui/MenuDebugCommands.h"
+#include "game/ui/Menus.h"
 #include "game/ui/ProgramPorts.h"
 #include "game/ui/SettingsDebugMenu.h"
-#include "game/ui/StandInState.h"
 #include "game/world/level/LevelDefinition.h"
 #include "game/world/level/PatchLibrarySections.h"
 #include "game/world/physics/PhysicsDebugCanvas.h"
@@ -31,9 +33,13 @@ namespace zor {
 
 namespace {
 
-StateFactory standIn(std::int32_t stateId) {
-    return [stateId](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
-        return std::make_unique<StandInState>(stateId, std::move(request), components);
+// A factory of the state class, which says in the log that the state started.
+template <class State>
+StateFactory factoryOf(const char* name) {
+    return [name](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
+        auto state = std::make_unique<State>(std::move(request), *components);
+        logStateStarted(name);
+        return state;
     };
 }
 
@@ -47,25 +53,12 @@ void setViewSize(Screen::Viewport& viewport, float width, float height) {
 } // namespace
 
 void registerGameFactories() {
-    registerStateFactory(StateLogos,
-                         [](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
-                             return std::make_unique<LoadingScreen>(std::move(request), *components);
-                         });
-    registerStateFactory(StateIngame,
-                         [](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
-                             return std::make_unique<Ingame>(std::move(request), *components);
-                         });
-    registerStateFactory(StateIntro,
-                         [](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
-                             return std::make_unique<Intro>(std::move(request), *components);
-                         });
-    // Menus and Levels arrive with the front end: stand-ins take the numbers still free.
-    for (std::int32_t id = StandInState::FirstState; id <= StandInState::LastState; ++id)
-        registerStateFactory(id, standIn(id));
-    registerStateFactory(StateErrorMenu,
-                         [](StateRequestFunction request, SystemComponents* components) -> std::unique_ptr<StateSurface> {
-                             return std::make_unique<ErrorMenu>(std::move(request), *components);
-                         });
+    registerStateFactory(StateLogos, factoryOf<Logos>("Logos"));
+    registerStateFactory(StateMenus, factoryOf<Menus>("Menus"));
+    registerStateFactory(StateIntro, factoryOf<Intro>("Intro"));
+    registerStateFactory(StateIngame, factoryOf<Ingame>("Ingame"));
+    registerStateFactory(StateLevels, factoryOf<Levels>("Levels"));
+    registerStateFactory(StateErrorMenu, factoryOf<ErrorMenu>("ErrorMenu"));
     // The physics' debug switches, offered before the first level exists.
     physicsDebugSwitches();
     installShapePairTests();

@@ -20,6 +20,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/simulation/GameSession.h"
+#include "game/ui/FrontEndStates.h"
 #include "game/ui/MenuScreens.h"
 #include "game/ui/Indicator.h"
 
@@ -29,19 +30,13 @@ namespace {
 constexpr const char* LogSource = "Intro";
 constexpr const char* ButtonSet = "Sprites/buttons";
 
-iRect firstViewArea() {
-    const std::vector<Screen::Viewport>& viewports = Screen::viewports();
-    if (viewports.empty()) return iRect();
-    return iRect(0, 0, std::int32_t(viewports.front().virtualWidth), std::int32_t(viewports.front().virtualHeight));
-}
-
 } // namespace
 
 Intro::Intro(StateRequestFunction request, SystemComponents& components)
     : Intro(std::move(request), components, InputState::global()) {}
 
 Intro::Intro(StateRequestFunction request, SystemComponents& components, InputState& input)
-    : StateSurface(firstViewArea()),
+    : StateSurface(firstViewportArea()),
       m_request(std::move(request)),
       m_components(components),
       m_input(input),

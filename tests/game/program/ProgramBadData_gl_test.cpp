@@ -16,21 +16,15 @@
 namespace zor::test {
 namespace {
 
-// What the loading screen puts on the screen: its text and spinner in light colours
-// (always, also without the shapes effect) and its dark blue background (with it).
-struct LoadingScreenLook {
-    int text = 0;
-    int background = 0;
-};
-
-LoadingScreenLook lookAt(const ScreenImage& image) {
-    LoadingScreenLook look;
+// How much of the screen the start-up art covers in light colours: the logo's gold, steel
+// and snow, the loader's dots or the title's sky and text.
+int lightPixels(const ScreenImage& image) {
+    int light = 0;
     for (const std::uint32_t pixel : image.pixels) {
         const int r = int(pixel >> 16), g = int(pixel >> 8 & 0xFF);
-        if (r > 120 && g > 100) ++look.text;
-        if (pixel == 0x121622u) ++look.background;
+        if (r > 120 && g > 100) ++light;
     }
-    return look;
+    return light;
 }
 
 std::string randomBytes(std::size_t count, unsigned seed) {
@@ -83,7 +77,7 @@ TEST_F(BadDataTest, AQuitSignalEndsTheWaitingErrorBoxWithTheErrorsExitCodeAndLea
     }
 }
 
-TEST_F(BadDataTest, ImagesAndShadersTheGameSurvivesAreWarningsAndTheLoadingScreenShows) {
+TEST_F(BadDataTest, ImagesAndShadersTheGameSurvivesAreWarningsAndTheStartUpScreensShow) {
     struct Case {
         const char* what;
         const char* file;
@@ -118,19 +112,19 @@ TEST_F(BadDataTest, ImagesAndShadersTheGameSurvivesAreWarningsAndTheLoadingScree
         };
         ASSERT_TRUE(game.waitUntil(started, 60s) && started()) << readText(log()) << readText(errors());
         EXPECT_FALSE(contains(readText(log()), " Error: ")) << readText(log());
-        // Past the fade-in.
-        std::this_thread::sleep_for(1500ms);
         ASSERT_TRUE(game.running()) << readText(errors());
         const DisplayConnection connection(screen.name());
         ASSERT_TRUE(connection.open());
-        const ScreenImage screenImage = connection.screen();
-        ASSERT_EQ(screenImage.width, 1280);
-        const LoadingScreenLook look = lookAt(screenImage);
-        const int area = screenImage.width * screenImage.height;
-        EXPECT_GT(look.text, 5000) << "the loading screen's text is missing";
-        if (std::string(c.file).find("Shaders/") == std::string::npos) {
-            EXPECT_GT(look.background, area / 2) << "the loading screen's background is missing";
-        }
+        // The logos, then the menus: a change of state passes through black, so look again.
+        int light = 0;
+        eventually(
+            [&] {
+                const ScreenImage screenImage = connection.screen();
+                light = screenImage.width == 1280 ? lightPixels(screenImage) : 0;
+                return light > 5000;
+            },
+            20s);
+        EXPECT_GT(light, 5000) << "the start-up screens' art is missing";
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(30s), 0) << readText(errors());
         EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());

@@ -39,8 +39,7 @@ TEST_F(ErrorStateProgramTest, AnErrorInPlayShowsTheErrorScreenWhichAcceptLeavesF
                      {"-set", "Screen.VSync", "0", "-set", "Debug.SetLevel", "mine1", "-debug", "system", "showLog"},
                      errors(), log());
     ASSERT_TRUE(waitUntilShown(game, log())) << readText(log()) << readText(errors());
-    ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Game built and handed back"))
-        << readText(log()) << readText(errors());
+    ASSERT_TRUE(playFromTheMenus(game, log())) << readText(errors());
 
     // Leaving the mine saves: the failed save is an error line on the main thread.
     const auto saveFailed = [&] { return contains(readText(log()), "could not be saved"); };
@@ -53,13 +52,17 @@ TEST_F(ErrorStateProgramTest, AnErrorInPlayShowsTheErrorScreenWhichAcceptLeavesF
     const auto errorShown = [&] { return pixelsOf(game, 255, 96, 96) > 50; };
     ASSERT_TRUE(eventually(errorShown, 30s)) << readText(log()) << readText(errors());
 
-    // Accept goes to the menus, whose stand-in fills the screen in earth brown.
-    const auto inTheMenus = [&] { return pixelsOf(game, 56, 40, 24) > 640 * 360 / 2; };
+    // Accept goes to the menus, which open the main menu again.
+    const auto inTheMenus = [&] {
+        const std::string text = readText(log());
+        return text.find("Opened screen main menu") != text.rfind("Opened screen main menu");
+    };
     for (int attempt = 0; attempt < 10 && !inTheMenus(); ++attempt) {
         pressKey("Return");
-        std::this_thread::sleep_for(1s);
+        game.waitUntil(inTheMenus, 3s);
     }
     EXPECT_TRUE(inTheMenus()) << readText(log()) << readText(errors());
+    std::this_thread::sleep_for(1s);  // past the change of state
     EXPECT_EQ(pixelsOf(game, 255, 96, 96), 0) << "the error screen is gone";
 
     game.signal(SIGTERM);

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zor::test {
@@ -312,6 +313,16 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // Clicks the left mouse button at the window position (pixels from its top left),
+    // held for a few frames: the game reads the pointer once a step.
+    void clickAt(int x, int y) const {
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " xdotool search --name '^Morrowdeep$' windowfocus mousemove --window %1 " +
+                                    std::to_string(x) + " " + std::to_string(y) +
+                                    " mousedown 1 sleep 0.15 mouseup 1 >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
     // Presses the key until the log holds the text; false when it never does.
     bool pressUntilLogged(GameProcess& game, const std::string& key, const fs::path& log,
                           const std::string& text) const {
@@ -321,6 +332,26 @@ protected:
             game.waitUntil(logged, 2s);
         }
         return logged();
+    }
+
+    // Walks the front end as a player does, from the logos into the town of a new game:
+    // the logos skipped, "select profile" in the main menu, the first slot, the intro
+    // skipped (a slot that has seen it goes straight into the game). Each screen is waited
+    // for by its line in the log; false, with the failure noted, when one never comes.
+    bool playFromTheMenus(GameProcess& game, const fs::path& log) const {
+        const std::vector<std::pair<std::string, std::string>> walk = {
+            {"Return", "Opened screen main menu"},
+            {"Return", "Opened screen menu_save"},
+            {"Return", "Started state In"},
+        };
+        for (const auto& [key, line] : walk) {
+            if (pressUntilLogged(game, key, log, line)) continue;
+            ADD_FAILURE() << "never logged \"" << line << "\":\n" << readText(log);
+            return false;
+        }
+        if (pressUntilLogged(game, "Return", log, "Game built and handed back")) return true;
+        ADD_FAILURE() << "the game was not built:\n" << readText(log);
+        return false;
     }
 
     VirtualDisplay display;

@@ -31,8 +31,7 @@ protected:
         arguments.insert(arguments.end(), more.begin(), more.end());
         auto game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log());
         EXPECT_TRUE(waitUntilShown(*game, log())) << readText(log()) << readText(errors());
-        EXPECT_TRUE(pressUntilLogged(*game, "Return", log(), "Game built and handed back"))
-            << readText(log()) << readText(errors());
+        EXPECT_TRUE(playFromTheMenus(*game, log())) << readText(errors());
         return game;
     }
     fs::path errors() const { return output / "stderr.txt"; }
@@ -246,6 +245,27 @@ TEST_F(LevelProgramTest, TheDawnOverShaleburySavesAndEndsTheGameByItself) {
     EXPECT_TRUE(fs::exists(user.path() / "savegame_0.dat"));
     ASSERT_TRUE(game->running()) << readText(errors());
     endFromTheMenus(*game);
+}
+
+// The developer's way in: the level chooser from the command line, a row clicked and "OK".
+TEST_F(LevelProgramTest, TheLevelChooserStartsTheGameInTheLevelClicked) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0", "-debug", "state", "levels"},
+                     errors(), log());
+    ASSERT_TRUE(game.waitUntil([&] { return contains(readText(log()), "Started state Levels"); }, 120s))
+        << readText(log()) << readText(errors());
+    std::this_thread::sleep_for(1s);  // past the fade-in
+    // The first row (the levels in name order: "cinder_hollow"), then "OK" to the right of
+    // the list, halfway down.
+    const auto entered = [&] { return contains(readText(log()), "Entered cinder_hollow at "); };
+    for (int attempt = 0; attempt < 10 && !contains(readText(log()), "Started state Ingame"); ++attempt) {
+        clickAt(100, 26);
+        clickAt(540, 180);
+        game.waitUntil([&] { return contains(readText(log()), "Started state Ingame"); }, 2s);
+    }
+    ASSERT_TRUE(game.waitUntil(entered, 120s) && entered()) << readText(log()) << readText(errors());
+    EXPECT_FALSE(contains(readText(log()), "Started state Menus")) << readText(log());
+    quitToTheMenusAndEnd(game);
 }
 
 } // namespace

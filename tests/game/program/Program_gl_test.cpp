@@ -48,22 +48,13 @@ TEST_F(ProgramTest, LoadsTheSampleDataShowsItCapturedAndShutsDownInOrder) {
     ASSERT_TRUE(frame) << readText(log) << readText(errors);
     EXPECT_EQ(frame->width, 640);
     EXPECT_EQ(frame->height, 360);
-    // The loading screen: its dark background nearly everywhere, bright text and the
-    // amber button on it.
+    // A picture, the logos' or the title's: many colours, none of them covering the screen.
     std::map<std::uint32_t, int> colours;
-    int bright = 0;
-    int amber = 0;
-    for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4) {
-        const int b = frame->pixels[i], g = frame->pixels[i + 1], r = frame->pixels[i + 2];
-        ++colours[std::uint32_t(r << 16 | g << 8 | b)];
-        if (r > 200 && g > 200 && b > 180) ++bright;
-        if (r > 150 && g > 90 && g < 170 && b < 80) ++amber;
-    }
-    const int pixels = frame->width * frame->height;
-    const int background = colours[std::uint32_t(18 << 16 | 22 << 8 | 34)];
-    EXPECT_GT(background, pixels / 2) << colours.size() << " colours";
-    EXPECT_GT(bright, 200);
-    EXPECT_GT(amber, 1000);
+    for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4)
+        ++colours[std::uint32_t(frame->pixels[i + 2] << 16 | frame->pixels[i + 1] << 8 | frame->pixels[i])];
+    const auto most = std::max_element(colours.begin(), colours.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LT(most->second, frame->width * frame->height * 9 / 10) << std::hex << most->first;
     EXPECT_GT(colours.size(), 20u);
 
     sendCommand({"-debug", "system", "resetAchievements"});
@@ -86,14 +77,22 @@ TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     GameProcess& game = *started;
     ASSERT_TRUE(waitUntilShown(game, log)) << readText(log) << readText(errors);
 
-    // From the loading screen on to the menus, the intro and into the game, which is built
-    // on the worker and handed back.
-    ASSERT_TRUE(pressUntilLogged(game, "Return", log, "Game built and handed back"))
-        << readText(log) << readText(errors);
+    // Through the logos, the main menu, the slots and the intro into the game, which is
+    // built on the worker and handed back.
+    ASSERT_TRUE(playFromTheMenus(game, log));
     // Quitting fades the game out, destroys it on the worker and goes back to the menus.
     ASSERT_TRUE(pressUntilLogged(game, "Escape", log, "Game destroyed, back to the menus"))
         << readText(log) << readText(errors);
-    std::this_thread::sleep_for(1s);  // past the change of state
+    const auto mainMenus = [&] {
+        const std::string text = readText(log);
+        std::size_t count = 0;
+        for (std::size_t at = text.find("Opened screen main menu"); at != std::string::npos;
+             at = text.find("Opened screen main menu", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_TRUE(game.waitUntil([&] { return mainMenus() == 2; }, 60s)) << readText(log);
+    std::this_thread::sleep_for(1s);  // past the title's fade from black
     const std::optional<CapturedImage> frame = captureFrame(game);
     ASSERT_TRUE(frame) << readText(log) << readText(errors);
     std::map<std::uint32_t, int> colours;
@@ -101,9 +100,9 @@ TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
         ++colours[std::uint32_t(frame->pixels[i + 2] << 16 | frame->pixels[i + 1] << 8 | frame->pixels[i])];
     const auto most = std::max_element(colours.begin(), colours.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    // The menus' stand-in fills the screen in earth brown.
-    EXPECT_EQ(most->first, std::uint32_t(56 << 16 | 40 << 8 | 24)) << std::hex << most->first;
-    EXPECT_GT(most->second, frame->width * frame->height / 2);
+    // The title scene behind the main menu, not a flat screen.
+    EXPECT_LT(most->second, frame->width * frame->height / 2) << std::hex << most->first;
+    EXPECT_GT(colours.size(), 50u);
 
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(60s), 0) << readText(errors);

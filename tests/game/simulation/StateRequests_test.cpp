@@ -5,6 +5,7 @@
 #include "game/definitions/PatchLibrary.h"
 #include "game/simulation/PlayStart.h"
 #include "game/simulation/StateRequests.h"
+#include "Framework/system/surface/StateMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,23 @@ TEST_F(StateRequestsTest, MenuDebugCommandsBecomeStateRequestsOnce) {
     serveStateRequests();
     serveStateRequests();
     EXPECT_EQ(made, Requests({{RequestState, StateLevels}, {RequestState, StateLevels}, {RequestState, StateMenus}}));
+}
+
+// At start-up the state machine fades towards the first state and drops requests; a
+// command from the command line waits for the first state instead of being lost.
+TEST_F(StateRequestsTest, ACommandGivenBeforeTheFirstStateWaitsForIt) {
+    DebugFlag& levels = declareDebugToggle(DebugToggle("levels", DebugToggle::OneShot, "state"));
+    resetStateMachine();
+    levels = true;
+    serveStateRequests();
+    EXPECT_TRUE(made.empty());
+    EXPECT_TRUE(levels) << "still pending";
+    stateMachine().currentStateId = StateLogos;
+    stateMachine().fadePhase = FadeIn;
+    serveStateRequests();
+    EXPECT_EQ(made, Requests({{RequestState, StateLevels}}));
+    EXPECT_FALSE(levels);
+    stateMachine() = StateMachine();
 }
 
 TEST_F(StateRequestsTest, StateCommandsAreServedOnePerStepRestartFirst) {

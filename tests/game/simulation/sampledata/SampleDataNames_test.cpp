@@ -1,6 +1,8 @@
 // The names the game's rules spell out themselves, against the sample data: each must be
 // registered, or the rule that uses it finds nothing when it fires. And every way between
-// levels, exits and links alike, must end in a level that builds, at an entry it has.
+// levels, exits and links alike, must end in a level that builds, at an entry it has. The
+// front end's names too: its sprite sets and sprites, the lines and fonts its layouts name
+// (in every language), its cues and music.
 
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/CharacterDefinition.h"
@@ -14,7 +16,12 @@
 #include "game/world/level/LevelBuilder.h"
 #include "game/world/level/PatchLibraryTables.h"
 
+#include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/graphics/sprite/SpriteDefinition.h"
+#include "Framework/graphics/sprite/SpriteManager.h"
+#include "Framework/graphics/sprite/SpriteSet.h"
+#include "Framework/menu/MenuNames.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/core/settings/SettingsHandler.h"
 
@@ -23,7 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -184,6 +194,76 @@ TEST_F(SampleDataNames, EveryExitAndLinkLeadsToALevelThatBuildsAtAnEntryItHas) {
             EXPECT_NE(link.target, nullptr) << level.name << " -> " << link.targetName;
         }
     }
+}
+
+// The sets, sprites and layouts the front end and the screens look up by name.
+TEST_F(SampleDataNames, EverySpriteTheScreensLookUpIsInItsSet) {
+    const std::map<std::string, std::vector<std::string>> wanted = {
+        {"Menus/logos", {"logos", "logos_partner"}},
+        {"Menus/loader", {"loader"}},
+        {"Menus/menus", {"main_bg", "main_menu", "main_menu_end", "menu_save", "menu_credits", "message_confirm",
+                         "top_scene"}},
+        {"Sprites/ui", {"ui_options", "message_confirm"}},
+        {"Sprites/movie-desert", {"intro"}},
+    };
+    for (const auto& [folder, sprites] : wanted) {
+        SpriteManager set(folder);
+        for (const std::string& sprite : sprites) EXPECT_NE(set.createSprite(sprite), nullptr) << folder << ";" << sprite;
+    }
+    const std::string backgroundScene = SettingsHandler::instance().getString("Menus.BackgroundScene");
+    EXPECT_NE(SpriteManager("Menus/menus").createSprite(backgroundScene), nullptr) << backgroundScene;
+}
+
+// Every line a layout label names ("label_<name>__<font>__<anchor>__<line>") is in the
+// table of every language, each font it names exists, and the two tables hold the same ids.
+TEST_F(SampleDataNames, EveryLineAndFontTheLayoutsNameIsThereInEveryLanguage) {
+    std::set<std::string> lines;
+    std::set<std::string> fonts;
+    for (const char* folder : {"Menus/menus", "Sprites/ui"}) {
+        SpriteManager set(folder);
+        for (const auto& definition : set.spriteSet().definitions)
+            for (const SpriteNodeDefinition* node : definition->children) {
+                if (node->name.rfind("label_", 0) != 0) continue;
+                std::vector<std::string> pieces;
+                for (std::size_t at = 0; at != std::string::npos;) {
+                    const std::size_t next = node->name.find("__", at);
+                    pieces.push_back(node->name.substr(at, next == std::string::npos ? next : next - at));
+                    at = next == std::string::npos ? next : next + 2;
+                }
+                if (pieces.size() > 1) fonts.insert(pieces[1]);
+                if (pieces.size() > 3) lines.insert(pieces[3]);
+            }
+    }
+    ASSERT_GT(lines.size(), 20u);
+    for (const std::string& font : fonts) EXPECT_TRUE(fileExists("Fonts/" + font + ".fnt", FileLocation::GameData)) << font;
+
+    LocalizationHandler localization;
+    localization.init("Language");
+    std::map<std::string, std::set<std::string>> ids;
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(localization.setLanguage(language));
+        for (const std::string& line : lines) EXPECT_NE(localization.findLine(line), nullptr) << line;
+        std::ifstream table(std::string("BundlePC/Language/") + language + ".csv");
+        for (std::string row; std::getline(table, row);)
+            if (!row.empty() && row[0] != '#') ids[language].insert(row.substr(0, row.find('\t')));
+    }
+    std::vector<std::string> onlyOne;
+    std::set_symmetric_difference(ids["en"].begin(), ids["en"].end(), ids["de"].begin(), ids["de"].end(),
+                                  std::back_inserter(onlyOne));
+    EXPECT_TRUE(onlyOne.empty()) << "in one table only: " << ::testing::PrintToString(onlyOne);
+}
+
+// The cues the menus play and the music the front end starts.
+TEST_F(SampleDataNames, EveryCueAndTrackOfTheFrontEndExists) {
+    std::ifstream list("BundlePC/Audio/sounds.xml");
+    std::stringstream text;
+    text << list.rdbuf();
+    const std::string sounds = text.str();
+    for (const char* cue : {menu::CueOk, menu::CueCancel, "menu_select", "menu_click"})
+        EXPECT_NE(sounds.find(std::string("<Name>") + cue + "</Name>"), std::string::npos) << cue;
+    for (const char* track : {"menu", "intro"})
+        EXPECT_TRUE(fileExists(std::string("Audio/Music/") + track + ".ogg", FileLocation::GameData)) << track;
 }
 
 } // namespace
