@@ -169,6 +169,14 @@ TEST_F(LevelProgramTest, TheTownIsShownWithTheStatusDisplayAndTheInventoryBar) {
     EXPECT_GT(count(6, 19, [](const Frame::Colour& c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }), 50)
         << "the health bar";
     EXPECT_GT(count(19, 32, [](const Frame::Colour& c) { return c[2] > 150 && c[0] < 120; }), 50) << "the water bar";
+    // The dark inventory bar over the bright ground of the town, along the bottom middle.
+    int dark = 0;
+    for (int y = 328; y < 356; ++y)
+        for (int x = 180; x < 460; ++x) {
+            const Frame::Colour c = frame.at(x, y);
+            dark += std::max({c[0], c[1], c[2]}) < 70 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 28 * 280 / 2) << "the inventory bar";
     quitToTheMenusAndEnd(*game);
 }
 

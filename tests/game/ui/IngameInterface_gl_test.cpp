@@ -352,7 +352,7 @@ TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
     EXPECT_FALSE(ui().hudHidden());
 }
 
-TEST_F(IngameInterfaceTest, ASelectedSlotPausesAndBlursAndHoldsBackThePauseMenu) {
+TEST_F(IngameInterfaceTest, ASelectedSlotPausesAndBlursTheWorld) {
     ASSERT_NE(ui().inventory(), nullptr);
     ui().inventory()->selectSlot(0);
     harness->runSteps(1);
