@@ -55,8 +55,8 @@ IngameInterface::IngameInterface(IngameGraphics* graphics, SystemComponents* gam
 IngameInterface::~IngameInterface() { releaseScreens(); }
 
 void IngameInterface::releaseScreens() {
-    // Users of the screens before the screens, the status display last.
-    m_messages.reset();
+    // The connections first; the message list last, as the shop and the inventory bar
+    // float their gains through it.
     m_screenClosedConnection.release();
     m_pauseClosedConnection.release();
     m_expBanner.reset();
@@ -67,6 +67,7 @@ void IngameInterface::releaseScreens() {
     m_talk.reset();
     m_inventory.reset();
     m_status.reset();
+    m_messages.reset();
     m_modal = Modal::None;
     m_uiSprites = nullptr;
 }

@@ -174,7 +174,7 @@ private:
     std::unique_ptr<ScreenMessages> m_messages;
     // Without the program's generator, random dialogs draw from this one.
     Randomizer m_fallbackRandom = Randomizer::fromSeed(1);
-    // Shown when the game-over screen is asked for before the screens exist.
+    // Given for a game over without screens: nobody fires it, as there is nothing to continue from.
     EventList<> m_idleGameOverClosed;
 };
 
