@@ -1,7 +1,7 @@
 // draw_program_images <key image folder> <icon file>
-// Draws the key prompt images "key_1.png" to "key_9.png" (keycaps with their digit, 16 x 16
-// units at three pixels a unit) and the window icon, a 32 x 32 BMP: an amber gem on a
-// dark slate.
+// Draws the key prompt images "key_1.png" to "key_9.png" (the nine pieces of a stretchable
+// keycap, row by row from the top-left corner, 16 x 16 pixels each) and the window icon, a
+// 32 x 32 BMP: an amber gem on a dark slate.
 
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
@@ -66,38 +66,25 @@ Paint solid(Rgba colour) {
     return [colour](float, float) { return colour; };
 }
 
-// The digits 1 to 9 on a 5 x 7 grid, one string a row.
-const std::array<std::array<const char*, 7>, 9> Digits = {{
-    {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."},
-    {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"},
-    {"####.", "....#", "....#", ".###.", "....#", "....#", "####."},
-    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},
-    {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."},
-    {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."},
-    {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},
-    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."},
-    {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."},
-}};
-
-Shape digit(int number, float left, float top, float cell) {
-    return [=](float x, float y) {
-        const int column = int(std::floor((x - left) / cell));
-        const int row = int(std::floor((y - top) / cell));
-        if (column < 0 || column >= 5 || row < 0 || row >= 7) return false;
-        return Digits[std::size_t(number - 1)][std::size_t(row)][column] == '#';
-    };
+// The whole cap, 48 x 48 pixels: its side, then its face a little higher, dark so that the
+// light key name on it reads well. The middle third
+// is the same in every row and column, so the edge and centre pieces repeat seamlessly.
+RgbaImage keycap() {
+    RgbaImage image(48, 48);
+    fill(image, roundedRect(2, 4, 44, 42, 8), solid({0.12f, 0.11f, 0.10f, 1.0f}));
+    fill(image, roundedRect(4, 2, 40, 38, 7), solid({0.30f, 0.28f, 0.26f, 1.0f}));
+    fill(image, roundedRect(6, 3, 36, 4, 2), solid({0.48f, 0.45f, 0.41f, 0.8f}));
+    return image;
 }
 
-RgbaImage keycap(int number) {
-    RgbaImage image(48, 48);
-    // The cap's side, then its face a little higher, lit from above.
-    fill(image, roundedRect(2, 4, 44, 42, 8), solid({0.30f, 0.27f, 0.24f, 1.0f}));
-    fill(image, roundedRect(4, 2, 40, 38, 7), [](float, float y) {
-        const float light = 0.92f - 0.18f * y / 40.0f;
-        return Rgba{light, light * 0.97f, light * 0.90f, 1.0f};
-    });
-    fill(image, digit(number, 24.0f - 2.5f * 4.0f, 21.0f - 3.5f * 4.0f, 4.0f), solid({0.16f, 0.13f, 0.10f, 1.0f}));
-    return image;
+// Piece `number` (1 to 9, row-major) of the cap.
+RgbaImage keycapPiece(const RgbaImage& cap, int number) {
+    RgbaImage piece(16, 16);
+    const int left = (number - 1) % 3 * 16;
+    const int top = (number - 1) / 3 * 16;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) std::copy_n(cap.at(left + x, top + y), 4, piece.at(x, y));
+    return piece;
 }
 
 RgbaImage gemIcon() {
@@ -168,8 +155,10 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path keys(argv[1]);
         std::filesystem::create_directories(keys);
+        const RgbaImage cap = keycap();
         for (int number = 1; number <= 9; ++number)
-            zor::spriteset::writePngFile((keys / ("key_" + std::to_string(number) + ".png")).string(), keycap(number));
+            zor::spriteset::writePngFile((keys / ("key_" + std::to_string(number) + ".png")).string(),
+                                         keycapPiece(cap, number));
         writeBmp(argv[2], gemIcon());
     } catch (const std::exception& error) {
         std::cerr << "draw_program_images: " << error.what() << "\n";
