@@ -48,7 +48,7 @@ Entity* linkedEntity(World& world, const PlacementKey& key) {
 } // namespace
 
 std::shared_ptr<ScriptSystem> buildScriptGraph(const std::vector<PatchGraphNode>& records, World& world,
-                                               const std::string& levelName) {
+                                               const std::string& levelName, LevelScriptSimulator* scripts) {
     auto system = std::make_shared<ScriptSystem>();
     NodeIndex index(11);
     index.max_load_factor(1.0f);
@@ -69,6 +69,7 @@ std::shared_ptr<ScriptSystem> buildScriptGraph(const std::vector<PatchGraphNode>
         node.rect = fpRect(record.x, record.y, record.width, record.height);
         index[{std::int32_t(record.id), record.placementNumber}] = &node;
         node.readProperties(ScriptProperties(record.properties));
+        if (scripts) node.bindHandler(*scripts);
         if (node.isStartNode()) system->addStartNode(node);
         made.push_back(&node);
     }

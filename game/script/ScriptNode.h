@@ -14,6 +14,7 @@
 namespace zor {
 
 class Entity;
+class LevelScriptSimulator;
 class ScriptNode;
 class ScriptProperties;
 class World;
@@ -55,6 +56,9 @@ public:
     // A link to a world object. The World may remove the entity while the level runs: keep
     // its id and find it again at each use.
     virtual void bindEntity(const std::string&, Entity&, World&) {}
+    // Binds the node's game handler to the level scripts it acts through, after its
+    // properties were read; a graph built without a Simulator binds none.
+    virtual void bindHandler(LevelScriptSimulator&) {}
 
     // True when every input carried a signal in this pass (so for no inputs).
     bool allInputsStamped(const ScriptUpdateData& data) const;

@@ -19,6 +19,8 @@ public:
     float number(const std::string& key) const;
     bool flag(const std::string& key) const;
     std::string text(const std::string& key) const;
+    // For the few keys whose absence means something else than the zero.
+    bool has(const std::string& key) const { return m_values.count(key) != 0; }
 
 private:
     const std::map<std::string, PatchGraphValue>& m_values;

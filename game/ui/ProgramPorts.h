@@ -16,6 +16,7 @@ public:
     std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,
                                                          World& world) const override;
     void registerLogicNodeTypes() const override;
+    void registerActionNodeTypes() const override;
 };
 
 } // namespace zor

@@ -1,7 +1,9 @@
 #include "tests/support/script/ScriptHarnessPorts.h"
 
+#include "game/script/EventNodes.h"
 #include "game/script/LevelScriptSimulator.h"
 #include "game/script/LogicNodes.h"
+#include "game/script/ProgressActions.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 
 namespace zor::test {
@@ -12,8 +14,9 @@ class LevelScriptPorts final : public ForwardingPorts {
 public:
     using ForwardingPorts::ForwardingPorts;
 
-    std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents*, Simulator&, World& world) const override {
-        return std::make_unique<LevelScriptSimulator>(world);
+    std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,
+                                                         World& world) const override {
+        return std::make_unique<LevelScriptSimulator>(components, simulator, world);
     }
 };
 
@@ -21,6 +24,8 @@ public:
 
 std::shared_ptr<const GamePorts> withLevelScripts(std::shared_ptr<const GamePorts> recorders) {
     registerLogicScriptNodes();
+    registerEventScriptNodes();
+    registerProgressActionNodes();
     return std::make_shared<LevelScriptPorts>(std::move(recorders));
 }
 

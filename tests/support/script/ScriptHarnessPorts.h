@@ -10,7 +10,7 @@
 
 namespace zor::test {
 
-// Registers the logic node types (once per program; a second call changes nothing) and
+// Registers the logic, event and action node types (once per program; a second call changes nothing) and
 // wraps the recorders with the game's script simulator.
 std::shared_ptr<const GamePorts> withLevelScripts(std::shared_ptr<const GamePorts> recorders);
 

@@ -1,0 +1,20 @@
+#include "game/script/ScriptActionNode.h"
+
+namespace zor {
+
+void ScriptActionNode::update(ScriptUpdateData& data) {
+    if (!passGate(data)) return;
+    emit(actOnTrueInput(data), data, outputs);
+}
+
+void ScriptActionNode::bindHandler(LevelScriptSimulator& scripts) {
+    m_scripts = &scripts;
+    resolveAtBuild(scripts);
+}
+
+bool ScriptActionNode::actOnTrueInput(ScriptUpdateData& data) {
+    if (!m_scripts || !anyInputTrue(data)) return false;
+    return act(*m_scripts, data);
+}
+
+} // namespace zor
