@@ -79,9 +79,9 @@ public:
     void link(std::uint32_t from, std::uint32_t to, const std::string& slot = "out") {
         recordOf(from).links.push_back({slot, "", to, Placement});
     }
-    // A link to a world object, which is given a placement key of its own.
+    // A link to a world object, which is given a placement key of its own at its first link.
     void linkEntity(std::uint32_t from, Entity& entity, const std::string& slot = "entity") {
-        entity.placementKey = {m_nextPlacement++, Placement};
+        if (entity.placementKey.first < FirstPlacement) entity.placementKey = {m_nextPlacement++, Placement};
         recordOf(from).links.push_back({slot, "", std::uint32_t(entity.placementKey.first), Placement});
     }
 
@@ -117,6 +117,8 @@ public:
 
 private:
     static constexpr std::int32_t Placement = 1;
+    // Above every record id of the fixture levels.
+    static constexpr std::int32_t FirstPlacement = 9000;
 
     static HarnessOptions withTestNodeTypes(HarnessOptions options) {
         registerTestNodeTypes();
@@ -131,7 +133,7 @@ private:
 
     std::vector<PatchGraphNode> m_records;
     std::map<std::string, ProbeNode*> m_probes;
-    std::int32_t m_nextPlacement = 9000;
+    std::int32_t m_nextPlacement = FirstPlacement;
 };
 
 } // namespace zor::test
