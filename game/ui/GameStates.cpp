@@ -13,6 +13,7 @@
 #include "game/ui/IndicatorMenuItem.h"
 #include "game/ui/Ingame.h"
 #include "game/ui/Intro.h"
+#include "game/ui/InventorySlotMenuItem.h"
 #include "game/ui/KeyTextures.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MenuDebugCommands.h"
@@ -72,7 +73,7 @@ void registerGameFactories() {
     ports.registerLogicNodeTypes();
     ports.registerActionNodeTypes();
     MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
-    // The menu item "inventoryslot" is registered here too.
+    MenuItemFactoryRegistry::instance().addType<InventorySlotMenuItem>("inventoryslot");
     // The load-all job, posted later, fills the world's patch library tables.
     installPatchLibraryReader();
 }

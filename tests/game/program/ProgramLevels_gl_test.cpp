@@ -59,7 +59,7 @@ protected:
         return std::make_pair(x, y);
     }
     void quitToTheMenusAndEnd(GameProcess& game) {
-        ASSERT_TRUE(pressUntilLogged(game, "Escape", log(), "Game destroyed, back to the menus"))
+        ASSERT_TRUE(quitThroughPauseMenu(game, log()))
             << readText(log()) << readText(errors());
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(120s), 0) << readText(errors());

@@ -91,7 +91,7 @@ TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     ASSERT_TRUE(pressUntilLogged(game, "Return", log, "Game built and handed back"))
         << readText(log) << readText(errors);
     // Quitting fades the game out, destroys it on the worker and goes back to the menus.
-    ASSERT_TRUE(pressUntilLogged(game, "Escape", log, "Game destroyed, back to the menus"))
+    ASSERT_TRUE(quitThroughPauseMenu(game, log))
         << readText(log) << readText(errors);
     std::this_thread::sleep_for(1s);  // past the change of state
     const std::optional<CapturedImage> frame = captureFrame(game);
