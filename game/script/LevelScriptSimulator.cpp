@@ -9,6 +9,8 @@
 #include "game/world/entity/ShapeObject.h"
 #include "game/world/level/Level.h"
 
+#include "Framework/core/log/LogHandler.h"
+
 namespace zor {
 
 LevelScriptSimulator::LevelScriptSimulator(SystemComponents* components, Simulator& simulator, World& world)
@@ -35,6 +37,11 @@ UserInterface& LevelScriptSimulator::userInterface() const { return m_simulator-
 const std::string& LevelScriptSimulator::levelName() const {
     static const std::string none;
     return m_world.level ? m_world.level->name : none;
+}
+
+void LevelScriptSimulator::warnAtBuild(const ScriptNode& node, const std::string& problem) const {
+    LogHandler::log(LogHandler::Warning, "ScriptSystem",
+                    "Level '" + levelName() + "': the script node '" + node.name + "' " + problem);
 }
 
 bool LevelScriptSimulator::onActivate(ScriptNodeOnActivate&) {

@@ -10,6 +10,7 @@
 
 namespace zor {
 
+class ScriptNode;
 class ScriptNodeOnActivate;
 class ScriptNodeOnSpeak;
 class ScriptSystem;
@@ -39,8 +40,10 @@ public:
     UserInterface& userInterface() const;
     // Null without system components (tests, tools).
     SystemComponents* components() const { return m_components; }
-    // The level of the graph, for build warnings; empty without a level.
+    // The level of the graph; empty without a level.
     const std::string& levelName() const;
+    // A data fault found while the graph is built: a warning naming the level and the node.
+    void warnAtBuild(const ScriptNode& node, const std::string& problem) const;
 
     // Handler of OnActivate and OnSpeak, called while the area of an enabled, ready node
     // is touched: the "activate" prompt while the player is free to act, and true when

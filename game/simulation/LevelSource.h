@@ -20,6 +20,9 @@ public:
     // `seeds`. Throws a runtime error naming what went wrong.
     virtual std::shared_ptr<Level> buildLevel(const std::string& name, std::shared_ptr<PersistentLevelInfo>& info,
                                               Randomizer& seeds) const;
+    // Whether buildLevel finds a description of that name: "Levels/<name>.xml" of the game
+    // data folder.
+    virtual bool hasLevel(const std::string& name) const;
     // LevelBuilder::buildSpecificPatchLevel. Throws a runtime error for an unknown set or
     // patch.
     virtual std::shared_ptr<Level> buildSpecificPatchLevel(const std::string& patchSetName,

@@ -107,6 +107,10 @@ void Simulator::requestLevel(const std::string& levelName, const std::string& en
     m_requestedPosition = position;
 }
 
+bool Simulator::levelExists(const std::string& levelName) const {
+    return m_levels->hasLevel(levelName);
+}
+
 void Simulator::update(const UpdateRecord& record) {
     const float step = record.stepLength;
     fitCameraToViewport();

@@ -85,6 +85,8 @@ public:
     // The pending level change to the start level (takeStartLevel), entry "[start]". Main
     // thread.
     void setStartEntry();
+    // Whether the level source can build a level of that name.
+    bool levelExists(const std::string& levelName) const;
     // Carries out the pending level change: a checkpoint of the level left, every entity
     // removed, the new level built or restored from its record, levelStarted fired (which
     // builds the physics and populates the level), the stored entities restored, the player
@@ -122,6 +124,12 @@ public:
     void flashWaterBar();
     // The end of the story: the last quest becomes current.
     void finishQuests();
+    // The quest at `index` of the quest definitions becomes current with its hold time
+    // reset, and the line moves on past it when its goal is already met.
+    void startQuest(std::int32_t index);
+    // On to the next quest, past every following one whose goal is already met; never
+    // beyond the last.
+    void advanceQuest();
     // The player activated an actor of this definition name.
     void talkTo(const std::string& npcName);
 

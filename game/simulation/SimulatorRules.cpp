@@ -25,6 +25,14 @@ void Simulator::finishQuests() {
     m_quests->finishQuests(*this);
 }
 
+void Simulator::startQuest(std::int32_t index) {
+    m_quests->startQuest(*this, index);
+}
+
+void Simulator::advanceQuest() {
+    m_quests->advanceQuest(*this);
+}
+
 void Simulator::talkTo(const std::string& npcName) {
     m_quests->talkTo(*this, npcName);
 }

@@ -12,6 +12,10 @@ void TrackedQuests::startQuest(Simulator& simulator, std::int32_t index) {
     tracker(simulator).setQuest(index);
 }
 
+void TrackedQuests::advanceQuest(Simulator& simulator) {
+    tracker(simulator).advanceQuest();
+}
+
 void TrackedQuests::finishQuests(Simulator& simulator) {
     tracker(simulator).finishQuests();
 }

@@ -14,6 +14,7 @@ class TrackedQuests final : public QuestTracking {
 public:
     void update(Simulator& simulator, float step) override;
     void startQuest(Simulator& simulator, std::int32_t index) override;
+    void advanceQuest(Simulator& simulator) override;
     void finishQuests(Simulator& simulator) override;
     void talkTo(Simulator& simulator, const std::string& npcName) override;
 

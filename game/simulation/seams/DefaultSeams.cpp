@@ -20,6 +20,8 @@
 #include "game/simulation/seams/WorldPersistence.h"
 #include "game/world/World.h"
 
+#include "game/definitions/QuestDefinition.h"
+
 #include <limits>
 
 namespace zor {
@@ -95,6 +97,11 @@ void QuestTracking::talkTo(Simulator&, const std::string&) {}
 
 void QuestTracking::startQuest(Simulator& simulator, std::int32_t index) {
     simulator.world().progress.questIndex = index;
+}
+
+void QuestTracking::advanceQuest(Simulator& simulator) {
+    std::int32_t& index = simulator.world().progress.questIndex;
+    if (index < std::int32_t(questRegistry().definitions().size()) - 1) ++index;
 }
 
 void QuestTracking::finishQuests(Simulator&) {}

@@ -20,6 +20,9 @@ public:
     // time reset and, when its goal is already met, advances past it. The default only
     // sets the progress's quest index.
     virtual void startQuest(Simulator& simulator, std::int32_t index);
+    // On to the next quest, past every following one whose goal is already met; never
+    // beyond the last. The default raises the progress's quest index below the last.
+    virtual void advanceQuest(Simulator& simulator);
     // The last quest becomes current, its hold time restarted (the end of the story).
     virtual void finishQuests(Simulator& simulator);
     // The player activated an actor of this definition name: the conversation it offers.

@@ -42,12 +42,9 @@ inline void registerTestNodeTypes() {
     registerScriptNodeType("Probe", &makeScriptNode<ProbeNode>);
 }
 
-// Records named by their id; links by id within the same placement (1).
-class ScriptGraphFixture {
-public:
+// Level records named by their id; links by id within the same placement (1).
+struct ScriptRecords {
     static constexpr std::int32_t Placement = 1;
-
-    ScriptGraphFixture() { registerTestNodeTypes(); }
 
     PatchGraphNode& node(std::uint32_t id, const std::string& type,
                          std::map<std::string, PatchGraphValue> properties = {}) {
@@ -63,6 +60,13 @@ public:
         for (PatchGraphNode& record : records)
             if (record.id == from) record.links.push_back({slot, "", to, Placement});
     }
+
+    std::vector<PatchGraphNode> records;
+};
+
+class ScriptGraphFixture : public ScriptRecords {
+public:
+    ScriptGraphFixture() { registerTestNodeTypes(); }
 
     ScriptSystem& build() {
         system = buildScriptGraph(records, world, "fixture");
@@ -93,7 +97,6 @@ public:
 
     Randomizer random = Randomizer::fromSeed(1);
     World world{random};
-    std::vector<PatchGraphNode> records;
     std::shared_ptr<ScriptSystem> system;
     std::map<std::string, ProbeNode*> probes;
     std::vector<std::string> journal;

@@ -127,6 +127,8 @@ std::shared_ptr<Level> FixtureLevels::buildLevel(const std::string& name, std::s
     return LevelBuilder(sources()).buildLevelFromText(name, found->second, info, seeds);
 }
 
+bool FixtureLevels::hasLevel(const std::string& name) const { return m_descriptions.count(name) != 0; }
+
 std::shared_ptr<Level> FixtureLevels::buildSpecificPatchLevel(const std::string& patchSetName,
                                                               const std::string& patchName, Randomizer& seeds) const {
     return LevelBuilder(sources()).buildSpecificPatchLevel(patchSetName, patchName, seeds);

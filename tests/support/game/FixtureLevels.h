@@ -38,6 +38,7 @@ public:
 
     std::shared_ptr<Level> buildLevel(const std::string& name, std::shared_ptr<PersistentLevelInfo>& info,
                                       Randomizer& seeds) const override;
+    bool hasLevel(const std::string& name) const override;
     std::shared_ptr<Level> buildSpecificPatchLevel(const std::string& patchSetName, const std::string& patchName,
                                                    Randomizer& seeds) const override;
 

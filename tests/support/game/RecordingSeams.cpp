@@ -162,6 +162,10 @@ public:
         QuestTracking::startQuest(simulator, index);
     }
     void talkTo(Simulator&, const std::string& npcName) override { record("QuestTracking.talkTo " + npcName); }
+    void advanceQuest(Simulator& simulator) override {
+        record("QuestTracking.advanceQuest");
+        QuestTracking::advanceQuest(simulator);
+    }
     void finishQuests(Simulator&) override { record("QuestTracking.finishQuests"); }
 };
 

@@ -2,7 +2,13 @@
 
 #include "game/script/LevelScriptSimulator.h"
 #include "game/script/ScriptSystem.h"
+#include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
+#include "game/world/entity/ShapeObject.h"
+
+#include "game/definitions/QuestDefinition.h"
+
+#include "Framework/core/settings/SettingsHandler.h"
 
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/game/GameHarness.h"
@@ -33,13 +39,92 @@ TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
         ASSERT_TRUE(harness.runUntilSettled(600));
         harness.runSteps(240);
         const ScriptSystem& graph = graphOf(harness);
-        EXPECT_EQ(graph.nodes().size(), 4u);
+        EXPECT_EQ(graph.nodes().size(), 7u);
         EXPECT_GE(graph.tick(), 240u);
         for (const auto& node : graph.nodes())
             for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
         EXPECT_EQ(log.warnings, std::vector<std::string>());
         EXPECT_EQ(log.errors, std::vector<std::string>());
     }
+}
+
+// A sample level's game with the level scripts, settled in the level.
+std::unique_ptr<GameHarness> playIn(const std::string& level) {
+    HarnessOptions options(1, level);
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    auto harness = std::make_unique<GameHarness>(options);
+    EXPECT_TRUE(harness->runUntilSettled(600));
+    EXPECT_EQ(harness->world().level->name, level);
+    return harness;
+}
+
+ShapeObject& shapeNamed(GameHarness& harness, const std::string& name) {
+    for (const auto& [id, shape] : harness.world().shapeObjects())
+        if (shape->name == name) return *shape;
+    ADD_FAILURE() << "no shape " << name;
+    throw std::runtime_error("no shape " + name);
+}
+
+// One step in which the player touches the shape, pressing activate when asked.
+void stepInside(GameHarness& harness, const std::string& shape, bool activate) {
+    shapeNamed(harness, shape).activated = true;
+    harness.world().player()->activatePressed = activate;
+    harness.runSteps(1);
+}
+
+TEST(SampleScripts, TheHiddenPocketMovesTheQuestLineOnAndGrantsTheTubePass) {
+    const auto harness = playIn("cinder_hollow");
+    const std::int32_t pocketQuest = questIndexByName("q_hidden_pocket");
+    harness->world().progress.questIndex = pocketQuest - 2;
+    for (int entry = 0; entry < 2; ++entry) {
+        stepInside(*harness, "hidden_pocket", false);
+        harness->runSteps(1);
+    }
+    // Its one firing: the line starts at the pocket's quest, the pass is given with its banner.
+    EXPECT_EQ(harness->world().progress.questIndex, pocketQuest);
+    EXPECT_EQ(itemCount("enable_tube_deepvault", harness->world().progress.items), 1);
+    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner banner_upgrade banner_upgrade ").size(),
+              1u);
+}
+
+TEST(SampleScripts, TheVaultTubeTakesTheOwnerOfItsPassToTheDeepVault) {
+    const auto harness = playIn("shalebury");
+    stepInside(*harness, "vault_tube", true);
+    EXPECT_FALSE(harness->simulator().levelChangePending());
+    harness->world().progress.items.counts["enable_tube_deepvault"] = 1;
+    stepInside(*harness, "vault_tube", false);
+    EXPECT_FALSE(harness->simulator().levelChangePending());
+    stepInside(*harness, "vault_tube", true);
+    ASSERT_TRUE(harness->runUntilSettled(600));
+    EXPECT_EQ(harness->world().level->name, "deepvault");
+}
+
+TEST(SampleScripts, TheMinesSavePointSavesOnActivation) {
+    const auto harness = playIn("mine1");
+    const std::size_t notices = harness->recordings().callsStartingWith("UserInterface.showSavedGameNotice").size();
+    stepInside(*harness, "save_point", false);
+    stepInside(*harness, "save_point", true);
+    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showSavedGameNotice").size(), notices + 1);
+}
+
+// The arrival is touched by the player's own landing (the game's contact rules), and a
+// moment later the game saves and ends with the credits.
+TEST(SampleScripts, TheDawnSavesAndEndsTheGameWithTheCredits) {
+    HarnessOptions options(1, "shalebury_end");
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    options.gameMovement = true;
+    options.gameContacts = true;
+    GameHarness harness(options);
+    ASSERT_TRUE(harness.runUntilSettled(600));
+    const std::size_t notices = harness.recordings().callsStartingWith("UserInterface.showSavedGameNotice").size();
+    harness.runSteps(60 * 3);
+    EXPECT_FALSE(harness.game().quitRequested());
+    EXPECT_TRUE(harness.runUntil([&] { return harness.game().quitRequested(); }, 3.0f));
+    EXPECT_EQ(harness.recordings().callsStartingWith("UserInterface.showSavedGameNotice").size(), notices + 1);
+    EXPECT_TRUE(SettingsHandler::instance().getBool("Menus.ShowCredits"));
+    EXPECT_EQ(SettingsHandler::instance().getString("Menus.MainMenuScene"), "main_menu_end");
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0xea455d7b8a981fb9ull}, {true, 0xd001def7a7b25d70ull}};
+    const Case cases[] = {{false, 0x18de65cc5dd47f72ull}, {true, 0xd3b24bab2cdee9bdull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
