@@ -55,40 +55,29 @@ inline HarnessOptions actionHarnessOptions() {
     return options;
 }
 
-class ActionHarness {
+class ActionHarness : public ScriptRecords {
 public:
     explicit ActionHarness(const HarnessOptions& options = actionHarnessOptions())
         : harness(withTestNodeTypes(options)), world(harness.world()) {}
 
-    PatchGraphNode& node(std::uint32_t id, const std::string& type,
-                         std::map<std::string, PatchGraphValue> properties = {}) {
-        PatchGraphNode& record = m_records.emplace_back();
-        record.id = id;
-        record.placementNumber = Placement;
-        record.name = std::to_string(id);
-        record.typeName = type;
-        record.properties = std::move(properties);
-        return record;
-    }
     void feed(std::uint32_t id, const std::string& pattern) { node(id, "Feed", {{"Pattern", pattern}}); }
     // A probe, named by its id, fed by node `from`.
     void probe(std::uint32_t id, std::uint32_t from) {
         node(id, "Probe");
         link(from, id);
     }
-    void link(std::uint32_t from, std::uint32_t to, const std::string& slot = "out") {
-        recordOf(from).links.push_back({slot, "", to, Placement});
-    }
     // A link to a world object, which is given a placement key of its own at its first link.
     void linkEntity(std::uint32_t from, Entity& entity, const std::string& slot = "entity") {
         if (entity.placementKey.first < FirstPlacement) entity.placementKey = {m_nextPlacement++, Placement};
-        recordOf(from).links.push_back({slot, "", std::uint32_t(entity.placementKey.first), Placement});
+        for (PatchGraphNode& record : records)
+            if (record.id == from)
+                record.links.push_back({slot, "", std::uint32_t(entity.placementKey.first), Placement});
     }
 
     // Replaces the level's graph by the records and builds it, as a level start does.
     void build() {
         if (!harness.runUntilSettled(600)) throw std::logic_error("the fixture level did not settle");
-        world.level->graphNodes = m_records;
+        world.level->graphNodes = records;
         harness.simulator().scriptSimulator().build();
         const auto* scripts = dynamic_cast<const LevelScriptSimulator*>(&harness.simulator().scriptSimulator());
         m_probes.clear();
@@ -116,7 +105,6 @@ public:
     World& world;
 
 private:
-    static constexpr std::int32_t Placement = 1;
     // Above every record id of the fixture levels.
     static constexpr std::int32_t FirstPlacement = 9000;
 
@@ -125,13 +113,6 @@ private:
         registerScriptNodeType("Feed", &makeScriptNode<FeedNode>);
         return options;
     }
-    PatchGraphNode& recordOf(std::uint32_t id) {
-        for (PatchGraphNode& record : m_records)
-            if (record.id == id) return record;
-        throw std::logic_error("no record " + std::to_string(id));
-    }
-
-    std::vector<PatchGraphNode> m_records;
     std::map<std::string, ProbeNode*> m_probes;
     std::int32_t m_nextPlacement = FirstPlacement;
 };
