@@ -61,6 +61,10 @@ protected:
     void quitToTheMenusAndEnd(GameProcess& game) {
         ASSERT_TRUE(quitThroughPauseMenu(game, log()))
             << readText(log()) << readText(errors());
+        endFromTheMenus(game);
+    }
+    // Back at the menus: a quit signal ends the program cleanly, nothing having gone wrong.
+    void endFromTheMenus(GameProcess& game) {
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(120s), 0) << readText(errors());
         EXPECT_FALSE(contains(readText(log()), "Error")) << readText(log());
@@ -188,6 +192,45 @@ TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
     EXPECT_GT(shirt, 8) << "the miner's shirt";
     EXPECT_GT(litEarth, 100) << "the lantern's light";
     quitToTheMenusAndEnd(*game);
+}
+
+// The level scripts of the sample levels, played with the keys: the save point around the
+// mine's arrival saves on activation ("E").
+TEST_F(LevelProgramTest, ActivatingAtTheMinesSavePointWritesTheSave) {
+    const std::unique_ptr<GameProcess> game = play("mine1");
+    ASSERT_TRUE(game->running()) << readText(errors());
+    const fs::path save = user.path() / "savegame_0.dat";
+    ASSERT_FALSE(fs::exists(save)) << "entering the mine saves nothing";
+    std::this_thread::sleep_for(1s);  // past the fade-in
+    for (int attempt = 0; attempt < 30 && !fs::exists(save); ++attempt) {
+        pressKey("e");
+        game->waitUntil([&] { return fs::exists(save); }, 2s);
+    }
+    EXPECT_TRUE(fs::exists(save)) << readText(log()) << readText(errors());
+    EXPECT_TRUE(contains(readText(log()), "Entered mine1 at [start]")) << readText(log());
+    quitToTheMenusAndEnd(*game);
+}
+
+// The town's vault tube, at the west wall, takes the owner of its pass to the deep vault.
+TEST_F(LevelProgramTest, TheVaultTubeTakesTheOwnerOfItsPassToTheDeepVault) {
+    const std::unique_ptr<GameProcess> game = play("shalebury", {"-set", "Debug.ForceStartPosition", "410;320"});
+    ASSERT_TRUE(game->running()) << readText(errors());
+    sendCommand({"-debug", "upgrade", "upgradeDeepvault"});
+    EXPECT_TRUE(pressUntilLogged(*game, "e", log(), "Entered deepvault at [start]"))
+        << readText(log()) << readText(errors());
+    quitToTheMenusAndEnd(*game);
+}
+
+// The dawn after the boss fight saves the game and goes back to the menus by itself.
+TEST_F(LevelProgramTest, TheDawnOverShaleburySavesAndEndsTheGameByItself) {
+    const std::unique_ptr<GameProcess> game = play("shalebury_end");
+    ASSERT_TRUE(game->running()) << readText(errors());
+    EXPECT_TRUE(game->waitUntil([&] { return contains(readText(log()), "Game destroyed, back to the menus"); }, 60s))
+        << readText(log()) << readText(errors());
+    EXPECT_TRUE(contains(readText(log()), "Game destroyed, back to the menus")) << readText(log());
+    EXPECT_TRUE(fs::exists(user.path() / "savegame_0.dat"));
+    ASSERT_TRUE(game->running()) << readText(errors());
+    endFromTheMenus(*game);
 }
 
 } // namespace

@@ -33,7 +33,8 @@ namespace zor::test {
 
 class HarnessGraph : public ScriptRecords {
 public:
-    HarnessGraph() : harness(options()) {
+    // With `gameRules`, the game's own rules and quest tracker instead of the recording seams.
+    explicit HarnessGraph(bool gameRules = false) : harness(options(gameRules)) {
         registerTestNodeTypes();
         EXPECT_TRUE(harness.runUntilSettled(600));
     }
@@ -86,27 +87,28 @@ public:
     int pressesUsed = 0;
 
 private:
-    static HarnessOptions options() {
+    static HarnessOptions options(bool gameRules) {
         loadFixtureDefinitions();
         // The registries keep every record loaded: once per program.
         static const bool loaded = [] {
             addDefinitions(questRegistry(), "script quests", R"(
-          <Quest><Name>sq_first</Name><Goal Type="Scripted"/></Quest>
-          <Quest><Name>sq_second</Name><Goal Type="Scripted"/></Quest>
-          <Quest><Name>sq_third</Name><Goal Type="Scripted"/></Quest>)");
-        addDefinitions(upgradeRegistry(), "script upgrades", R"(
-          <Upgrade>
-            <Name>script_lamp</Name>
-            <TitleStringId>up_script_lamp</TitleStringId>
-            <BannerHeaderId>banner_script</BannerHeaderId>
-            <Limit>5</Limit>
-          </Upgrade>)");
+              <Quest><Name>sq_first</Name><Goal Type="Scripted"/></Quest>
+              <Quest><Name>sq_second</Name><Goal Type="Scripted"/></Quest>
+              <Quest><Name>sq_third</Name><Goal Type="Scripted"/></Quest>)");
+            addDefinitions(upgradeRegistry(), "script upgrades", R"(
+              <Upgrade>
+                <Name>script_lamp</Name>
+                <TitleStringId>up_script_lamp</TitleStringId>
+                <BannerHeaderId>banner_script</BannerHeaderId>
+                <Limit>5</Limit>
+              </Upgrade>)");
             return true;
         }();
         (void)loaded;
         HarnessOptions options(1, "fixture_mine");
         options.ports = &withLevelScripts;
         options.withSession = true;
+        options.gameRules = gameRules;
         return options;
     }
 };

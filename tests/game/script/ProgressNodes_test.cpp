@@ -149,22 +149,23 @@ TEST(ProgressNodes, HasUpgradeComparesTheTier) {
 
 // QuestNext moves the line into [MinQuest, MaxQuest] and one step along, never beyond.
 TEST(ProgressNodes, QuestNextMovesIntoItsWindowAndOneStepAlong) {
-    const std::int32_t first = questIndexByName("sq_first");
+    // Quests by their place after "sq_first"; the window is [sq_second, sq_third].
     struct Case {
         std::int32_t current;
         const char* call;  // the quest tracker's, none when empty
         std::int32_t after;
     };
     const Case cases[] = {
-        {first - 1, "QuestTracking.startQuest ", first + 1},
-        {first + 1, "QuestTracking.advanceQuest", first + 2},
-        {first + 2, "", first + 2},
-        {first + 3, "", first + 3},
+        {-1, "QuestTracking.startQuest", 1},
+        {1, "QuestTracking.advanceQuest", 2},
+        {2, "", 2},
+        {3, "", 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("from quest " + std::to_string(c.current));
+        SCOPED_TRACE("from quest sq_first + " + std::to_string(c.current));
         HarnessGraph f;
-        f.world().progress.questIndex = c.current;
+        const std::int32_t first = questIndexByName("sq_first");
+        f.world().progress.questIndex = first + c.current;
         actionGraph(f, "QuestNext", {{"MinQuest", text("sq_second")}, {"MaxQuest", text("sq_third")}});
         const std::size_t before = f.harness.seams().calls.size();
         EXPECT_EQ(f.run("0"), "1");
@@ -172,11 +173,20 @@ TEST(ProgressNodes, QuestNextMovesIntoItsWindowAndOneStepAlong) {
         for (std::size_t i = before; i < f.harness.seams().calls.size(); ++i)
             if (f.harness.seams().calls[i].rfind("QuestTracking.update", 0) != 0)
                 calls.push_back(f.harness.seams().calls[i]);
-        const std::string expected =
-            std::string(c.call) == "QuestTracking.startQuest " ? c.call + std::to_string(first + 1) : c.call;
+        std::string expected = c.call;
+        if (expected == "QuestTracking.startQuest") expected += " " + std::to_string(first + 1);
         EXPECT_EQ(calls, expected.empty() ? std::vector<std::string>() : std::vector<std::string>{expected});
-        EXPECT_EQ(f.world().progress.questIndex, c.after);
+        EXPECT_EQ(f.world().progress.questIndex, first + c.after);
     }
+}
+
+// The game's quest tracker takes the step; at "MaxQuest" the line stays.
+TEST(ProgressNodes, QuestNextAdvancesTheGamesQuestTracker) {
+    HarnessGraph f(true);
+    f.world().progress.questIndex = questIndexByName("sq_second");
+    actionGraph(f, "QuestNext", {{"MinQuest", text("sq_first")}, {"MaxQuest", text("sq_third")}});
+    EXPECT_EQ(f.run("00"), "11");
+    EXPECT_EQ(f.world().progress.questIndex, questIndexByName("sq_third"));
 }
 
 TEST(ProgressNodes, QuestSetStartsTheQuest) {

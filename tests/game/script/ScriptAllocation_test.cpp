@@ -3,6 +3,9 @@
 
 #include "tests/game/script/ScriptGraphFixture.h"
 
+#include "game/script/EventNodes.h"
+#include "game/world/entity/ShapeObject.h"
+
 #include "tests/support/allocations/CountingAllocator.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,32 @@ TEST(ScriptAllocationTest, AWarmGraphOfEveryLogicTypeAllocatesNothing) {
     EXPECT_EQ(countedAllocations.load(), 0);
     EXPECT_EQ(system.tick(), 102u);
     EXPECT_GT(system.nodes()[11]->inputs.front()->tick, 100u) << "the Xor at the bottom ran";
+}
+
+// The event nodes look their areas up by id in every pass, touched or not.
+TEST(ScriptAllocationTest, WarmEventNodesWatchingTheirAreasAllocateNothing) {
+    ScriptGraphFixture f;
+    registerEventScriptNodes();
+    ShapeObject* area = f.world.spawnShapeObject({0, 0, 40, 40});
+    area->placementKey = {20, ScriptGraphFixture::Placement};
+    f.node(1, "OnEnter", {{"InArea", PatchGraphValue(true)}});
+    f.node(2, "OnEnter");
+    f.node(3, "OnActivate", {{"Cooldown", PatchGraphValue(std::string("0.1"))}});
+    f.node(4, "Or");
+    for (std::uint32_t id = 1; id <= 3; ++id) {
+        f.link(id, 20, "area");
+        f.link(id, 4);
+    }
+    ScriptSystem& system = f.build();
+    system.update(1.0f / 60.0f);
+    countingAllocations = true;
+    for (int pass = 0; pass < 100; ++pass) {
+        area->activated = pass % 3 != 0;
+        system.update(1.0f / 60.0f);
+    }
+    countingAllocations = false;
+    EXPECT_EQ(countedAllocations.load(), 0);
+    EXPECT_EQ(system.nodes()[3]->inputs.front()->tick, 101u);
 }
 
 } // namespace
