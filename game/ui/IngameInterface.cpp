@@ -17,6 +17,7 @@
 #include "game/ui/BannerUI.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/InterfaceHelpers.h"
+#include "game/ui/InventoryMapUI.h"
 #include "game/ui/LanguagesUI.h"
 #include "game/ui/MenuScreens.h"
 #include "game/ui/OptionsUI.h"
@@ -64,6 +65,7 @@ void IngameInterface::releaseScreens() {
     m_shop.reset();
     m_pause.reset();
     m_talk.reset();
+    m_inventory.reset();
     m_status.reset();
     m_modal = Modal::None;
     m_uiSprites = nullptr;
@@ -84,6 +86,8 @@ void IngameInterface::createRenderResources() {
     m_pause = std::make_unique<PauseUI>(*m_gameContext, *m_uiSprites, *m_world);
     m_pauseClosedConnection = m_pause->closedEvent.connect(this, &IngameInterface::onPauseClosed);
     m_status = std::make_unique<StatusUI>(*m_uiSprites, *m_gameContext, *m_world);
+    if (m_graphics && hasLayout(InventoryMapUI::Layout))
+        m_inventory = std::make_unique<InventoryMapUI>(*m_uiSprites, *m_gameContext, *m_graphics, *m_world, *m_messages);
 }
 
 AbstractMenu* IngameInterface::modalScreen() const {
@@ -98,7 +102,8 @@ AbstractMenu* IngameInterface::modalScreen() const {
 
 bool IngameInterface::handleInput(InputState& input) {
     if (!screensReady()) return false;
-    const bool consumed = m_expBanner || (m_gameOver && m_gameOver->handleInput(input));
+    const bool consumed = m_expBanner || (m_gameOver && m_gameOver->handleInput(input)) ||
+                          (m_modal == Modal::None && m_inventory && m_inventory->handleInput(input));
     // Asked in every call, so that a press is never left for a later one.
     const bool pausePressed = input.wasPressed(InputPause);
     if (consumed) return true;
@@ -128,10 +133,11 @@ void IngameInterface::update(const UpdateRecord& record) {
     }
     if (m_currentConversation && !m_conversationOpen) finishConversation();
     if (m_status) m_status->update(record);
+    if (m_inventory) m_inventory->update(record);
     if (AbstractMenu* modal = modalScreen()) modal->update(record);
     updateBanners(record);
     if (m_gameOver) m_gameOver->update(record);
-    m_world->screenOpen = m_modal == Modal::Pause || m_modal == Modal::Shop ||
+    m_world->screenOpen = m_modal == Modal::Pause || inventorySlotSelected() || m_modal == Modal::Shop ||
                           (m_modal == Modal::Conversation && m_talk && m_talk->blurWorld());
 }
 
@@ -158,7 +164,10 @@ void IngameInterface::updateBanners(const UpdateRecord& record) {
 
 void IngameInterface::draw() {
     if (!screensReady() || !m_gameContext->quadBatch) return;
-    if (!m_hudHidden) m_status->render();
+    if (!m_hudHidden) {
+        m_status->render();
+        if (m_inventory) m_inventory->render();
+    }
     if (AbstractMenu* modal = modalScreen()) modal->render();
     if (m_expBanner) m_expBanner->render();
     for (const auto& [key, banner] : m_banners) {
@@ -239,7 +248,10 @@ void IngameInterface::onScreenClosed() {
 }
 
 void IngameInterface::onPauseClosed() {
-    if (m_pause->options().languages().languageChanged && m_status) m_status->refreshTexts();
+    if (m_pause->options().languages().languageChanged) {
+        if (m_inventory) m_inventory->refreshTexts();
+        if (m_status) m_status->refreshTexts();
+    }
     m_modal = Modal::None;
 }
 
@@ -342,7 +354,32 @@ void IngameInterface::spawnScreenEffect(const std::string& effectName, std::int3
 }
 
 fpVector2 IngameInterface::getWidgetPosition(const std::string& nodeName) const {
+    // The inventory bar holds the counters gains fly to ("treasure", "orbs").
+    fpVector2 position;
+    if (m_inventory && m_inventory->getWidgetPosition(nodeName, position)) return position;
     return m_messages ? m_messages->getWidgetPosition(nodeName) : fpVector2();
+}
+
+bool IngameInterface::inventorySlotSelected() const { return m_inventory && m_inventory->inventorySlotSelected(); }
+
+void IngameInterface::clearInventorySelection() {
+    if (m_inventory) m_inventory->clearInventorySelection();
+}
+
+void IngameInterface::showInventoryPanel(float seconds) {
+    if (m_inventory) m_inventory->showInventoryPanel(seconds);
+}
+
+void IngameInterface::addMapTierDepth(float depthInTiles) {
+    if (m_inventory) m_inventory->addMapTierDepth(depthInTiles);
+}
+
+void IngameInterface::setMapToolInfo(std::int32_t weaponIndex, float value) {
+    if (m_inventory) m_inventory->setMapToolInfo(weaponIndex, value);
+}
+
+void IngameInterface::setMapCellSystem(std::shared_ptr<CellSystem> cells) {
+    if (m_inventory) m_inventory->setMapCellSystem(std::move(cells));
 }
 
 void IngameInterface::showSavedGameNotice() {

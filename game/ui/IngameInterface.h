@@ -1,5 +1,6 @@
 #pragma once
-// Everything drawn over a running game: the status display, the banners, the timed
+// Everything drawn over a running game: the status display, the inventory bar with its
+// map, the banners, the timed
 // messages and effects, the game-over screen and one modal screen at a time (the pause
 // menu, a conversation or a shop). It decides which screen takes input, what pauses the
 // game, when the world behind a screen is blurred (World::screenOpen) and when the player
@@ -29,6 +30,7 @@ class BuyUI;
 class ExpBannerUI;
 class GameOverUI;
 class IngameGraphics;
+class InventoryMapUI;
 class ISpriteManager;
 class PauseUI;
 class ScreenMessages;
@@ -55,8 +57,8 @@ public:
     void draw() override;
 
     bool pauseScreenOpen() const override { return m_modal == Modal::Pause; }
-    bool inventorySlotSelected() const override { return false; }
-    void clearInventorySelection() override {}
+    bool inventorySlotSelected() const override;
+    void clearInventorySelection() override;
     bool conversationOpen() const override { return m_conversationOpen; }
     bool shopOpen() const override { return m_shopOpen; }
     bool hudHidden() const override { return m_hudHidden; }
@@ -90,11 +92,12 @@ public:
     void setStatusBar(StatusBar bar, float value, float maximum) override;
     void flashStatusBar(StatusBar bar) override;
     void setStatusBarGlow(StatusBar bar, std::int32_t mode, PackedColor color) override;
+    // The status display has no tool slot to flash.
     void flashToolSlot() override {}
-    void showInventoryPanel(float) override {}
-    void addMapTierDepth(float) override {}
-    void setMapToolInfo(std::int32_t, float) override {}
-    void setMapCellSystem(std::shared_ptr<CellSystem>) override {}
+    void showInventoryPanel(float seconds) override;
+    void addMapTierDepth(float depthInTiles) override;
+    void setMapToolInfo(std::int32_t weaponIndex, float value) override;
+    void setMapCellSystem(std::shared_ptr<CellSystem> cells) override;
 
     // What the screens are now, for tests and the Game's checks; null when absent.
     Modal modal() const { return m_modal; }
@@ -102,6 +105,7 @@ public:
     SystemComponents* gameContext() const { return m_gameContext; }
     ISpriteManager* uiSprites() const { return m_uiSprites; }
     StatusUI* status() const { return m_status.get(); }
+    InventoryMapUI* inventory() const { return m_inventory.get(); }
     PauseUI* pauseScreen() const { return m_pause.get(); }
     TalkUI* talkScreen() const { return m_talk.get(); }
     BuyUI* shopScreen() const { return m_shop.get(); }
@@ -155,6 +159,8 @@ private:
     Modal m_modal = Modal::None;
 
     std::unique_ptr<StatusUI> m_status;
+    // Needs the game's graphics (its item icons): none without them.
+    std::unique_ptr<InventoryMapUI> m_inventory;
     std::unique_ptr<PauseUI> m_pause;
     std::unique_ptr<TalkUI> m_talk;
     std::unique_ptr<BuyUI> m_shop;

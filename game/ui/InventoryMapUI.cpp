@@ -56,6 +56,18 @@ void show(AbstractMenuItem* item, bool shown) {
     if (item) item->setVisible(shown, true);
 }
 
+// The width of an item's hit shape in its node's own units, so the slot spacing does not
+// depend on the zoom the bar has when the slots are laid out.
+float ownHitWidth(const AbstractMenuItem* item) {
+    std::vector<fpVector2> points;
+    Sprite* node = item ? item->node() : nullptr;
+    if (!node || !(node->findCollisionShape("bounds", points, false, false) || node->getHitShape(points, false)))
+        return 0.0f;
+    const auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                   [](const fpVector2& a, const fpVector2& b) { return a.x < b.x; });
+    return right->x - left->x;
+}
+
 std::string slotItemName(std::int32_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "inventoryslot_%02d", int(index + 1));
@@ -91,6 +103,8 @@ InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& 
     m_connections.push_back(world.inventoryChanged.connect(this, &InventoryMapUI::updateHaulValue));
     if (m_mapLabel) m_mapLabel->drawHooks().push_back({MapDrawOrder, [this] { m_map->draw(); }});
     loadTexts();
+    // The first level was built before the screen existed.
+    updateHaulValue();
     setZoom(SmallZoom);
     refreshSelection();
     setState(SwitchMenuItem::Intro);
@@ -152,7 +166,6 @@ void InventoryMapUI::update(const UpdateRecord& record) {
             if (m_depthLabel) m_depthLabel->setTextIfChanged(std::to_string(depth) + " m");
             updateAchievementCounter(depth, false, DepthCounter);
         }
-        if (capacity() != m_laidOutCapacity) layoutSlots();
         const ActorObject* player = m_world.player();
         if (player && (player->busyFlags & BusyFlag::Sale)) m_remembered = -1;
     }
@@ -165,6 +178,14 @@ void InventoryMapUI::update(const UpdateRecord& record) {
     updateLabels(record.stepLength);
     m_open = m_selected != -1;
     AbstractMenu::update(record);
+    // After the items' own layout, which puts their nodes back where the layout has them
+    // whenever the screen's area changes.
+    if (m_world.level && (capacity() != m_laidOutCapacity || slotAreaChanged())) layoutSlots();
+}
+
+bool InventoryMapUI::slotAreaChanged() const {
+    const AbstractMenuItem* area = m_slotsLabel ? m_slotsLabel->parent() : nullptr;
+    return area && area->contentRect() != m_laidOutArea;
 }
 
 bool InventoryMapUI::selectionOutdated() const {
@@ -313,7 +334,7 @@ void InventoryMapUI::layoutSlots() {
     const std::int32_t slots = capacity();
     const float centre = float(slots) * 0.5f - 0.5f;
     const float x0 = m_slotsLabel && m_slotsLabel->node() ? m_slotsLabel->node()->localState().x : 0.0f;
-    const float width = (m_slotsLabel ? m_slotsLabel->getHitBounds().w : 0.0f) / float(SlotCount);
+    const float width = ownHitWidth(m_slotsLabel) / float(SlotCount);
     for (std::int32_t i = 0; i < SlotCount; ++i) {
         InventorySlotMenuItem* slot = m_slots[std::size_t(i)];
         if (!slot) continue;
@@ -324,6 +345,7 @@ void InventoryMapUI::layoutSlots() {
     setNodeX(m_orbsLabel, x0 + width * centre);
     setNodeX(m_haulLabel, x0 - width * centre);
     m_laidOutCapacity = slots;
+    if (m_slotsLabel && m_slotsLabel->parent()) m_laidOutArea = m_slotsLabel->parent()->contentRect();
 }
 
 void InventoryMapUI::updateHaulValue() {

@@ -88,6 +88,7 @@ private:
     void updateLabels(float step);
     void updateZoom(float step);
     bool selectionOutdated() const;
+    bool slotAreaChanged() const;
     // The text of "label_selected"; remembers what it describes.
     std::string describeSelection();
     std::int32_t capacity() const;
@@ -119,6 +120,7 @@ private:
     std::string m_formatText;
     std::string m_gemFormatText;
     std::int32_t m_laidOutCapacity = 0;
+    fpRect m_laidOutArea;
     float m_zoom = SmallZoom;
     float m_zoomTarget = SmallZoom;
     float m_zoomTimer = 0.0f;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int IconDrawOrder = 500;
 const char* const StateFrames[] = {"locked", "empty", "used"};
+// An optional ring the slot shows while it is selected.
+constexpr const char* SelectionNode = "selection";
 
 } // namespace
 
@@ -66,6 +68,7 @@ void InventorySlotMenuItem::update(const UpdateRecord& record) {
         }
         if (state != m_state) showState(state);
     }
+    if (Sprite* ring = node() ? node()->findChild(SelectionNode) : nullptr) ring->setEnabled(selected);
     AbstractMenuItem::update(record);
 }
 

@@ -3,7 +3,8 @@
 // "locked" (beyond the pouch's capacity), "empty" or "used"; a used slot draws the item's
 // icon from the tile texture set centred on the node, a fill bar ("label_slot_counter")
 // for stackable items or a single mark ("label_slot_counter_single") otherwise, and the
-// stack's value ("label_combined_value"). A pointer press on the node fires `pressed`.
+// stack's value ("label_combined_value"), and a node "selection" while it is selected. A
+// pointer press on the node fires `pressed`.
 //
 // The owning screen calls bind after the layout is built, before the first update.
 

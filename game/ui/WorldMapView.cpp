@@ -129,16 +129,15 @@ void WorldMapView::createRenderResources() {
 void WorldMapView::releaseRenderResources() {
     for (std::shared_ptr<Texture>& texture : m_textures) texture.reset();
     m_scaling.reset();
+    m_uploadPending = true;
 }
 
 void WorldMapView::update(const UpdateRecord& record) {
     applyPendingLevel();
     if (!m_world.level || !m_world.player()) return;
-    if (!m_textures[0]) createRenderResources();
     buildImage();
     m_drawnView = m_view;
-    m_textureIndex = (m_textureIndex + 1) % std::int32_t(m_textures.size());
-    m_textures[std::size_t(m_textureIndex)]->uploadPixels(m_pixels.data());
+    m_uploadPending = true;
     animateMarkers(record.stepLength);
 }
 
@@ -230,6 +229,16 @@ void WorldMapView::placeMarkers() {
     }
 }
 
+std::int32_t WorldMapView::windowColumns() const {
+    const float origin = m_view.originTiles.x;
+    return std::min(std::int32_t(std::ceil(origin + WindowTiles[0]) - std::floor(origin)), ImageWidth);
+}
+
+std::int32_t WorldMapView::windowRows() const {
+    const float origin = m_view.originTiles.y;
+    return std::min(std::int32_t(std::ceil(origin + WindowTiles[1]) - std::floor(origin)), ImageHeight);
+}
+
 void WorldMapView::paintSeenRows(std::int32_t firstRow, std::int32_t endRow) {
     const Level& level = *m_world.level;
     const PersistentTileMap& seen = *level.tileMap;
@@ -237,11 +246,11 @@ void WorldMapView::paintSeenRows(std::int32_t firstRow, std::int32_t endRow) {
     const TileLayerGrid* tiles = level.layers.empty() ? nullptr : &level.mainLayer();
     const std::int32_t column0 = std::int32_t(std::floor(m_view.originTiles.x));
     const std::int32_t row0 = std::int32_t(std::floor(m_view.originTiles.y));
-    // Only the texels of tiles inside the level are written.
+    // Only the texels of the window's tiles inside the level are written.
     const std::int32_t left = std::max(0, -column0);
-    const std::int32_t right = std::min(ImageWidth, seen.width() - column0);
+    const std::int32_t right = std::min(windowColumns(), seen.width() - column0);
     const std::int32_t top = std::max(firstRow, -row0);
-    const std::int32_t bottom = std::min({endRow, ImageHeight, seen.height() - row0});
+    const std::int32_t bottom = std::min({endRow, windowRows(), seen.height() - row0});
     for (std::int32_t y = top; y < bottom; ++y) {
         const std::int32_t row = row0 + y;
         const std::uint8_t* cell = seen.cell(column0 + left, row);
@@ -264,16 +273,18 @@ void WorldMapView::paintBodies(std::int32_t firstRow, std::int32_t endRow) {
     if (!m_cells) return;
     const std::int32_t column0 = std::int32_t(std::floor(m_view.originTiles.x));
     const std::int32_t row0 = std::int32_t(std::floor(m_view.originTiles.y));
-    const std::int32_t rows = std::min(endRow, ImageHeight);
+    const std::int32_t columns = windowColumns();
+    const std::int32_t rows = std::min(endRow, windowRows());
+    if (rows <= firstRow) return;
     const fpRect half(float(column0) * TilePixels, float(row0 + firstRow) * TilePixels,
-                      float(ImageWidth) * TilePixels, float(rows - firstRow) * TilePixels);
+                      float(columns) * TilePixels, float(rows - firstRow) * TilePixels);
     m_bodies.clear();
     m_cells->query(m_bodies, half, CollisionGroup::Rocks | CollisionGroup::Pools);
     for (const CellObject* listed : m_bodies) {
         const fpRect bounds = listed->getBounds();
         const std::int32_t left = std::max(std::int32_t(std::floor(bounds.x / TilePixels)) - column0, 0);
         const std::int32_t right =
-            std::min(std::int32_t(std::ceil((bounds.x + bounds.w) / TilePixels)) - column0, ImageWidth);
+            std::min(std::int32_t(std::ceil((bounds.x + bounds.w) / TilePixels)) - column0, columns);
         const std::int32_t top = std::max(std::int32_t(std::floor(bounds.y / TilePixels)) - row0, firstRow);
         const std::int32_t bottom = std::min(std::int32_t(std::ceil((bounds.y + bounds.h) / TilePixels)) - row0, rows);
         if (left >= right || top >= bottom) continue;
@@ -331,6 +342,11 @@ void WorldMapView::drawSprite(Sprite& sprite, const fpVector2& at) {
     sprite.draw(*m_gameContext.quadBatch);
 }
 
+std::int32_t WorldMapView::tierLinePieces(float lineLength, float frameWidth) {
+    if (!(frameWidth > 0.0f) || !(lineLength > 0.0f) || !std::isfinite(lineLength)) return 0;
+    return std::int32_t(std::ceil(lineLength / frameWidth));
+}
+
 std::int32_t WorldMapView::tierHitCount(float depthInTiles) const {
     if (!m_world.level) return 1;
     const float hits = float(m_world.level->tileHardness(depthInTiles)) + 3.0f - m_toolValue;
@@ -364,10 +380,9 @@ void WorldMapView::drawTierLines(const View& view) {
         if (depth <= 0.0f) continue;
         const float y = view.drawn.y + (depth * TilePixels - view.originPixels.y) * view.unitsPerPixel.y;
         if (y < view.drawn.y || y > view.drawn.y + view.drawn.h) continue;
-        // A border frame without width would never cover the line: none is drawn.
-        if (m_borderSprite && m_borderWidth > 0.0f) {
-            const auto pieces =
-                std::int32_t(std::ceil(view.unitsPerPixel.x * float(level.width) * TilePixels / m_borderWidth));
+        if (m_borderSprite) {
+            const std::int32_t pieces =
+                tierLinePieces(view.unitsPerPixel.x * float(level.width) * TilePixels, m_borderWidth);
             const float x0 = view.drawn.x - view.originPixels.x * view.unitsPerPixel.x;
             for (std::int32_t i = 0; i < pieces; ++i) drawSprite(*m_borderSprite, {x0 + float(i) * m_borderWidth, y});
         }
@@ -386,8 +401,14 @@ void WorldMapView::drawTierLines(const View& view) {
 }
 
 void WorldMapView::draw() {
+    if (!m_world.level || !m_world.player()) return;
+    if (!m_textures[0]) createRenderResources();
+    if (m_uploadPending) {
+        m_textureIndex = (m_textureIndex + 1) % std::int32_t(m_textures.size());
+        m_textures[std::size_t(m_textureIndex)]->uploadPixels(m_pixels.data());
+        m_uploadPending = false;
+    }
     const std::shared_ptr<Texture>& texture = m_textures[std::size_t(m_textureIndex)];
-    if (!texture || !m_scaling || !m_world.level || !m_world.player()) return;
     const View& view = m_drawnView;
     QuadBatch& batch = *m_gameContext.quadBatch;
     batch.flush(0);
@@ -411,7 +432,9 @@ void WorldMapView::draw() {
 
     for (GameObject* object : m_iconObjects) {
         if (!object->visible) continue;
-        const fpVector2 centre = centreOf(object->physicalObject.getBounds());
+        // An object without a body stands at its position.
+        const fpVector2 centre = object->physicalObject.bodies().empty() ? object->getPosition()
+                                                                          : centreOf(object->physicalObject.getBounds());
         if (!seenInWindow(centre, view)) continue;
         if (Sprite* icon = iconSprite(object->gameObjectDefinition().mapIcon)) drawSprite(*icon, mapPoint(centre, view));
     }

@@ -7,10 +7,11 @@
 // hit count, the quest destinations (an arrow on the border for one outside) and the
 // player.
 //
-// The image is rebuilt on every update into the next of three dynamic textures, so the
-// one drawn is never the one being written; drawing uses the view of the last upload so
-// markers and image agree. Main thread, but for the level-built listener, which only
-// marks the tier depths stale.
+// The image is rebuilt on every update and handed to the next of three dynamic textures
+// when it is next drawn, so the one drawn is never the one being written; drawing uses
+// the view of the last build so markers and image agree. Updates touch no GL: textures
+// and the scaling effect are made by the first draw and released when the game is left.
+// Main thread, but for the level-built listener, which only marks the tier depths stale.
 
 #include <array>
 #include <atomic>
@@ -80,8 +81,8 @@ public:
     // Screen units the map is fitted into, given every update.
     void setMapArea(const fpRect& area) { m_mapArea = area; }
 
-    // Only while the World has a level (and a player): builds the image, uploads it and
-    // animates the destination markers.
+    // Only while the World has a level (and a player): builds the image and animates the
+    // destination markers.
     void update(const UpdateRecord& record);
     // The draw hook of the screen's map item.
     void draw();
@@ -97,6 +98,9 @@ public:
     // The marker of a destination entity, once it has been seen.
     Sprite* destinationMarker(std::int32_t destinationId) const;
     Sprite* playerMarker() const { return m_playerMarker.get(); }
+    // How many border frames of the width cover a tier line of the length: none for a
+    // frame without width, which would never cover it.
+    static std::int32_t tierLinePieces(float lineLength, float frameWidth);
     // The hit count shown beside the tier line at the depth.
     std::int32_t tierHitCount(float depthInTiles) const;
     const std::vector<GameObject*>& iconObjects() const { return m_iconObjects; }
@@ -109,6 +113,9 @@ private:
     void applyPendingLevel();
     void computeView();
     void placeMarkers();
+    // The tiles the window touches (a fractional origin adds a column or a row).
+    std::int32_t windowColumns() const;
+    std::int32_t windowRows() const;
     void paintSeenRows(std::int32_t firstRow, std::int32_t endRow);
     void paintBodies(std::int32_t firstRow, std::int32_t endRow);
     void animateMarkers(float step);
@@ -130,6 +137,7 @@ private:
     fpRect m_mapArea;
     View m_view{};
     std::int32_t m_textureIndex = 0;
+    bool m_uploadPending = false;
     std::int32_t m_toolIndex = 0;
     float m_toolValue = 0.0f;
     std::vector<float> m_tierDepths;

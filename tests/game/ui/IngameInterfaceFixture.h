@@ -9,6 +9,7 @@
 #include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/menu/MenuItemFactoryRegistry.h"
+#include "game/presentation/IngameGraphics.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 #include "game/ui/IndicatorMenuItem.h"
@@ -49,6 +50,12 @@ protected:
         HarnessOptions options(7, level);
         options.screens = true;
         options.workerThread = workerThread;
+        // The tile set alone: the inventory's item icons.
+        options.graphics = [](SystemComponents& components) {
+            auto graphics = std::make_shared<IngameGraphics>(components);
+            graphics->loadTileAtlas();
+            return graphics;
+        };
         options.ports = [](std::shared_ptr<const GamePorts> recorders) -> std::shared_ptr<const GamePorts> {
             return std::make_shared<InterfacePorts>(std::move(recorders));
         };

@@ -15,7 +15,9 @@
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/ui/BannerUI.h"
+#include "game/ui/GameOverUI.h"
 #include "game/ui/InterfaceHelpers.h"
+#include "game/ui/InventoryMapUI.h"
 #include "game/ui/PauseUI.h"
 #include "game/ui/ScreenMessages.h"
 #include "game/ui/StatusUI.h"
@@ -23,6 +25,7 @@
 #include "game/ui/shop/BuyUI.h"
 #include "game/world/entity/ActorObject.h"
 #include "tests/game/ui/IngameInterfaceFixture.h"
+#include "game/simulation/Simulator.h"
 #include "tests/support/common/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +352,36 @@ TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
     EXPECT_FALSE(ui().hudHidden());
 }
 
+TEST_F(IngameInterfaceTest, ASelectedSlotPausesAndBlursTheWorld) {
+    ASSERT_NE(ui().inventory(), nullptr);
+    ui().inventory()->selectSlot(0);
+    harness->runSteps(1);
+    EXPECT_TRUE(ui().inventorySlotSelected());
+    EXPECT_TRUE(harness->game().isPaused());
+    EXPECT_TRUE(world().screenOpen);
+    EXPECT_NE(ui().getWidgetPosition("orbs"), fpVector2(0.0f, 0.0f)) << "gains fly to the bar's counters";
+
+    ui().clearInventorySelection();
+    harness->runSteps(1);
+    EXPECT_FALSE(harness->game().isPaused());
+    EXPECT_FALSE(world().screenOpen);
+}
+
+TEST_F(IngameInterfaceTest, TheGameOverScreenTakesInputFirstAndGoesAtTheUpdateAfterALevelStart) {
+    EventList<>& closed = ui().showGameOver(25);
+    ASSERT_NE(ui().gameOverScreen(), nullptr);
+    EXPECT_EQ(&closed, &ui().gameOverScreen()->closedEvent);
+    tap("pause");
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None) << "the game-over screen took the pause";
+    ASSERT_TRUE(harness->runUntil([&] { return ui().banners().count(IngameInterface::GameOverBannerKey) != 0; }, 2.0f))
+        << "the screen has its banner shown";
+
+    world().levelStarted.fireNoArgs();
+    EXPECT_NE(ui().gameOverScreen(), nullptr) << "a level start on the worker only takes note";
+    updateInterface();
+    EXPECT_EQ(ui().gameOverScreen(), nullptr);
+}
+
 TEST_F(IngameInterfaceTest, TheMainMenuAnswerOfThePauseMenuLeavesTheGame) {
     tap("pause");
     ASSERT_EQ(ui().modal(), IngameInterface::Modal::Pause);
@@ -359,6 +392,29 @@ TEST_F(IngameInterfaceTest, TheMainMenuAnswerOfThePauseMenuLeavesTheGame) {
     tap("menu_left");
     tap("menu_accept");
     EXPECT_TRUE(harness->runUntil([&] { return harness->left(); }, 3.0f)) << "faded out and left";
+}
+
+// The Game made, building its levels and destroyed on a worker thread as in the program: the
+// thread sanitizer's run of this test finds the interface's hand-overs clean.
+class IngameInterfaceThreads : public test::IngameInterfaceFixture {};
+
+TEST_F(IngameInterfaceThreads, LevelsBuiltOnTheWorkerLeaveTheScreensToTheMainThread) {
+    start(true);
+    IngameInterface& face = ui();
+    ASSERT_TRUE(face.screensReady());
+    face.showBanner("banner_quest", "found_secret", "Amber", 100.0f);
+    face.showGameOver(10);
+    for (const char* level : {"mine1", "shalebury"}) {
+        harness->simulator().requestLevel(level, Simulator::StartEntry, fpVector2());
+        ASSERT_TRUE(harness->runUntilSettled(1000000)) << level;
+        harness->runSteps(2);
+        EXPECT_EQ(world().level->name, level);
+        EXPECT_EQ(face.gameOverScreen(), nullptr) << "gone at the update after the level start";
+    }
+    face.startConversation("crake_intro");
+    tap("pause");
+    harness->runSteps(5);
+    EXPECT_EQ(face.modal(), IngameInterface::Modal::Conversation);
 }
 
 } // namespace

@@ -5,28 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/core/io/Files.h"
-#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/math/Randomizer.h"
-#include "Framework/core/settings/SettingsHandler.h"
-#include "Framework/graphics/batch/QuadBatch.h"
-#include "Framework/graphics/batch/VertexBufferPool.h"
-#include "Framework/graphics/font/FontSet.h"
-#include "Framework/graphics/render/RenderState.h"
-#include "Framework/graphics/render/RenderTarget.h"
-#include "Framework/graphics/screen/Screen.h"
-#include "Framework/graphics/texture/Texture.h"
-#include "Framework/graphics/textureset/TextureSet.h"
-#include "Framework/menu/MenuItemFactoryRegistry.h"
-#include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
-#include "game/definitions/LoadAllDefinitions.h"
 #include "game/ui/StatusUI.h"
 #include "game/ui/UpperTalkUI.h"
 #include "game/world/World.h"
-#include "tests/game/ui/InterfaceFixture.h"
-#include "tests/support/gl/GLTestContext.h"
-#include "tools/spriteset_writer/writer/PngWriter.h"
+#include "tests/game/ui/ScreenDrawingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,50 +19,13 @@ namespace {
 
 using test::Pixel;
 
-class StatusAndTalkDrawing : public test::GLTest {
+class StatusAndTalkDrawing : public test::ScreenDrawing {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
-        VertexBufferPool::init();
-        test::loadSampleGameData(settings, localization);
-        useTargetAsScreen(target);
-        Screen::setCurrentViewportIndex(0);
-        auto fonts = std::make_shared<FontSet>();
-        fonts->load("Fonts");
-        components = std::make_unique<SystemComponents>(std::make_shared<QuadBatch>(2048), nullptr, nullptr, nullptr,
-                                                        fonts);
-        ui = components->spriteManagers->get("Sprites/ui");
+        ScreenDrawing::SetUp();
         components->spriteManagers->get("Sprites/portraits");
-        bindTarget(target);
-        setBlendMode(0);
-        clearToColor(PackedColor(0));
-    }
-    void TearDown() override {
-        components.reset();
-        Texture::purgeCache();
-        VertexBufferPool::shutdown();
-        textureScale = textureMapScale = 1.0f;
-        GLTest::TearDown();
-    }
-    void saveScreenshot(const std::string& name) {
-        const std::vector<Pixel> rows = readPixels(target, 0, 0, 640, 360);
-        spriteset::RgbaImage image(640, 360);
-        for (int y = 0; y < 360; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                const Pixel& p = rows[static_cast<std::size_t>((359 - y) * 640 + x)];
-                std::uint8_t* out = image.at(x, y);
-                out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = 255;
-            }
-        }
-        spriteset::writePngFile(name, image);
     }
     static bool reddish(const Pixel& p) { return p.a > 200 && p.r > 2 * p.g && p.r > 120; }
-
-    RenderTarget target{640, 360};
-    std::unique_ptr<SettingsHandler> settings;
-    std::unique_ptr<LocalizationHandler> localization;
-    std::unique_ptr<SystemComponents> components;
-    ISpriteManager* ui = nullptr;
 };
 
 TEST_F(StatusAndTalkDrawing, HealthBarEndsAtItsValueAndThePortraitStandsLeft) {

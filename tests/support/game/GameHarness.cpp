@@ -195,6 +195,8 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     if (options.screens) {
         makeScreenComponents();
         context.components = m_components.get();
+        if (options.graphics) m_graphics = options.graphics(*m_components);
+        context.graphics = m_graphics.get();
     }
     context.workerQueue = &m_worker;
     context.mainQueue = &m_main;
@@ -264,6 +266,7 @@ GameHarness::~GameHarness() {
     }
     m_threadedWorker.reset();
     m_game.reset();
+    m_graphics.reset();
     m_components.reset();
     if (m_localization) {
         m_localization.reset();

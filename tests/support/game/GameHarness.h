@@ -40,6 +40,7 @@ class Game;
 struct GameContext;
 class GameObjectSimulator;
 class GameSession;
+class IngameGraphics;
 class LocalizationHandler;
 class SystemComponents;
 class LevelSource;
@@ -98,6 +99,9 @@ struct HarnessOptions {
     // "Sprites/portraits" at the program's art scale. The menu item types are the test's to
     // register.
     bool screens = false;
+    // With screens: the game's graphics, made over the harness's components before the
+    // Game (null: none).
+    std::function<std::shared_ptr<IngameGraphics>(SystemComponents& components)> graphics;
     // Real ports in place of some recorders: given the recording ports, the factory the
     // game uses (a ForwardingPorts over them that overrides what it brings). Null: the
     // recorders alone.
@@ -177,6 +181,7 @@ private:
     std::unique_ptr<LocalizationHandler> m_localization;
     std::shared_ptr<GameSession> m_session;
     std::unique_ptr<SystemComponents> m_components;
+    std::shared_ptr<IngameGraphics> m_graphics;
     InlineWorkQueue m_worker;
     InlineWorkQueue m_main;
     std::unique_ptr<ThreadedWorkQueue> m_threadedWorker;
