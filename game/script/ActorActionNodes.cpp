@@ -79,11 +79,6 @@ bool ScriptNodeTriggerBehavior::act(LevelScriptSimulator& scripts, ScriptUpdateD
     return true;
 }
 
-void ScriptNodeWalkTo::update(ScriptUpdateData& data) {
-    if (!passGate(data)) return;
-    emit(actWhen(m_timer > 0.0f || anyInputTrue(data), data), data, outputs);
-}
-
 void ScriptNodeWalkTo::readProperties(const ScriptProperties& properties) { m_timeout = properties.number("Timeout"); }
 
 void ScriptNodeWalkTo::bindEntity(const std::string& slot, Entity& entity, World&) {
@@ -112,11 +107,6 @@ bool ScriptNodeWalkTo::act(LevelScriptSimulator& scripts, ScriptUpdateData& data
     }
     m_timer = 0.0f;
     return true;
-}
-
-void ScriptNodeFollow::update(ScriptUpdateData& data) {
-    if (!passGate(data)) return;
-    emit(actWhen(m_following || anyInputTrue(data), data), data, outputs);
 }
 
 void ScriptNodeFollow::readProperties(const ScriptProperties& properties) {

@@ -85,12 +85,12 @@ private:
 class ScriptNodeWalkTo final : public ScriptActionNode {
 public:
     ScriptNodeWalkTo() : ScriptActionNode("WalkTo") {}
-    void update(ScriptUpdateData& data) override;
     void readProperties(const ScriptProperties& properties) override;
     void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
+    bool keepsRunning() const override { return m_timer > 0.0f; }
 
 private:
     float m_timeout = 0.0f;
@@ -105,12 +105,12 @@ private:
 class ScriptNodeFollow final : public ScriptActionNode {
 public:
     ScriptNodeFollow() : ScriptActionNode("Follow") {}
-    void update(ScriptUpdateData& data) override;
     void readProperties(const ScriptProperties& properties) override;
     void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
+    bool keepsRunning() const override { return m_following; }
 
 private:
     float m_range = 0.0f;

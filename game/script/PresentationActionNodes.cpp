@@ -73,11 +73,6 @@ bool ScriptNodeHideUI::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
     return true;
 }
 
-void ScriptBusyActionNode::update(ScriptUpdateData& data) {
-    if (!passGate(data)) return;
-    emit(actWhen(m_busy || anyInputTrue(data), data), data, outputs);
-}
-
 void ScriptNodeCameraTarget::readProperties(const ScriptProperties& properties) {
     m_speed = properties.number("Speed");
     m_waitTime = properties.number("WaitTime");

@@ -53,9 +53,10 @@ private:
 class ScriptBusyActionNode : public ScriptActionNode {
 public:
     using ScriptActionNode::ScriptActionNode;
-    void update(ScriptUpdateData& data) override;
 
 protected:
+    bool keepsRunning() const override { return m_busy; }
+
     bool m_busy = false;
 };
 

@@ -4,7 +4,7 @@ namespace zor {
 
 void ScriptActionNode::update(ScriptUpdateData& data) {
     if (!passGate(data)) return;
-    emit(actOnTrueInput(data), data, outputs);
+    emit(actWhen(anyInputTrue(data) || keepsRunning(), data), data, outputs);
 }
 
 void ScriptActionNode::bindHandler(LevelScriptSimulator& scripts) {

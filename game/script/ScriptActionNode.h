@@ -23,6 +23,9 @@ protected:
     virtual bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) = 0;
     // Once per build, when the handler is bound (after the node's links).
     virtual void resolveAtBuild(LevelScriptSimulator&) {}
+    // An action that lasts several passes: while this holds the handler also runs in passes
+    // without a true input.
+    virtual bool keepsRunning() const { return false; }
 
     // For a class with its own update, after its gate: the handler's result when an input
     // is true and the handler is bound, else false without calling it.

@@ -80,11 +80,6 @@ bool ScriptNodeSpawn::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
     return scripts.world().spawnActor(m_definition, m_point, fpVector2(1.0f, 0.0f)) != nullptr;
 }
 
-void ScriptNodeWorldText::update(ScriptUpdateData& data) {
-    if (!passGate(data)) return;
-    emit(actWhen(m_timer > 0.0f || anyInputTrue(data), data), data, outputs);
-}
-
 void ScriptNodeWorldText::readProperties(const ScriptProperties& properties) {
     m_text = localizedScriptLine(properties.text("StringId"));
     m_lifeTime = properties.number("LifeTime");

@@ -82,12 +82,12 @@ private:
 class ScriptNodeWorldText final : public ScriptActionNode {
 public:
     ScriptNodeWorldText() : ScriptActionNode("WorldText") {}
-    void update(ScriptUpdateData& data) override;
     void readProperties(const ScriptProperties& properties) override;
     void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
+    bool keepsRunning() const override { return m_timer > 0.0f; }
 
 private:
     fpVector2 anchor(const World& world) const;
