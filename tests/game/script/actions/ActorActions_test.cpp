@@ -111,17 +111,22 @@ TEST(PlayerVitalNodes, SetAFractionOfTheUpgradedDefinitionsMaximum) {
     EXPECT_NEAR(player.water, 8.0f, 0.1f);
 }
 
+// A pulse (node 1) to a WalkTo node (2) sending the walker into the area, watched by probe 3.
+void buildWalk(ActionHarness& game, ActorObject& walker, const fpRect& area, const std::string& timeout) {
+    ShapeObject* shape = game.world.spawnShapeObject(area);
+    game.feed(1, "1");
+    game.node(2, "WalkTo", {{"Timeout", timeout}});
+    game.link(1, 2);
+    game.linkEntity(2, walker, "entity");
+    game.linkEntity(2, *shape, "shape");
+    game.probe(3, 2);
+    game.build();
+}
+
 TEST(WalkToNode, NoTimeoutEmitsAtOnceAndLeavesTheActor) {
     ActionHarness game;
     ActorObject& walker = spawnWalker(game.world);
-    ShapeObject* area = game.world.spawnShapeObject({500.0f, 100.0f, 100.0f, 100.0f});
-    game.feed(1, "1");
-    game.node(2, "WalkTo", {{"Timeout", "0"}});
-    game.link(1, 2);
-    game.linkEntity(2, walker, "entity");
-    game.linkEntity(2, *area, "shape");
-    game.probe(3, 2);
-    game.build();
+    buildWalk(game, walker, {500.0f, 100.0f, 100.0f, 100.0f}, "0");
     const float targetBefore = walker.npcBehaviorData().targetX;
     EXPECT_EQ(game.run(2, 3), "10");
     EXPECT_EQ(posted(walker), "");
@@ -138,14 +143,7 @@ TEST(WalkToNode, TargetsItsOwnXClampedIntoTheAreaAndEmitsWhenTheWalkIsOver) {
         SCOPED_TRACE(test.actorX);
         ActionHarness game;
         ActorObject& walker = spawnWalker(game.world, test.actorX);
-        ShapeObject* area = game.world.spawnShapeObject({250.0f, 100.0f, 100.0f, 100.0f});
-        game.feed(1, "1");
-        game.node(2, "WalkTo", {{"Timeout", "1"}});
-        game.link(1, 2);
-        game.linkEntity(2, walker, "entity");
-        game.linkEntity(2, *area, "shape");
-        game.probe(3, 2);
-        game.build();
+        buildWalk(game, walker, {250.0f, 100.0f, 100.0f, 100.0f}, "1");
         walker.npcBehaviorData().targetId = 77;
         EXPECT_EQ(game.run(1, 3), "0");
         EXPECT_EQ(posted(walker), "walkTo");
@@ -165,14 +163,7 @@ TEST(WalkToNode, TargetsItsOwnXClampedIntoTheAreaAndEmitsWhenTheWalkIsOver) {
 TEST(WalkToNode, AWalkLongerThanTheTimeoutIsToldTimeout) {
     ActionHarness game;
     ActorObject& walker = spawnWalker(game.world);
-    ShapeObject* area = game.world.spawnShapeObject({500.0f, 100.0f, 100.0f, 100.0f});
-    game.feed(1, "1");
-    game.node(2, "WalkTo", {{"Timeout", "0.5"}});
-    game.link(1, 2);
-    game.linkEntity(2, walker, "entity");
-    game.linkEntity(2, *area, "shape");
-    game.probe(3, 2);
-    game.build();
+    buildWalk(game, walker, {500.0f, 100.0f, 100.0f, 100.0f}, "0.5");
     EXPECT_EQ(game.run(1, 3), "0");
     EXPECT_EQ(posted(walker), "walkTo");
     walker.behaviorMachine->changeState("WalkTo");
