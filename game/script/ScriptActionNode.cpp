@@ -4,7 +4,7 @@ namespace zor {
 
 void ScriptActionNode::update(ScriptUpdateData& data) {
     if (!passGate(data)) return;
-    emit(actOnTrueInput(data), data, outputs);
+    emit(actWhen(anyInputTrue(data) || keepsRunning(), data), data, outputs);
 }
 
 void ScriptActionNode::bindHandler(LevelScriptSimulator& scripts) {
@@ -12,8 +12,10 @@ void ScriptActionNode::bindHandler(LevelScriptSimulator& scripts) {
     resolveAtBuild(scripts);
 }
 
-bool ScriptActionNode::actOnTrueInput(ScriptUpdateData& data) {
-    if (!m_scripts || !anyInputTrue(data)) return false;
+bool ScriptActionNode::actOnTrueInput(ScriptUpdateData& data) { return actWhen(anyInputTrue(data), data); }
+
+bool ScriptActionNode::actWhen(bool run, ScriptUpdateData& data) {
+    if (!m_scripts || !run) return false;
     return act(*m_scripts, data);
 }
 

@@ -21,12 +21,17 @@ public:
 protected:
     // The action: acts on the game through `scripts` and tells whether it succeeded.
     virtual bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) = 0;
-    // Once per build, when the handler is bound.
+    // Once per build, when the handler is bound (after the node's links).
     virtual void resolveAtBuild(LevelScriptSimulator&) {}
+    // An action that lasts several passes: while this holds the handler also runs in passes
+    // without a true input.
+    virtual bool keepsRunning() const { return false; }
 
     // For a class with its own update, after its gate: the handler's result when an input
     // is true and the handler is bound, else false without calling it.
     bool actOnTrueInput(ScriptUpdateData& data);
+    // The same for a class whose own rule says when the handler runs.
+    bool actWhen(bool run, ScriptUpdateData& data);
 
 private:
     LevelScriptSimulator* m_scripts = nullptr;

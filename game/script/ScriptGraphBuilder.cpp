@@ -69,7 +69,6 @@ std::shared_ptr<ScriptSystem> buildScriptGraph(const std::vector<PatchGraphNode>
         node.rect = fpRect(record.x, record.y, record.width, record.height);
         index[{std::int32_t(record.id), record.placementNumber}] = &node;
         node.readProperties(ScriptProperties(record.properties));
-        if (scripts) node.bindHandler(*scripts);
         if (node.isStartNode()) system->addStartNode(node);
         made.push_back(&node);
     }
@@ -86,6 +85,10 @@ std::shared_ptr<ScriptSystem> buildScriptGraph(const std::vector<PatchGraphNode>
             }
         }
     }
+    // Last, so that a node may check at build what it was linked to.
+    if (scripts)
+        for (ScriptNode* node : made)
+            if (node) node->bindHandler(*scripts);
     return system;
 }
 

@@ -57,7 +57,7 @@ public:
     // its id and find it again at each use.
     virtual void bindEntity(const std::string&, Entity&, World&) {}
     // Binds the node's game handler to the level scripts it acts through, after its
-    // properties were read; a graph built without a Simulator binds none.
+    // properties were read and its links bound; a graph built without a Simulator binds none.
     virtual void bindHandler(LevelScriptSimulator&) {}
 
     // True when every input carried a signal in this pass (so for no inputs).

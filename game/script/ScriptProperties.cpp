@@ -23,4 +23,8 @@ bool ScriptProperties::flag(const std::string& key) const { return valueAsBool(s
 
 std::string ScriptProperties::text(const std::string& key) const { return valueAsString(settingOf(m_values, key)); }
 
+fpVector2 ScriptProperties::vector(const std::string& key) const { return valueAsVector2(settingOf(m_values, key)); }
+
+fpRect ScriptProperties::rect(const std::string& key) const { return valueAsRect(settingOf(m_values, key)); }
+
 } // namespace zor

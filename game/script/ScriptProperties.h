@@ -5,6 +5,8 @@
 
 #include "game/world/level/PatchSet.h"
 
+#include "Framework/core/math/Rect.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,6 +23,9 @@ public:
     std::string text(const std::string& key) const;
     // For the few keys whose absence means something else than the zero.
     bool has(const std::string& key) const { return m_values.count(key) != 0; }
+    // "x;y" and "x;y;w;h"; zeros when the text is not one.
+    fpVector2 vector(const std::string& key) const;
+    fpRect rect(const std::string& key) const;
 
 private:
     const std::map<std::string, PatchGraphValue>& m_values;

@@ -5,6 +5,7 @@
 #include "game/script/LevelScriptSimulator.h"
 #include "game/script/LogicNodes.h"
 #include "game/script/ProgressActions.h"
+#include "game/script/WorldAndActorNodeTypes.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/presentation/Visualizer.h"
@@ -46,6 +47,7 @@ void ProgramPorts::registerLogicNodeTypes() const { registerLogicScriptNodes(); 
 void ProgramPorts::registerActionNodeTypes() const {
     registerEventScriptNodes();
     registerProgressActionNodes();
+    registerWorldAndActorNodeTypes();
 }
 
 } // namespace zor

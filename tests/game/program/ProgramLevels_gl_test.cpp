@@ -300,5 +300,77 @@ TEST_F(LevelProgramTest, TheLevelChooserStartsTheGameInTheLevelClicked) {
     quitToTheMenusAndEnd(game);
 }
 
+// Pixels in the box (left, top, right and bottom edges excluded) whose colour passes.
+template <class Test>
+int pixelsWhere(const Frame& frame, int left, int top, int right, int bottom, Test test) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (test(frame.at(x, y))) ++count;
+    return count;
+}
+
+// The status display's health bar in the top-left corner.
+int healthBarPixels(const CapturedImage& image) {
+    return pixelsWhere(Frame(image), 0, 0, 120, 40,
+                       [](const Frame::Colour& c) { return c[0] > 170 && c[1] < 90 && c[2] < 90; });
+}
+
+// The mean of the channels over every pixel.
+double brightness(const CapturedImage& image) {
+    double sum = 0.0;
+    pixelsWhere(Frame(image), 0, 0, image.width, image.height, [&](const Frame::Colour& c) {
+        sum += c[0] + c[1] + c[2];
+        return false;
+    });
+    return sum / (3.0 * image.width * image.height);
+}
+
+// The ending in pictures: from the arrival on the HUD is gone; after the dawn the view
+// fades to black while the game still runs, and then the game leaves for the menus.
+TEST_F(LevelProgramTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
+    const std::unique_ptr<GameProcess> game = play("shalebury_end");
+    const auto leftTheGame = [&] { return contains(readText(log()), "Game destroyed, back to the menus"); };
+    std::vector<double> shades;
+    for (int shot = 0; shot < 40 && game->running() && !leftTheGame(); ++shot) {
+        const std::optional<CapturedImage> image = captureFrame(*game);
+        if (!image || leftTheGame()) break;
+        EXPECT_EQ(healthBarPixels(*image), 0) << "frame " << shot;
+        shades.push_back(brightness(*image));
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_TRUE(game->waitUntil(leftTheGame, 60s)) << readText(log());
+    ASSERT_GE(shades.size(), 3u);
+    // Lit at first, then a frame part of the way to black.
+    const auto lit = std::max_element(shades.begin(), shades.end());
+    EXPECT_GT(*lit, 10.0);
+    EXPECT_TRUE(std::any_of(lit, shades.end(), [&](double shade) { return shade > 0.1 * *lit && shade < 0.8 * *lit; }))
+        << ::testing::PrintToString(shades);
+    ASSERT_TRUE(game->running()) << readText(errors());
+    endFromTheMenus(*game);
+}
+
+// Once the player owns its pass, a pale blue sign floats over the vault tube at the west
+// wall, in the top-left quarter of the view.
+TEST_F(LevelProgramTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
+    const std::unique_ptr<GameProcess> game = play("shalebury");
+    const auto signPixels = [](const CapturedImage& image) {
+        return pixelsWhere(Frame(image), 0, 0, image.width / 2, image.height / 2, [](const Frame::Colour& c) {
+            return c[2] > 225 && c[1] > 205 && c[0] > 150 && c[0] < 230 && c[2] - c[0] > 15;
+        });
+    };
+    std::this_thread::sleep_for(1s);  // past the fade-in
+    const std::optional<CapturedImage> before = captureFrame(*game);
+    ASSERT_TRUE(before) << readText(log());
+    EXPECT_GT(healthBarPixels(*before), 50) << "the status display";
+    EXPECT_LT(signPixels(*before), 20);
+    sendCommand({"-debug", "upgrade", "upgradeDeepvault"});
+    std::this_thread::sleep_for(1s);
+    const std::optional<CapturedImage> after = captureFrame(*game);
+    ASSERT_TRUE(after) << readText(log());
+    EXPECT_GT(signPixels(*after), 100);
+    quitToTheMenusAndEnd(*game);
+}
+
 } // namespace
 } // namespace zor::test

@@ -4,6 +4,7 @@
 #include "game/script/LevelScriptSimulator.h"
 #include "game/script/LogicNodes.h"
 #include "game/script/ProgressActions.h"
+#include "game/script/WorldAndActorNodeTypes.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 
 namespace zor::test {
@@ -26,6 +27,7 @@ std::shared_ptr<const GamePorts> withLevelScripts(std::shared_ptr<const GamePort
     registerLogicScriptNodes();
     registerEventScriptNodes();
     registerProgressActionNodes();
+    registerWorldAndActorNodeTypes();
     return std::make_shared<LevelScriptPorts>(std::move(recorders));
 }
 

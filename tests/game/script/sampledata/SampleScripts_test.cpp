@@ -1,10 +1,14 @@
 // The sample levels' script graphs in a harness game with the game's own level scripts.
 
 #include "game/script/LevelScriptSimulator.h"
+#include "game/script/ScriptLines.h"
 #include "game/script/ScriptSystem.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
+#include "game/world/entity/Destination.h"
+#include "game/world/entity/NPCBehaviorData.h"
 #include "game/world/entity/ShapeObject.h"
+#include "game/world/entity/WorldText.h"
 
 #include "game/definitions/QuestDefinition.h"
 
@@ -15,6 +19,8 @@
 #include "tests/support/script/ScriptHarnessPorts.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zor::test {
 namespace {
@@ -39,7 +45,7 @@ TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
         ASSERT_TRUE(harness.runUntilSettled(600));
         harness.runSteps(240);
         const ScriptSystem& graph = graphOf(harness);
-        EXPECT_EQ(graph.nodes().size(), 7u);
+        EXPECT_EQ(graph.nodes().size(), 12u);
         EXPECT_GE(graph.tick(), 240u);
         for (const auto& node : graph.nodes())
             for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
@@ -108,8 +114,9 @@ TEST(SampleScripts, TheMinesSavePointSavesOnActivation) {
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showSavedGameNotice").size(), notices + 1);
 }
 
-// The arrival is touched by the player's own landing (the game's contact rules), and a
-// moment later the game saves and ends with the credits.
+// The arrival is touched by the player's own landing (the game's contact rules): the player
+// is held and the HUD goes, and after a moment of dawn, the camera's rise and the fade to
+// black the game saves and ends with the credits.
 TEST(SampleScripts, TheDawnSavesAndEndsTheGameWithTheCredits) {
     HarnessOptions options(1, "shalebury_end");
     options.sampleData = true;
@@ -121,10 +128,69 @@ TEST(SampleScripts, TheDawnSavesAndEndsTheGameWithTheCredits) {
     const std::size_t notices = harness.recordings().callsStartingWith("UserInterface.showSavedGameNotice").size();
     harness.runSteps(60 * 3);
     EXPECT_FALSE(harness.game().quitRequested());
-    EXPECT_TRUE(harness.runUntil([&] { return harness.game().quitRequested(); }, 3.0f));
+    EXPECT_TRUE(harness.userInterface().hudHidden());
+    EXPECT_EQ(harness.world().player()->busyFlags & BusyFlag::Script, BusyFlag::Script);
+    EXPECT_TRUE(harness.runUntil([&] { return harness.game().quitRequested(); }, 6.0f));
+    EXPECT_EQ(harness.world().tintColor, PackedColor::fromChannels(0, 0, 0, 255));
     EXPECT_EQ(harness.recordings().callsStartingWith("UserInterface.showSavedGameNotice").size(), notices + 1);
     EXPECT_TRUE(SettingsHandler::instance().getBool("Menus.ShowCredits"));
     EXPECT_EQ(SettingsHandler::instance().getString("Menus.MainMenuScene"), "main_menu_end");
+}
+
+std::vector<const WorldText*> worldTexts(GameHarness& harness) {
+    std::vector<const WorldText*> texts;
+    for (const auto& [id, text] : harness.world().worldTexts()) texts.push_back(text);
+    return texts;
+}
+
+TEST(SampleScripts, TheMineWelcomesThePlayerOnceAtTheArrival) {
+    const auto harness = playIn("mine1");
+    for (int entry = 0; entry < 2; ++entry) {
+        stepInside(*harness, "arrival", false);
+        harness->runSteps(1);
+    }
+    const auto texts = worldTexts(*harness);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front()->text, localizedScriptLine("mine_welcome"));
+    EXPECT_TRUE(texts.front()->timed);
+}
+
+TEST(SampleScripts, TheHiddenPocketShakesRumblesAndShowsItsBanner) {
+    const auto harness = playIn("cinder_hollow");
+    stepInside(*harness, "hidden_pocket", false);
+    EXPECT_GT(harness->world().shake.remaining, 0.0f);
+    const auto& cues = harness->recordings().cues;
+    EXPECT_TRUE(std::any_of(cues.begin(), cues.end(), [](const CuePlay& cue) { return cue.cue == "fallblock_rumble"; }));
+    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner pocket_found banner_pocket ").size(), 1u);
+}
+
+// With the pass owned the tube is marked and signed; Wenna strolls near it either way.
+TEST(SampleScripts, TheVaultTubeIsMarkedAndSignedForTheOwnerOfItsPass) {
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned);
+        const auto harness = playIn("shalebury");
+        if (owned) harness->world().progress.items.counts["enable_tube_deepvault"] = 1;
+        harness->runSteps(60);
+        const ShapeObject& tube = shapeNamed(*harness, "vault_tube");
+        const auto& markers = harness->world().destinations();
+        const bool marked = std::any_of(markers.begin(), markers.end(), [&](const auto& marker) {
+            return marker.second->getPosition().x == tube.getPosition().x;
+        });
+        EXPECT_EQ(marked, owned);
+        const auto texts = worldTexts(*harness);
+        const bool signed_ = std::any_of(texts.begin(), texts.end(), [](const WorldText* text) {
+            return text->text == localizedScriptLine("town_tube_open");
+        });
+        EXPECT_EQ(signed_, owned);
+        const fpRect stroll = shapeNamed(*harness, "tube_stroll").physicalObject.getBounds();
+        int strollers = 0;
+        for (const auto& [id, object] : harness->world().gameObjects()) {
+            if (object->name != "wenna") continue;
+            ++strollers;
+            EXPECT_EQ(static_cast<ActorObject*>(object)->npcBehaviorData().homeArea.x, stroll.x);
+        }
+        EXPECT_EQ(strollers, 1);
+    }
 }
 
 } // namespace

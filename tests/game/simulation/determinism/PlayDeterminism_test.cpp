@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::uint32_t Seed = 33;
 constexpr std::int32_t Steps = 10000;
-constexpr std::uint64_t GoldenHash = 0x24f02a4caebd0b32;
+constexpr std::uint64_t GoldenHash = 0x59af969d42ffc176;
 
 // A child run writes its hash here instead of only checking it.
 constexpr const char* HashFileVariable = "ZOR_PLAY_HASH_FILE";

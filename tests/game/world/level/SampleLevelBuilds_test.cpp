@@ -52,7 +52,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0x8afa94663a3490bcull}, {true, 0x6c8add6ab7f338f3ull}};
+    const Case cases[] = {{false, 0x84f707ee03568e66ull}, {true, 0xded8a2eb1efcd9c7ull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
