@@ -24,7 +24,7 @@ TEST_F(KeyTexturesTest, TheNineShippedKeysLoadAndGoWithTheShutdownList) {
         const std::shared_ptr<Texture> texture = keyTexture(number);
         ASSERT_NE(texture, nullptr) << number;
         EXPECT_EQ(texture->cached()->name, "Textures/key_" + std::to_string(number) + ".png");
-        EXPECT_EQ(texture->cached()->pixelWidth, 48) << number;
+        EXPECT_EQ(texture->cached()->pixelWidth, 16) << number;
         EXPECT_NE(texture->glTexture(), 0u) << number;
         // 2 and 8 repeat across, 4 and 6 down, 5 both ways, the corners clamp.
         const bool across = number == 2 || number == 5 || number == 8;
