@@ -32,6 +32,12 @@ constexpr std::uint32_t EdgeGroundMask =
     CollisionGroup::HardEnemies | CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr std::uint32_t MeetingMask = CollisionGroup::Actors;
 const std::string LegsPart = "legs";
+const MachineInput JumpFall("jump_fall");
+const MachineInput Hide("hide");
+const MachineInput Land("land");
+const MachineInput Idle("idle");
+const MachineInput LadderUp("ladder_up");
+const MachineInput LadderDown("ladder_down");
 
 fpVector2 gravityDirection(const GameObject& object) {
     return object.gameObjectDefinition().gravityFromRotation ? object.facing : fpVector2(0.0f, 1.0f);
@@ -102,16 +108,16 @@ void ObjectPhysics::updateActorSenses(GameObjectSimulator& objects, ActorObject&
     const std::string& bodyPart = actor.definition().animationState;
     if (actor.climbing == 0) {
         if (actor.groundState == 0 && actor.wallSide == 0) {
-            actor.sendAnimationInput("jump_fall", bodyPart);
-            actor.sendAnimationInput("hide", LegsPart);
+            actor.sendAnimationInput(JumpFall, bodyPart);
+            actor.sendAnimationInput(Hide, LegsPart);
         } else if (actor.groundState != 0 && context.previousGround == 0) {
-            actor.sendAnimationInput("land", bodyPart);
-            actor.sendAnimationInput("idle", LegsPart);
+            actor.sendAnimationInput(Land, bodyPart);
+            actor.sendAnimationInput(Idle, LegsPart);
         }
     } else {
         const float climbSpeed = actor.physicalObject.velocity.y;
-        actor.sendAnimationInput(climbSpeed < 0.0f ? "ladder_up" : "ladder_down", bodyPart);
-        actor.sendAnimationInput("hide", LegsPart);
+        actor.sendAnimationInput(climbSpeed < 0.0f ? LadderUp : LadderDown, bodyPart);
+        actor.sendAnimationInput(Hide, LegsPart);
         if (!(actor.animationRecoveryDuration > 0.0f))
             actor.animationSpeed = climbSpeed != 0.0f ? ClimbAnimationSpeed : 0.0f;
     }

@@ -307,6 +307,41 @@ TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
     EXPECT_EQ(wide->inputMask(), 0u);
 }
 
+// A numbered input sets the bit its text sets, in the nested machine's tree too, whether it
+// was numbered before the machine was made or after; one the tree lacks sets nothing.
+TEST(BehaviorMachine, ANumberedInputSetsTheBitOfItsText) {
+    const MachineInput early("b");
+    std::string states;
+    for (int i = 0; i <= 32; ++i)
+        states += "<Transition Input=\"i" + std::to_string(i) + "\" Destination=\"\"/>";
+    const Machines machines(R"(
+      <Animation><Name>sub</Name><InitialState>inner</InitialState>
+        <State Name="inner"><Transition Input="c" Destination=""/></State>
+      </Animation>
+      <Animation><Name>order</Name><InitialState>first</InitialState>
+        <State Name="first"><Transition Input="a" Destination=""/></State>
+        <State Name="held" Machine="sub"><Transition Input="b" Destination=""/></State>
+      </Animation>
+      <Animation><Name>wide</Name><InitialState>s</InitialState><State Name="s">)" +
+                            states + "</State></Animation>");
+    const auto made = machines.make("order");
+    const MachineInput late("c");
+    const MachineInput unknown("numbered but in no machine");
+    for (const MachineInput* input : {&early, &late, &unknown}) {
+        const auto byText = machines.make("order");
+        const auto byNumber = machines.make("order");
+        EXPECT_EQ(byNumber->postEvent(*input), byText->postEvent(input->name())) << input->name();
+        EXPECT_EQ(byNumber->inputMask(), byText->inputMask()) << input->name();
+        // Its nested machine shares the tree's inputs.
+        byNumber->clearInputs();
+        byNumber->changeState("held");
+        EXPECT_EQ(nested(*byNumber).postEvent(*input), input != &unknown) << input->name();
+    }
+    const auto wide = machines.make("wide");
+    EXPECT_TRUE(wide->postEvent(MachineInput("i32")));
+    EXPECT_EQ(wide->inputMask(), 1u) << "the 33rd name shares the first one's bit";
+}
+
 TEST(BehaviorMachine, ARecordWhoseStateNamesNoStateIsRefused) {
     const auto leaf = std::make_shared<StateCreationData>("a", std::vector<StateCreationData::Transition>{},
                                                           nullptr, nullptr, "", StateCreationData::Children{},
