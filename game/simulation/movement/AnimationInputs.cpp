@@ -1,4 +1,5 @@
 #include "game/simulation/movement/AnimationInputs.h"
+#include "game/simulation/movement/AnimationInputNames.h"
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/ObjectStepContext.h"
@@ -9,7 +10,6 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/ExitObject.h"
-#include "game/world/entity/MachineInput.h"
 #include "game/world/level/PatchSet.h"
 #include "game/world/physics/PhysicsSystem.h"
 #include "game/world/progress/ItemCountMap.h"
@@ -27,17 +27,9 @@ constexpr float CreepSpeed = 0.5f;
 constexpr float FirstActivationDelay = 0.5f;  // seconds of a new level
 constexpr float ActivationPeriod = 0.2f;
 constexpr float TalkReach = 120.0f;  // side of the square searched for townsfolk
-const std::string LegsPart = "legs";
 const std::string ActivateIndicator = "activate";
 const std::string DefaultExitSound = "enter_cave";
-const MachineInput Move("move");
-const MachineInput Walk("walk");
-const MachineInput Run("run");
-const MachineInput Idle("idle");
-const MachineInput AttackUp("attack_up");
-const MachineInput AttackSide("attack_side");
-const MachineInput AttackDown("attack_down");
-const MachineInput LookDown("look_down");
+using namespace animationInput;
 
 bool attacking(const ActorObject& actor) {
     return actor.attackTimer > 0.0f || actor.weaponCooldown > 0.0f || actor.chargeTime > 0.0f;

@@ -3,6 +3,7 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/ObjectStepContext.h"
 #include "game/simulation/behavior/BehaviorData.h"
+#include "game/simulation/movement/AnimationInputNames.h"
 #include "game/simulation/movement/CameraStep.h"
 
 #include "game/definitions/NameEnumerations.h"
@@ -31,13 +32,7 @@ constexpr float EdgeProbeDistance = 4.0f;
 constexpr std::uint32_t EdgeGroundMask =
     CollisionGroup::HardEnemies | CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr std::uint32_t MeetingMask = CollisionGroup::Actors;
-const std::string LegsPart = "legs";
-const MachineInput JumpFall("jump_fall");
-const MachineInput Hide("hide");
-const MachineInput Land("land");
-const MachineInput Idle("idle");
-const MachineInput LadderUp("ladder_up");
-const MachineInput LadderDown("ladder_down");
+using namespace animationInput;
 
 fpVector2 gravityDirection(const GameObject& object) {
     return object.gameObjectDefinition().gravityFromRotation ? object.facing : fpVector2(0.0f, 1.0f);

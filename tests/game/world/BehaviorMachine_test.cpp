@@ -271,11 +271,13 @@ TEST(BehaviorMachine, AnEmptyDestinationConsumesItsInputAndTheNextTransitionIsTe
     EXPECT_FALSE(machine->hasPendingInput());
 }
 
-TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
+// "order" (inputs "a"; "b" on the state "held", which runs "sub" with "c") and "wide"
+// (33 inputs "i0" to "i32" on one state).
+std::string orderAndWide() {
     std::string states;
     for (int i = 0; i <= 32; ++i)
         states += "<Transition Input=\"i" + std::to_string(i) + "\" Destination=\"\"/>";
-    const Machines machines(R"(
+    return R"(
       <Animation><Name>sub</Name><InitialState>inner</InitialState>
         <State Name="inner"><Transition Input="c" Destination=""/></State>
       </Animation>
@@ -284,7 +286,11 @@ TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
         <State Name="held" Machine="sub"><Transition Input="b" Destination=""/></State>
       </Animation>
       <Animation><Name>wide</Name><InitialState>s</InitialState><State Name="s">)" +
-                            states + "</State></Animation>");
+           states + "</State></Animation>";
+}
+
+TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
+    const Machines machines(orderAndWide());
 
     // A nested machine's inputs are counted before those of the state that runs it.
     const struct {
@@ -311,19 +317,7 @@ TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
 // was numbered before the machine was made or after; one the tree lacks sets nothing.
 TEST(BehaviorMachine, ANumberedInputSetsTheBitOfItsText) {
     const MachineInput early("b");
-    std::string states;
-    for (int i = 0; i <= 32; ++i)
-        states += "<Transition Input=\"i" + std::to_string(i) + "\" Destination=\"\"/>";
-    const Machines machines(R"(
-      <Animation><Name>sub</Name><InitialState>inner</InitialState>
-        <State Name="inner"><Transition Input="c" Destination=""/></State>
-      </Animation>
-      <Animation><Name>order</Name><InitialState>first</InitialState>
-        <State Name="first"><Transition Input="a" Destination=""/></State>
-        <State Name="held" Machine="sub"><Transition Input="b" Destination=""/></State>
-      </Animation>
-      <Animation><Name>wide</Name><InitialState>s</InitialState><State Name="s">)" +
-                            states + "</State></Animation>");
+    const Machines machines(orderAndWide());
     const auto made = machines.make("order");
     const MachineInput late("c");
     const MachineInput unknown("numbered but in no machine");
