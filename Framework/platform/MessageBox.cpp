@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,9 +49,30 @@ bool environmentSet(const char* name) {
 
 constexpr useconds_t BoxPollMicroseconds = 10000;
 
+// Shows the box from a child of its own and waits for it, polling: when the program is gone
+// (a parent killed without a word), it ends its process group, the box's processes with it.
+[[noreturn]] void watchBox(pid_t program, const std::string& caption, const std::string& text) {
+    const pid_t shower = ::fork();
+    if (shower == 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+        _exit(0);
+    }
+    for (;;) {
+        const pid_t ended = shower < 0 ? shower : ::waitpid(shower, nullptr, WNOHANG);
+        if (ended == shower || (ended < 0 && errno != EINTR)) _exit(0);
+        if (::getppid() != program) {
+            ::kill(-::getpid(), SIGTERM);
+            _exit(0);
+        }
+        ::usleep(BoxPollMicroseconds);
+    }
+}
+
 // SDL shows the box from a child process of its own, which would outlive a program ended
 // by a signal and stay on the screen. So the box runs in a process group of ours, which a
-// quit signal ends, and which ends itself when the program dies without a word.
+// quit signal to the program ends, and which ends itself when the program dies without a
+// word. Its processes handle no signal of their own: the default course ends them at once
+// under every runtime, where a handler inherited from the program could be held back.
 void showBoxInOwnProcessGroup(const std::string& caption, const std::string& text) {
     const pid_t parent = ::getpid();
     std::fflush(stdout);
@@ -63,12 +83,8 @@ void showBoxInOwnProcessGroup(const std::string& caption, const std::string& tex
     }
     if (box == 0) {
         ::setpgid(0, 0);
-        exitOnQuitSignal(0);
-        endProcessGroupOnQuitSignal(::getpid());
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) _exit(0);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
-        _exit(0);
+        restoreDefaultQuitSignals();
+        watchBox(parent, caption, text);
     }
     // Set on both sides, so the group exists before either goes on.
     ::setpgid(box, box);

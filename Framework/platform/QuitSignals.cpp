@@ -60,6 +60,16 @@ void exitOnQuitSignal(int exitCode) {
     for (const int signal : QuitSignals) install(signal, SA_RESTART);
 }
 
+void restoreDefaultQuitSignals() {
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    for (const int signal : QuitSignals) {
+        std::signal(signal, SIG_DFL);
+        sigaddset(&quitSignals, signal);
+    }
+    sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
+}
+
 void endProcessGroupOnQuitSignal(int processGroup) { g_endedGroup = processGroup; }
 
 } // namespace zor

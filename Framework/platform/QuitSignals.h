@@ -22,6 +22,11 @@ bool forwardQuitSignals();
 // Standard output and error are flushed first.
 void exitOnQuitSignal(int exitCode);
 
+// The quit signals take their default course again and none is blocked: for a child
+// process that every quit signal must end at once, also where the parent's handlers would
+// be held back (ThreadSanitizer holds a handled signal while a call blocks).
+void restoreDefaultQuitSignals();
+
 // A process group that such a quit signal ends (SIGTERM) before the process exits, so no
 // helper process outlives it; 0 for none.
 void endProcessGroupOnQuitSignal(int processGroup);

@@ -52,6 +52,7 @@ void World::registerEntity(Entity* entity) {
         auto* object = static_cast<GameObject*>(entity);
         m_gameObjects.emplace(id, object);
         if (object->kind() == GameObjectKind::Projectile) m_projectiles.emplace(id, static_cast<Projectile*>(object));
+        if (object->kind() == GameObjectKind::Actor) m_actors.emplace(id, static_cast<ActorObject*>(object));
         break;
     }
     case EntityType::Effect: m_effects.emplace(id, static_cast<EffectObject*>(entity)); break;
@@ -120,6 +121,7 @@ void World::unregister(Entity* entity) {
     case EntityType::GameObject: {
         auto* object = static_cast<GameObject*>(entity);
         if (object->kind() == GameObjectKind::Projectile) m_projectiles.erase(id);
+        if (object->kind() == GameObjectKind::Actor) m_actors.erase(id);
         if (object == m_player) m_player = nullptr;
         m_gameObjects.erase(id);
         break;

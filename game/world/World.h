@@ -166,6 +166,8 @@ public:
 
     const Table<Entity>& entities() const { return m_entities; }
     const Table<GameObject>& gameObjects() const { return m_gameObjects; }
+    // The game objects that are actors, the player included.
+    const Table<ActorObject>& actors() const { return m_actors; }
     const Table<ShapeObject>& shapeObjects() const { return m_shapeObjects; }
     const Table<Projectile>& projectiles() const { return m_projectiles; }
     const Table<EffectObject>& effects() const { return m_effects; }
@@ -225,6 +227,7 @@ private:
     Randomizer& m_random;
     Table<Entity> m_entities;  // owns every registered entity
     Table<GameObject> m_gameObjects;
+    Table<ActorObject> m_actors;
     Table<ShapeObject> m_shapeObjects;
     Table<Projectile> m_projectiles;
     Table<EffectObject> m_effects;

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* LogSource = "Behavior";
 // Keeps instructions that keep answering Finished from holding up the game step.
 constexpr int MaxStepsPerTick = 9;
-constexpr std::string_view HeartbeatInput = "heartbeat";
+const MachineInput HeartbeatInput("heartbeat");
 
 } // namespace
 

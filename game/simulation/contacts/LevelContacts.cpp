@@ -55,11 +55,16 @@ bool solidWithFlag(const GameObjectSimulator& objects, std::int32_t column, std:
     return objects.isSolidCell({column, row}) && tileMaterialAtChecked(*objects.world().level, column, row).has(flag);
 }
 
+const MachineInput AtStep("atStep");
+const MachineInput Collision("collision");
+const MachineInput CollisionAir("collisionAir");
+const MachineInput CollisionGround("collisionGround");
+
 void queueSound(GameObject& object, const std::string& cue) {
     if (!cue.empty()) object.pendingSounds.push_back(cue);
 }
 
-void post(ActorObject& actor, const char* event) {
+void post(ActorObject& actor, const MachineInput& event) {
     if (actor.behaviorMachine) actor.behaviorMachine->postEvent(event);
 }
 
@@ -252,10 +257,10 @@ void postCollisionEvents(GameObjectSimulator& objects, ActorObject& actor) {
                                                                  : bounds.right() + StepProbeSide;
         if (!physics.testRect(fpRect(bounds.x, bounds.y - TileSize, 1.0f, 1.0f), body.mask) &&
             !physics.testRect(fpRect(x, bounds.y - TileSize, 1.0f, 1.0f), body.mask))
-            post(actor, "atStep");
+            post(actor, AtStep);
     }
-    post(actor, "collision");
-    post(actor, actor.groundState == 0 ? "collisionAir" : "collisionGround");
+    post(actor, Collision);
+    post(actor, actor.groundState == 0 ? CollisionAir : CollisionGround);
 }
 
 } // namespace zor

@@ -16,6 +16,8 @@ namespace zor {
 
 namespace {
 
+const MachineInput LostGround("lostGround");
+
 // The attack timer is not among them: the attack cycle counts it down itself and strikes
 // when it runs out, so a second count here would end wind-ups before they could strike.
 void countDown(ActorObject& actor, float step) {
@@ -56,7 +58,7 @@ void ActorMovement::updateActor(GameObjectSimulator& objects, ActorObject& actor
     if (player) updateLadder(objects, actor, context);
     if (actor.doubleJumpActive) endDoubleJumpAnimationWhenSettled(actor);
     if (context.previousGround != 0 && actor.groundState == 0 && actor.behaviorMachine)
-        actor.behaviorMachine->postEvent("lostGround");
+        actor.behaviorMachine->postEvent(LostGround);
     updateRunning(actor);
     updateWallSlide(objects, actor, context.step);
     objects.updateAttack(actor, context.step);

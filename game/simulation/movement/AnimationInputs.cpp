@@ -1,4 +1,5 @@
 #include "game/simulation/movement/AnimationInputs.h"
+#include "game/simulation/movement/AnimationInputNames.h"
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/ObjectStepContext.h"
@@ -26,9 +27,9 @@ constexpr float CreepSpeed = 0.5f;
 constexpr float FirstActivationDelay = 0.5f;  // seconds of a new level
 constexpr float ActivationPeriod = 0.2f;
 constexpr float TalkReach = 120.0f;  // side of the square searched for townsfolk
-const std::string LegsPart = "legs";
 const std::string ActivateIndicator = "activate";
 const std::string DefaultExitSound = "enter_cave";
+using namespace animationInput;
 
 bool attacking(const ActorObject& actor) {
     return actor.attackTimer > 0.0f || actor.weaponCooldown > 0.0f || actor.chargeTime > 0.0f;
@@ -113,10 +114,10 @@ void updateAnimationInputs(GameObjectSimulator& objects, ActorObject& actor, con
     float& speedX = actor.physicalObject.velocity.x;
     const float speed = std::fabs(speedX);
     if (speed >= MovingSpeed) {
-        actor.sendAnimationInput("move", body);
-        actor.sendAnimationInput("attack_side", body);
-        if (onGround) actor.sendAnimationInput("walk", LegsPart);
-        actor.sendAnimationInput(speed <= definition.walkSpeed ? "walk" : "run", body);
+        actor.sendAnimationInput(Move, body);
+        actor.sendAnimationInput(AttackSide, body);
+        if (onGround) actor.sendAnimationInput(Walk, LegsPart);
+        actor.sendAnimationInput(speed <= definition.walkSpeed ? Walk : Run, body);
         if (&actor != objects.world().player()) return;
         if (!(actor.weaponCooldown > 0.0f) && !(actor.attackTimer > 0.0f) && onGround) {
             // The legs keep pace with the ground; a walker without a speed plays as is.
@@ -125,15 +126,15 @@ void updateAnimationInputs(GameObjectSimulator& objects, ActorObject& actor, con
         }
     } else {
         if (speed < CreepSpeed) speedX = 0.0f;
-        actor.sendAnimationInput("idle", body);
-        if (onGround) actor.sendAnimationInput("idle", LegsPart);
+        actor.sendAnimationInput(Idle, body);
+        if (onGround) actor.sendAnimationInput(Idle, LegsPart);
         const std::int32_t aimY = actor.aimDirection.y;
         if (attacking(actor)) {
-            actor.sendAnimationInput(aimY < 0 ? "attack_up" : aimY == 0 ? "attack_side" : "attack_down", body);
+            actor.sendAnimationInput(aimY < 0 ? AttackUp : aimY == 0 ? AttackSide : AttackDown, body);
         } else if (aimY < 0) {
             actor.lookUpRequest = true;
         } else if (aimY > 0 && onGround) {
-            actor.sendAnimationInput("look_down", body);
+            actor.sendAnimationInput(LookDown, body);
         }
     }
     actor.setAnimationSpeed(1.0f, 0.0f);

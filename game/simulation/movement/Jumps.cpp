@@ -2,6 +2,7 @@
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/ObjectStepContext.h"
+#include "game/simulation/movement/AnimationInputNames.h"
 #include "game/simulation/ports/UserInterface.h"
 
 #include "game/definitions/DamageData.h"
@@ -27,7 +28,7 @@ constexpr float WallJumpLock = 0.05f;  // seconds
 constexpr float ReleasedJumpRise = -220.0f;
 constexpr float RunBoost = 0.4f;
 constexpr float LowWater = 0.1f;
-const std::string LegsPart = "legs";
+using animationInput::LegsPart;
 
 enum class Launch { None, Jump, Plate };
 

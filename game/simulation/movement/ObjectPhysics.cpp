@@ -3,6 +3,7 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/ObjectStepContext.h"
 #include "game/simulation/behavior/BehaviorData.h"
+#include "game/simulation/movement/AnimationInputNames.h"
 #include "game/simulation/movement/CameraStep.h"
 
 #include "game/definitions/NameEnumerations.h"
@@ -31,7 +32,7 @@ constexpr float EdgeProbeDistance = 4.0f;
 constexpr std::uint32_t EdgeGroundMask =
     CollisionGroup::HardEnemies | CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr std::uint32_t MeetingMask = CollisionGroup::Actors;
-const std::string LegsPart = "legs";
+using namespace animationInput;
 
 fpVector2 gravityDirection(const GameObject& object) {
     return object.gameObjectDefinition().gravityFromRotation ? object.facing : fpVector2(0.0f, 1.0f);
@@ -102,16 +103,16 @@ void ObjectPhysics::updateActorSenses(GameObjectSimulator& objects, ActorObject&
     const std::string& bodyPart = actor.definition().animationState;
     if (actor.climbing == 0) {
         if (actor.groundState == 0 && actor.wallSide == 0) {
-            actor.sendAnimationInput("jump_fall", bodyPart);
-            actor.sendAnimationInput("hide", LegsPart);
+            actor.sendAnimationInput(JumpFall, bodyPart);
+            actor.sendAnimationInput(Hide, LegsPart);
         } else if (actor.groundState != 0 && context.previousGround == 0) {
-            actor.sendAnimationInput("land", bodyPart);
-            actor.sendAnimationInput("idle", LegsPart);
+            actor.sendAnimationInput(Land, bodyPart);
+            actor.sendAnimationInput(Idle, LegsPart);
         }
     } else {
         const float climbSpeed = actor.physicalObject.velocity.y;
-        actor.sendAnimationInput(climbSpeed < 0.0f ? "ladder_up" : "ladder_down", bodyPart);
-        actor.sendAnimationInput("hide", LegsPart);
+        actor.sendAnimationInput(climbSpeed < 0.0f ? LadderUp : LadderDown, bodyPart);
+        actor.sendAnimationInput(Hide, LegsPart);
         if (!(actor.animationRecoveryDuration > 0.0f))
             actor.animationSpeed = climbSpeed != 0.0f ? ClimbAnimationSpeed : 0.0f;
     }

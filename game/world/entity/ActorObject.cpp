@@ -99,7 +99,8 @@ NPCBehaviorData& ActorObject::npcBehaviorData() {
     return *m_npcData;
 }
 
-bool ActorObject::sendAnimationInput(const std::string& input, const std::string& part) {
+template <class Input>
+bool ActorObject::postAnimationInput(const Input& input, const std::string& part) {
     if (!part.empty()) {
         const auto found = animationParts.find(part);
         return found != animationParts.end() && found->second.machine && found->second.machine->postEvent(input);
@@ -108,6 +109,14 @@ bool ActorObject::sendAnimationInput(const std::string& input, const std::string
     for (auto& [partName, entry] : animationParts)
         if (entry.machine) result = entry.machine->postEvent(input);
     return result;
+}
+
+bool ActorObject::sendAnimationInput(const std::string& input, const std::string& part) {
+    return postAnimationInput(std::string_view(input), part);
+}
+
+bool ActorObject::sendAnimationInput(const MachineInput& input, const std::string& part) {
+    return postAnimationInput(input, part);
 }
 
 fpVector2 ActorObject::projectileSpawnOffset() const {

@@ -14,6 +14,7 @@
 namespace zor {
 
 class BehaviorMachine;
+class MachineInput;
 struct NPCBehaviorData;
 
 // One animated part of an actor. The restart flag asks the presentation to play the
@@ -60,6 +61,7 @@ public:
     // part name; the result of the last machine posted to (whether it knows the input),
     // false when there was none.
     bool sendAnimationInput(const std::string& input, const std::string& part);
+    bool sendAnimationInput(const MachineInput& input, const std::string& part);
     // From the position to the muzzle: the current weapon's spawn offset (when it has one)
     // plus the definition's, in world orientation.
     fpVector2 projectileSpawnOffset() const;
@@ -220,6 +222,8 @@ public:
     void setAnimationSpeed(float speed, float recovery);
 
 private:
+    template <class Input>
+    bool postAnimationInput(const Input& input, const std::string& part);
     std::shared_ptr<NPCBehaviorData> m_npcData;
     std::shared_ptr<const ActorDefinition> m_definition;
 };

@@ -39,8 +39,14 @@ BehaviorMachine::BehaviorMachine(std::shared_ptr<const StateCreationData> record
 }
 
 void BehaviorMachine::addInputs(const StateCreationData& state) {
-    for (const StateCreationData::Transition& transition : state.transitions)
-        m_inputTable->emplace(transition.input, std::uint32_t(m_inputTable->size()));
+    for (const StateCreationData::Transition& transition : state.transitions) {
+        const auto index = std::uint32_t(m_inputTable->indices.size());
+        if (!m_inputTable->indices.emplace(transition.input, index).second) continue;
+        const std::uint32_t number = machineInputNumber(transition.input);
+        std::vector<std::uint32_t>& bits = m_inputTable->bitsByNumber;
+        if (bits.size() <= number) bits.resize(number + 1, 0);
+        bits[number] = std::uint32_t(1) << (index % MaskBits);
+    }
 }
 
 void BehaviorMachine::resolveRoutes() {
@@ -64,8 +70,8 @@ BehaviorMachine::Slot& BehaviorMachine::requireSlot(const std::string& stateName
 }
 
 std::uint32_t BehaviorMachine::inputBit(std::string_view input) const {
-    const auto found = findName(*m_inputTable, input);
-    return found == m_inputTable->end() ? 0 : std::uint32_t(1) << (found->second % MaskBits);
+    const auto found = findName(m_inputTable->indices, input);
+    return found == m_inputTable->indices.end() ? 0 : std::uint32_t(1) << (found->second % MaskBits);
 }
 
 void BehaviorMachine::enter() {
@@ -95,6 +101,13 @@ bool BehaviorMachine::update() {
 
 bool BehaviorMachine::postEvent(std::string_view input) {
     const std::uint32_t bit = inputBit(input);
+    m_inputMask |= bit;
+    return bit != 0;
+}
+
+bool BehaviorMachine::postEvent(const MachineInput& input) {
+    const std::vector<std::uint32_t>& bits = m_inputTable->bitsByNumber;
+    const std::uint32_t bit = input.number() < bits.size() ? bits[input.number()] : 0;
     m_inputMask |= bit;
     return bit != 0;
 }

@@ -13,6 +13,7 @@
 
 #include "game/definitions/NameMap.h"
 #include "game/definitions/StateCreationData.h"
+#include "game/world/entity/MachineInput.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,7 @@ public:
     virtual bool update() { return false; }
     // True when the tree knows the input; a plain state knows none.
     virtual bool postEvent(std::string_view) { return false; }
+    virtual bool postEvent(const MachineInput&) { return false; }
     // The name of the current leaf: the state's own name for a plain state.
     virtual const std::string& name() const { return m_record->name; }
     // The definition record of the current leaf; null for a leaf made without one.
@@ -74,6 +76,8 @@ public:
     // Sets the input's bit in this machine's mask; an input no transition of the tree names
     // is ignored (false).
     bool postEvent(std::string_view input) override;
+    // The same for an input numbered once, without a look-up of its text.
+    bool postEvent(const MachineInput& input) override;
     const std::string& name() const override;
     const MachineStateDefinition* data() const override;
 
@@ -107,7 +111,12 @@ private:
         std::unique_ptr<BehaviorMachineState> state;
         std::vector<Route> routes;
     };
-    using InputTable = NameMap<std::uint32_t>;
+    // Shared by every machine of the tree: input name to index, in order of first use, and
+    // the bit of each input by its process-wide number (0 for the inputs the tree lacks).
+    struct InputTable {
+        NameMap<std::uint32_t> indices;
+        std::vector<std::uint32_t> bitsByNumber;
+    };
 
     void addInputs(const StateCreationData& state);
     void resolveRoutes();
@@ -117,7 +126,6 @@ private:
     void moveTo(Slot& next);
 
     BehaviorMachine* m_parent;
-    // Shared by every machine of the tree: input name to index, in order of first use.
     std::shared_ptr<InputTable> m_inputTable;
     std::uint32_t m_inputMask = 0;
     NameMap<Slot> m_states;

@@ -147,10 +147,25 @@ void CellSystem::remove(CellObject& body) {
     body.m_cellRange = CellRange();
 }
 
-std::int32_t CellSystem::query(std::vector<CellObject*>& out, const fpRect& rect, std::uint32_t mask) const {
+CellRange CellSystem::queryRange(const fpRect& rect) const {
     const float widen = m_maxSmallSize / 2.0f;
-    const CellRange range =
-        cellRange({rect.x - widen, rect.y - widen, rect.w + 2.0f * widen, rect.h + 2.0f * widen});
+    return cellRange({rect.x - widen, rect.y - widen, rect.w + 2.0f * widen, rect.h + 2.0f * widen});
+}
+
+bool CellSystem::queryFinds(const CellObject& body, const CellRange& range, const fpRect& rect, std::uint32_t mask) {
+    const CellRange& listed = body.m_cellRange;
+    if (listed.isZero()) return false;
+    const std::int32_t layer = cellLayerOf(body.group);
+    if (layer < 0 || layer >= CellGroupListCount || (mask & (1u << layer)) == 0) return false;
+    const bool sharesGridCell = std::max(listed.column, range.column) <
+                                    std::min(listed.column + listed.columns, range.column + range.columns) &&
+                                std::max(listed.row, range.row) < std::min(listed.row + listed.rows, range.row + range.rows);
+    if (!sharesGridCell && !(listed.outside && range.outside)) return false;
+    return overlapsStrictly(body.getBounds(), rect);
+}
+
+std::int32_t CellSystem::query(std::vector<CellObject*>& out, const fpRect& rect, std::uint32_t mask) const {
+    const CellRange range = queryRange(rect);
     std::int32_t count = 0;
     mask &= CellGroupBits;
     if (mask != 0) {

@@ -117,6 +117,11 @@ public:
     // strictly (touching edges do not count), each large body once even when the output
     // already held it; returns how many it appended. The output is not cleared.
     std::int32_t query(std::vector<CellObject*>& out, const fpRect& rect, std::uint32_t mask) const;
+    // The cells query walks for the rectangle.
+    CellRange queryRange(const fpRect& rect) const;
+    // Whether query(out, rect, mask) lists the body, `range` being queryRange(rect): without
+    // walking the cells' lists, for a caller that knows its few candidates.
+    static bool queryFinds(const CellObject& body, const CellRange& range, const fpRect& rect, std::uint32_t mask);
 
     // Under the switch "cells": the grid, and every body of the cells in view with lines to
     // the cells that list it.

@@ -76,6 +76,14 @@ bool PhysicsSystem::queryBodies(const fpRect& rect, std::uint32_t mask, std::vec
     return out.size() > before;
 }
 
+bool PhysicsSystem::queryFinds(const PhysicalObject& object, const fpRect& rect, std::uint32_t mask) const {
+    if (object.cellSystem() != m_cellSystem) return false;
+    const CellRange range = m_cellSystem->queryRange(rect);
+    for (const PhysicalBody& body : object.bodies())
+        if (CellSystem::queryFinds(body, range, rect, mask)) return true;
+    return false;
+}
+
 bool PhysicsSystem::testShape(const AbstractShape& shape, std::uint32_t mask) {
     for (const CellObject* found : findBodies(shape.getBounds(), mask))
         if (testBody(shape, bodyOf(found))) return true;

@@ -90,6 +90,9 @@ public:
     // already holds it; no shape test, non-collidable owners included. True when it
     // appended any.
     bool queryBodies(const fpRect& rect, std::uint32_t mask, std::vector<PhysicalObject*>& out);
+    // Whether queryBodies(rect, mask) finds the object, told without walking the cells: for
+    // a caller with a few candidates among many bodies.
+    bool queryFinds(const PhysicalObject& object, const fpRect& rect, std::uint32_t mask) const;
     // True at the first collidable body whose shape touches the given one (a RectShape or
     // an OBBShape).
     bool testShape(const AbstractShape& shape, std::uint32_t mask);

@@ -271,11 +271,13 @@ TEST(BehaviorMachine, AnEmptyDestinationConsumesItsInputAndTheNextTransitionIsTe
     EXPECT_FALSE(machine->hasPendingInput());
 }
 
-TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
+// "order" (inputs "a"; "b" on the state "held", which runs "sub" with "c") and "wide"
+// (33 inputs "i0" to "i32" on one state).
+std::string orderAndWide() {
     std::string states;
     for (int i = 0; i <= 32; ++i)
         states += "<Transition Input=\"i" + std::to_string(i) + "\" Destination=\"\"/>";
-    const Machines machines(R"(
+    return R"(
       <Animation><Name>sub</Name><InitialState>inner</InitialState>
         <State Name="inner"><Transition Input="c" Destination=""/></State>
       </Animation>
@@ -284,7 +286,11 @@ TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
         <State Name="held" Machine="sub"><Transition Input="b" Destination=""/></State>
       </Animation>
       <Animation><Name>wide</Name><InitialState>s</InitialState><State Name="s">)" +
-                            states + "</State></Animation>");
+           states + "</State></Animation>";
+}
+
+TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
+    const Machines machines(orderAndWide());
 
     // A nested machine's inputs are counted before those of the state that runs it.
     const struct {
@@ -305,6 +311,29 @@ TEST(BehaviorMachine, InputsAreBitsOfOneTableSharedByTheTreeInOrderOfFirstUse) {
     EXPECT_FALSE(wide->takeInput("i32", false));
     EXPECT_FALSE(wide->takeInput("unknown", false));
     EXPECT_EQ(wide->inputMask(), 0u);
+}
+
+// A numbered input sets the bit its text sets, in the nested machine's tree too, whether it
+// was numbered before the machine was made or after; one the tree lacks sets nothing.
+TEST(BehaviorMachine, ANumberedInputSetsTheBitOfItsText) {
+    const MachineInput early("b");
+    const Machines machines(orderAndWide());
+    const auto made = machines.make("order");
+    const MachineInput late("c");
+    const MachineInput unknown("numbered but in no machine");
+    for (const MachineInput* input : {&early, &late, &unknown}) {
+        const auto byText = machines.make("order");
+        const auto byNumber = machines.make("order");
+        EXPECT_EQ(byNumber->postEvent(*input), byText->postEvent(input->name())) << input->name();
+        EXPECT_EQ(byNumber->inputMask(), byText->inputMask()) << input->name();
+        // Its nested machine shares the tree's inputs.
+        byNumber->clearInputs();
+        byNumber->changeState("held");
+        EXPECT_EQ(nested(*byNumber).postEvent(*input), input != &unknown) << input->name();
+    }
+    const auto wide = machines.make("wide");
+    EXPECT_TRUE(wide->postEvent(MachineInput("i32")));
+    EXPECT_EQ(wide->inputMask(), 1u) << "the 33rd name shares the first one's bit";
 }
 
 TEST(BehaviorMachine, ARecordWhoseStateNamesNoStateIsRefused) {

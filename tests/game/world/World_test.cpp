@@ -87,6 +87,8 @@ TEST_F(WorldTest, SpawnersRegisterEachKindInItsTablesAndAnnounceIt) {
     EXPECT_EQ(world.entities().size(), all.size());
     EXPECT_EQ(world.gameObjects().size(), 3u);
     EXPECT_EQ(world.projectiles().size(), 1u);
+    ASSERT_EQ(world.actors().size(), 1u);
+    EXPECT_EQ(world.actors().begin()->second, actor);
     EXPECT_EQ(world.effects().size(), 1u);
     EXPECT_EQ(world.shapeObjects().size(), 1u);
     EXPECT_EQ(world.exits().size(), 1u);
@@ -173,6 +175,7 @@ TEST_F(WorldTest, RemovalsRequestedWhileRemovingAreProcessedInTheSameCall) {
     world.processRemovals();
     EXPECT_TRUE(world.entities().empty());
     EXPECT_TRUE(world.gameObjects().empty());
+    EXPECT_TRUE(world.actors().empty());
 }
 
 TEST_F(WorldTest, RemovingThePlayerClearsItAndRemovingAllResetsTheTint) {

@@ -11,6 +11,8 @@ namespace zor {
 
 void post(ActorObject& actor, std::string_view input) { actor.behaviorMachine->postEvent(input); }
 
+void post(ActorObject& actor, const MachineInput& input) { actor.behaviorMachine->postEvent(input); }
+
 float& namedEntry(std::map<std::string, float, std::less<>>& values, std::string_view name) {
     const auto found = values.find(name);
     if (found != values.end()) return found->second;

@@ -12,10 +12,12 @@ namespace zor {
 
 class ActorObject;
 class GameObject;
+class MachineInput;
 struct BehaviorData;
 
 // Posts to the actor's own behaviour machine; handlers only run for actors that have one.
 void post(ActorObject& actor, std::string_view input);
+void post(ActorObject& actor, const MachineInput& input);
 
 // The value of the name, made at 0 on first use.
 float& namedEntry(std::map<std::string, float, std::less<>>& values, std::string_view name);

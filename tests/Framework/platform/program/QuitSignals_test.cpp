@@ -59,6 +59,25 @@ TEST(QuitSignals, WhileTheErrorBoxWaitsAnySignalEndsTheProcessWithTheErrorsCode)
     }
 }
 
+TEST(QuitSignals, AChildWithTheDefaultsBackIsKilledByAnyQuitSignalEvenWhenTheParentBlockedIt) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EXIT(
+            {
+                installQuitSignalHandlers();
+                exitOnQuitSignal(-1);
+                sigset_t blocked;
+                sigemptyset(&blocked);
+                sigaddset(&blocked, signal);
+                sigprocmask(SIG_BLOCK, &blocked, nullptr);
+                restoreDefaultQuitSignals();
+                std::raise(signal);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(signal), "");
+    }
+}
+
 TEST(TimerResolution, PositiveAndBelowASecond) {
     const double resolution = timerResolution();
     EXPECT_GT(resolution, 0.0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -237,6 +238,41 @@ TEST_F(CellSystemTest, TheInsideOfALargeBodyDrawsNothing) {
     DebugSwitch on("cells");
     cells.debugDraw({0, 0, 1024, 768});
     EXPECT_EQ(canvas->calls, std::vector<std::string>{"grid (0,0,1024,768) (256,256) C8006400"});
+}
+
+} // namespace
+} // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// A search that knows its few candidates asks per body; it must agree with the walk of the
+// cells in every case the walk has: small and large bodies, bodies outside the grid, groups
+// of several bits, unlisted bodies, and a body moved without a new registration.
+TEST_F(CellSystemTest, QueryFindsAgreesWithTheQueryForEveryBody) {
+    ListedBody small({100, 100, 20, 20}, 2);
+    ListedBody large({200, 200, 400, 300}, 4);
+    ListedBody outside({-60, 650, 40, 40}, 2);
+    ListedBody twoBits({520, 300, 30, 30}, 2 | 8);
+    ListedBody unlisted({110, 110, 10, 10}, 2);
+    ListedBody moved({700, 100, 20, 20}, 2);
+    for (ListedBody* body : {&small, &large, &outside, &twoBits, &moved}) cells.update(*body);
+    moved.bounds = {100, 600, 20, 20};  // not registered again
+    const ListedBody* bodies[] = {&small, &large, &outside, &twoBits, &unlisted, &moved};
+    const fpRect rects[] = {{90, 90, 40, 40},    {0, 0, 1024, 768},  {-100, 600, 100, 100}, {530, 310, 5, 5},
+                            {120, 120, 10, 10},  {95, 595, 40, 40},  {600, 400, 50, 50},    {-1e9f, -1e9f, 2e9f, 2e9f},
+                            {NaN, 0, 10, 10},    {120, 100, 0, 20}};
+    for (const fpRect& rect : rects)
+        for (const std::uint32_t mask : {2u, 4u, 8u, 2u | 4u | 8u, 0u}) {
+            const std::vector<CellObject*> found = query(rect, mask);
+            for (const ListedBody* body : bodies) {
+                SCOPED_TRACE(testing::Message() << "rect " << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h
+                                                << " mask " << mask << " body " << body->bounds.x << ","
+                                                << body->bounds.y);
+                const bool inQuery = std::find(found.begin(), found.end(), body) != found.end();
+                EXPECT_EQ(CellSystem::queryFinds(*body, cells.queryRange(rect), rect, mask), inQuery);
+            }
+        }
 }
 
 } // namespace

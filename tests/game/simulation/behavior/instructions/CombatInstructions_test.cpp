@@ -59,6 +59,17 @@ TEST_F(EnemyInstructionTest, FindEnemyTakesTheNearestAndTheFirstCollectedOnATie)
     EXPECT_EQ(hunter.targetId, first->id());
 }
 
+// The tie goes by the order the physics query finds the bodies (cell rows from the top),
+// not by the actors' order of creation.
+TEST_F(EnemyInstructionTest, ATieAcrossCellsGoesToTheBodyTheQueryFindsFirst) {
+    ActorObject& hunter = spawn("e_find", Home);
+    ActorObject& below = spawn("e_prey", Home + fpVector2(0.0f, 60.0f));
+    ActorObject& above = spawn("e_prey", Home + fpVector2(0.0f, -60.0f));
+    ASSERT_LT(below.id(), above.id());
+    tick(hunter, Step);
+    EXPECT_EQ(hunter.targetId, above.id());
+}
+
 TEST_F(EnemyInstructionTest, FindEnemySkipsAlliesBusyActorsAndTheUnseenWhenTheHunterChecks) {
     const struct {
         const char* hunter;
