@@ -130,7 +130,12 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
     keepScreen(game, "town");
 
-    // Back to the menus the player's way: the pause menu's main-menu answer.
+    // Back to the menus the player's way: the pause menu (which logs nothing when it opens),
+    // its main-menu button and "yes". A conversation that holds the pause button back is
+    // skipped by the walk of the fixture.
+    pressKeys({"Escape"});
+    keepScreen(game, "pause");
+    pressKeys({"Up", "Return", "Left", "Return"});
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return occurrences(logText(), "Opened screen main menu") >= 2; }, 60s))
         << failureText();
