@@ -130,12 +130,19 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
     keepScreen(game, "town");
 
-    // Back to the menus the player's way: the pause menu (which logs nothing when it opens),
-    // its main-menu button and "yes". A conversation that holds the pause button back is
-    // skipped by the walk of the fixture.
+    // The in-game screens log nothing when they open: each is given its time instead. The
+    // pause menu opens on "continue".
     pressKeys({"Escape"});
     keepScreen(game, "pause");
-    pressKeys({"Up", "Return", "Left", "Return"});
+    pressKeys({"Return"});
+    // Wenna stands a few steps to the right of the arrival; her talk ends in her shop.
+    holdKey("Right", 400ms);
+    pressKeys({"e"});
+    keepScreen(game, "wenna");
+    pressKeys({"Escape", "Escape"});
+    keepScreen(game, "shop");
+
+    // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return occurrences(logText(), "Opened screen main menu") >= 2; }, 60s))
         << failureText();
