@@ -313,6 +313,15 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // Holds a key down for the time, as a player walking or running does.
+    void holdKey(const std::string& key, std::chrono::milliseconds time) const {
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " xdotool search --name '^Morrowdeep$' windowfocus keydown " + key + " sleep " +
+                                    std::to_string(double(time.count()) / 1000.0) + " keyup " + key +
+                                    " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
     // Clicks the left mouse button at the window position (pixels from its top left),
     // held for a few frames: the game reads the pointer once a step.
     void clickAt(int x, int y) const {

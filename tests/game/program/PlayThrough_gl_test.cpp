@@ -1,0 +1,175 @@
+// The real program played from a fresh user folder as a player does, screen by screen:
+// each screen waited for by its log line and kept as "screenshots/<nn>-<screen>.png"
+// beside the tests, for people to look at.
+
+#include "tests/game/program/ProgramFixture.h"
+#include "tools/spriteset_writer/writer/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace zor::test {
+namespace {
+
+// How often the text holds the part.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The share of pixels (0..1) of the commonest colour: a blank frame is nearly all one colour.
+double commonestColourShare(const CapturedImage& frame) {
+    std::map<std::uint32_t, std::size_t> counts;
+    const std::size_t pixels = frame.pixels.size() / 4;
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t colour = std::uint32_t(frame.pixels[i * 4]) | std::uint32_t(frame.pixels[i * 4 + 1]) << 8 |
+                                     std::uint32_t(frame.pixels[i * 4 + 2]) << 16;
+        most = std::max(most, ++counts[colour]);
+    }
+    return pixels == 0 ? 1.0 : double(most) / double(pixels);
+}
+
+// The share of pixels (0..1) that differ between two frames of one size.
+double changedShare(const CapturedImage& a, const CapturedImage& b) {
+    if (a.width != b.width || a.height != b.height) return 1.0;
+    const std::size_t pixels = a.pixels.size() / 4;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < pixels; ++i)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (a.pixels[i * 4 + c] != b.pixels[i * 4 + c]) {
+                ++changed;
+                break;
+            }
+    return pixels == 0 ? 0.0 : double(changed) / double(pixels);
+}
+
+void writePng(const CapturedImage& frame, const fs::path& file) {
+    spriteset::RgbaImage image(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint8_t* in =
+                &frame.pixels[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
+            std::uint8_t* out = image.at(x, y);
+            out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 255;
+        }
+    spriteset::writePngFile(file.string(), image);
+}
+
+class PlayThroughTest : public ProgramTest {
+protected:
+    fs::path errors() const { return output / "stderr.txt"; }
+    fs::path log() const { return output / "log.txt"; }
+    std::string logText() const { return readText(log()); }
+    std::string failureText() const { return logText() + readText(errors()); }
+
+    // Presses the key until the log holds one more of the line than before; false when it
+    // never does.
+    bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line) {
+        const std::size_t before = occurrences(logText(), line);
+        const auto logged = [&] { return occurrences(logText(), line) > before; };
+        for (int attempt = 0; attempt < 30 && game.running() && !logged(); ++attempt) {
+            pressKey(key);
+            game.waitUntil(logged, 2s);
+        }
+        return logged();
+    }
+    // Presses the keys once each, a moment apart, for screens that log nothing when they open.
+    void pressKeys(std::initializer_list<const char*> keys) const {
+        for (const char* key : keys) {
+            pressKey(key);
+            std::this_thread::sleep_for(600ms);
+        }
+    }
+
+    // Keeps the frame of the screen shown now, after its opening fade, as the walk's next
+    // picture: not blank, and plainly unlike the screen before it.
+    void keepScreen(GameProcess& game, const std::string& screen) {
+        std::this_thread::sleep_for(1500ms);
+        const std::optional<CapturedImage> frame = captureFrame(game);
+        ASSERT_TRUE(frame) << screen << "\n" << failureText();
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", ++m_screens);
+        const fs::path folder = fs::current_path() / "screenshots";
+        fs::create_directories(folder);
+        writePng(*frame, folder / (std::string(number) + "-" + screen + ".png"));
+        EXPECT_LE(commonestColourShare(*frame), 0.9) << screen << " is blank";
+        if (m_previous) {
+            EXPECT_GT(changedShare(*m_previous, *frame), 0.05) << screen << " looks like the screen before";
+        }
+        m_previous = frame;
+    }
+
+    int m_screens = 0;
+    std::optional<CapturedImage> m_previous;
+};
+
+TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits) {
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    GameProcess& game = *running;
+    ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Started state Logos"); }, 120s)) << failureText();
+    keepScreen(game, "logos");
+
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen main menu")) << failureText();
+    keepScreen(game, "main-menu");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_save")) << failureText();
+    keepScreen(game, "slots");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Started state Intro")) << failureText();
+    keepScreen(game, "intro");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
+    keepScreen(game, "town");
+
+    // The in-game screens log nothing when they open: each is given its time instead. The
+    // pause menu opens on "continue".
+    pressKeys({"Escape"});
+    keepScreen(game, "pause");
+    pressKeys({"Return"});
+    // Wenna stands a few steps to the right of the arrival; her talk ends in her shop.
+    holdKey("Right", 400ms);
+    pressKeys({"e"});
+    keepScreen(game, "wenna");
+    pressKeys({"Escape", "Escape"});
+    keepScreen(game, "shop");
+
+    // Back to the menus the player's way: the pause menu's main-menu button and "yes".
+    ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return occurrences(logText(), "Opened screen main menu") >= 2; }, 60s))
+        << failureText();
+    keepScreen(game, "main-menu-again");
+
+    // The credits: the third of the main menu's buttons, left with the skip key.
+    pressKeys({"Down", "Down"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_credits")) << failureText();
+    keepScreen(game, "credits");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen main menu")) << failureText();
+    keepScreen(game, "main-menu-after-credits");
+
+    // Quit, confirmed with "yes" (the left answer).
+    pressKeys({"Escape"});
+    keepScreen(game, "quit-confirmation");
+    pressKeys({"Left", "Return"});
+    EXPECT_EQ(game.exitCode(120s), 0) << failureText();
+
+    // The slot remembers the intro it has seen, the session the slot, the settings the window.
+    std::string folder;
+    for (const fs::path& file : filesIn(user.path())) folder += file.filename().string() + "\n";
+    EXPECT_TRUE(contains(readText(user.path() / "profile_0.xml"), "Profile.SeenIntro")) << folder;
+    EXPECT_TRUE(fs::exists(user.path() / "session.xml")) << folder;
+    EXPECT_TRUE(contains(readText(user.path() / "settings.xml"), "Screen.WindowSize")) << folder;
+    EXPECT_FALSE(contains(logText(), "Error")) << logText();
+    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+}
+
+} // namespace
+} // namespace zor::test
