@@ -4,7 +4,7 @@
 // registered, and the Game itself, showing the loader meanwhile; once the Game is handed
 // back it gives it every step, input and frame, except while the Game builds a level. Its
 // own key requests the next linked level. When play has ended (the World's quitRequested
-// list, or "menu_cancel" here until the pause screen exists) and the Game's fade-out is
+// list, fired by the pause menu's way back to the main menu) and the Game's fade-out is
 // over, it tells the World it is leaving, destroys the Game and then the graphics on the
 // worker and asks for the menus.
 
@@ -28,9 +28,6 @@ class SystemComponents;
 
 class Ingame : public StateSurface {
 public:
-    // The virtual button that ends play from here.
-    static constexpr const char* QuitButton = "menu_cancel";
-
     // The sprite sets loaded before the Game is built, in posting order.
     static const std::vector<std::string>& preloadSpriteSets();
 

@@ -8,10 +8,16 @@
 #include "Framework/graphics/texture/Texture.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/presentation/Visualizer.h"
+#include "game/ui/IngameInterface.h"
 
 namespace zor {
 
 ProgramPorts::ProgramPorts() : ForwardingPorts(std::make_shared<GamePorts>()) {}
+
+std::shared_ptr<UserInterface> ProgramPorts::makeUserInterface(IngameGraphics* graphics, SystemComponents* components,
+                                                               World& world) const {
+    return std::make_shared<IngameInterface>(graphics, components, world);
+}
 
 std::shared_ptr<Visualizer> ProgramPorts::makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                          World& world) const {

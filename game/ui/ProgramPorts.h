@@ -10,6 +10,8 @@ class ProgramPorts final : public ForwardingPorts {
 public:
     ProgramPorts();
 
+    std::shared_ptr<UserInterface> makeUserInterface(IngameGraphics* graphics, SystemComponents* components,
+                                                     World& world) const override;
     std::shared_ptr<Visualizer> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                World& world) const override;
     std::shared_ptr<Audiolizer> makeAudiolizer(World& world, GameAudio& audio) const override;

@@ -41,16 +41,17 @@ void ScreenMessages::showScreenMessage(TextMeshPtr text, int style, int viewport
     m_messages.push_back({std::move(text), 0.0f, style, resolveViewport(viewport)});
 }
 
-void ScreenMessages::showSavedGameNotice() {
+void ScreenMessages::showSavedGameNotice() { showNotice(localLine("ui_saved_game")); }
+
+void ScreenMessages::showNotice(const std::string& text) {
     const Font* font = m_gameContext->fontSet ? getNamedShared("medium", *m_gameContext->fontSet) : nullptr;
     if (!font || Screen::viewports().empty()) {
-        LogHandler::log(LogHandler::Warning, "ScreenMessages", "The font 'medium' is missing: no saved-game notice");
+        LogHandler::log(LogHandler::Warning, "ScreenMessages", "The font 'medium' is missing: no notice '" + text + "'");
         return;
     }
     const fpRect area = Screen::viewports().front().visibleArea;
     const fpRect box(area.x + 5.0f, area.y + 5.0f, area.w - 10.0f, area.h - 10.0f);
-    showScreenMessage(Font::buildTextLine(*font, localLine("ui_saved_game"), box, CompassAnchor::Centre),
-                      ScreenMessage::Notice, 0);
+    showScreenMessage(Font::buildTextLine(*font, text, box, CompassAnchor::Centre), ScreenMessage::Notice, 0);
 }
 
 void ScreenMessages::spawnScreenEffect(int viewport, const std::string& effectName, const fpVector2& position) {

@@ -42,7 +42,9 @@ public:
 
     // The caller lays the text out; a negative viewport counts from the last one.
     void showScreenMessage(TextMeshPtr text, int style, int viewport);
-    // The line "ui_saved_game" in the font "medium", centred on the first viewport.
+    // A notice: the text in the font "medium", centred on the first viewport.
+    void showNotice(const std::string& text);
+    // The notice of the line "ui_saved_game".
     void showSavedGameNotice();
     void spawnScreenEffect(int viewport, const std::string& effectName, const fpVector2& position);
     // The world position of the top screen's node of the name; (0, 0) when none has it.

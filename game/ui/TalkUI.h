@@ -42,6 +42,7 @@ public:
     void onContinue();
 
     int currentLine() const { return m_currentLine; }
+    const DialogDefinition& dialog() const { return *m_dialog; }
     float skipTimer() const { return m_skipTimer; }
     // The conversation asks for the world to be blurred behind the box.
     bool blurWorld() const { return m_blurWorld; }

@@ -61,6 +61,7 @@ public:
     void showSavedGameNotice() override {}
     void showSaveProblem(const std::string&) override {}
     void startConversation(const std::string&) override {}
+    void openShop(const std::string&) override {}
     void showIndicator(const std::string&, const std::string&) override {}
     void addMapTierDepth(float) override {}
     void setMapToolInfo(std::int32_t, float) override {}

@@ -71,6 +71,8 @@ public:
     // the player is told, play goes on.
     virtual void showSaveProblem(const std::string& message) = 0;
     virtual void startConversation(const std::string& conversationName) = 0;
+    // Opens the named shop's screen, as a conversation's "Shop" entry does.
+    virtual void openShop(const std::string& shopName) = 0;
     // A named indicator of the status display, for this step.
     virtual void showIndicator(const std::string& name, const std::string& text) = 0;
     virtual void addMapTierDepth(float depthInTiles) = 0;

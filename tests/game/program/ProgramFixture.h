@@ -354,6 +354,21 @@ protected:
         return false;
     }
 
+    // Leaves the game the player's way: the pause menu's main-menu button, then yes. Escape
+    // also skips a conversation that holds the pause button back, so the walk is repeated.
+    bool quitThroughPauseMenu(GameProcess& game, const fs::path& log) const {
+        const std::string text = "Game destroyed, back to the menus";
+        const auto logged = [&] { return contains(readText(log), text); };
+        for (int attempt = 0; attempt < 20 && game.running() && !logged(); ++attempt) {
+            for (const char* key : {"Escape", "Up", "Return", "Left", "Return"}) {
+                pressKey(key);
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            }
+            game.waitUntil(logged, 3s);
+        }
+        return logged();
+    }
+
     VirtualDisplay display;
     test::TempFolder user;
     test::TempFolder runtime;

@@ -72,7 +72,7 @@ protected:
         spriteset::writePngFile(name, image);
     }
     void quitToTheMenusAndEnd(GameProcess& game) {
-        ASSERT_TRUE(pressUntilLogged(game, "Escape", log(), "Game destroyed, back to the menus"))
+        ASSERT_TRUE(quitThroughPauseMenu(game, log()))
             << readText(log()) << readText(errors());
         endFromTheMenus(game);
     }
@@ -166,6 +166,38 @@ TEST_F(LevelProgramTest, TheTownIsDrawnFromItsTilesAndDecals) {
     quitToTheMenusAndEnd(*game);
 }
 
+// The play screen of the town: the status display over the top left, the inventory bar
+// along the bottom. The frame is written beside the test program as "town_interface.tga".
+TEST_F(LevelProgramTest, TheTownIsShownWithTheStatusDisplayAndTheInventoryBar) {
+    const std::unique_ptr<GameProcess> game = play("shalebury");
+    ASSERT_TRUE(game->running()) << readText(errors());
+    std::this_thread::sleep_for(2s);  // past the fade-in and the screens' intros
+    const std::optional<CapturedImage> image = captureFrame(*game);
+    ASSERT_TRUE(image) << readText(log()) << readText(errors());
+    for (const fs::path& file : filesIn(user / "Captures"))
+        if (file.filename().string().rfind("left", 0) == 0) fs::copy_file(file, "town_interface.tga", fs::copy_options::overwrite_existing);
+    const Frame frame(*image);
+    // The red health bar and the blue water bar below it, at the top left.
+    const auto count = [&](int top, int bottom, auto colour) {
+        int found = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 20; x < 70; ++x) found += colour(frame.at(x, y)) ? 1 : 0;
+        return found;
+    };
+    EXPECT_GT(count(6, 19, [](const Frame::Colour& c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }), 50)
+        << "the health bar";
+    EXPECT_GT(count(19, 32, [](const Frame::Colour& c) { return c[2] > 150 && c[0] < 120; }), 50) << "the water bar";
+    // The dark inventory bar over the bright ground of the town, along the bottom middle.
+    int dark = 0;
+    for (int y = 328; y < 356; ++y)
+        for (int x = 180; x < 460; ++x) {
+            const Frame::Colour c = frame.at(x, y);
+            dark += std::max({c[0], c[1], c[2]}) < 70 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 28 * 280 / 2) << "the inventory bar";
+    quitToTheMenusAndEnd(*game);
+}
+
 TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {
     const std::unique_ptr<GameProcess> game = play("mine1");
     ASSERT_EQ(entered(), std::vector<std::string>{"mine1"}) << readText(log());
@@ -188,7 +220,7 @@ TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {
 TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
     const std::unique_ptr<GameProcess> game = play("mine1");
     ASSERT_TRUE(game->running()) << readText(errors());
-    std::this_thread::sleep_for(1s);  // past the fade-in
+    std::this_thread::sleep_for(5s);  // past the fade-in and the quest's banner over the miner
     const std::optional<CapturedImage> image = captureFrame(*game);
     ASSERT_TRUE(image) << readText(log()) << readText(errors());
     const Frame frame(*image);

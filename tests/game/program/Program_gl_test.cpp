@@ -81,7 +81,7 @@ TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     // built on the worker and handed back.
     ASSERT_TRUE(playFromTheMenus(game, log));
     // Quitting fades the game out, destroys it on the worker and goes back to the menus.
-    ASSERT_TRUE(pressUntilLogged(game, "Escape", log, "Game destroyed, back to the menus"))
+    ASSERT_TRUE(quitThroughPauseMenu(game, log))
         << readText(log) << readText(errors);
     const auto mainMenus = [&] {
         const std::string text = readText(log);

@@ -1,6 +1,6 @@
 // The in-game state with a real worker thread and the sample data: it saves the session,
 // loads the graphics and sprite sets and builds the Game there, hands it to the main
-// thread, ends play on its quit key and destroys the Game on the worker, also when the
+// thread, ends play when the World is asked to quit (the pause menu's way back) and destroys the Game on the worker, also when the
 // state itself goes first.
 
 #include "game/ui/Ingame.h"
@@ -95,7 +95,7 @@ protected:
         app.pumpedQueue = std::make_unique<PumpedWorkQueue>();
         app.threadedQueue = std::make_unique<ThreadedWorkQueue>();
         programGamePorts() = std::make_shared<LoadWatchingPorts>(ports, components, loads);
-        input.bind(Ingame::QuitButton, "Key.Escape");
+        input.bind("pause", "Key.Escape");
         input.bind(LinkedLevelKey::Button, "Key.F9");
         if (!SystemEvents::exists()) m_events = std::make_unique<SystemEvents>();
     }
@@ -138,7 +138,9 @@ protected:
         const std::vector<std::string>& calls = ports->recordings->calls;
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
-    void pressQuit() { input.setKeyPressed(*findKeyCode("Key.Escape"), true); }
+    void pressEscape() { input.setKeyPressed(*findKeyCode("Key.Escape"), true); }
+    // As the pause menu's answer to the way back to the main menu.
+    static void quitFromPauseMenu(Ingame& host) { host.game()->world().quitRequested.fireNoArgs(); }
     void pressNextLevel() { input.setKeyPressed(*findKeyCode("Key.F9"), true); }
     static float loaderAlpha(const Ingame& host) { return host.loader().sprite()->localState().a; }
 
@@ -159,14 +161,14 @@ protected:
     };
 };
 
-TEST_F(IngameTest, PlaysUntilTheQuitKeyThenGoesToTheMenusOnceTheGameIsGone) {
+TEST_F(IngameTest, PlaysUntilTheQuitThenGoesToTheMenusOnceTheGameIsGone) {
     auto host = std::make_unique<Ingame>(request, components);
     ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); })) << "the game was never handed back";
     EXPECT_TRUE(recorded("Visualizer.createRenderResources"));
     EXPECT_FALSE(components.spriteManagers->loadOnDemand());
     ASSERT_TRUE(stepUntil(*host, [&] { return !ports->recordings->userInterfaceSteps.empty(); }));
 
-    pressQuit();
+    quitFromPauseMenu(*host);
     EXPECT_TRUE(host->handleInput(input));
     ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); })) << "no way back to the menus";
     EXPECT_TRUE(recorded("Visualizer.destroyed"));
@@ -275,7 +277,7 @@ TEST_F(IngameTest, TheLoaderStartsAgainFromNothingAtALevelChange) {
     EXPECT_GT(renders, rendersBefore) << "the fade-out was drawn";
     EXPECT_EQ(host->loader().sprite()->currentFrame(), 0u);
     EXPECT_NEAR(loaderAlpha(*host), 4 * stepLength, 1e-5f) << "from nothing on the first step of the change";
-    pressQuit();
+    pressEscape();
     EXPECT_FALSE(host->handleInput(input)) << "no input during the change";
     for (int i = 0; i < 5; ++i) step(*host);
     EXPECT_NEAR(loaderAlpha(*host), 6 * 4 * stepLength, 1e-5f);
@@ -307,10 +309,8 @@ TEST_F(IngameTest, TwentyLevelChangesThenTheQuitGoBackToTheMenus) {
     EXPECT_EQ(levels[1], "mine1");
     EXPECT_EQ(levels[2], "shalebury");
     EXPECT_EQ(std::count(levels.begin(), levels.end(), "cinder_hollow"), 5) << "every other visit of mine1";
-    ASSERT_TRUE(stepUntil(*host, [&] {
-        pressQuit();
-        return host->handleInput(input);
-    }));
+    quitFromPauseMenu(*host);
+    EXPECT_TRUE(host->handleInput(input));
     ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); }));
     EXPECT_EQ(requests.size(), 1u);
     host.reset();
@@ -332,7 +332,7 @@ TEST_F(IngameTest, AnUnfocusedGameIsSteppedAndDrawnWithoutTimeAndGetsNoInput) {
     step(*host);
     EXPECT_EQ(updates.back(), 0.0f);
     EXPECT_EQ(renders.back(), 0.0f);
-    pressQuit();
+    pressEscape();
     EXPECT_FALSE(host->handleInput(input));
 
     SystemEvents::instance().focusGained.fireNoArgs();
@@ -348,7 +348,7 @@ TEST_F(IngameTest, ASecondGameInTheSameRunLoadsItsDefinitionsAtOnce) {
         requests.clear();
         auto host = std::make_unique<Ingame>(request, components);
         ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); })) << "game " << game;
-        pressQuit();
+        quitFromPauseMenu(*host);
         EXPECT_TRUE(host->handleInput(input));
         ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); })) << "game " << game;
         host.reset();

@@ -22,6 +22,12 @@
 #include "game/world/physics/ShapePairTests.h"
 
 #include "Framework/core/io/Files.h"
+#include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/font/FontSet.h"
+#include "Framework/graphics/sprite/SpriteManagers.h"
+#include "Framework/graphics/texture/Texture.h"
+#include "Framework/graphics/textureset/TextureSet.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/core/threads/WorkerFailure.h"
 #include "Framework/graphics/screen/Screen.h"
@@ -160,7 +166,7 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     LightSimulator::resetSecretAnnouncement();
     if (!SettingsHandler::exists()) m_ownSettings = std::make_unique<SettingsHandler>();
     SettingsHandler& settings = SettingsHandler::instance();
-    if (options.sampleData) {
+    if (options.sampleData || options.screens) {
         loadSampleData(settings);
     } else {
         loadFixtureDefinitions();
@@ -176,7 +182,7 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     m_seams->recordings->saveFiles = options.saveFiles;
     context.seams = m_seams;
     context.levels = options.levels;
-    if (!context.levels && !options.sampleData) context.levels = fixtureLevels();
+    if (!context.levels && !options.sampleData && !options.screens) context.levels = fixtureLevels();
     if (options.withSession) {
         m_session = std::make_shared<GameSession>();
         if (options.loadSession) {
@@ -185,6 +191,12 @@ GameHarness::GameHarness(const HarnessOptions& options) {
         }
         m_components = std::make_unique<SystemComponents>(nullptr, nullptr, nullptr, nullptr, nullptr, m_session);
         context.components = m_components.get();
+    }
+    if (options.screens) {
+        makeScreenComponents();
+        context.components = m_components.get();
+        if (options.graphics) m_graphics = options.graphics(*m_components);
+        context.graphics = m_graphics.get();
     }
     context.workerQueue = &m_worker;
     context.mainQueue = &m_main;
@@ -197,6 +209,20 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     }
     m_game = std::make_unique<Game>(context);
     m_game->recreateGraphics();
+}
+
+void GameHarness::makeScreenComponents() {
+    // The art is drawn at three pixels a layout unit, as the program reads it.
+    textureScale = textureMapScale = 1.0f / 3.0f;
+    m_localization = std::make_unique<LocalizationHandler>();
+    m_localization->init("Language");
+    m_localization->setLanguage("en");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    m_components = std::make_unique<SystemComponents>(std::make_shared<QuadBatch>(2048), nullptr, nullptr, nullptr,
+                                                      fonts, m_session);
+    m_components->spriteManagers->get("Sprites/ui");
+    m_components->spriteManagers->get("Sprites/portraits");
 }
 
 void GameHarness::buildOnWorker(const GameContext& context) {
@@ -229,6 +255,10 @@ void GameHarness::pumpHandBacks() {
 
 GameHarness::~GameHarness() {
     if (m_threadedWorker && !m_workerFailed) {
+        while (m_threadedWorker->hasPendingWork()) std::this_thread::yield();
+        m_pumped.pump();
+        // As the host: the main thread's resources go before the Game leaves for the worker.
+        if (m_game && !m_left && !m_game->levelBuildRunning()) m_game->world().leavingGame.fireNoArgs();
         // Destroyed where it was made, once every job that may hand it back has run.
         m_threadedWorker->post([this] { m_game.reset(); });
         while (m_threadedWorker->hasPendingWork()) std::this_thread::yield();
@@ -236,7 +266,13 @@ GameHarness::~GameHarness() {
     }
     m_threadedWorker.reset();
     m_game.reset();
+    m_graphics.reset();
     m_components.reset();
+    if (m_localization) {
+        m_localization.reset();
+        Texture::purgeCache();
+        textureScale = textureMapScale = 1.0f;
+    }
     // A build that failed never lowered it.
     appState().backgroundLoading = false;
 }

@@ -40,6 +40,8 @@ class Game;
 struct GameContext;
 class GameObjectSimulator;
 class GameSession;
+class IngameGraphics;
+class LocalizationHandler;
 class SystemComponents;
 class LevelSource;
 class SettingsHandler;
@@ -91,6 +93,15 @@ struct HarnessOptions {
     // The interface ends conversations and continues after a game over as the screens will
     // (ActingUserInterface); it still records.
     bool actingScreens = false;
+    // What the real in-game screens need, for a real interface given through `ports`: the
+    // sample data (implied), the English table, and system components with a quad batch (a
+    // GL context must be current), the fonts and the sets "Sprites/ui" and
+    // "Sprites/portraits" at the program's art scale. The menu item types are the test's to
+    // register.
+    bool screens = false;
+    // With screens: the game's graphics, made over the harness's components before the
+    // Game (null: none).
+    std::function<std::shared_ptr<IngameGraphics>(SystemComponents& components)> graphics;
     // Real ports in place of some recorders: given the recording ports, the factory the
     // game uses (a ForwardingPorts over them that overrides what it brings). Null: the
     // recorders alone.
@@ -154,6 +165,8 @@ public:
 
 private:
     void step();
+    // The components of HarnessOptions::screens.
+    void makeScreenComponents();
     // The worker-thread mode: the Game made on the worker, and handed back.
     void buildOnWorker(const GameContext& context);
     // The pumped queue's jobs; a failed worker job is thrown here as a runtime error.
@@ -165,8 +178,10 @@ private:
     std::shared_ptr<RecordingPorts> m_ports = std::make_shared<RecordingPorts>();
     std::shared_ptr<RecordingSeams> m_seams = std::make_shared<RecordingSeams>();
     std::unique_ptr<SettingsHandler> m_ownSettings;
+    std::unique_ptr<LocalizationHandler> m_localization;
     std::shared_ptr<GameSession> m_session;
     std::unique_ptr<SystemComponents> m_components;
+    std::shared_ptr<IngameGraphics> m_graphics;
     InlineWorkQueue m_worker;
     InlineWorkQueue m_main;
     std::unique_ptr<ThreadedWorkQueue> m_threadedWorker;

@@ -140,6 +140,8 @@ void RecordingUserInterface::startConversation(const std::string& conversationNa
     record(callText("startConversation", conversationName));
 }
 
+void RecordingUserInterface::openShop(const std::string& shopName) { record(callText("openShop", shopName)); }
+
 void RecordingUserInterface::showIndicator(const std::string& name, const std::string& text) {
     record(callText("showIndicator", name, text));
 }

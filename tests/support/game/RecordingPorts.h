@@ -139,6 +139,7 @@ public:
     void showSavedGameNotice() override;
     void showSaveProblem(const std::string& message) override;
     void startConversation(const std::string& conversationName) override;
+    void openShop(const std::string& shopName) override;
     void showIndicator(const std::string& name, const std::string& text) override;
     void addMapTierDepth(float depthInTiles) override;
     void setMapCellSystem(std::shared_ptr<CellSystem> cells) override;
