@@ -6,11 +6,14 @@
 
 #include "game/ui/Ingame.h"
 
+#include "game/presentation/Audiolizer.h"
+#include "game/presentation/Visualizer.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/Simulator.h"
 #include "game/ui/GameStates.h"
 #include "game/ui/IndicatorMenuItem.h"
+#include "game/ui/IngameInterface.h"
 #include "game/ui/InventorySlotMenuItem.h"
 #include "game/ui/ProgramPorts.h"
 #include "game/world/World.h"
@@ -147,6 +150,9 @@ TEST_F(IngameThreadsTest, PlaysTwentyLinkedLevelsWithTheProgramsPortsThenQuitsAn
     auto host = std::make_unique<Ingame>(request, *components);
     ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); })) << "the game was never handed back";
     Game& game = *host->game();
+    EXPECT_NE(dynamic_cast<IngameInterface*>(&game.userInterface()), nullptr);
+    EXPECT_NE(dynamic_cast<presentation::Visualizer*>(&game.visualizer()), nullptr);
+    EXPECT_NE(dynamic_cast<presentation::Audiolizer*>(&game.audiolizer()), nullptr);
     play(*host, 120);
     std::vector<std::string> levels = {game.world().level->name};
     for (int change = 0; change < 20; ++change) {
