@@ -17,14 +17,13 @@
 #include "game/ui/InventorySlotMenuItem.h"
 #include "game/ui/ProgramPorts.h"
 #include "game/world/World.h"
-#include "game/world/level/PatchLibrarySections.h"
 #include "game/world/physics/ShapePairTests.h"
 
 #include "Framework/audio/AudioHandler.h"
 #include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/input/InputConfig.h"
 #include "Framework/system/ApplicationState.h"
-#include "tests/game/ui/ScreenFixture.h"
+#include "tests/game/ui/FrontEndStateFixture.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/gl/GLTestContext.h"
 
@@ -41,18 +40,17 @@
 namespace zor {
 namespace {
 
-class IngameThreadsTest : public test::ScreenFixtureOf<test::GLTest> {
+class IngameThreadsTest : public test::FrontEndStateFixtureOf<test::GLTest> {
 protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 0);
-        ScreenFixtureOf::SetUp();
+        FrontEndStateFixtureOf::SetUp();
         VertexBufferPool::init();
         audio = std::make_unique<AudioHandler>();
         audio->init();
         // What start-up registers for the game.
         programGamePorts() = std::make_shared<ProgramPorts>();
         installShapePairTests();
-        installPatchLibraryReader();
         programGamePorts()->registerLogicNodeTypes();
         programGamePorts()->registerActionNodeTypes();
         MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
@@ -62,17 +60,12 @@ protected:
         controls.loadDefault(InputConfigFiles::DefaultControls);
         applyControls(controls, input);
         makeComponents(std::make_shared<QuadBatch>(1024), std::make_shared<PrimitiveBatch>());
-        components->gameSession = std::make_shared<GameSession>();
-        ApplicationState& app = appState();
-        app.pumpedQueue = std::make_unique<PumpedWorkQueue>();
-        app.threadedQueue = std::make_unique<ThreadedWorkQueue>();
+        addSession();
     }
     void TearDown() override {
-        appState().threadedQueue.reset();
-        appState().pumpedQueue.reset();
         programGamePorts() = std::make_shared<GamePorts>();
         audio.reset();
-        ScreenFixtureOf::TearDown();
+        FrontEndStateFixtureOf::TearDown();
         VertexBufferPool::shutdown();
     }
 
@@ -94,7 +87,7 @@ protected:
     }
 
     // One step of the main loop: hand-backs and uploads, input, update, a frame.
-    void step(Ingame& host) {
+    void runFrame(Ingame& host) {
         appState().pumpedQueue->pump();
         pumpRenderQueue();
         UpdateRecord record;
@@ -106,11 +99,11 @@ protected:
         input.update(record.stepLength);
     }
     template <class Done>
-    bool stepUntil(Ingame& host, Done done) {
+    bool runUntil(Ingame& host, Done done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            step(host);
+            runFrame(host);
         }
         return true;
     }
@@ -120,7 +113,7 @@ protected:
         setKey("Key.K", true);
         for (int i = 0; i < steps; ++i) {
             setKey("Key.Space", i % 40 == 0);
-            step(host);
+            runFrame(host);
         }
         setKey("Key.D", false);
         setKey("Key.K", false);
@@ -139,16 +132,11 @@ protected:
 
     test::LogCapture log;
     std::unique_ptr<AudioHandler> audio;
-    std::vector<StateRequest> requests;
-    StateRequestFunction request = [this](const StateRequest& made) {
-        requests.push_back(made);
-        return 0;
-    };
 };
 
 TEST_F(IngameThreadsTest, PlaysTwentyLinkedLevelsWithTheProgramsPortsThenQuitsAndIsDestroyed) {
     auto host = std::make_unique<Ingame>(request, *components);
-    ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); })) << "the game was never handed back";
+    ASSERT_TRUE(runUntil(*host, [&] { return host->playing(); })) << "the game was never handed back";
     Game& game = *host->game();
     EXPECT_NE(dynamic_cast<IngameInterface*>(&game.userInterface()), nullptr);
     EXPECT_NE(dynamic_cast<presentation::Visualizer*>(&game.visualizer()), nullptr);
@@ -157,9 +145,9 @@ TEST_F(IngameThreadsTest, PlaysTwentyLinkedLevelsWithTheProgramsPortsThenQuitsAn
     std::vector<std::string> levels = {game.world().level->name};
     for (int change = 0; change < 20; ++change) {
         setKey("Key.F9", true);
-        step(*host);
+        runFrame(*host);
         setKey("Key.F9", false);
-        ASSERT_TRUE(stepUntil(*host, [&] { return !game.levelBuildRunning() && !game.simulator().levelChangePending(); }))
+        ASSERT_TRUE(runUntil(*host, [&] { return !game.levelBuildRunning() && !game.simulator().levelChangePending(); }))
             << "change " << change;
         play(*host, 30);
         levels.push_back(game.world().level->name);
@@ -170,7 +158,7 @@ TEST_F(IngameThreadsTest, PlaysTwentyLinkedLevelsWithTheProgramsPortsThenQuitsAn
 
     // As the pause menu's way back to the main menu.
     game.world().quitRequested.fireNoArgs();
-    ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); })) << "no way back to the menus";
+    ASSERT_TRUE(runUntil(*host, [&] { return !requests.empty(); })) << "no way back to the menus";
     EXPECT_EQ(requests.size(), 1u);
     host.reset();
     settle();
