@@ -40,7 +40,6 @@ Visualizer::Visualizer(SystemComponents* host, const VisualizerAssets& assets, W
     : m_host(host), m_world(world), m_assets(assets) {
     if (m_host && m_host->spriteManagers) m_lightSprites = m_host->spriteManagers->find(LightSpriteSet);
     m_camera.update();
-    computeViewScale();
     readSettings();
     m_connections.push_back(m_world.entityAdded.connect(this, &Visualizer::onEntityAdded));
     m_connections.push_back(m_world.entityRemoved.connect(this, &Visualizer::onEntityRemoved));
@@ -62,6 +61,9 @@ Visualizer::~Visualizer() {
 }
 
 void Visualizer::createRenderResources() {
+    // The screen's viewports belong to the main thread: the view scale is taken here and in
+    // update, never by the constructor or a level build on the worker.
+    computeViewScale();
     m_lightMap = std::make_unique<RenderTarget>(1024, 512);
     m_worldBatch = std::make_unique<QuadBatch>(WorldBatchQuads);
     m_blur = std::make_unique<ColorTextureBlurEffect>();
@@ -147,8 +149,10 @@ void Visualizer::applyEnvironmentBloom() {
 }
 
 void Visualizer::computeViewScale() {
-    const fpRect& visible = Screen::currentViewport().visibleArea;
+    const Screen::Viewport& viewport = Screen::currentViewport();
+    const fpRect& visible = viewport.visibleArea;
     m_visibleSize = {visible.w, visible.h};
+    m_virtualSize = {viewport.virtualWidth, viewport.virtualHeight};
     m_viewUnit = visible.w > 0.0f ? 1.0f / visible.w : 0.0f;
     m_cellSize = 40.0f * m_viewUnit;
     m_unitMatrix = fpMatrix4::scaling(m_viewUnit, m_viewUnit, 1.0f);

@@ -220,6 +220,7 @@ private:
     VisualizerAssets m_assets;
 
     fpVector2 m_visibleSize;
+    fpVector2 m_virtualSize;  // the viewport's virtual width and height at the last computeViewScale
     float m_viewUnit = 0.0f;
     float m_cellSize = 0.0f;
     fpMatrix4 m_unitMatrix;

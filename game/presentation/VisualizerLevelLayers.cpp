@@ -31,19 +31,19 @@ void Visualizer::rebuildLevelLayers() {
     const std::shared_ptr<Level> level = m_world.level;
     m_levelSprites.clear();
     m_decals.clear();
-    if (!level || level->layers.empty()) {
+    // Without a view scale yet, the first computeViewScale on the main thread builds them.
+    if (!level || level->layers.empty() || m_viewUnit <= 0.0f) {
         m_decorations.reset();
         return;
     }
-    const Screen::Viewport& viewport = Screen::currentViewport();
     if (level->library && m_assets.tiles)
         m_tiles.build(*level->library, *m_assets.tiles, resourceRegistry().definitions(), level->veinTextures,
                       m_viewUnit);
     const TileLayerGrid& main = level->mainLayer();
     m_decorations = std::make_unique<DecorationTree>(
-        fpRect(0, 0, float(main.width) * 40.0f, float(main.height) * 40.0f), viewport.virtualHeight / 2);
-    buildDecals(*level, viewport.virtualWidth);
-    buildLevelSprites(*level, viewport.virtualWidth);
+        fpRect(0, 0, float(main.width) * 40.0f, float(main.height) * 40.0f), m_virtualSize.y / 2);
+    buildDecals(*level, m_virtualSize.x);
+    buildLevelSprites(*level, m_virtualSize.x);
     buildBackdrops(*level);
 }
 
