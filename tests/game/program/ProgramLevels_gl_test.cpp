@@ -220,21 +220,26 @@ TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {
 TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
     const std::unique_ptr<GameProcess> game = play("mine1");
     ASSERT_TRUE(game->running()) << readText(errors());
-    std::this_thread::sleep_for(5s);  // past the fade-in and the quest's banner over the miner
-    const std::optional<CapturedImage> image = captureFrame(*game);
-    ASSERT_TRUE(image) << readText(log()) << readText(errors());
-    const Frame frame(*image);
     // The miner's bright blue shirt, which neither stone nor dirt comes near, in the middle
     // fifth of the view, where the camera keeps the player; and round it the red earth of
-    // the unexplored cells, which only the miner's lantern lights.
+    // the unexplored cells, which only the miner's lantern lights. Frames are taken until the
+    // fade-in and the quest's banner over the miner are past (slow builds take longer).
     int shirt = 0;
     int litEarth = 0;
-    for (int y = 0; y < image->height; ++y)
-        for (int x = image->width * 2 / 5; x < image->width * 3 / 5; ++x) {
-            const Frame::Colour c = frame.at(x, y);
-            if (c[2] > 170 && c[2] - c[0] > 110 && c[1] > 70 && c[1] < 150) ++shirt;
-            if (c[0] > 50 && c[0] > 2 * c[1] && c[0] > 2 * c[2]) ++litEarth;
-        }
+    for (int attempt = 0; attempt < 30 && shirt <= 8; ++attempt) {
+        std::this_thread::sleep_for(1s);
+        const std::optional<CapturedImage> image = captureFrame(*game);
+        ASSERT_TRUE(image) << readText(log()) << readText(errors());
+        const Frame frame(*image);
+        shirt = 0;
+        litEarth = 0;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = image->width * 2 / 5; x < image->width * 3 / 5; ++x) {
+                const Frame::Colour c = frame.at(x, y);
+                if (c[2] > 170 && c[2] - c[0] > 110 && c[1] > 70 && c[1] < 150) ++shirt;
+                if (c[0] > 50 && c[0] > 2 * c[1] && c[0] > 2 * c[2]) ++litEarth;
+            }
+    }
     EXPECT_GT(shirt, 8) << "the miner's shirt";
     EXPECT_GT(litEarth, 100) << "the lantern's light";
     quitToTheMenusAndEnd(*game);
