@@ -4,7 +4,8 @@
 // the soft light of a cell, "blobsq…" a soft square beam blob, "bolt…" a lightning bolt,
 // "…signpost…" a signpost, a fringe piece by its suffix ("_n", "_w", "_e", "_s", "_ne",
 // "_nw", "_sw", "_se"), ore and gem overlays ("…vein…" and "Textures/…") and tiles for
-// the rest. Colours come from the name, so every image differs and stays the same.
+// the rest. Tiles repeat over their neighbours without a seam; each kind has its own look in
+// muted earth and stone colours, and the pixel noise comes from the name, so it stays the same.
 
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
@@ -40,15 +41,11 @@ float noise(const std::string& name, int x, int y) {
     return float(h & 0xFFFF) / 65536.0f;
 }
 
-Rgba baseColour(const std::string& name) {
-    const std::uint32_t h = hashName(name);
-    return {0.3f + 0.5f * float(h & 0xFF) / 255.0f, 0.25f + 0.45f * float((h >> 8) & 0xFF) / 255.0f,
-            0.2f + 0.4f * float((h >> 16) & 0xFF) / 255.0f, 1.0f};
-}
-
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 void put(RgbaImage& image, int x, int y, Rgba c) {
     std::uint8_t* pixel = image.at(x, y);
@@ -63,38 +60,271 @@ RgbaImage paint(int width, int height, const std::function<Rgba(int, int)>& colo
     return image;
 }
 
-// Speckled rock, darker in 12-pixel clumps, shaded towards the bottom.
+Rgba mix(Rgba a, Rgba b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Rgba shade(Rgba c, float amount) { return {c.r * amount, c.g * amount, c.b * amount, c.a}; }
+
+int wrap(int value, int period) { return ((value % period) + period) % period; }
+
+// Smooth noise in [0, 1) whose lattice of `cells` steps spans the cell and wraps, so that a tile
+// repeated over its neighbours shows no seam.
+float tiledNoise(const std::string& name, float x, float y, int cells) {
+    const float step = float(Cell) / float(cells);
+    const float fx = x / step, fy = y / step;
+    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const float tx = fx - float(x0), ty = fy - float(y0);
+    const float sx = tx * tx * (3.0f - 2.0f * tx), sy = ty * ty * (3.0f - 2.0f * ty);
+    const auto at = [&](int i, int j) { return noise(name, wrap(i, cells), wrap(j, cells)); };
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+// Coarse lumps with finer grain on top, in [0, 1).
+float lumps(const std::string& name, float x, float y) {
+    return 0.5f * tiledNoise(name, x, y, 5) + 0.3f * tiledNoise(name + "+", x, y, 10) +
+           0.2f * tiledNoise(name + "++", x, y, 24);
+}
+
+// The nearest and second nearest of `cells` x `cells` jittered points, wrapping round the cell:
+// stones, cobbles and clods whose outlines are where the two distances meet.
+struct Stones {
+    float nearest;
+    float second;
+    int id;
+};
+
+Stones stones(const std::string& name, float x, float y, int cells) {
+    const float step = float(Cell) / float(cells);
+    const int cx = int(x / step), cy = int(y / step);
+    Stones found{1e9f, 1e9f, 0};
+    for (int j = cy - 1; j <= cy + 1; ++j) {
+        for (int i = cx - 1; i <= cx + 1; ++i) {
+            const int wi = wrap(i, cells), wj = wrap(j, cells);
+            const float px = (float(i) + 0.15f + 0.7f * noise(name, wi, wj)) * step;
+            const float py = (float(j) + 0.15f + 0.7f * noise(name, wj + 31, wi)) * step;
+            const float d = std::hypot(x - px, y - py);
+            if (d < found.nearest) {
+                found.second = found.nearest;
+                found = {d, found.second, wj * cells + wi};
+            } else if (d < found.second) {
+                found.second = d;
+            }
+        }
+    }
+    return found;
+}
+
+// Earth: lumps of lighter and darker soil with a few pale pebbles.
+Rgba soil(const std::string& name, int x, int y, Rgba light, Rgba dark) {
+    Rgba c = mix(dark, light, lumps(name, float(x), float(y)) * 1.3f - 0.15f);
+    const Stones pebble = stones(name + "pebble", float(x), float(y), 5);
+    if (pebble.nearest < 3.0f + 2.0f * noise(name, pebble.id, 1) && noise(name, pebble.id, 2) < 0.2f) {
+        const float lit = pebble.nearest < 2.0f ? 1.08f : 0.92f;
+        c = shade(mix(c, Rgba{0.60f, 0.55f, 0.47f, 1.0f}, 0.7f), lit);
+    }
+    return shade(c, 0.94f + 0.12f * noise(name, x, y));
+}
+
+// Blocks of stone parted by dark joints, each block its own shade, lit from above.
+Rgba masonry(const std::string& name, int x, int y, int cells, Rgba stone, Rgba joint, float jointWidth) {
+    const Stones s = stones(name, float(x), float(y), cells);
+    const float gap = s.second - s.nearest;
+    if (gap < jointWidth) return joint;
+    const Stones above = stones(name, float(x), float(y) - 2.5f, cells);
+    const float rim = above.id != s.id ? 1.18f : 1.0f;
+    const float tone = 0.82f + 0.3f * noise(name, s.id, 5) + 0.08f * tiledNoise(name + "grain", float(x), float(y), 24);
+    return shade(stone, tone * rim);
+}
+
+Rgba tileColour(const std::string& name, int x, int y) {
+    const float fx = float(x), fy = float(y);
+    if (name == "dirt") return soil(name, x, y, {0.52f, 0.37f, 0.24f, 1.0f}, {0.34f, 0.23f, 0.15f, 1.0f});
+    if (name == "dirt_back") {
+        // The dug wall behind a tunnel: darker, greyer earth scored by picks along its length.
+        const Rgba earth = soil(name, x, y, {0.34f, 0.28f, 0.22f, 1.0f}, {0.22f, 0.18f, 0.14f, 1.0f});
+        const float score = tiledNoise(name + "score", fx * 0.25f, fy, 12);
+        return score > 0.72f ? shade(earth, 0.72f) : earth;
+    }
+    if (name == "crumble") {
+        const Stones clod = stones(name, fx, fy, 4);
+        if (clod.second - clod.nearest < 2.2f) return {0.27f, 0.19f, 0.12f, 1.0f};
+        const Rgba c = mix({0.50f, 0.39f, 0.27f, 1.0f}, {0.66f, 0.53f, 0.37f, 1.0f}, lumps(name, fx, fy));
+        return shade(c, 0.88f + 0.18f * noise(name, clod.id, 3) + 0.06f * noise(name, x, y));
+    }
+    if (name == "moss") {
+        const Rgba earth = soil(name, x, y, {0.42f, 0.31f, 0.20f, 1.0f}, {0.28f, 0.20f, 0.13f, 1.0f});
+        const float growth = lumps(name + "growth", fx, fy);
+        if (growth < 0.48f) return earth;
+        const Rgba mossColour = mix({0.24f, 0.33f, 0.15f, 1.0f}, {0.40f, 0.50f, 0.24f, 1.0f}, noise(name, x / 3, y / 3));
+        return mix(earth, mossColour, (growth - 0.48f) * 12.0f);
+    }
+    if (name == "border_rock")
+        return masonry(name, x, y, 3, {0.30f, 0.30f, 0.33f, 1.0f}, {0.12f, 0.11f, 0.12f, 1.0f}, 3.0f);
+    if (name == "cave_back")
+        return shade(masonry(name, x, y, 4, {0.30f, 0.28f, 0.27f, 1.0f}, {0.12f, 0.11f, 0.10f, 1.0f}, 2.0f), 0.62f);
+    if (name == "loose_rock") {
+        const Stones cobble = stones(name, fx, fy, 5);
+        const float radius = 8.5f + 3.0f * noise(name, cobble.id, 4);
+        const Rgba grit = soil(name, x, y, {0.46f, 0.39f, 0.30f, 1.0f}, {0.32f, 0.27f, 0.21f, 1.0f});
+        if (cobble.nearest > radius) return grit;
+        const Stones lit = stones(name, fx + 2.0f, fy + 2.0f, 5);
+        const float light = lit.id == cobble.id && lit.nearest < cobble.nearest ? 1.12f : 0.86f;
+        const Rgba stone = mix({0.46f, 0.45f, 0.43f, 1.0f}, {0.60f, 0.57f, 0.52f, 1.0f}, noise(name, cobble.id, 6));
+        return cobble.nearest > radius - 1.5f ? shade(stone, 0.6f) : shade(stone, light);
+    }
+    if (name == "shale") {
+        // Thin strata of grey and brown slate, gently waved, with dark partings between.
+        const float wave = 3.0f * std::sin(fx / float(Cell) * 6.2832f + 1.3f) +
+                           2.0f * tiledNoise(name, fx, 0.0f, 6);
+        const float depth = fy + wave;
+        const int band = int(std::floor(depth / 15.0f));
+        const float within = depth - float(band) * 15.0f;
+        if (within < 1.6f) return {0.20f, 0.20f, 0.22f, 1.0f};
+        const Rgba tones[] = {{0.42f, 0.42f, 0.45f, 1.0f}, {0.36f, 0.37f, 0.40f, 1.0f}, {0.46f, 0.43f, 0.39f, 1.0f},
+                              {0.39f, 0.39f, 0.41f, 1.0f}};
+        const Rgba c = tones[wrap(band, 8) % 4];
+        return shade(c, (within < 3.5f ? 1.1f : 1.0f) * (0.9f + 0.15f * tiledNoise(name + "grain", fx, fy, 30)));
+    }
+    if (name == "glimmerstone") {
+        // Dark rock shot through with seams of pale glittering crystal.
+        const Rgba rock = masonry(name, x, y, 3, {0.25f, 0.26f, 0.31f, 1.0f}, {0.15f, 0.15f, 0.19f, 1.0f}, 2.0f);
+        const float seam = std::abs(tiledNoise(name + "seam", fx, fy, 4) - 0.5f);
+        if (seam < 0.03f) return mix({0.44f, 0.62f, 0.66f, 1.0f}, {0.78f, 0.88f, 0.86f, 1.0f}, noise(name, x, y));
+        if (noise(name + "fleck", x / 2, y / 2) > 0.985f) return {0.80f, 0.90f, 0.88f, 1.0f};
+        return rock;
+    }
+    if (name == "slick_glimmer") {
+        // Smooth glassy stone with long diagonal sheens: it gives no grip.
+        const float sheen = std::sin((fx + fy) / float(Cell) * 6.2832f * 2.0f + 6.0f * tiledNoise(name, fx, fy, 3));
+        const Rgba c = mix({0.36f, 0.46f, 0.49f, 1.0f}, {0.58f, 0.68f, 0.70f, 1.0f}, 0.5f + 0.5f * sheen * sheen * sheen);
+        return shade(c, 0.95f + 0.05f * noise(name, x / 4, y / 4));
+    }
+    if (name == "hatch") {
+        // Planks of a trapdoor with an iron band and rivets at their ends.
+        const Rgba wood{0.47f, 0.32f, 0.18f, 1.0f};
+        const int plank = y / 30, within = y % 30;
+        if (within < 2) return {0.18f, 0.12f, 0.07f, 1.0f};
+        const bool band = x < 14 || x >= Cell - 14;
+        if (band) {
+            const float bandMiddle = x < 14 ? 7.0f : float(Cell) - 7.0f;
+            const bool rivet = std::hypot(float(x) - bandMiddle, float(within) - 15.0f) < 3.0f;
+            return rivet ? Rgba{0.50f, 0.48f, 0.45f, 1.0f} : Rgba{0.24f, 0.24f, 0.26f, 1.0f};
+        }
+        const float grain = 0.86f + 0.1f * noise(name, x / 10 + plank * 13, y) + 0.06f * noise(name, plank, 0);
+        return shade(wood, grain * (within < 5 ? 1.12f : 1.0f));
+    }
+    // A name without a look of its own: neutral speckled stone.
+    return shade({0.40f, 0.38f, 0.36f, 1.0f}, 0.85f + 0.2f * lumps(name, fx, fy));
+}
+
 RgbaImage tile(const std::string& name) {
-    const Rgba base = baseColour(name);
-    return paint(Cell, Cell, [&](int x, int y) {
-        const float grain = 0.8f + 0.2f * noise(name, x / 12, y / 12) + 0.1f * noise(name, x, y);
-        const float shade = grain * (1.0f - 0.2f * float(y) / Cell);
-        return Rgba{base.r * shade, base.g * shade, base.b * shade, 1.0f};
+    return paint(Cell, Cell, [&](int x, int y) { return tileColour(name, x, y); });
+}
+
+// How a fringe family looks: the rim's colour, how far it reaches into the open and whether
+// grass grows from its top.
+struct FringeLook {
+    Rgba rim;
+    Rgba tip;
+    float reach;   // pixels past the cell's edge
+    bool grass;    // tufts along the top edge
+};
+
+FringeLook fringeLook(const std::string& family) {
+    if (family == "dirt_edge") return {{0.38f, 0.27f, 0.17f, 1.0f}, {0.26f, 0.18f, 0.11f, 1.0f}, 6.0f, true};
+    if (family == "moss_edge") return {{0.32f, 0.42f, 0.20f, 1.0f}, {0.22f, 0.30f, 0.13f, 1.0f}, 8.0f, true};
+    if (family == "shale_moss") return {{0.34f, 0.44f, 0.21f, 1.0f}, {0.23f, 0.31f, 0.14f, 1.0f}, 5.0f, false};
+    return {{0.36f, 0.36f, 0.38f, 1.0f}, {0.22f, 0.22f, 0.24f, 1.0f}, 5.0f, false};
+}
+
+// A rim of soil or rock along one edge of a cell: `out` is how far a pixel lies past the edge
+// (negative inside the cell), `along` its place along the edge. The rim's outline is ragged,
+// darker at its very edge, and fades away inside the cell.
+Rgba rim(const std::string& name, const FringeLook& look, float along, float out, bool top) {
+    const float ragged = look.reach * (0.35f + 0.65f * tiledNoise(name, along, 0.0f, 20));
+    if (top && look.grass) {
+        const int blade = int(along) / 3;
+        const float height = look.reach + 8.0f * noise(name, wrap(blade, Cell / 3), 9);
+        if (noise(name, wrap(blade, Cell / 3), 8) < 0.45f && out >= ragged && out < height) {
+            const Rgba grass = look.rim.g > look.rim.r ? look.rim : Rgba{0.36f, 0.44f, 0.22f, 1.0f};
+            return shade(grass, 0.8f + 0.35f * (out - ragged) / (height - ragged + 0.01f));
+        }
+    }
+    if (out >= ragged) return {0.0f, 0.0f, 0.0f, 0.0f};
+    const float fade = std::clamp((out + 14.0f) / 10.0f, 0.0f, 1.0f);
+    const Rgba c = out > ragged - 2.0f ? look.tip : shade(look.rim, 0.9f + 0.2f * noise(name, int(along) / 3, int(out + 20) / 3));
+    return {c.r, c.g, c.b, fade};
+}
+
+// A piece of a fringe family: a strip along an edge, or the rounded fill where two rims meet
+// in a hollow corner.
+RgbaImage fringe(const std::string& name) {
+    const std::string family = name.substr(0, name.rfind('_'));
+    const FringeLook look = fringeLook(family);
+    const float half = Fringe / 2.0f;
+    if (endsWith(name, "_n") || endsWith(name, "_s")) {
+        const bool north = endsWith(name, "_n");
+        return paint(Cell, Fringe, [&](int x, int y) {
+            const float out = north ? half - float(y) : float(y) - half;
+            return rim(family + (north ? "n" : "s"), look, float(x), out, north);
+        });
+    }
+    if (endsWith(name, "_w") || endsWith(name, "_e")) {
+        const bool west = endsWith(name, "_w");
+        return paint(Fringe, Cell, [&](int x, int y) {
+            const float out = west ? half - float(x) : float(x) - half;
+            return rim(family + (west ? "w" : "e"), look, float(y), out, false);
+        });
+    }
+    // The open quarter of a corner piece: up and right for "_ne", up and left for "_nw",
+    // down and left for "_sw", down and right for "_se".
+    const bool up = endsWith(name, "_ne") || endsWith(name, "_nw");
+    const bool right = endsWith(name, "_ne") || endsWith(name, "_se");
+    return paint(Fringe, Fringe, [&](int x, int y) {
+        const float u = right ? float(x) - half : half - float(x);
+        const float v = up ? half - float(y) : float(y) - half;
+        const float radius = look.reach + 2.0f;
+        if (u < 0.0f || v < 0.0f || u >= radius || v >= radius) return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+        const float fillet = std::hypot(radius - u, radius - v);
+        if (fillet < radius) return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+        return fillet < radius + 1.5f ? look.tip : look.rim;
     });
 }
 
-// A ragged strip that fades away from the cell it grows from.
-RgbaImage fringe(const std::string& name, int width, int height, bool fadeAlongX) {
-    const Rgba base = baseColour(name.substr(0, name.rfind('_')));
-    return paint(width, height, [&](int x, int y) {
-        const float across = fadeAlongX ? float(x) / width : float(y) / height;
-        const float reach = 0.5f + 0.5f * noise(name, fadeAlongX ? y / 6 : x / 6, 0);
-        const float edge = std::min(across, 1.0f - across) * 2.0f;
-        return Rgba{base.r, base.g, base.b, edge < reach ? 1.0f - edge / reach * 0.6f : 0.0f};
-    });
+// The colour of a resource by its name.
+Rgba mineralColour(const std::string& name) {
+    if (contains(name, "copper")) return {0.72f, 0.42f, 0.22f, 1.0f};
+    if (contains(name, "tin")) return {0.60f, 0.63f, 0.64f, 1.0f};
+    if (contains(name, "silver")) return {0.80f, 0.82f, 0.86f, 1.0f};
+    if (contains(name, "glimmer")) return {0.50f, 0.80f, 0.84f, 1.0f};
+    if (contains(name, "egg")) return {0.82f, 0.77f, 0.62f, 1.0f};
+    if (contains(name, "dirt")) return {0.50f, 0.44f, 0.36f, 1.0f};
+    return {0.55f, 0.52f, 0.48f, 1.0f};
 }
 
-// Round nuggets on a clear cell.
+// Nuggets in a clear cell: lit from the upper left, with a dark rim so they stand out of the
+// rock they sit in; eggs are larger and fewer.
 RgbaImage overlay(const std::string& name) {
-    const Rgba base = baseColour(name);
+    const Rgba base = mineralColour(name);
+    const bool egg = contains(name, "egg");
+    const int cells = egg ? (contains(name, "large") ? 1 : 2) : 4;
+    const float step = float(Cell) / float(cells);
     return paint(Cell, Cell, [&](int x, int y) {
-        const int cx = x / 30, cy = y / 30;
-        const float ox = 30.0f * cx + 8.0f + 14.0f * noise(name, cx, cy);
-        const float oy = 30.0f * cy + 8.0f + 14.0f * noise(name, cy, cx + 7);
-        const float d = std::hypot(float(x) - ox, float(y) - oy) / 9.0f;
+        const int cx = int(float(x) / step), cy = int(float(y) / step);
+        if (!egg && noise(name, cx, cy + 50) < 0.3f) return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+        const float ox = step * (float(cx) + 0.3f + 0.4f * noise(name, cx, cy));
+        const float oy = step * (float(cy) + 0.3f + 0.4f * noise(name, cy, cx + 7));
+        const float size = step * (egg ? 0.38f : 0.24f + 0.08f * noise(name, cx, cy + 9));
+        const float d = std::hypot((float(x) - ox) / (egg ? 0.8f : 1.0f), float(y) - oy) / size;
         if (d > 1.0f) return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
-        const float light = 1.2f - 0.5f * d;
-        return Rgba{base.r * light, base.g * light, base.b * light, 1.0f};
+        if (d > 0.82f) return shade(base, 0.35f);
+        const float light = 1.15f - 0.35f * std::hypot((float(x) - ox) / size + 0.4f, (float(y) - oy) / size + 0.4f);
+        const bool glint = std::hypot(float(x) - ox + size * 0.35f, float(y) - oy + size * 0.35f) < size * 0.14f;
+        return glint ? mix(base, Rgba{1.0f, 1.0f, 0.95f, 1.0f}, 0.7f) : shade(base, light);
     });
 }
 
@@ -140,10 +370,8 @@ RgbaImage drawNamed(const std::string& name) {
     if (name.rfind("blobsq", 0) == 0) return glow(64, true);
     if (name.rfind("bolt", 0) == 0) return bolt(name);
     if (name.find("signpost") != std::string::npos) return signpost();
-    for (const char* corner : {"_ne", "_nw", "_sw", "_se"})
-        if (endsWith(name, corner)) return fringe(name, Fringe, Fringe, false);
-    if (endsWith(name, "_n") || endsWith(name, "_s")) return fringe(name, Cell, Fringe, false);
-    if (endsWith(name, "_w") || endsWith(name, "_e")) return fringe(name, Fringe, Cell, true);
+    for (const char* piece : {"_n", "_w", "_e", "_s", "_ne", "_nw", "_sw", "_se"})
+        if (endsWith(name, piece)) return fringe(name);
     if (name.find("vein") != std::string::npos || name.rfind("Textures/", 0) == 0) return overlay(name);
     return tile(name);
 }

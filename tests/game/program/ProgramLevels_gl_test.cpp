@@ -94,18 +94,18 @@ TEST_F(LevelProgramTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftFor
     const std::optional<CapturedImage> frame = captureFrame(*game);
     ASSERT_TRUE(frame) << readText(log()) << readText(errors());
     saveFrame(*frame, "program_mine1.png");
-    // The rendered view: the stone of the cells lit by the lamp (grey-blue, blue above red),
-    // the unlit cave black; none of the old debug view's flat colours.
-    int litStone = 0;
+    // The rendered view: the dug earth of the wall behind the lit cells (brown, red above
+    // green above blue), the unlit cave black; none of the old debug view's flat colours.
+    int litWall = 0;
     int dark = 0;
     int debugColours = 0;
     for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4) {
         const int b = frame->pixels[i], g = frame->pixels[i + 1], r = frame->pixels[i + 2];
-        if (b > 40 && b > r && g > 20) ++litStone;
+        if (r > 40 && r >= g && g > b && r - b > 12) ++litWall;
         if (r < 8 && g < 8 && b < 8) ++dark;
         if ((r == 120 && g == 92 && b == 60) || (r == 90 && g == 230 && b == 110)) ++debugColours;
     }
-    EXPECT_GT(litStone, 10000);
+    EXPECT_GT(litWall, 10000);
     EXPECT_GT(dark, 10000);
     EXPECT_EQ(debugColours, 0);
     quitToTheMenusAndEnd(*game);
@@ -221,8 +221,8 @@ TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
     const std::unique_ptr<GameProcess> game = play("mine1");
     ASSERT_TRUE(game->running()) << readText(errors());
     // The miner's bright blue shirt, which neither stone nor dirt comes near, in the middle
-    // fifth of the view, where the camera keeps the player; and round it the red earth of
-    // the unexplored cells, which only the miner's lantern lights. Frames are taken until the
+    // fifth of the view, where the camera keeps the player; and round it the warm brown
+    // earth of the unexplored cells, which only the miner's lantern lights. Frames are taken until the
     // fade-in and the quest's banner over the miner are past (slow builds take longer).
     int shirt = 0;
     int litEarth = 0;
@@ -237,7 +237,7 @@ TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
             for (int x = image->width * 2 / 5; x < image->width * 3 / 5; ++x) {
                 const Frame::Colour c = frame.at(x, y);
                 if (c[2] > 170 && c[2] - c[0] > 110 && c[1] > 70 && c[1] < 150) ++shirt;
-                if (c[0] > 50 && c[0] > 2 * c[1] && c[0] > 2 * c[2]) ++litEarth;
+                if (c[0] > 40 && 4 * c[0] > 5 * c[1] && 3 * c[0] > 5 * c[2]) ++litEarth;
             }
     }
     EXPECT_GT(shirt, 8) << "the miner's shirt";
