@@ -85,7 +85,18 @@ protected:
         }
         return logged();
     }
-    // Presses the keys once each, a moment apart, for screens that log nothing when they open.
+    // Walks with the key in short strokes, trying "activate" after each, until the log holds
+    // the line (as a door or an exit leads on); false when it never does.
+    bool walkUntilLogged(GameProcess& game, const std::string& key, const std::string& line) {
+        const auto logged = [&] { return contains(logText(), line); };
+        for (int attempt = 0; attempt < 40 && game.running() && !logged(); ++attempt) {
+            holdKey(key, 120ms);
+            pressKey("e");
+            game.waitUntil(logged, 1s);
+        }
+        return logged();
+    }
+    // Presses the keys once each, a moment apart, for changes within a screen.
     void pressKeys(std::initializer_list<const char*> keys) const {
         for (const char* key : keys) {
             pressKey(key);
@@ -95,7 +106,10 @@ protected:
 
     // Keeps the frame of the screen shown now, after its opening fade, as the walk's next
     // picture: not blank, and plainly unlike the screen before it.
-    void keepScreen(GameProcess& game, const std::string& screen) {
+    void keepScreen(GameProcess& game, const std::string& screen) { keep(game, screen, 0.05); }
+    // The same for a change within a screen (a selection, a line of talk): a small part of it.
+    void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.005); }
+    void keep(GameProcess& game, const std::string& screen, double leastChange) {
         std::this_thread::sleep_for(1500ms);
         const std::optional<CapturedImage> frame = captureFrame(game);
         ASSERT_TRUE(frame) << screen << "\n" << failureText();
@@ -106,7 +120,7 @@ protected:
         writePng(*frame, folder / (std::string(number) + "-" + screen + ".png"));
         EXPECT_LE(commonestColourShare(*frame), 0.9) << screen << " is blank";
         if (m_previous) {
-            EXPECT_GT(changedShare(*m_previous, *frame), 0.05) << screen << " looks like the screen before";
+            EXPECT_GT(changedShare(*m_previous, *frame), leastChange) << screen << " looks like the screen before";
         }
         m_previous = frame;
     }
@@ -130,17 +144,37 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
     keepScreen(game, "town");
 
-    // The in-game screens log nothing when they open: each is given its time instead. The
-    // pause menu opens on "continue".
-    pressKeys({"Escape"});
+    // The pause menu opens on "continue".
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     keepScreen(game, "pause");
     pressKeys({"Return"});
+    // Wenna offers her goods from the first experience level on: the debug experience
+    // takes the fresh player there.
+    sendCommand({"-debug", "game", "exp"});
     // Wenna stands a few steps to the right of the arrival; her talk ends in her shop.
     holdKey("Right", 400ms);
-    pressKeys({"e"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Opened screen message_continue")) << failureText();
     keepScreen(game, "wenna");
-    pressKeys({"Escape", "Escape"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
     keepScreen(game, "shop");
+
+    // Browsing down to her lamps; a fresh player cannot pay for them, and Wenna says so.
+    pressKeys({"Down"});
+    keepChange(game, "shop-browse");
+    pressKeys({"Return"});
+    keepChange(game, "shop-refusal");
+    // With the debug cash the lamps are bought at once.
+    sendCommand({"-debug", "game", "cash"});
+    std::this_thread::sleep_for(1s);
+    pressKeys({"Return"});
+    keepChange(game, "shop-bought");
+    pressKeys({"Escape"});
+
+    // The mine's hatch lies right of Wenna, flush with the square: walked past her first, as
+    // "activate" beside her would talk to her again.
+    holdKey("Right", 1800ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    keepScreen(game, "mine");
 
     // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
