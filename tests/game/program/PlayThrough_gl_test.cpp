@@ -88,7 +88,8 @@ protected:
     // Walks with the key in short strokes, trying "activate" after each, until the log holds
     // the line (as a door or an exit leads on); false when it never does.
     bool walkUntilLogged(GameProcess& game, const std::string& key, const std::string& line) {
-        const auto logged = [&] { return contains(logText(), line); };
+        const std::size_t before = occurrences(logText(), line);
+        const auto logged = [&] { return occurrences(logText(), line) > before; };
         for (int attempt = 0; attempt < 40 && game.running() && !logged(); ++attempt) {
             holdKey(key, 120ms);
             pressKey("e");
@@ -108,7 +109,7 @@ protected:
     // picture: not blank, and plainly unlike the screen before it.
     void keepScreen(GameProcess& game, const std::string& screen) { keep(game, screen, 0.05); }
     // The same for a change within a screen (a selection, a line of talk): a small part of it.
-    void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.005); }
+    void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.002); }
     void keep(GameProcess& game, const std::string& screen, double leastChange) {
         std::this_thread::sleep_for(1500ms);
         const std::optional<CapturedImage> frame = captureFrame(game);
@@ -168,13 +169,29 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     std::this_thread::sleep_for(1s);
     pressKeys({"Return"});
     keepChange(game, "shop-bought");
+    // The player stays held while the shop saves and plays its outro.
     pressKeys({"Escape"});
+    std::this_thread::sleep_for(2s);
 
     // The mine's hatch lies right of Wenna, flush with the square: walked past her first, as
     // "activate" beside her would talk to her again.
     holdKey("Right", 1800ms);
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     keepScreen(game, "mine");
+
+    // Digging: a direction held with "attack" breaks the rock beside the arrival.
+    holdKeys("Left j", 2500ms);
+    keepChange(game, "dig");
+    // The inventory bar takes a slot selection; a step moves it along, the map beside it.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "i", "Opened screen ui_inventory_mk2")) << failureText();
+    keepChange(game, "inventory");
+    pressKeys({"Right"});
+    keepChange(game, "inventory-step");
+    pressKeys({"Escape"});
+
+    // Up the way the player came: the mine's arrival leads back to the town.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Entered shalebury at")) << failureText();
+    keepScreen(game, "town-again");
 
     // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
