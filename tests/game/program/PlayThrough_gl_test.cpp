@@ -86,14 +86,16 @@ protected:
         return logged();
     }
     // Walks with the key in short strokes, trying "activate" after each, until the log holds
-    // the line (as a door or an exit leads on); false when it never does.
+    // the line (as a door or an exit leads on); false when it never does or a talk opens.
     bool walkUntilLogged(GameProcess& game, const std::string& key, const std::string& line) {
         const std::size_t before = occurrences(logText(), line);
         const auto logged = [&] { return occurrences(logText(), line) > before; };
+        const std::size_t talks = occurrences(logText(), "Opened screen message_continue");
         for (int attempt = 0; attempt < 40 && game.running() && !logged(); ++attempt) {
             holdKey(key, 120ms);
             pressKey("e");
             game.waitUntil(logged, 1s);
+            if (occurrences(logText(), "Opened screen message_continue") > talks) break;
         }
         return logged();
     }
@@ -174,9 +176,15 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     std::this_thread::sleep_for(2s);
 
     // The mine's hatch lies right of Wenna, flush with the square: walked past her first, as
-    // "activate" beside her would talk to her again.
+    // "activate" beside her talks to her again (her talk and shop are then left again).
     holdKey("Right", 1800ms);
-    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    for (int attempt = 0; attempt < 3 && !walkUntilLogged(game, "Right", "Entered mine1 at [start]"); ++attempt) {
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
+        pressKeys({"Escape"});
+        std::this_thread::sleep_for(2s);
+        holdKey("Right", 600ms);
+    }
+    ASSERT_TRUE(contains(logText(), "Entered mine1 at [start]")) << failureText();
     keepScreen(game, "mine");
 
     // Digging: a direction held with "attack" breaks the rock beside the arrival.
@@ -192,6 +200,27 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     // Up the way the player came: the mine's arrival leads back to the town.
     ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Entered shalebury at")) << failureText();
     keepScreen(game, "town-again");
+
+    // The options of the pause menu (its first button, a step down from "continue"): the
+    // sound volume lowered three steps.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
+    pressKeys({"Down"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen ui_options")) << failureText();
+    keepScreen(game, "options");
+    pressKeys({"Down", "Return", "Left", "Left", "Left", "Escape"});
+    keepChange(game, "options-volume");
+    // The languages (the options' last entry): German, then English again.
+    pressKeys({"Up", "Up"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen ui_language")) << failureText();
+    keepScreen(game, "languages");
+    pressKeys({"Right", "Return"});
+    keepChange(game, "languages-de");
+    pressKeys({"Left", "Return"});
+    keepChange(game, "languages-en");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_options")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
+    keepScreen(game, "pause-after-options");
+    pressKeys({"Escape"});
 
     // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
@@ -217,7 +246,14 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     for (const fs::path& file : filesIn(user.path())) folder += file.filename().string() + "\n";
     EXPECT_TRUE(contains(readText(user.path() / "profile_0.xml"), "Profile.SeenIntro")) << folder;
     EXPECT_TRUE(fs::exists(user.path() / "session.xml")) << folder;
-    EXPECT_TRUE(contains(readText(user.path() / "settings.xml"), "Screen.WindowSize")) << folder;
+    const std::string settings = readText(user.path() / "settings.xml");
+    EXPECT_TRUE(contains(settings, "Screen.WindowSize")) << settings;
+    EXPECT_TRUE(contains(settings, "<Setting Key=\"Language.Custom\" Value=\"en\"/>")) << settings;
+    // Three steps of a tenth down from the 0.8 of a fresh folder.
+    const std::string volumeKey = "<Setting Key=\"SoundVolume\" Value=\"";
+    const std::size_t volume = settings.find(volumeKey);
+    ASSERT_NE(volume, std::string::npos) << settings;
+    EXPECT_NEAR(std::atof(settings.c_str() + volume + volumeKey.size()), 0.5, 0.001) << settings;
     EXPECT_FALSE(contains(logText(), "Error")) << logText();
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }
