@@ -9,10 +9,8 @@
 namespace zor {
 namespace {
 
-const char* const Layout = "message_confirm";
-
 ButtonMenuItem& requireButton(const SwitchMenuItem& root, const char* name) {
-    return requireItem<ButtonMenuItem>(root, Layout, name);
+    return requireItem<ButtonMenuItem>(root, ConfirmationMenu::Layout, name);
 }
 
 } // namespace

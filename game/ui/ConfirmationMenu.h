@@ -18,6 +18,7 @@ class ButtonMenuItem;
 
 class ConfirmationMenu : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "message_confirm";
     // The layout must hold both buttons (CheckReleaseError naming the layout and the button).
     ConfirmationMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, bool defaultYes);
     ~ConfirmationMenu() override;

@@ -17,8 +17,6 @@
 namespace zor {
 namespace {
 
-const char* const Layout = "message_gameover";
-
 std::string localized(const char* line) {
     return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(line) : std::string(line);
 }

@@ -21,6 +21,7 @@ class World;
 
 class GameOverUI : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "message_gameover";
     static constexpr float BannerTime = 0.8f;
     static constexpr float CloseTime = 1.5f;
 

@@ -15,6 +15,8 @@
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/ui/BannerUI.h"
+#include "game/ui/ConfirmationMenu.h"
+#include "game/ui/FrontEndStates.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/InterfaceHelpers.h"
 #include "game/ui/InventoryMapUI.h"
@@ -69,6 +71,7 @@ void IngameInterface::releaseScreens() {
     m_status.reset();
     m_messages.reset();
     m_modal = Modal::None;
+    m_loggedScreen = nullptr;
     m_uiSprites = nullptr;
 }
 
@@ -99,6 +102,29 @@ AbstractMenu* IngameInterface::modalScreen() const {
     case Modal::None: break;
     }
     return nullptr;
+}
+
+const char* IngameInterface::frontScreen() const {
+    if (m_gameOver) return m_gameOver->boxShown() ? GameOverUI::Layout : nullptr;
+    switch (m_modal) {
+    case Modal::Pause:
+        if (m_pause->confirmation()) return ConfirmationMenu::Layout;
+        if (!m_pause->optionsOpen()) return PauseUI::Layout;
+        return m_pause->options().languagesOpen() ? LanguagesUI::Layout : OptionsUI::Layout;
+    case Modal::Conversation: return m_talk ? TalkUI::Layout : nullptr;
+    case Modal::Shop:
+        if (!m_shop) return nullptr;
+        return m_shop->confirmation() ? ConfirmationMenu::Layout : BuyUI::Layout;
+    case Modal::None: break;
+    }
+    return inventorySlotSelected() ? InventoryMapUI::Layout : nullptr;
+}
+
+void IngameInterface::logFrontScreen() {
+    const char* screen = frontScreen();
+    if (screen == m_loggedScreen) return;
+    m_loggedScreen = screen;
+    if (screen) logScreenOpened(screen);
 }
 
 bool IngameInterface::handleInput(InputState& input) {
@@ -138,6 +164,7 @@ void IngameInterface::update(const UpdateRecord& record) {
     if (AbstractMenu* modal = modalScreen()) modal->update(record);
     updateBanners(record);
     if (m_gameOver) m_gameOver->update(record);
+    logFrontScreen();
     m_world->screenOpen = m_modal == Modal::Pause || inventorySlotSelected() || m_modal == Modal::Shop ||
                           (m_modal == Modal::Conversation && m_talk && m_talk->blurWorld());
 }

@@ -130,6 +130,10 @@ private:
     };
 
     AbstractMenu* modalScreen() const;
+    // The layout of the screen in front, null while only the game and its status show.
+    const char* frontScreen() const;
+    // "Opened screen <layout>" each time another screen comes to the front.
+    void logFrontScreen();
     void onScreenClosed();
     void onPauseClosed();
     // The conversation box or shop is gone without a chance to close: as its closed event.
@@ -157,6 +161,7 @@ private:
     // Raised on the worker by a level start, acted on by the next update.
     bool m_levelStarted = false;
     Modal m_modal = Modal::None;
+    const char* m_loggedScreen = nullptr;
 
     std::unique_ptr<StatusUI> m_status;
     // Needs the game's graphics (its item icons): none without them.

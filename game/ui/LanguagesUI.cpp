@@ -13,7 +13,6 @@
 namespace zor {
 namespace {
 
-const char* const Layout = "ui_language";
 constexpr int FlagRows = 2;
 
 int wrap(int value, int count) { return ((value % count) + count) % count; }

@@ -21,6 +21,7 @@ class PressableMenuItem;
 
 class LanguagesUI : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "ui_language";
     static constexpr int Columns = 3;
     static constexpr int Rows = 3;
 

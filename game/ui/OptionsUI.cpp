@@ -20,7 +20,6 @@
 namespace zor {
 namespace {
 
-const char* const Layout = "ui_options";
 const char* const BrightnessSetting = "Visualizer.Brightness";
 const char* const SoundSetting = "SoundVolume";
 const char* const MusicSetting = "MusicVolume";

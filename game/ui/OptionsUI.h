@@ -28,6 +28,7 @@ class SliderMenuItem;
 
 class OptionsUI : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "ui_options";
     enum class Kind { Slider, Button, Checkbox };
 
     // Ends with the intro started and the first item highlighted.

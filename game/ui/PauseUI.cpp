@@ -19,7 +19,6 @@
 namespace zor {
 namespace {
 
-const char* const Layout = "ui_pause";
 const char* const ButtonNames[PauseUI::ButtonCount] = {"button_options", "button_self_destruct", "button_main_menu",
                                                        "button_continue"};
 // Each marker and the item whose count makes the ability the player's.

@@ -26,6 +26,7 @@ class World;
 
 class PauseUI : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "ui_pause";
     static constexpr int ButtonCount = 4;
     enum Button { Options = 0, SelfDestruct = 1, MainMenu = 2, Continue = 3 };
 

@@ -22,7 +22,7 @@ namespace zor {
 
 TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
                const ConversationDefinition& conversation, const DialogDefinition& dialog, World& world)
-    : AbstractMenu(spriteManager, gameContext, "message_continue", resolveViewport(-1)),
+    : AbstractMenu(spriteManager, gameContext, Layout, resolveViewport(-1)),
       m_blurWorld(conversation.blurWorld),
       m_conversation(&conversation),
       m_dialog(&dialog),

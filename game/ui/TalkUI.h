@@ -25,6 +25,7 @@ struct DialogDefinition;
 
 class TalkUI : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "message_continue";
     static constexpr float SkipArmTime = 3.0f;
 
     TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext, const ConversationDefinition& conversation,

@@ -85,7 +85,21 @@ protected:
         }
         return logged();
     }
-    // Presses the keys once each, a moment apart, for screens that log nothing when they open.
+    // Walks with the key in short strokes, trying "activate" after each, until the log holds
+    // the line (as a door or an exit leads on); false when it never does or a talk opens.
+    bool walkUntilLogged(GameProcess& game, const std::string& key, const std::string& line) {
+        const std::size_t before = occurrences(logText(), line);
+        const auto logged = [&] { return occurrences(logText(), line) > before; };
+        const std::size_t talks = occurrences(logText(), "Opened screen message_continue");
+        for (int attempt = 0; attempt < 40 && game.running() && !logged(); ++attempt) {
+            holdKey(key, 120ms);
+            pressKey("e");
+            game.waitUntil(logged, 1s);
+            if (occurrences(logText(), "Opened screen message_continue") > talks) break;
+        }
+        return logged();
+    }
+    // Presses the keys once each, a moment apart, for changes within a screen.
     void pressKeys(std::initializer_list<const char*> keys) const {
         for (const char* key : keys) {
             pressKey(key);
@@ -95,7 +109,10 @@ protected:
 
     // Keeps the frame of the screen shown now, after its opening fade, as the walk's next
     // picture: not blank, and plainly unlike the screen before it.
-    void keepScreen(GameProcess& game, const std::string& screen) {
+    void keepScreen(GameProcess& game, const std::string& screen) { keep(game, screen, 0.05); }
+    // The same for a change within a screen (a selection, a line of talk): a small part of it.
+    void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.002); }
+    void keep(GameProcess& game, const std::string& screen, double leastChange) {
         std::this_thread::sleep_for(1500ms);
         const std::optional<CapturedImage> frame = captureFrame(game);
         ASSERT_TRUE(frame) << screen << "\n" << failureText();
@@ -106,7 +123,7 @@ protected:
         writePng(*frame, folder / (std::string(number) + "-" + screen + ".png"));
         EXPECT_LE(commonestColourShare(*frame), 0.9) << screen << " is blank";
         if (m_previous) {
-            EXPECT_GT(changedShare(*m_previous, *frame), 0.05) << screen << " looks like the screen before";
+            EXPECT_GT(changedShare(*m_previous, *frame), leastChange) << screen << " looks like the screen before";
         }
         m_previous = frame;
     }
@@ -130,17 +147,80 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
     keepScreen(game, "town");
 
-    // The in-game screens log nothing when they open: each is given its time instead. The
-    // pause menu opens on "continue".
-    pressKeys({"Escape"});
+    // The pause menu opens on "continue".
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     keepScreen(game, "pause");
     pressKeys({"Return"});
+    // Wenna offers her goods from the first experience level on: the debug experience
+    // takes the fresh player there.
+    sendCommand({"-debug", "game", "exp"});
     // Wenna stands a few steps to the right of the arrival; her talk ends in her shop.
     holdKey("Right", 400ms);
-    pressKeys({"e"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Opened screen message_continue")) << failureText();
     keepScreen(game, "wenna");
-    pressKeys({"Escape", "Escape"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
     keepScreen(game, "shop");
+
+    // Browsing down to her lamps; a fresh player cannot pay for them, and Wenna says so.
+    pressKeys({"Down"});
+    keepChange(game, "shop-browse");
+    pressKeys({"Return"});
+    keepChange(game, "shop-refusal");
+    // With the debug cash the lamps are bought at once.
+    sendCommand({"-debug", "game", "cash"});
+    std::this_thread::sleep_for(1s);
+    pressKeys({"Return"});
+    keepChange(game, "shop-bought");
+    // The player stays held while the shop saves and plays its outro.
+    pressKeys({"Escape"});
+    std::this_thread::sleep_for(2s);
+
+    // The mine's hatch lies right of Wenna, flush with the square: walked past her first, as
+    // "activate" beside her talks to her again (her talk and shop are then left again).
+    holdKey("Right", 1800ms);
+    for (int attempt = 0; attempt < 3 && !walkUntilLogged(game, "Right", "Entered mine1 at [start]"); ++attempt) {
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
+        pressKeys({"Escape"});
+        std::this_thread::sleep_for(2s);
+        holdKey("Right", 600ms);
+    }
+    ASSERT_TRUE(contains(logText(), "Entered mine1 at [start]")) << failureText();
+    keepScreen(game, "mine");
+
+    // Digging: a direction held with "attack" breaks the rock beside the arrival.
+    holdKeys("Left j", 2500ms);
+    keepChange(game, "dig");
+    // The inventory bar takes a slot selection; a step moves it along, the map beside it.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "i", "Opened screen ui_inventory_mk2")) << failureText();
+    keepChange(game, "inventory");
+    pressKeys({"Right"});
+    keepChange(game, "inventory-step");
+    pressKeys({"Escape"});
+
+    // Up the way the player came: the mine's arrival leads back to the town.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Entered shalebury at")) << failureText();
+    keepScreen(game, "town-again");
+
+    // The options of the pause menu (its first button, a step down from "continue"): the
+    // sound volume lowered three steps.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
+    pressKeys({"Down"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen ui_options")) << failureText();
+    keepScreen(game, "options");
+    pressKeys({"Down", "Return", "Left", "Left", "Left", "Escape"});
+    keepChange(game, "options-volume");
+    // The languages (the options' last entry): German, then English again.
+    pressKeys({"Up", "Up"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen ui_language")) << failureText();
+    keepScreen(game, "languages");
+    pressKeys({"Right", "Return"});
+    keepChange(game, "languages-de");
+    pressKeys({"Left", "Return"});
+    keepChange(game, "languages-en");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_options")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
+    keepScreen(game, "pause-after-options");
+    pressKeys({"Escape"});
 
     // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
@@ -166,7 +246,14 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     for (const fs::path& file : filesIn(user.path())) folder += file.filename().string() + "\n";
     EXPECT_TRUE(contains(readText(user.path() / "profile_0.xml"), "Profile.SeenIntro")) << folder;
     EXPECT_TRUE(fs::exists(user.path() / "session.xml")) << folder;
-    EXPECT_TRUE(contains(readText(user.path() / "settings.xml"), "Screen.WindowSize")) << folder;
+    const std::string settings = readText(user.path() / "settings.xml");
+    EXPECT_TRUE(contains(settings, "Screen.WindowSize")) << settings;
+    EXPECT_TRUE(contains(settings, "<Setting Key=\"Language.Custom\" Value=\"en\"/>")) << settings;
+    // Three steps of a tenth down from the 0.8 of a fresh folder.
+    const std::string volumeKey = "<Setting Key=\"SoundVolume\" Value=\"";
+    const std::size_t volume = settings.find(volumeKey);
+    ASSERT_NE(volume, std::string::npos) << settings;
+    EXPECT_NEAR(std::atof(settings.c_str() + volume + volumeKey.size()), 0.5, 0.001) << settings;
     EXPECT_FALSE(contains(logText(), "Error")) << logText();
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }

@@ -314,10 +314,13 @@ protected:
     }
 
     // Holds a key down for the time, as a player walking or running does.
-    void holdKey(const std::string& key, std::chrono::milliseconds time) const {
+    void holdKey(const std::string& key, std::chrono::milliseconds time) const { holdKeys(key, time); }
+    // Holds the keys (names separated by spaces) down together for the time, as a player
+    // digging (a direction and "attack") does.
+    void holdKeys(const std::string& keys, std::chrono::milliseconds time) const {
         const std::string command = "DISPLAY=" + display.name() +
-                                    " xdotool search --name '^Morrowdeep$' windowfocus keydown " + key + " sleep " +
-                                    std::to_string(double(time.count()) / 1000.0) + " keyup " + key +
+                                    " xdotool search --name '^Morrowdeep$' windowfocus keydown " + keys + " sleep " +
+                                    std::to_string(double(time.count()) / 1000.0) + " keyup " + keys +
                                     " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
