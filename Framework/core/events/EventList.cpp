@@ -58,6 +58,14 @@ void EventConnection::release() {
 }
 
 EventConnection EventListBase::link(EventListener* node) {
+    // A list that seldom fires would otherwise keep every listener connected and
+    // released since its last firing; a firing under way holds the node it calls, so
+    // nothing it still needs is dead.
+    while (m_head != nullptr && m_head->count == 0) {
+        EventListener* dead = m_head;
+        m_head = dead->next;
+        delete dead;
+    }
     node->next = m_head;
     m_head = node;
     return EventConnection(node);

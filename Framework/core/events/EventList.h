@@ -6,6 +6,7 @@
 //
 // Main thread only; nothing here is locked.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,10 +24,17 @@ struct EventListener {
     EventListener* next = nullptr;
     int32_t count = 0;
 
-    EventListener() = default;
+    EventListener() { s_live.fetch_add(1, std::memory_order_relaxed); }
     EventListener(const EventListener&) = delete;
     EventListener& operator=(const EventListener&) = delete;
-    virtual ~EventListener() = default;
+    virtual ~EventListener() { s_live.fetch_sub(1, std::memory_order_relaxed); }
+
+    // Nodes alive in the process, connected or waiting to be freed: a count that
+    // keeps growing over repeated screens is a connection nobody released.
+    static std::size_t liveCount() { return s_live.load(std::memory_order_relaxed); }
+
+private:
+    inline static std::atomic<std::size_t> s_live{0};
 };
 
 // A counted hold on one listener. Keep it as long as you want to be called;

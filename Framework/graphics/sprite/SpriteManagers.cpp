@@ -1,5 +1,7 @@
 #include "Framework/graphics/sprite/SpriteManagers.h"
 
+#include <algorithm>
+
 #include "Framework/graphics/sprite/NamedShared.h"
 #include "Framework/graphics/sprite/SpriteManager.h"
 
@@ -29,6 +31,16 @@ ISpriteManager* SpriteManagers::find(const std::string& folder) {
 void SpriteManagers::release(const std::string& folder) {
     Mutex::ScopedLock lock(m_mutex);
     m_managers.erase(folder);
+}
+
+std::vector<std::string> SpriteManagers::folders() {
+    std::vector<std::string> names;
+    {
+        Mutex::ScopedLock lock(m_mutex);
+        for (const auto& entry : m_managers) names.push_back(entry.first);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 SpritePtr createSpriteByReference(const std::string& reference, SpriteManagers& registry) {

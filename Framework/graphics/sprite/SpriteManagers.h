@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "Framework/core/threads/Mutex.h"
@@ -32,6 +33,8 @@ public:
     ISpriteManager* find(const std::string& folder);
     // Drops the registry's share of the folder's manager; nothing when not registered.
     void release(const std::string& folder);
+    // The registered folders, sorted: what a session left behind shows here.
+    std::vector<std::string> folders();
 
     // Raised while a level is built in the background, so that sprite references may
     // load the sets they name.

@@ -191,6 +191,26 @@ TEST_F(EventListTest, DestroyingAListWithHeldListenersLeavesEachNodeToItsLastHol
     EXPECT_TRUE(freed("B"));
 }
 
+// The process-wide count follows the nodes themselves: a released node counts until
+// it is freed, by the list's next firing or, once the list is gone, by its last holder.
+TEST_F(EventListTest, TheLiveCountFollowsEveryNodeUntilItIsFreed) {
+    const std::size_t before = EventListener::liveCount();
+    EventConnection a = listen("A");
+    auto owner = std::make_unique<Owner>();
+    EventConnection b = listen(owner->changed, "B");
+    EXPECT_EQ(EventListener::liveCount(), before + 2);
+
+    a.release();
+    EXPECT_EQ(EventListener::liveCount(), before + 2) << "dead, not yet freed";
+    fire();
+    EXPECT_EQ(EventListener::liveCount(), before + 1);
+
+    owner.reset();
+    EXPECT_EQ(EventListener::liveCount(), before + 1) << "the handle still holds it";
+    b.release();
+    EXPECT_EQ(EventListener::liveCount(), before);
+}
+
 TEST_F(EventListTest, CopiesHoldTheListenerAndCopiesOfReleasedHandlesAreEmpty) {
     EventConnection a = listen("A");
     EventConnection copy(a);

@@ -1,0 +1,237 @@
+// Fifty rounds of the whole front end and the game in one process, with the program's
+// real states and ports over a GL context and the real audio service (null output): the
+// menus, a slot, the game in the mine for 300 steps, the pause menu, back to the menus.
+// Whatever a round leaves behind shows at the next round's menus: listener nodes still
+// alive, resident memory growing, sprite sets still registered, effects still
+// sounding. The pools are shown, not judged: one of them still takes another block
+// after round ten.
+
+#include <AL/al.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/audio/AudioHandler.h"
+#include "Framework/core/events/EventList.h"
+#include "Framework/core/memory/PooledObject.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/batch/VertexBufferPool.h"
+#include "Framework/graphics/primitive/PrimitiveBatch.h"
+#include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/render/RenderThread.h"
+#include "Framework/graphics/sprite/SpriteManagers.h"
+#include "game/simulation/Game.h"
+#include "game/simulation/Simulator.h"
+#include "game/ui/GameStates.h"
+#include "game/ui/Ingame.h"
+#include "game/ui/LinkedLevelKey.h"
+#include "game/ui/Menus.h"
+#include "game/ui/ProfileMenu.h"
+#include "game/ui/ProgramPorts.h"
+#include "game/world/World.h"
+#include "game/world/level/Level.h"
+#include "game/simulation/ports/UserInterface.h"
+#include "tests/game/ui/FrontEndStateFixture.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/gl/GLTestContext.h"
+
+namespace zor {
+namespace {
+
+constexpr int Cycles = 50;
+constexpr int MineSteps = 300;
+// The round whose figures the later ones are held to: by then every table and pool has
+// reached its working size.
+constexpr int SettledCycle = 10;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool JudgeMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool JudgeMemory = false;
+#else
+constexpr bool JudgeMemory = true;
+#endif
+#else
+constexpr bool JudgeMemory = true;
+#endif
+
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE));
+}
+
+// What the menus hold when a round comes back to them.
+struct Sample {
+    std::size_t listeners = 0;
+    double resident = 0;
+    PooledObject::Usage pools;
+    std::vector<std::string> spriteSets;
+    int effectsPlaying = 0;
+};
+
+class FrontEndIngameSoak : public test::FrontEndStateFixtureOf<test::GLTest> {
+protected:
+    void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        FrontEndStateFixtureOf::SetUp();
+        VertexBufferPool::init();
+        useTargetAsScreen(target);
+        makeComponents(std::make_shared<QuadBatch>(4096), std::make_shared<PrimitiveBatch>());
+        addSession();
+        setRenderQueue(appState().pumpedQueue.get());
+        programGamePorts() = std::make_shared<ProgramPorts>();
+        registerGameFactories();
+        input.bind(LinkedLevelKey::Button, "Key.F9");
+        Screen::setFrameTime(1.0f / 60.0f);
+        audio = std::make_unique<AudioHandler>();
+        audio->init();
+        // A slot that has seen the intro leads straight into the game.
+        components->gameSession->profiles[0].exists = true;
+        user.write(GameSession::profileFileName(0),
+                   "<Settings><Setting Key=\"Profile.SeenIntro\" Value=\"1\"/></Settings>");
+    }
+    void TearDown() override {
+        appState().threadedQueue.reset();
+        appState().pumpedQueue->pump();
+        setRenderQueue(nullptr);
+        audio.reset();
+        components.reset();
+        programGamePorts() = std::make_shared<GamePorts>();
+        Texture::purgeCache();
+        VertexBufferPool::shutdown();
+        FrontEndStateFixtureOf::TearDown();
+    }
+
+    // A main-loop step of the state, drawn unless told otherwise.
+    void frame(StateSurface& state, const char* key = nullptr, bool drawn = true) {
+        step(state, key);
+        audio->updateMusic(1.0f / 30.0f);
+        if (!drawn) return;
+        VertexBufferPool::nextFrame();
+        bindTarget(target);
+        state.render();
+    }
+    template <class Done>
+    bool frameUntil(StateSurface& state, Done done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            frame(state);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Runs the hand-backs until neither queue has work left.
+    static void settle() {
+        ApplicationState& app = appState();
+        while (app.threadedQueue->hasPendingWork() || app.pumpedQueue->hasPendingWork()) {
+            app.pumpedQueue->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    Sample sample() const {
+        Sample taken;
+        taken.listeners = EventListener::liveCount();
+        taken.resident = residentBytes();
+        taken.pools = PooledObject::usage();
+        taken.spriteSets = components->spriteManagers->folders();
+        for (const AudioSource& source : audio->sources()) {
+            ALint state = 0;
+            alGetSourcei(source.source, AL_SOURCE_STATE, &state);
+            taken.effectsPlaying += state == AL_PLAYING;
+        }
+        return taken;
+    }
+
+    // The menus up to the first slot's choice; the sample is taken once they are ready.
+    void menusToSlot(Sample& taken) {
+        requests.clear();
+        auto menus = std::make_unique<Menus>(request, *components);
+        ASSERT_TRUE(frameUntil(*menus, [&] { return menus->ready(); }));
+        taken = sample();
+        frame(*menus, "Key.Return");  // select profile
+        ASSERT_TRUE(frameUntil(*menus, [&] { return !menus->next() && dynamic_cast<ProfileMenu*>(menus->current()); }));
+        for (int i = 0; i < 20; ++i) frame(*menus);
+        frame(*menus, "Key.Return");  // the first slot
+        ASSERT_EQ(requests.size(), 1u);
+        ASSERT_EQ(requests[0].value, StateIngame);
+    }
+
+    // The town, the mine for its steps, the pause menu and its way back to the menus.
+    void playInTheMine() {
+        requests.clear();
+        auto host = std::make_unique<Ingame>(request, *components);
+        ASSERT_TRUE(frameUntil(*host, [&] { return host->playing(); }));
+        Game& game = *host->game();
+        input.setKeyPressed(*findKeyCode("Key.F9"), true);
+        ASSERT_TRUE(host->handleInput(input)) << "the town is linked to the mine";
+        input.setKeyPressed(*findKeyCode("Key.F9"), false);
+        input.update(0.0f);
+        ASSERT_TRUE(frameUntil(*host, [&] {
+            return !game.levelBuildRunning() && !game.simulator().levelChangePending();
+        }));
+        ASSERT_EQ(game.world().level->name, "mine1");
+        // Every tenth step drawn: the software renderer would otherwise take most of the run.
+        for (int i = 0; i < MineSteps; ++i) frame(*host, nullptr, i % 10 == 0);
+
+        frame(*host, "Key.P");
+        ASSERT_TRUE(game.userInterface().pauseScreenOpen());
+        // Up from "continue" to "main menu", then "yes" in the question.
+        for (const char* key : {"Key.Up", "Key.Return", "Key.Left", "Key.Return"}) {
+            for (int i = 0; i < 20; ++i) frame(*host);
+            frame(*host, key);
+        }
+        ASSERT_TRUE(frameUntil(*host, [&] { return !requests.empty(); }));
+        ASSERT_EQ(requests[0].value, StateMenus);
+        host.reset();
+        settle();
+    }
+
+    RenderTarget target{640, 360};
+    std::unique_ptr<AudioHandler> audio;
+    test::LogCapture log;
+};
+
+TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothingBehind) {
+    std::vector<Sample> samples;
+    for (int cycle = 1; cycle <= Cycles; ++cycle) {
+        SCOPED_TRACE("round " + std::to_string(cycle));
+        Sample taken;
+        menusToSlot(taken);
+        if (HasFatalFailure()) return;
+        samples.push_back(taken);
+        playInTheMine();
+        if (HasFatalFailure()) return;
+
+        // Round 1 comes from no game at all; from round 2 on, the nodes the last game
+        // released may wait in lists that have not fired since, but never pile up.
+        if (cycle > 2) {
+            EXPECT_EQ(taken.listeners, samples[1].listeners) << "listener nodes alive at the menus";
+        }
+        EXPECT_EQ(taken.effectsPlaying, 0) << "effects sounding in the menus";
+        if (cycle > SettledCycle) {
+            const Sample& settled = samples[SettledCycle - 1];
+            EXPECT_EQ(taken.spriteSets, settled.spriteSets);
+        }
+    }
+    const double settledMemory = samples[SettledCycle - 1].resident;
+    const double lastMemory = samples.back().resident;
+    std::printf("resident memory: round %d %.1f MB, round %d %.1f MB\n", SettledCycle, settledMemory / 1048576.0,
+                Cycles, lastMemory / 1048576.0);
+    std::printf("pools: round %d %zu blocks %zu bytes, round %d %zu blocks %zu bytes\n", SettledCycle,
+                samples[SettledCycle - 1].pools.blocks, samples[SettledCycle - 1].pools.bytes, Cycles,
+                samples.back().pools.blocks, samples.back().pools.bytes);
+    if (JudgeMemory) {
+        EXPECT_LE(lastMemory, settledMemory * 1.05);
+    }
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+} // namespace
+} // namespace zor
