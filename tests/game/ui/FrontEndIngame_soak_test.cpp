@@ -7,10 +7,8 @@
 // after round ten.
 
 #include <AL/al.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +34,7 @@
 #include "game/world/level/Level.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "tests/game/ui/FrontEndStateFixture.h"
+#include "tests/support/common/ResidentMemory.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/gl/GLTestContext.h"
 
@@ -48,24 +47,6 @@ constexpr int MineSteps = 300;
 // reached its working size.
 constexpr int SettledCycle = 10;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool JudgeMemory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool JudgeMemory = false;
-#else
-constexpr bool JudgeMemory = true;
-#endif
-#else
-constexpr bool JudgeMemory = true;
-#endif
-
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    double size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * double(sysconf(_SC_PAGESIZE));
-}
 
 // What the menus hold when a round comes back to them.
 struct Sample {
@@ -138,7 +119,7 @@ protected:
     Sample sample() const {
         Sample taken;
         taken.listeners = EventListener::liveCount();
-        taken.resident = residentBytes();
+        taken.resident = test::residentBytes();
         taken.pools = PooledObject::usage();
         taken.spriteSets = components->spriteManagers->folders();
         for (const AudioSource& source : audio->sources()) {
@@ -227,7 +208,7 @@ TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothing
     std::printf("pools: round %d %zu blocks %zu bytes, round %d %zu blocks %zu bytes\n", SettledCycle,
                 samples[SettledCycle - 1].pools.blocks, samples[SettledCycle - 1].pools.bytes, Cycles,
                 samples.back().pools.blocks, samples.back().pools.bytes);
-    if (JudgeMemory) {
+    if (test::JudgeResidentMemory) {
         EXPECT_LE(lastMemory, settledMemory * 1.05);
     }
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();

@@ -9,6 +9,7 @@
 //
 //     soak_scripted_play [steps]      (run from the build folder; it reads "BundlePC")
 
+#include "tests/support/common/ResidentMemory.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ScriptedPlay.h"
@@ -22,11 +23,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -39,19 +38,6 @@ constexpr std::int32_t SampleSteps = 10000;
 constexpr std::size_t WarmUpSamples = 3;
 // Resident memory moves by a few pages with the allocator's free lists.
 constexpr double MemorySlackBytes = 2.0 * 1024 * 1024;
-// A sanitizer's allocator holds freed blocks in quarantine and grows its own tables, so the
-// resident memory is shown but judged only in a plain build.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool JudgeMemory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool JudgeMemory = false;
-#else
-constexpr bool JudgeMemory = true;
-#endif
-#else
-constexpr bool JudgeMemory = true;
-#endif
 // The entities depend on where in its round the play is sampled; a leak of one a round
 // would add hundreds.
 constexpr double EntitySlack = 0.25;
@@ -67,13 +53,6 @@ struct Sample {
     std::size_t poolBytes = 0;
 };
 
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    double size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * double(sysconf(_SC_PAGESIZE));
-}
-
 std::size_t listenerCount(const World& world) {
     std::size_t count = 0;
     for (const EventListBase* list : std::initializer_list<const EventListBase*>{
@@ -88,7 +67,7 @@ std::size_t listenerCount(const World& world) {
 Sample sample(test::GameHarness& harness) {
     const World& world = harness.world();
     const PooledObject::Usage pools = PooledObject::usage();
-    return {harness.steps(), world.level ? world.level->name : std::string("-"), residentBytes(),
+    return {harness.steps(), world.level ? world.level->name : std::string("-"), test::residentBytes(),
             world.entities().size(), listenerCount(world), pools.blocks, pools.bytes};
 }
 
@@ -114,7 +93,8 @@ bool staysFlat(const std::vector<Sample>& samples) {
         bool judged = true;
     };
     const Check checks[] = {
-        {"resident memory", [](const Sample& s) { return s.residentBytes; }, MemorySlackBytes, 0, JudgeMemory},
+        {"resident memory", [](const Sample& s) { return s.residentBytes; }, MemorySlackBytes, 0,
+         test::JudgeResidentMemory},
         {"entities", [](const Sample& s) { return double(s.entities); }, EntitySlackCount, EntitySlack},
         {"listeners", [](const Sample& s) { return double(s.listeners); }, 0, 0},
         {"pool blocks", [](const Sample& s) { return double(s.poolBlocks); }, 1, 0},
