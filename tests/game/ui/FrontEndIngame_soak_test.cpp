@@ -8,9 +8,11 @@
 
 #include <AL/al.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Framework/audio/AudioHandler.h"
@@ -122,12 +124,21 @@ protected:
         taken.resident = test::residentBytes();
         taken.pools = PooledObject::usage();
         taken.spriteSets = components->spriteManagers->folders();
+        // A cue started by the last key press in the game may still be finishing; a source
+        // still sounding two seconds into the menus was left behind.
+        for (int wait = 0; wait < 40 && (taken.effectsPlaying = effectsPlaying()) > 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return taken;
+    }
+
+    int effectsPlaying() const {
+        int playing = 0;
         for (const AudioSource& source : audio->sources()) {
             ALint state = 0;
             alGetSourcei(source.source, AL_SOURCE_STATE, &state);
-            taken.effectsPlaying += state == AL_PLAYING;
+            playing += state == AL_PLAYING;
         }
-        return taken;
+        return playing;
     }
 
     // The menus up to the first slot's choice; the sample is taken once they are ready.
