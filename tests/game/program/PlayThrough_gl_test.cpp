@@ -3,7 +3,6 @@
 // beside the tests, for people to look at.
 
 #include "tests/game/program/ProgramFixture.h"
-#include "tools/spriteset_writer/writer/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +52,6 @@ double changedShare(const CapturedImage& a, const CapturedImage& b) {
                 break;
             }
     return pixels == 0 ? 0.0 : double(changed) / double(pixels);
-}
-
-void writePng(const CapturedImage& frame, const fs::path& file) {
-    spriteset::RgbaImage image(frame.width, frame.height);
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) {
-            const std::uint8_t* in =
-                &frame.pixels[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
-            std::uint8_t* out = image.at(x, y);
-            out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 255;
-        }
-    spriteset::writePngFile(file.string(), image);
 }
 
 class PlayThroughTest : public ProgramTest {
@@ -120,7 +107,7 @@ protected:
         std::snprintf(number, sizeof number, "%02d", ++m_screens);
         const fs::path folder = fs::current_path() / "screenshots";
         fs::create_directories(folder);
-        writePng(*frame, folder / (std::string(number) + "-" + screen + ".png"));
+        writeFramePng(*frame, folder / (std::string(number) + "-" + screen + ".png"));
         EXPECT_LE(commonestColourShare(*frame), 0.9) << screen << " is blank";
         if (m_previous) {
             EXPECT_GT(changedShare(*m_previous, *frame), leastChange) << screen << " looks like the screen before";

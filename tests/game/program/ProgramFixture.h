@@ -5,6 +5,7 @@
 #include "Framework/core/commands/NamedPipe.h"
 #include "Framework/platform/LocalSocket.h"
 #include "tests/support/common/TempFolder.h"
+#include "tools/spriteset_writer/writer/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,19 @@ struct CapturedImage {
     int height = 0;
     std::vector<std::uint8_t> pixels;
 };
+
+// Keeps a captured frame as a picture to look at.
+inline void writeFramePng(const CapturedImage& frame, const fs::path& file) {
+    spriteset::RgbaImage image(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint8_t* in =
+                &frame.pixels[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
+            std::uint8_t* out = image.at(x, y);
+            out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 255;
+        }
+    spriteset::writePngFile(file.string(), image);
+}
 
 // The image when the file is complete, else nothing (the writer may still be at it).
 inline std::optional<CapturedImage> readCapture(const fs::path& path) {

@@ -2,7 +2,6 @@
 // line, its rendered view, and level changes made with the host's own key.
 
 #include "tests/game/program/ProgramFixture.h"
-#include "tools/spriteset_writer/writer/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -58,19 +57,6 @@ protected:
         if (std::sscanf(text.c_str() + open, "(%d, %d)", &x, &y) != 2) return std::nullopt;
         return std::make_pair(x, y);
     }
-    // Keeps a captured frame (blue, green, red, alpha; rows from the bottom) as a picture to
-    // look at, in the test's folder.
-    static void saveFrame(const CapturedImage& frame, const std::string& name) {
-        spriteset::RgbaImage image(frame.width, frame.height);
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
-                const std::uint8_t* in = &frame.pixels[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) +
-                                                        std::size_t(x)) * 4];
-                std::uint8_t* out = image.at(x, y);
-                out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 255;
-            }
-        spriteset::writePngFile(name, image);
-    }
     void quitToTheMenusAndEnd(GameProcess& game) {
         ASSERT_TRUE(quitThroughPauseMenu(game, log()))
             << readText(log()) << readText(errors());
@@ -93,7 +79,7 @@ TEST_F(LevelProgramTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftFor
 
     const std::optional<CapturedImage> frame = captureFrame(*game);
     ASSERT_TRUE(frame) << readText(log()) << readText(errors());
-    saveFrame(*frame, "program_mine1.png");
+    writeFramePng(*frame, "program_mine1.png");
     // The rendered view: the dug earth of the wall behind the lit cells (brown, red above
     // green above blue), the unlit cave black; none of the old debug view's flat colours.
     int litWall = 0;
