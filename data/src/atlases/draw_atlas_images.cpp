@@ -328,12 +328,27 @@ RgbaImage overlay(const std::string& name) {
     });
 }
 
-// White, falling off from the middle: `square` keeps the corners of a square blob.
-RgbaImage glow(int size, bool square) {
+// The light of one cell, drawn centred on it with the brighter of overlapping lights kept:
+// full out to just past the cell's corners, so a run of lit cells reads as one even light,
+// then fading to nothing one cell beyond the cell's side, so the edge of what was seen
+// fades out softly instead of showing each cell as a blob.
+RgbaImage cellLight() {
+    constexpr int Size = 3 * Cell;
+    constexpr float Full = 0.5f * Cell * 1.45f;  // past the half diagonal (0.707 of the cell)
+    constexpr float None = 1.5f * Cell;
+    return paint(Size, Size, [&](int x, int y) {
+        const float d = std::hypot(x + 0.5f - Size / 2.0f, y + 0.5f - Size / 2.0f);
+        const float t = std::clamp((d - Full) / (None - Full), 0.0f, 1.0f);
+        return Rgba{1.0f, 1.0f, 1.0f, 1.0f - t * t * (3.0f - 2.0f * t)};
+    });
+}
+
+// White, falling off from the middle to the sides of a square.
+RgbaImage squareGlow(int size) {
     return paint(size, size, [&](int x, int y) {
         const float dx = std::abs((x + 0.5f) / size * 2.0f - 1.0f);
         const float dy = std::abs((y + 0.5f) / size * 2.0f - 1.0f);
-        const float d = square ? std::max(dx, dy) : std::hypot(dx, dy);
+        const float d = std::max(dx, dy);
         const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
         return Rgba{1.0f, 1.0f, 1.0f, a * a * (3.0f - 2.0f * a)};
     });
@@ -366,8 +381,8 @@ RgbaImage signpost() {
 }
 
 RgbaImage drawNamed(const std::string& name) {
-    if (name.rfind("lighttile", 0) == 0) return glow(180, false);
-    if (name.rfind("blobsq", 0) == 0) return glow(64, true);
+    if (name.rfind("lighttile", 0) == 0) return cellLight();
+    if (name.rfind("blobsq", 0) == 0) return squareGlow(64);
     if (name.rfind("bolt", 0) == 0) return bolt(name);
     if (name.find("signpost") != std::string::npos) return signpost();
     for (const char* piece : {"_n", "_w", "_e", "_s", "_ne", "_nw", "_sw", "_se"})

@@ -2,6 +2,7 @@
 
 #include "tools/spriteset_writer/writer/AtlasPacker.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,24 @@ void writeFileBytes(const std::string& path, const void* data, std::size_t size)
     file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!file.flush()) throw std::runtime_error("Could not write " + path);
 }
+
+namespace {
+
+// Repeats the image's outermost pixels `reach` pixels out into the padding round it, so that
+// filtering at the image's edge blends with copies of the edge instead of the transparent
+// padding: tiles drawn side by side then meet without a faint line between them.
+void extrudeEdges(RgbaImage& page, const AtlasPlacement& place, const RgbaImage& image, int reach) {
+    for (int row = -reach; row < image.height + reach; ++row) {
+        const int from = std::clamp(row, 0, image.height - 1);
+        for (int column = -reach; column < image.width + reach; ++column) {
+            if (row == from && column >= 0 && column < image.width) continue;
+            std::memcpy(page.at(place.x + column, place.y + row),
+                        image.at(std::clamp(column, 0, image.width - 1), from), 4);
+        }
+    }
+}
+
+} // namespace
 
 void writeAtlasFolder(const std::vector<NamedImage>& images, int pageSize, int padding,
                       const std::string& outputFolder) {
@@ -31,6 +50,8 @@ void writeAtlasFolder(const std::vector<NamedImage>& images, int pageSize, int p
             std::memcpy(pages[place.page].at(place.x, place.y + y), image.at(0, y),
                         static_cast<std::size_t>(image.width) * 4);
         }
+        // Half the padding each, so the copies of two neighbours never meet.
+        extrudeEdges(pages[place.page], place, image, padding / 2);
         maps[place.page] += images[i].name + " = " + std::to_string(place.x) + " " + std::to_string(place.y) + " " +
                             std::to_string(image.width) + " " + std::to_string(image.height) + "\n";
     }

@@ -15,6 +15,8 @@ struct NamedImage {
     RgbaImage image;
 };
 
+// Each image's edge pixels are repeated padding / 2 pixels out into the padding round it, so
+// linear filtering at an image's edge never reaches a neighbour or transparent padding.
 // `outputFolder` is created when missing. No images give a list without pages. Throws
 // std::runtime_error when an image does not fit a page (naming its index in `images`) or
 // a file cannot be written.

@@ -20,7 +20,7 @@ struct AtlasLayout {
     std::vector<AtlasPlacement> placements;  // one per image, in the order given
 };
 
-// `padding` transparent pixels separate the images from each other and from the page
+// `padding` pixels separate the images from each other and from the page
 // edges. Throws std::runtime_error naming the image index when an image cannot fit a page
 // of `pageSize` pixels a side.
 AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int padding);

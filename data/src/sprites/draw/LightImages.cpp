@@ -21,9 +21,20 @@ RgbaImage blob(float fall, float core) {
     });
 }
 
+// A carried lamp: a broad, evenly bright middle that eases out to nothing at the rim, with no
+// bright spot or ring of its own, so the miner stands in a pool of light.
+RgbaImage pool() {
+    const float r = Size / 2.0f;
+    return draw(Size, Size, [](float, float) { return true; }, [=](float x, float y) {
+        const float d = std::min(std::hypot(x - r, y - r) / r, 1.0f);
+        const float light = (1.0f - d * d) * (1.0f - d * d);
+        return Rgba{light, light, light, light};
+    });
+}
+
 void drawLightImages(const ImageSaver& save) {
     save("light_soft_round", blob(1.6f, 0.0f));
-    save("light_lantern", blob(1.2f, 0.15f));
+    save("light_lantern", pool());
     save("light_spark", blob(2.2f, 0.3f));
 }
 
