@@ -13,12 +13,15 @@
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/texture/Texture.h"
+#include "Framework/graphics/textureset/TextureSet.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/LoadAllDefinitions.h"
+#include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/LightObject.h"
 #include "game/world/level/PatchLibrarySections.h"
 #include "tests/Framework/graphics/sprite/SpriteTestData.h"
 #include "tests/game/presentation/BlankLevel.h"
@@ -29,6 +32,7 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace zor::presentation {
@@ -56,6 +60,10 @@ protected:
         white->uploadPixels(pixels.data());
         decals.add("patch", white, {0, 0, 32, 32});
         decals.add("cover", white, {0, 0, 64, 48});  // clamped: white all over
+        const std::vector<std::uint8_t> greyPixels(32 * 32 * 4, 0x60);
+        auto grey = Texture::createDynamic(PixelFormatRGBA8, iVector2(32, 32), TextureSampling{});
+        grey->uploadPixels(greyPixels.data());
+        decals.add("grey", grey, {0, 0, 64, 48});  // grey 0x60 all over
         assets.decals = &decals;
         visualizer = std::make_unique<Visualizer>(host.get(), assets, world);
         visualizer->createRenderResources();
@@ -68,6 +76,7 @@ protected:
         host.reset();
         Screen::setFrameTime(0.0f);
         SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
+        textureScale = textureMapScale = 1.0f;
         GLTest::TearDown();
     }
 
@@ -121,6 +130,20 @@ protected:
         return *player;
     }
     void step() { visualizer->update(UpdateRecord{1.0f / 60.0f, 0.0, false}); }
+    // The sample game's cell light and light sprites at the size start-up gives them (three
+    // pixels a unit), in a Visualizer made again to use them.
+    void useSampleLights() {
+        initFileSystem("BundlePC");
+        Texture::purgeCache();
+        textureScale = textureMapScale = 1.0f / 3.0f;
+        m_cellLight = std::make_shared<Texture>("Textures/lighttile7.png", false, TextureSampling{1, 1, 0, 0});
+        assets.lightTile = {m_cellLight.get(), {0.0f, 0.0f, m_cellLight->width(), m_cellLight->height()}};
+        host->spriteManagers->get("Sprites/lights");
+        pumpRenderQueue();
+        visualizer = std::make_unique<Visualizer>(host.get(), assets, world);
+        visualizer->createRenderResources();
+    }
+    void markSeen(int column, int row) { *world.level->tileMap->cell(column, row) |= TileBits::Seen; }
 
     // One frame over a window cleared to grey, so that what the frame leaves out shows.
     void frame(float frameTime = 1.0f / 60.0f) {
@@ -160,6 +183,7 @@ protected:
     TextureSetReference m_found;
     std::shared_ptr<ActorDefinition> m_playerDefinition;
     std::string m_playerSprite;
+    std::shared_ptr<Texture> m_cellLight;
 };
 
 TEST_F(VisualizerFrameTest, DisableLightShowsTheSceneAsDrawnAndALightMapWithoutLightsBlacksItOut) {
@@ -174,6 +198,56 @@ TEST_F(VisualizerFrameTest, DisableLightShowsTheSceneAsDrawnAndALightMapWithoutL
     world.level->disableLight = false;
     frame();
     EXPECT_EQ(at(20, 20), Black) << "a light map with neither lights nor a cell light";
+}
+
+// The grey scene 0x60 under a light map of grey L comes out as 2 · L · 0x60 / 255: 0x60 where
+// the map is 127, the light of an explored cell with a full lamp.
+TEST_F(VisualizerFrameTest, ExploredCellsMeetInOneEvenLightThatFadesIntoTheUnexploredOnes) {
+    useSampleLights();
+    startLevel(false, "grey");
+    markSeen(0, 0);  // the left column explored, the right one not
+    markSeen(0, 1);
+    frame();
+    const Pixel lit{0x60, 0x60, 0x60, 255};  // 2 · 127 · 96 / 255 = 95.6
+    for (const auto& [x, y, where] : {std::tuple{20, 20, "a cell's middle"}, std::tuple{20, 40, "where two meet"},
+                                      std::tuple{38, 40, "by the corner the two share"}}) {
+        EXPECT_TRUE(test::nearPixel(at(x, y), lit, 1)) << where;
+    }
+    // Unexplored cells beside them darken smoothly over about one cell, not at once.
+    const std::vector<Pixel> across = row(20, 40, 64);
+    for (std::size_t i = 1; i < across.size(); ++i) {
+        EXPECT_LE(across[i].r, across[i - 1].r) << i << ": never brighter further out";
+        EXPECT_LE(across[i - 1].r - across[i].r, 12) << i << ": no hard step";
+    }
+    EXPECT_GT(across[4].r, 0x50) << "a little way in, still nearly as bright";
+    EXPECT_LT(across.back().r, 0x40) << "over half a cell in, clearly darker";
+}
+
+TEST_F(VisualizerFrameTest, TheLanternLightsAnExploredAndAnUnexploredCellAlikeAndBrighterThanTheCellLight) {
+    useSampleLights();
+    startLevel(false, "grey");
+    ActorObject& player = spawnPlayer({32, 47});
+    // The lantern as the simulation spawns it and keeps it at a full lamp: above the miner, at
+    // 1.3 times its light's scale, at full strength.
+    LightObject* lantern = world.spawnLight(player.definition().light);
+    lantern->setPosition({32, 27});
+    lantern->scale = player.definition().light.scale * 1.3f;
+    lantern->strength = 1.0f;
+    markSeen(0, 0);  // cell (1, 0) stays unexplored
+    step();
+    step();
+    frame();
+    // Two points mirrored about the lantern, clear of the miner: one in each cell.
+    const Pixel explored = at(8, 10);
+    const Pixel unexplored = at(56, 10);
+    for (const auto& [channel, a, b] : {std::tuple{"red", explored.r, unexplored.r},
+                                        std::tuple{"green", explored.g, unexplored.g},
+                                        std::tuple{"blue", explored.b, unexplored.b}}) {
+        SCOPED_TRACE(channel);
+        EXPECT_NEAR(a, b, 2) << "the lantern, not the cell light, lights both";
+    }
+    EXPECT_GT(explored.r, 0x60 * 14 / 10) << "warmer and brighter than the explored cell's own light";
+    EXPECT_GT(explored.g, 0x60) << "brighter than the explored cell's own light";
 }
 
 TEST_F(VisualizerFrameTest, AFlashOfAlphaZeroDrawsNothingAndOneOfHalfAlphaMixesOverTheView) {
