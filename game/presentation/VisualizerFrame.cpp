@@ -209,10 +209,11 @@ void Visualizer::drawLights(QuadBatch& batch) {
     prepare(batch, BlendMode(m_settings.lightBlendMode), nullptr);
     batch.setTransform(m_unitMatrix);
     WorldQuads quads(batch, flushFullBatch);
-    for (const auto& [id, record] : m_lights) {
-        if (!record.sprite) continue;
+    for (const std::int32_t id : m_world.shownLights) {
+        const auto found = m_lights.find(id);
+        if (found == m_lights.end() || !found->second.sprite) continue;
         if (batch.count() >= batch.capacity()) quads.flushFull();
-        record.sprite->draw(batch);
+        found->second.sprite->draw(batch);
     }
     for (const auto& [id, record] : m_beams) {
         const Beam& beam = *record.entity;

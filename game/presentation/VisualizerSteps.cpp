@@ -116,7 +116,11 @@ void Visualizer::renderStepEffects(float t) {
 }
 
 void Visualizer::stepLights() {
-    for (auto& [id, record] : m_lights) {
+    // Only the lights the last object step showed; a light listed twice moves once.
+    for (const std::int32_t id : m_world.shownLights) {
+        const auto found = m_lights.find(id);
+        if (found == m_lights.end() || found->second.step == m_updateCount) continue;
+        LightDrawable& record = found->second;
         LightObject& light = *record.entity;
         record.previous = record.current;
         record.previousColor = record.currentColor;

@@ -223,7 +223,7 @@ TEST_F(VisualizerFrameTest, ExploredCellsMeetInOneEvenLightThatFadesIntoTheUnexp
     EXPECT_LT(across.back().r, 0x40) << "over half a cell in, clearly darker";
 }
 
-TEST_F(VisualizerFrameTest, TheLanternLightsAnExploredAndAnUnexploredCellAlikeAndBrighterThanTheCellLight) {
+TEST_F(VisualizerFrameTest, TheShownLanternLightsAnExploredAndAnUnexploredCellAlikeAndBrighterThanTheCellLight) {
     useSampleLights();
     startLevel(false, "grey");
     ActorObject& player = spawnPlayer({32, 47});
@@ -233,6 +233,7 @@ TEST_F(VisualizerFrameTest, TheLanternLightsAnExploredAndAnUnexploredCellAlikeAn
     lantern->setPosition({32, 27});
     lantern->scale = player.definition().light.scale * 1.3f;
     lantern->strength = 1.0f;
+    world.shownLights = {lantern->id()};
     markSeen(0, 0);  // cell (1, 0) stays unexplored
     step();
     step();
@@ -246,8 +247,13 @@ TEST_F(VisualizerFrameTest, TheLanternLightsAnExploredAndAnUnexploredCellAlikeAn
         SCOPED_TRACE(channel);
         EXPECT_NEAR(a, b, 2) << "the lantern, not the cell light, lights both";
     }
-    EXPECT_GT(explored.r, 0x60 * 14 / 10) << "warmer and brighter than the explored cell's own light";
-    EXPECT_GT(explored.g, 0x60) << "brighter than the explored cell's own light";
+    EXPECT_GT(explored.r, 0x60 * 5 / 4) << "warmer and brighter than the explored cell's own light";
+    EXPECT_GT(explored.g, 0x60 * 11 / 10) << "brighter than the explored cell's own light";
+
+    world.shownLights.clear();  // the miner hidden: the object step shows no lantern
+    step();
+    frame();
+    EXPECT_LT(at(56, 10).r, unexplored.r - 0x20) << "a light the last step did not show is not drawn";
 }
 
 TEST_F(VisualizerFrameTest, AFlashOfAlphaZeroDrawsNothingAndOneOfHalfAlphaMixesOverTheView) {

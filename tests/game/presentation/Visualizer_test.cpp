@@ -338,6 +338,7 @@ TEST_F(VisualizerTest, ANewLightStartsWhereItIsNotFromZero) {
     lamp.strength = 1.0f;
     // One light before the level's first step would count, one after several steps.
     LightObject* late = world.spawnLight(lamp);
+    world.shownLights = {late->id()};  // as the object step lists the lights it shows
     const auto expectSteady = [&](const LightDrawable& record, const char* why) {
         EXPECT_EQ(record.previous, fpVector2(300, 200)) << why;
         EXPECT_EQ(record.current, fpVector2(300, 200)) << why;
@@ -352,6 +353,7 @@ TEST_F(VisualizerTest, ANewLightStartsWhereItIsNotFromZero) {
 
     late->setPosition({310, 200});
     late->strength = 0.0f;
+    world.shownLights = {late->id(), late->id()};  // listed twice: still one move
     visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
     const LightDrawable& moved = visualizer.lightDrawables().at(late->id());
     EXPECT_EQ(moved.previous, fpVector2(300, 200)) << "a seen light moves from where it was";
@@ -364,6 +366,7 @@ TEST_F(VisualizerTest, ANewLightStartsWhereItIsNotFromZero) {
     late->strength = 1.0f;
     world.levelStarted.fireNoArgs();
     LightObject* fresh = world.spawnLight(lamp);
+    world.shownLights = {fresh->id()};
     visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
     expectSteady(visualizer.lightDrawables().at(fresh->id()), "a light of the rebuilt level");
 }
