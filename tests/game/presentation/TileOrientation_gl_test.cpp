@@ -12,7 +12,7 @@
 #include "game/presentation/TileLayerRecords.h"
 #include "game/presentation/WorldQuads.h"
 #include "game/world/level/Level.h"
-#include "game/world/level/PatchLibraryTables.h"
+#include "tests/game/presentation/BlankLevel.h"
 #include "tests/support/gl/GLTestContext.h"
 
 #include <vector>
@@ -32,21 +32,10 @@ TEST_F(TileOrientationTest, MirrorAndQuarterTurnBitsShowTheQuartersWhereWorkedOu
     image->uploadPixels(quarters.data());
     TextureSet textures;
     textures.add("rock", image, {0, 0, 2, 2});
-    auto tables = std::make_shared<PatchLibraryTables>();
-    tables->tileTypes.resize(2);
-    tables->tileTypes[1].texture = "rock";
-
     // Four cells of 40 world pixels; a view 160 wide over a 160 x 40 target, one unit a pixel.
-    Level level;
-    TileLayerGrid layer;
-    layer.width = 4;
-    layer.height = 1;
-    layer.tiles = {0x0001, 0x0801, 0x2001, 0x3801};
-    level.tileMap = std::make_shared<PersistentTileMap>(4, 1, 1);
-    level.layers.push_back(layer);
-    level.library = tables;
+    const std::shared_ptr<Level> level = test::texturedLevel("rock", 4, 1, {0x0001, 0x0801, 0x2001, 0x3801});
     TileLayerRecords records;
-    records.build(*tables, textures, {}, {}, 1.0f);
+    records.build(*level->library, textures, {}, {}, 1.0f);
 
     RenderTarget target(160, 40);
     useTargetAsScreen(target);
@@ -56,7 +45,7 @@ TEST_F(TileOrientationTest, MirrorAndQuarterTurnBitsShowTheQuartersWhereWorkedOu
     batch.begin();
     batch.setScreenProjection();
     WorldQuads quads(batch, [](CommonBatch&) { FAIL() << "four quads fit"; });
-    drawTileLayer(quads, level, level.mainLayer(), records, {{0, 0, 160, 40}, 160.0f, 1.0f});
+    drawTileLayer(quads, *level, level->mainLayer(), records, {{0, 0, 160, 40}, 160.0f, 1.0f});
     batch.flush(0);
 
     struct Case {

@@ -8,13 +8,13 @@
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/texture/Texture.h"
 #include "Framework/graphics/textureset/TextureSet.h"
 #include "game/presentation/TileLayerRecords.h"
 #include "game/presentation/WorldQuads.h"
 #include "game/world/level/Level.h"
-#include "game/world/level/PatchLibraryTables.h"
-#include "Framework/graphics/texture/Texture.h"
 #include "tests/Framework/graphics/sprite/SpriteTestData.h"
+#include "tests/game/presentation/BlankLevel.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gl/GLTestContext.h"
 #include "tools/spriteset_writer/writer/AtlasFolderWriter.h"
@@ -23,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zor::presentation {
 namespace {
@@ -47,22 +48,12 @@ TEST_F(TileSeamsTest, TilesOfOneColourMeetWithoutALineBetweenThem) {
     std::string name, equals;
     float x, y, w, h;
     while (map >> name >> equals >> x >> y >> w >> h) atlas.add(name, texture, {x, y, w, h});
-    auto tables = std::make_shared<PatchLibraryTables>();
-    tables->tileTypes.resize(2);
-    tables->tileTypes[1].texture = "rock";
 
     // Four by three cells of 40 units, a view of 160 x 120 units over 231 x 173 pixels: the
     // cell edges fall at 57.75, 115.5 and 173.25 pixels across and 57.7 and 115.3 down.
-    Level level;
-    TileLayerGrid layer;
-    layer.width = 4;
-    layer.height = 3;
-    layer.tiles.assign(12, 0x0001);
-    level.tileMap = std::make_shared<PersistentTileMap>(4, 3, 1);
-    level.layers.push_back(layer);
-    level.library = tables;
+    const std::shared_ptr<Level> level = test::texturedLevel("rock", 4, 3, std::vector<std::uint16_t>(12, 0x0001));
     TileLayerRecords records;
-    records.build(*tables, atlas, {}, {}, 1.0f);
+    records.build(*level->library, atlas, {}, {}, 1.0f);
 
     RenderTarget target(231, 173);
     useTargetAsScreen(target, 160.0f, 120.0f);
@@ -73,7 +64,7 @@ TEST_F(TileSeamsTest, TilesOfOneColourMeetWithoutALineBetweenThem) {
     batch.setScreenProjection();
     batch.blendMode = 1;
     WorldQuads quads(batch, [](CommonBatch&) { FAIL() << "twelve quads fit"; });
-    drawTileLayer(quads, level, level.mainLayer(), records, {{0, 0, 160, 120}, 160.0f, 1.0f});
+    drawTileLayer(quads, *level, level->mainLayer(), records, {{0, 0, 160, 120}, 160.0f, 1.0f});
     ASSERT_EQ(batch.count(), 12);
     batch.flush(0);
 
