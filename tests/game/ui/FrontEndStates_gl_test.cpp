@@ -49,6 +49,7 @@ protected:
         setRenderQueue(appState().pumpedQueue.get());
     }
     void TearDown() override {
+        Screen::setFrameTime(0.0f);
         appState().threadedQueue.reset();
         appState().pumpedQueue->pump();
         setRenderQueue(nullptr);
