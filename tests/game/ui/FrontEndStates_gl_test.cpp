@@ -18,6 +18,7 @@
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/render/RenderThread.h"
+#include "Framework/graphics/screen/Screen.h"
 #include "Framework/menu/MenuNames.h"
 #include "Framework/system/ApplicationState.h"
 #include "game/simulation/GameSession.h"
@@ -48,6 +49,7 @@ protected:
         setRenderQueue(appState().pumpedQueue.get());
     }
     void TearDown() override {
+        Screen::setFrameTime(0.0f);
         appState().threadedQueue.reset();
         appState().pumpedQueue->pump();
         setRenderQueue(nullptr);
@@ -55,6 +57,16 @@ protected:
         Texture::purgeCache();
         VertexBufferPool::shutdown();
         FrontEndStateFixtureOf::TearDown();
+    }
+    // Steps and draws every frame, as the program does: the credits roll and the
+    // statistics' fade move only in drawn frames.
+    void runDrawn(StateSurface& state, float seconds) {
+        Screen::setFrameTime(1.0f / 30.0f);
+        bindTarget(target);
+        for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) {
+            step(state);
+            state.render();
+        }
     }
     template <class Done>
     void waitFor(StateSurface& state, Done done) {
@@ -146,7 +158,7 @@ TEST_F(FrontEndStatesDrawing, EveryFrontEndScreenInBothLanguages) {
         {
             Menus menus(request, *components);
             waitFor(menus, [&] { return menus.ready(); });
-            run(menus, 2.0f);
+            runDrawn(menus, 6.0f);
             shoot(menus, "credits");
         }
         settings->setValue("Menus.ShowCredits", true);
@@ -154,7 +166,7 @@ TEST_F(FrontEndStatesDrawing, EveryFrontEndScreenInBothLanguages) {
         {
             Menus menus(request, *components);
             waitFor(menus, [&] { return menus.ready(); });
-            run(menus, 4.5f);
+            runDrawn(menus, 4.5f);
             shoot(menus, "statistics");
         }
         {
