@@ -347,6 +347,12 @@ TEST_F(IngameTest, AnUnfocusedGameIsSteppedAndDrawnWithoutTimeAndGetsNoInput) {
 // The Game is destroyed on the worker, so most of its pooled objects are freed there: the
 // chunks that thread keeps back must not keep their blocks once the game is over.
 TEST_F(IngameTest, AGameDestroyedOnTheWorkerLeavesNoPoolBlockBehind) {
+    // This thread releases what it can before and after the game, as between sessions.
+    const auto releaseFreeBlocks = [] {
+        PooledObject::releaseFreeMemory();
+        PooledObject::releaseFreeMemoryLocked();
+    };
+    releaseFreeBlocks();
     const PooledObject::Usage before = PooledObject::usage();
     auto host = std::make_unique<Ingame>(request, components);
     ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
@@ -357,9 +363,7 @@ TEST_F(IngameTest, AGameDestroyedOnTheWorkerLeavesNoPoolBlockBehind) {
     ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); }));
     host.reset();
     settle();
-    // What this thread freed after the state's own release goes back too.
-    PooledObject::releaseFreeMemory();
-    PooledObject::releaseFreeMemoryLocked();
+    releaseFreeBlocks();
     EXPECT_EQ(PooledObject::usage().blocks, before.blocks);
     EXPECT_EQ(PooledObject::usage().bytes, before.bytes);
 }
