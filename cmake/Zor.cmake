@@ -32,13 +32,27 @@ function(zor_add_library name)
   zor_warnings(${name})
 endfunction()
 
+# Gives the tests gtest_discover_tests finds in <target> every one of the labels. Its own
+# PROPERTIES option splits a list value into separate arguments, so a second label would
+# be read as a property name and lost; a script included after the discovered tests sets
+# them from the list of names discovery leaves in <target>_TESTS.
+function(zor_label_discovered_tests target labels)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(CONFIGURE OUTPUT ${script} CONTENT
+"if(${target}_TESTS)
+  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\")
+endif()
+" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # zor_add_tests(<name> LIBS deps...)
-# Builds up to three GoogleTest programs from the test files of the calling folder
+# Builds up to four GoogleTest programs from the test files of the calling folder
 # (not its subfolders, which have their own CMakeLists.txt):
-#   *_test.cpp        -> <name>            (no label)
+#   *_test.cpp        -> <name>            (label "unit")
 #   *_gl_test.cpp     -> <name>_gl         (label "gl": needs an X display with GLX)
 #   *_audio_test.cpp  -> <name>_audio      (label "audio": needs OpenAL)
-#   *_soak_test.cpp   -> <name>_soak       (label "soak": long runs, needs an X display with GLX)
+#   *_soak_test.cpp   -> <name>_soak       (labels "gl" and "soak": long runs, needs an X display with GLX)
 # Tests run with the build folder as working directory, so "BundlePC" is found.
 function(zor_add_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -64,7 +78,10 @@ function(zor_add_tests name)
     endif()
     set(target ${name})
     set(labels "unit")
-    if(NOT kind STREQUAL "plain")
+    if(kind STREQUAL "soak")
+      set(target ${name}_${kind})
+      set(labels gl soak)
+    elseif(NOT kind STREQUAL "plain")
       set(target ${name}_${kind})
       set(labels ${kind})
     endif()
@@ -77,9 +94,9 @@ function(zor_add_tests name)
     add_dependencies(${target} bundle)
     gtest_discover_tests(${target}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES LABELS "${labels}"
       DISCOVERY_TIMEOUT 60
       DISCOVERY_MODE PRE_TEST)
+    zor_label_discovered_tests(${target} "${labels}")
   endforeach()
 endfunction()
 

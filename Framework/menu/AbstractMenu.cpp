@@ -1,6 +1,7 @@
 #include "Framework/menu/AbstractMenu.h"
 
 #include "Framework/core/Errors.h"
+#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/system/SystemComponents.h"
@@ -23,7 +24,11 @@ const Screen::Viewport* viewportAt(int index) {
 
 AbstractMenu::AbstractMenu(ISpriteManager& spriteManager, SystemComponents& gameContext,
                            const std::string& layoutName, int viewport)
-    : StateSurface(designArea()), m_gameContext(&gameContext), m_spriteManager(&spriteManager), m_viewport(viewport) {
+    : StateSurface(designArea()),
+      m_gameContext(&gameContext),
+      m_spriteManager(&spriteManager),
+      m_viewport(viewport),
+      m_textsLanguage(LocalizationHandler::languageChanges()) {
     SpritePtr layout = spriteManager.createSprite(layoutName);
     if (!layout) throw CheckReleaseError("Menu layout '" + layoutName + "' is missing from its sprite set");
     m_itemContext = {&gameContext, &spriteManager, layout};
@@ -81,7 +86,17 @@ bool AbstractMenu::handleInput(InputState& input) {
     return StateSurface::handleInput(input);
 }
 
+void AbstractMenu::refreshTexts() { m_root->refreshTexts(); }
+
+void AbstractMenu::followLanguage() {
+    const std::uint32_t language = LocalizationHandler::languageChanges();
+    if (language == m_textsLanguage) return;
+    m_textsLanguage = language;
+    refreshTexts();
+}
+
 void AbstractMenu::update(const UpdateRecord& record) {
+    followLanguage();
     UpdateRecord own = record;
     // Menus stand still while a state fade runs.
     if (own.fading) own.stepLength = 0.0f;

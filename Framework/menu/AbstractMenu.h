@@ -7,6 +7,7 @@
 // No state is entered at construction: the owner calls setState (normally Intro). A menu
 // never deletes itself: its owner does, once it reports finished.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     void setState(int index);
     // Plays the outro unless it already plays.
     virtual void close();
+    // Reads the screen's texts again in the current language.
+    virtual void refreshTexts();
+    // refreshTexts when the language changed since the texts were read. update calls it,
+    // so every screen still open, the ones waiting behind another too, shows the new
+    // language at its next frame.
+    void followLanguage();
     bool isFinished() const { return m_finished; }
 
     SwitchMenuItem& root() const { return *m_root; }
@@ -77,6 +84,7 @@ private:
     NameParameters m_rootNameParameters;
     std::shared_ptr<SwitchMenuItem> m_root;
     std::vector<EventConnection> m_connections;
+    std::uint32_t m_textsLanguage;
     bool m_finished = false;
 };
 

@@ -58,6 +58,9 @@ const std::vector<std::string>& Ingame::preloadSpriteSets() {
 void Ingame::GameSlot::release() {
     game.reset();
     graphics.reset();
+    // The Game's objects went back to this thread's shelves, where they would keep their
+    // pools' blocks for good: this thread made and ended the session, so it hands them back.
+    PooledObject::releaseFreeMemoryLocked();
 }
 
 Ingame::Ingame(StateRequestFunction request, SystemComponents& components)

@@ -275,13 +275,7 @@ void IngameInterface::onScreenClosed() {
     if (m_currentConversation && !m_currentConversation->shop.empty()) m_shopOpen = true;
 }
 
-void IngameInterface::onPauseClosed() {
-    if (m_pause->options().languages().languageChanged) {
-        if (m_inventory) m_inventory->refreshTexts();
-        if (m_status) m_status->refreshTexts();
-    }
-    m_modal = Modal::None;
-}
+void IngameInterface::onPauseClosed() { m_modal = Modal::None; }
 
 EventList<>& IngameInterface::showGameOver(std::int32_t lostCash) {
     if (!screensReady()) return m_idleGameOverClosed;

@@ -60,8 +60,7 @@ public:
     // The screen centre of the layout node of the name ("treasure", "orbs"); false, and
     // `position` left alone, when the layout has none.
     bool getWidgetPosition(const std::string& nodeName, fpVector2& position) const;
-    // After a language change.
-    void refreshTexts();
+    void refreshTexts() override;
 
     void selectSlot(std::int32_t index);
     void clearSelection();

@@ -133,7 +133,7 @@ void LanguagesUI::onFlagChanged(CheckboxMenuItem* flag) {
     m_checkedFlag = flag;
     SettingsHandler::instance().setValue("Language.Custom", code);
     languageChanged = true;
-    root().refreshTexts();
+    followLanguage();
 }
 
 void LanguagesUI::onBack() {

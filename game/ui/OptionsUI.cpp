@@ -109,6 +109,11 @@ void OptionsUI::addItem(AbstractMenuItem* item, Kind kind) {
     m_kinds.push_back(kind);
 }
 
+void OptionsUI::refreshTexts() {
+    AbstractMenu::refreshTexts();
+    refreshVersionLabel();
+}
+
 void OptionsUI::refreshVersionLabel() {
     auto* label = root().findItemOf<LabelMenuItem>("label_gameversion");
     if (!label) return;
@@ -217,10 +222,7 @@ void OptionsUI::onLanguageButton(ButtonMenuItem* button) {
 
 void OptionsUI::onLanguagesClosed() {
     m_languagesOpen = false;
-    if (!m_languages->languageChanged) return;
-    m_changed = true;
-    refreshVersionLabel();
-    root().refreshTexts();
+    if (m_languages->languageChanged) m_changed = true;
 }
 
 void OptionsUI::onFullscreenToggled() {

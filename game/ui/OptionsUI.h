@@ -46,6 +46,7 @@ public:
     // highlight stays where it was.
     void select(int index);
     void refreshVersionLabel();
+    void refreshTexts() override;
 
     LanguagesUI& languages() const { return *m_languages; }
     bool languagesOpen() const { return m_languagesOpen; }

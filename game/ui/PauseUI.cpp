@@ -166,10 +166,10 @@ void PauseUI::askMainMenu() {
     }));
 }
 
-void PauseUI::onOptionsClosed() {
-    m_optionsOpen = false;
-    if (!m_options->languages().languageChanged) return;
-    root().refreshTexts();
+void PauseUI::onOptionsClosed() { m_optionsOpen = false; }
+
+void PauseUI::refreshTexts() {
+    AbstractMenu::refreshTexts();
     showMainMenuLabel();
 }
 

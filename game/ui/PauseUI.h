@@ -51,6 +51,8 @@ public:
     int current() const { return m_current; }
     bool closing() const { return m_closing; }
 
+    void refreshTexts() override;
+
     EventList<> closedEvent;
 
 private:

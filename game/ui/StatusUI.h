@@ -75,7 +75,7 @@ public:
     // Nothing at all while the World has no level.
     void update(const UpdateRecord& record) override;
     void onWorldReset();
-    void refreshTexts();
+    void refreshTexts() override;
 
     const Bar& bar(int index) const { return m_bars[static_cast<std::size_t>(index)]; }
     Bar& bar(int index) { return m_bars[static_cast<std::size_t>(index)]; }

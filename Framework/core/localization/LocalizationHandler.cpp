@@ -65,6 +65,7 @@ bool LocalizationHandler::setLanguage(const std::string& code) {
         readLanguageTable(lines, m_table);
         m_currentLanguage = code;
         m_breaksAtSpaces = code != "ja";
+        s_languageChanges.fetch_add(1, std::memory_order_acq_rel);
         return true;
     }
     const std::size_t dash = code.find('-');

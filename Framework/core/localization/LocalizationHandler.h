@@ -7,6 +7,8 @@
 #include "Framework/core/AbstractSingleton.h"
 #include "Framework/core/localization/LanguageTable.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace zor {
@@ -35,6 +37,9 @@ public:
     std::string uiLanguage() const;
 
     const std::string& currentLanguage() const { return m_currentLanguage; }
+    // Counts the tables made current in the process: a text read while the count was
+    // different may be in another language. Screens compare it to re-read their texts.
+    static std::uint32_t languageChanges() { return s_languageChanges.load(std::memory_order_acquire); }
     // Whether an overlong text line may be broken only at blanks (every language but "ja").
     bool breaksAtSpaces() const { return m_breaksAtSpaces; }
 
@@ -43,6 +48,7 @@ private:
     std::string m_currentLanguage;
     std::string m_folder;
     bool m_breaksAtSpaces = true;
+    inline static std::atomic<std::uint32_t> s_languageChanges{0};
 };
 
 // The language part of a locale name ("sv_SE.UTF-8" -> "sv") when it is one of the

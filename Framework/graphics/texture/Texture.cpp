@@ -149,7 +149,11 @@ void Texture::CachedTexture::upload(const PixelBuffer& pixels, const TextureSamp
     setUnpackAlignment(std::int64_t{channels} * pixelWidth);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), pixelWidth, pixelHeight, 0, format, type,
                  pixels ? pixels->data() : nullptr);
-    postToRenderThread([self = shared_from_this()] { self->ensureResident(); });
+    // The warm-up is no reason to keep the texture: one released before it runs, or
+    // purged from the cache, needs none.
+    postToRenderThread([weak = weak_from_this()] {
+        if (const std::shared_ptr<CachedTexture> self = weak.lock()) self->ensureResident();
+    });
 }
 
 void Texture::CachedTexture::ensureResident() {

@@ -19,14 +19,13 @@
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/graphics/textureset/TextureSet.h"
 #include "Framework/menu/AccordionMenuItem.h"
-#include "Framework/menu/MenuItemFactoryRegistry.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
-#include "game/definitions/LoadAllDefinitions.h"
 #include "game/ui/ScreenMessages.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/ui/shop/CommonBuyUIEntry.h"
 #include "game/world/World.h"
+#include "tests/game/ui/InterfaceFixture.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/gl/GLTestContext.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
@@ -43,13 +42,7 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         VertexBufferPool::init();
-        textureScale = textureMapScale = 1.0f / 3.0f;
-        if (!SettingsHandler::exists()) settings = std::make_unique<SettingsHandler>();
-        SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
-        localization = std::make_unique<LocalizationHandler>();
-        localization->init("Language");
-        loadAllDefinitions();
-        registerMenuItemTypes();
+        test::loadSampleGameData(settings, localization);
         useTargetAsScreen(target, 640.0f, 360.0f);
         auto fonts = std::make_shared<FontSet>();
         fonts->load("Fonts");

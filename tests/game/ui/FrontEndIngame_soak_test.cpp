@@ -2,9 +2,8 @@
 // real states and ports over a GL context and the real audio service (null output): the
 // menus, a slot, the game in the mine for 300 steps, the pause menu, back to the menus.
 // Whatever a round leaves behind shows at the next round's menus: listener nodes still
-// alive, resident memory growing, sprite sets still registered, effects still
-// sounding. The pools are shown, not judged: one of them still takes another block
-// after round ten.
+// alive, resident memory growing, pool blocks kept, sprite sets still registered,
+// effects still sounding.
 
 #include <AL/al.h>
 
@@ -210,6 +209,10 @@ TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothing
         if (cycle > SettledCycle) {
             const Sample& settled = samples[SettledCycle - 1];
             EXPECT_EQ(taken.spriteSets, settled.spriteSets);
+            // The Game is destroyed on the worker: chunks that thread kept back would pin
+            // their blocks, and a pool would take another one every few rounds.
+            EXPECT_EQ(taken.pools.blocks, settled.pools.blocks) << "pool blocks at the menus";
+            EXPECT_EQ(taken.pools.bytes, settled.pools.bytes);
         }
     }
     const double settledMemory = samples[SettledCycle - 1].resident;

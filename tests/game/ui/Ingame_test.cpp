@@ -16,6 +16,7 @@
 
 #include "Framework/core/events/SystemEvents.h"
 #include "Framework/core/io/Files.h"
+#include "Framework/core/memory/PooledObject.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
@@ -341,6 +342,30 @@ TEST_F(IngameTest, AnUnfocusedGameIsSteppedAndDrawnWithoutTimeAndGetsNoInput) {
     EXPECT_GT(renders.back(), 0.0f);
     host.reset();
     settle();
+}
+
+// The Game is destroyed on the worker, so most of its pooled objects are freed there: the
+// chunks that thread keeps back must not keep their blocks once the game is over.
+TEST_F(IngameTest, AGameDestroyedOnTheWorkerLeavesNoPoolBlockBehind) {
+    // This thread releases what it can before and after the game, as between sessions.
+    const auto releaseFreeBlocks = [] {
+        PooledObject::releaseFreeMemory();
+        PooledObject::releaseFreeMemoryLocked();
+    };
+    releaseFreeBlocks();
+    const PooledObject::Usage before = PooledObject::usage();
+    auto host = std::make_unique<Ingame>(request, components);
+    ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
+    for (int i = 0; i < 30; ++i) step(*host);
+    EXPECT_GT(PooledObject::usage().blocks, before.blocks) << "the game's objects are pooled";
+    quitFromPauseMenu(*host);
+    EXPECT_TRUE(host->handleInput(input));
+    ASSERT_TRUE(stepUntil(*host, [&] { return !requests.empty(); }));
+    host.reset();
+    settle();
+    releaseFreeBlocks();
+    EXPECT_EQ(PooledObject::usage().blocks, before.blocks);
+    EXPECT_EQ(PooledObject::usage().bytes, before.bytes);
 }
 
 TEST_F(IngameTest, ASecondGameInTheSameRunLoadsItsDefinitionsAtOnce) {

@@ -143,7 +143,9 @@ TEST_F(OptionsTest, ASystemFullscreenToggleUpdatesTheCheckbox) {
     EXPECT_FALSE(screen->changed()) << "the system changed it, not the player";
 }
 
-TEST_F(OptionsTest, ALanguageChosenInTheLanguagesScreenRefreshesTheVersionLabelAndTexts) {
+// The options stay drawn behind the languages screen: their texts change with its own, at
+// the next frame, not once it closes.
+TEST_F(OptionsTest, ALanguageChosenInTheLanguagesScreenRefreshesTheVersionLabelAndTextsAtOnce) {
     auto screen = open();
     press(*screen, "Key.Up");
     ASSERT_EQ(screen->current(), Language);
@@ -153,7 +155,12 @@ TEST_F(OptionsTest, ALanguageChosenInTheLanguagesScreenRefreshesTheVersionLabelA
     settings->setValue("Version", std::string("2.0"));
     press(*screen, "Key.Right");
     press(*screen, "Key.Return");
-    EXPECT_EQ(textOf(*screen, "label_caption_brightness"), "Brightness") << "until the languages screen closes";
+    EXPECT_EQ(textOf(screen->languages(), "label_title"), "Sprachen");
+    run(*screen, 1.0f / 30.0f);
+    ASSERT_TRUE(screen->languagesOpen());
+    EXPECT_EQ(textOf(*screen, "label_title"), "Optionen");
+    EXPECT_EQ(textOf(*screen, "label_caption_brightness"), "Helligkeit");
+    EXPECT_EQ(textOf(*screen, "label_gameversion"), "Version 2.0");
     EXPECT_TRUE(press(*screen, "Key.Escape"));
     EXPECT_TRUE(screen->languagesOpen()) << "the escape was the languages screen's";
     run(*screen, 1.0f);

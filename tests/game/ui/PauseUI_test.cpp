@@ -198,6 +198,43 @@ TEST_F(PauseTest, ALanguageChangedInTheOptionsRelabelsThePauseMenu) {
     EXPECT_EQ(textOf(*screen, "label_main_menu"), "Hauptmenü");
 }
 
+// The pause menu stays drawn behind the options and the languages screen: it changes its
+// texts with them, and keeps them when the languages screen is opened again and left
+// without a choice.
+TEST_F(PauseTest, ALanguageChosenBehindThePauseMenuRelabelsItAtOnce) {
+    auto screen = open();
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(screen->optionsOpen());
+    OptionsUI& options = screen->options();
+    press(*screen, "Key.Up");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(options.languagesOpen());
+    press(*screen, "Key.Right");
+    press(*screen, "Key.Return");
+    ASSERT_EQ(localization->currentLanguage(), "de");
+    run(*screen, 1.0f / 30.0f);
+    EXPECT_EQ(textOf(*screen, "label_title"), "Pause");
+    EXPECT_EQ(textOf(*screen, "label_main_menu"), "Hauptmenü");
+    EXPECT_EQ(textOf(options, "label_title"), "Optionen");
+
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    ASSERT_FALSE(options.languagesOpen());
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(options.languagesOpen()) << "opened again";
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    ASSERT_FALSE(screen->optionsOpen());
+    EXPECT_EQ(textOf(*screen, "label_title"), "Pause");
+    EXPECT_EQ(textOf(*screen, "label_main_menu"), "Hauptmenü");
+}
+
 // Walks over buttons that cannot take the focus end after one round, keeping the focus.
 TEST_F(PauseTest, WalksEndWhenNoButtonCanTakeTheFocus) {
     auto screen = open();

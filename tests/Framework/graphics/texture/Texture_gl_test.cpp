@@ -163,6 +163,28 @@ TEST_F(TextureGLTest, APurgeDeletesTheGLTexturesNothingHolds) {
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
 }
 
+// An upload queues a warm-up draw; until the queue is pumped it must not count as a holder,
+// or a purge keeps the record, and a later load (under another art scale, in the next
+// test of the program) would be handed the stale one.
+TEST_F(TextureGLTest, AWarmUpStillQueuedKeepsNothingFromThePurge) {
+    data.write("b.png", writePng(PngSpec(2, 2, PNG_COLOR_TYPE_RGB, 8, Bytes(12, 9))));
+    unsigned name = 0;
+    {
+        const Texture texture("b.png", false, {});
+        name = texture.glTexture();
+        ASSERT_EQ(glIsTexture(name), GL_TRUE);
+    }
+    Texture::purgeCache();
+    EXPECT_EQ(TextureCache::size(), 0u);
+    EXPECT_EQ(glIsTexture(name), GL_FALSE);
+    textureScale = 0.5f;
+    const Texture again("b.png", false, {});
+    textureScale = 1.0f;
+    EXPECT_FLOAT_EQ(again.width(), 1.0f) << "loaded afresh at the scale of the moment";
+    pumpRenderQueue();  // the purged record's warm-up finds nothing to draw
+    EXPECT_EQ(glIsTexture(again.glTexture()), GL_TRUE);
+}
+
 TEST_F(TextureGLTest, DynamicTexturesTakeTheirFormatAndNewPixels) {
     const auto rgb = Texture::createDynamic(PixelFormatRGB565, iVector2(3, 2), TextureSampling{});
     EXPECT_EQ(rgb->cached()->name, "$dynamic");
