@@ -2,11 +2,12 @@
 // real states and ports over a GL context and the real audio service (null output): the
 // menus, a slot, the game in the mine for 300 steps, the pause menu, back to the menus.
 // Whatever a round leaves behind shows at the next round's menus: listener nodes still
-// alive, resident memory growing, pool blocks kept, sprite sets still registered,
-// effects still sounding.
+// alive, memory growing, pool blocks kept, sprite sets still registered, effects still
+// sounding.
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -48,11 +49,12 @@ constexpr int MineSteps = 300;
 // reached its working size.
 constexpr int SettledCycle = 10;
 
-
 // What the menus hold when a round comes back to them.
 struct Sample {
     std::size_t listeners = 0;
+    double untrimmedResident = 0;
     double resident = 0;
+    double heap = 0;
     PooledObject::Usage pools;
     std::vector<std::string> spriteSets;
     int effectsPlaying = 0;
@@ -120,7 +122,9 @@ protected:
     Sample sample() const {
         Sample taken;
         taken.listeners = EventListener::liveCount();
-        taken.resident = test::residentBytes();
+        taken.untrimmedResident = test::residentBytes();
+        taken.resident = test::trimmedResidentBytes();
+        taken.heap = test::heapInUseBytes();
         taken.pools = PooledObject::usage();
         taken.spriteSets = components->spriteManagers->folders();
         // A cue started by the last key press in the game may still be finishing; a source
@@ -189,6 +193,15 @@ protected:
     test::LogCapture log;
 };
 
+// The median of the heap's rise from one round's menus to the next, from the settled round on.
+double medianHeapRise(const std::vector<Sample>& samples) {
+    std::vector<double> rises;
+    for (std::size_t i = SettledCycle; i < samples.size(); ++i)
+        rises.push_back(samples[i].heap - samples[i - 1].heap);
+    std::nth_element(rises.begin(), rises.begin() + std::ptrdiff_t(rises.size() / 2), rises.end());
+    return rises[rises.size() / 2];
+}
+
 TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothingBehind) {
     std::vector<Sample> samples;
     for (int cycle = 1; cycle <= Cycles; ++cycle) {
@@ -215,15 +228,26 @@ TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothing
             EXPECT_EQ(taken.pools.bytes, settled.pools.bytes);
         }
     }
-    const double settledMemory = samples[SettledCycle - 1].resident;
-    const double lastMemory = samples.back().resident;
-    std::printf("resident memory: round %d %.1f MB, round %d %.1f MB\n", SettledCycle, settledMemory / 1048576.0,
-                Cycles, lastMemory / 1048576.0);
+    const Sample& settled = samples[SettledCycle - 1];
+    const Sample& last = samples.back();
+    const double heapRise = medianHeapRise(samples);
+    constexpr double MB = 1048576.0;
+    std::printf("resident memory (untrimmed, trimmed), heap in use: round %d %.1f, %.1f, %.1f MB; "
+                "round %d %.1f, %.1f, %.1f MB; median rise of the heap %.1f KB a round\n",
+                SettledCycle, settled.untrimmedResident / MB, settled.resident / MB, settled.heap / MB, Cycles,
+                last.untrimmedResident / MB, last.resident / MB, last.heap / MB, heapRise / 1024.0);
     std::printf("pools: round %d %zu blocks %zu bytes, round %d %zu blocks %zu bytes\n", SettledCycle,
-                samples[SettledCycle - 1].pools.blocks, samples[SettledCycle - 1].pools.bytes, Cycles,
-                samples.back().pools.blocks, samples.back().pools.bytes);
+                settled.pools.blocks, settled.pools.bytes, Cycles, last.pools.blocks, last.pools.bytes);
     if (test::JudgeResidentMemory) {
-        EXPECT_LE(lastMemory, settledMemory * 1.05);
+        // The untrimmed figure is not judged: the arena's free pages grow with its layout
+        // (some 6 MB over forty rounds while the heap in use stays within 0.1 MB).
+        EXPECT_LE(last.resident, settled.resident * 1.05);
+        // The heap includes the GL driver's: the software rasteriser keeps the storage of the
+        // last game's composite textures after they are deleted, and now and then one more
+        // scene-sized one (3.7 MB, a single step in a run). A leak of ours rises in most
+        // rounds, so the median rise is what is held: forty rounds of it within 1 % of the
+        // settled heap, some 20 KB a round.
+        EXPECT_LE(heapRise * (Cycles - SettledCycle), settled.heap * 0.01) << "the heap rises round after round";
     }
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace zor::test {
@@ -26,6 +27,23 @@ inline double residentBytes() {
     double size = 0, resident = 0;
     statm >> size >> resident;
     return resident * double(sysconf(_SC_PAGESIZE));
+}
+
+// The resident memory once the allocator has handed back the pages it holds wholly free.
+// glibc keeps freed arena pages for reuse, and a program that builds and frees tens of
+// megabytes in many sizes leaves them scattered between live blocks: the untrimmed figure
+// then creeps with the arena's layout, not with what the program holds. Trimming returns
+// only pages with nothing live on them, so a leak still counts in full.
+inline double trimmedResidentBytes() {
+    malloc_trim(0);
+    return residentBytes();
+}
+
+// Bytes handed out by the allocator and not yet freed, arena chunks and mapped blocks
+// alike, whichever library asked for them.
+inline double heapInUseBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
 }
 
 } // namespace zor::test
