@@ -254,6 +254,7 @@ void IngameInterface::startConversation(const std::string& conversationName) {
     if (dialog->entries.empty() || !screensReady()) return;
 
     m_talk = std::make_unique<TalkUI>(*m_uiSprites, *m_gameContext, *conversation, *dialog, *m_world);
+    LogHandler::log(LogHandler::Info, LogSource, "Started conversation " + conversationName);
     m_screenClosedConnection = m_talk->closedEvent.connect(this, &IngameInterface::onScreenClosed);
     m_modal = Modal::Conversation;
     m_conversationOpen = true;
