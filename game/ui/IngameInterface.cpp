@@ -271,6 +271,10 @@ void IngameInterface::dropScreen() {
 }
 
 void IngameInterface::onScreenClosed() {
+    if (m_modal == Modal::Shop)
+        LogHandler::log(LogHandler::Info, LogSource, "Closed the shop");
+    else if (m_currentConversation)
+        LogHandler::log(LogHandler::Info, LogSource, "Finished conversation " + m_currentConversation->name);
     dropScreen();
     // The shop opens at the next update: a waiting script must not see a gap before it.
     if (m_currentConversation && !m_currentConversation->shop.empty()) m_shopOpen = true;
