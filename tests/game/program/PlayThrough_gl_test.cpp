@@ -267,11 +267,22 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     pressKeys({"Left", "Return"});
     EXPECT_EQ(game.exitCode(120s), 0) << failureText();
 
-    // The slot remembers the intro it has seen, the session the slot, the settings the window.
+    // The slot remembers the intro it has seen and its game the upgrade bought; the session
+    // the slot's one death and the experience of the sale on top of the debug experience;
+    // the settings the window, the language and the volume.
     std::string folder;
     for (const fs::path& file : filesIn(user.path())) folder += file.filename().string() + "\n";
     EXPECT_TRUE(contains(readText(user.path() / "profile_0.xml"), "Profile.SeenIntro")) << folder;
-    EXPECT_TRUE(fs::exists(user.path() / "session.xml")) << folder;
+    EXPECT_TRUE(contains(readText(user.path() / "savegame_0.dat"), "light_1")) << folder;
+    const std::string session = readText(user.path() / "session.xml");
+    const std::size_t firstSlot = session.find("<Profile>");
+    ASSERT_NE(firstSlot, std::string::npos) << folder << session;
+    EXPECT_EQ(session.find("<Exists>true</Exists>"), session.find("<Exists>", firstSlot)) << session;
+    EXPECT_EQ(session.find("<NrDeaths>1</NrDeaths>"), session.find("<NrDeaths>", firstSlot)) << session;
+    const std::string experienceTag = "<TotalExperience>";
+    const std::size_t experience = session.find(experienceTag, firstSlot);
+    ASSERT_NE(experience, std::string::npos) << session;
+    EXPECT_GT(std::atoi(session.c_str() + experience + experienceTag.size()), 100) << session;
     const std::string settings = readText(user.path() / "settings.xml");
     EXPECT_TRUE(contains(settings, "Screen.WindowSize")) << settings;
     EXPECT_TRUE(contains(settings, "<Setting Key=\"Language.Custom\" Value=\"en\"/>")) << settings;
