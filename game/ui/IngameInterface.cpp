@@ -254,6 +254,7 @@ void IngameInterface::startConversation(const std::string& conversationName) {
     if (dialog->entries.empty() || !screensReady()) return;
 
     m_talk = std::make_unique<TalkUI>(*m_uiSprites, *m_gameContext, *conversation, *dialog, *m_world);
+    LogHandler::log(LogHandler::Info, LogSource, "Started conversation " + conversationName);
     m_screenClosedConnection = m_talk->closedEvent.connect(this, &IngameInterface::onScreenClosed);
     m_modal = Modal::Conversation;
     m_conversationOpen = true;
@@ -270,6 +271,10 @@ void IngameInterface::dropScreen() {
 }
 
 void IngameInterface::onScreenClosed() {
+    if (m_modal == Modal::Shop)
+        LogHandler::log(LogHandler::Info, LogSource, "Closed the shop");
+    else if (m_currentConversation)
+        LogHandler::log(LogHandler::Info, LogSource, "Finished conversation " + m_currentConversation->name);
     dropScreen();
     // The shop opens at the next update: a waiting script must not see a gap before it.
     if (m_currentConversation && !m_currentConversation->shop.empty()) m_shopOpen = true;

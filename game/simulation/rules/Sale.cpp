@@ -10,6 +10,7 @@
 #include "game/world/entity/WorldText.h"
 
 #include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/core/log/LogHandler.h"
 #include "Framework/store/AchievementStore.h"
 
 #include <algorithm>
@@ -173,6 +174,7 @@ void Sale::finishSelling(Simulator& simulator) {
     World& world = simulator.world();
     const auto sold = std::int32_t(m_value);
     world.progress.cash += sold;
+    LogHandler::log(LogHandler::Info, "Simulator", "Sold the goods carried for " + std::to_string(sold));
     const ActorObject* player = world.player();
     if (!player) return;
     const fpRect body = player->physicalObject.getBounds();

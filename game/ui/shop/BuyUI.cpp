@@ -246,6 +246,8 @@ bool BuyUI::handleInput(InputState& input) {
 
 void BuyUI::refuse(const char* linePrefix) {
     m_talkBox->setText(localLine(linePrefix + speakerName()));
+    // The next description shown replaces the refusal, even the row's own.
+    m_lastDescription.clear();
     playMenuCue(CueRefused);
 }
 

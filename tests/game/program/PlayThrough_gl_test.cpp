@@ -73,18 +73,28 @@ protected:
         return logged();
     }
     // Walks with the key in short strokes, trying "activate" after each, until the log holds
-    // the line (as a door or an exit leads on); false when it never does or a talk opens.
+    // the line (as a door, an exit or the one townsperson wanted leads on); a talk with
+    // anyone else met on the way is left, and their shop too. False when the line never comes.
     bool walkUntilLogged(GameProcess& game, const std::string& key, const std::string& line) {
         const std::size_t before = occurrences(logText(), line);
         const auto logged = [&] { return occurrences(logText(), line) > before; };
-        const std::size_t talks = occurrences(logText(), "Opened screen message_continue");
-        for (int attempt = 0; attempt < 40 && game.running() && !logged(); ++attempt) {
+        for (int attempt = 0; attempt < 80 && game.running() && !logged(); ++attempt) {
+            const std::size_t talks = occurrences(logText(), "Started conversation ");
             holdKey(key, 120ms);
             pressKey("e");
             game.waitUntil(logged, 1s);
-            if (occurrences(logText(), "Opened screen message_continue") > talks) break;
+            if (!logged() && occurrences(logText(), "Started conversation ") > talks && !leaveTalk(game)) return false;
         }
         return logged();
+    }
+    // Skips the talk shown and closes the shop it may end in; false when either stays.
+    bool leaveTalk(GameProcess& game) {
+        const std::size_t shops = occurrences(logText(), "Opened screen menu_items");
+        if (!pressUntilAnotherLogged(game, "Escape", "Finished conversation ")) return false;
+        if (game.waitUntil([&] { return occurrences(logText(), "Opened screen menu_items") > shops; }, 3s) &&
+            occurrences(logText(), "Opened screen menu_items") > shops)
+            return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
+        return true;
     }
     // Presses the keys once each, a moment apart, for changes within a screen.
     void pressKeys(std::initializer_list<const char*> keys) const {
@@ -119,7 +129,7 @@ protected:
     std::optional<CapturedImage> m_previous;
 };
 
-TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits) {
+TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
     ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Started state Logos"); }, 120s)) << failureText();
@@ -158,35 +168,48 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     std::this_thread::sleep_for(1s);
     pressKeys({"Return"});
     keepChange(game, "shop-bought");
-    // The player stays held while the shop saves and plays its outro.
-    pressKeys({"Escape"});
-    std::this_thread::sleep_for(2s);
+    // Her lamp upgrade, three rows further on her second page, is kept for good: the shop
+    // asks first, and "yes" (the left answer) buys it.
+    pressKeys({"Down", "Down", "Down"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
+    keepScreen(game, "shop-confirmation");
+    pressKeys({"Left"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_items")) << failureText();
+    keepScreen(game, "shop-upgrade-bought");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
 
-    // The mine's hatch lies right of Wenna, flush with the square: walked past her first, as
-    // "activate" beside her talks to her again (her talk and shop are then left again).
+    // The mine's hatch lies right of Wenna, flush with the square.
     holdKey("Right", 1800ms);
-    for (int attempt = 0; attempt < 3 && !walkUntilLogged(game, "Right", "Entered mine1 at [start]"); ++attempt) {
-        ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
-        pressKeys({"Escape"});
-        std::this_thread::sleep_for(2s);
-        holdKey("Right", 600ms);
-    }
-    ASSERT_TRUE(contains(logText(), "Entered mine1 at [start]")) << failureText();
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     keepScreen(game, "mine");
 
-    // Digging: a direction held with "attack" breaks the rock beside the arrival.
-    holdKeys("Left j", 2500ms);
+    // Digging: a direction held with "attack" breaks the ore in the floor under the arrival
+    // (briefly: one cell, a hole the player can jump out of), then the ore beside the hole.
+    holdKeys("Down j", 250ms);
+    holdKeys("Right j", 1000ms);
     keepChange(game, "dig");
-    // The inventory bar takes a slot selection; a step moves it along, the map beside it.
+    // The inventory bar takes a slot selection; a step moves it along.
     ASSERT_TRUE(pressUntilAnotherLogged(game, "i", "Opened screen ui_inventory_mk2")) << failureText();
     keepChange(game, "inventory");
     pressKeys({"Right"});
     keepChange(game, "inventory-step");
     pressKeys({"Escape"});
 
-    // Up the way the player came: the mine's arrival leads back to the town.
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Entered shalebury at")) << failureText();
+    // Along the floor of the hole to below the way the player came, left of the arrival.
+    holdKeys("Left j", 2500ms);
+    // The floor of the hole lies below the way up: "activate" reaches it at the top of a jump.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "space sleep 0.15 key e", "Entered shalebury at")) << failureText();
     keepScreen(game, "town-again");
+
+    // Isolde stands at the far end of the square, past the hatch (walked over without
+    // "activate") and the others; her talk ends in the sale of the ore carried.
+    holdKey("Right", 4500ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Started conversation isolde_trade")) << failureText();
+    keepScreen(game, "isolde");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Finished conversation isolde_trade")) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Sold the goods carried for "); }, 30s))
+        << failureText();
+    keepScreen(game, "sale");
 
     // The options of the pause menu (its first button, a step down from "continue"): the
     // sound volume lowered three steps.
@@ -209,6 +232,22 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     keepScreen(game, "pause-after-options");
     pressKeys({"Escape"});
 
+    // Down the hatch again, now to the left of the player, and there the pause menu's
+    // self-destruct (two steps down from "continue"), confirmed.
+    ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at [start]")) << failureText();
+    keepScreen(game, "mine-again");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
+    pressKeys({"Down", "Down"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
+    keepScreen(game, "self-destruct-question");
+    pressKeys({"Left"});
+    // The game-over box comes once its banner has shown, and its "continue" leads back to
+    // the town's arrival.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_gameover")) << failureText();
+    keepScreen(game, "game-over");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
+    keepScreen(game, "town-after-game-over");
+
     // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return occurrences(logText(), "Opened screen main menu") >= 2; }, 60s))
@@ -228,11 +267,22 @@ TEST_F(PlayThroughTest, AFreshPlayerWalksFromTheLogosIntoTheTownAndBackAndQuits)
     pressKeys({"Left", "Return"});
     EXPECT_EQ(game.exitCode(120s), 0) << failureText();
 
-    // The slot remembers the intro it has seen, the session the slot, the settings the window.
+    // The slot remembers the intro it has seen and its game the upgrade bought; the session
+    // the slot's one death and the experience of the sale on top of the debug experience;
+    // the settings the window, the language and the volume.
     std::string folder;
     for (const fs::path& file : filesIn(user.path())) folder += file.filename().string() + "\n";
     EXPECT_TRUE(contains(readText(user.path() / "profile_0.xml"), "Profile.SeenIntro")) << folder;
-    EXPECT_TRUE(fs::exists(user.path() / "session.xml")) << folder;
+    EXPECT_TRUE(contains(readText(user.path() / "savegame_0.dat"), "light_1")) << folder;
+    const std::string session = readText(user.path() / "session.xml");
+    const std::size_t firstSlot = session.find("<Profile>");
+    ASSERT_NE(firstSlot, std::string::npos) << folder << session;
+    EXPECT_EQ(session.find("<Exists>true</Exists>"), session.find("<Exists>", firstSlot)) << session;
+    EXPECT_EQ(session.find("<NrDeaths>1</NrDeaths>"), session.find("<NrDeaths>", firstSlot)) << session;
+    const std::string experienceTag = "<TotalExperience>";
+    const std::size_t experience = session.find(experienceTag, firstSlot);
+    ASSERT_NE(experience, std::string::npos) << session;
+    EXPECT_GT(std::atoi(session.c_str() + experience + experienceTag.size()), 100) << session;
     const std::string settings = readText(user.path() / "settings.xml");
     EXPECT_TRUE(contains(settings, "Screen.WindowSize")) << settings;
     EXPECT_TRUE(contains(settings, "<Setting Key=\"Language.Custom\" Value=\"en\"/>")) << settings;

@@ -167,6 +167,18 @@ TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
     EXPECT_EQ(screen->entries()[1]->getCost().cash, 20) << "rows show the next tier";
 }
 
+TEST_F(BuyUITest, ARefusalGivesWayToTheDescriptionOnceTheSameRowIsBought) {
+    world.progress.cash = 0;
+    auto screen = open("test_six");
+    accept(*screen, 5);
+    ASSERT_TRUE(spoke(*screen, "buy_failed_too_expensive_wenna"));
+    world.progress.cash = 10;
+    accept(*screen, 5);
+    EXPECT_EQ(itemCount("test_pack", world.progress.items), 1);
+    EXPECT_FALSE(spoke(*screen, "buy_failed_too_expensive_wenna")) << "the refusal outlived the purchase";
+    EXPECT_TRUE(spoke(*screen, "item_lamp_desc"));
+}
+
 TEST_F(BuyUITest, UpgradesCountTowardsTheShopkeepersCounterConsumablesDoNot) {
     loadAchievementDefinitions();
     AchievementCounter* counter = localAchievements().findCounter("cntr_buy_from_wenna");
