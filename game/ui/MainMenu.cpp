@@ -8,6 +8,7 @@
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/MenuNames.h"
 #include "game/ui/ConfirmationMenu.h"
+#include "game/ui/FrontEndStates.h"
 #include "game/ui/MenuScreens.h"
 
 namespace zor {
@@ -72,6 +73,7 @@ void MainMenu::openQuitConfirmation() {
         m_modal->setQuestion(LocalizationHandler::instance().getLine("menu_confirm_quit"));
     m_connections.push_back(m_modal->yesEvent.connect(this, [](MainMenu* menu) { menu->quitEvent.fire(); }));
     m_connections.push_back(m_modal->noEvent.connect(this, [](MainMenu* menu) { menu->m_closeModal = true; }));
+    logScreenOpened(ConfirmationMenu::Layout);
 }
 
 bool MainMenu::handleInput(InputState& input) {

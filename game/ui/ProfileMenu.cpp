@@ -11,6 +11,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "game/simulation/GameSession.h"
 #include "game/ui/ConfirmationMenu.h"
+#include "game/ui/FrontEndStates.h"
 #include "game/ui/MenuScreens.h"
 #include "game/ui/TimePlayed.h"
 
@@ -142,6 +143,7 @@ void ProfileMenu::confirmErase(int slot) {
     m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), false);
     m_connections.push_back(m_modal->yesEvent.connect(this, &ProfileMenu::onEraseConfirmed));
     m_connections.push_back(m_modal->noEvent.connect(this, [](ProfileMenu* menu) { menu->m_closeModal = true; }));
+    logScreenOpened(ConfirmationMenu::Layout);
 }
 
 void ProfileMenu::onEraseConfirmed() {

@@ -262,7 +262,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     keepScreen(game, "main-menu-after-credits");
 
     // Quit, confirmed with "yes" (the left answer).
-    pressKeys({"Escape"});
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen message_confirm")) << failureText();
     keepScreen(game, "quit-confirmation");
     pressKeys({"Left", "Return"});
     EXPECT_EQ(game.exitCode(120s), 0) << failureText();

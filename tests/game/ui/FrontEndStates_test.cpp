@@ -126,6 +126,7 @@ TEST_F(FrontEndStateTest, AConfirmedQuitEndsTheProgram) {
     auto menus = readyMenus();
     for (int i = 0; i < 30; ++i) step(*menus);
     step(*menus, "Key.Escape");  // the quit question, yes highlighted
+    EXPECT_EQ(opened("message_confirm"), 1u) << "the question is logged like any screen";
     for (int i = 0; i < 30; ++i) step(*menus);
     step(*menus, "Key.Return");
     stepUntil(*menus, [&] { return !requests.empty(); });
