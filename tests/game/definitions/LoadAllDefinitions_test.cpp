@@ -332,7 +332,7 @@ TEST(LoadAllDefinitions, LoadsTheWholeSampleDataOnce) {
         EXPECT_TRUE(projectileRegistry().contains("dynamite"));
         EXPECT_EQ(questByIndex(questIndexByName("q_savings")).name, "q_savings");
         // The value curve of the sample's silver: (4 x 3) ^ 1.5 + 10.
-        EXPECT_EQ(findInventoryItemDefinition("silver_ore").value, 51);
+        EXPECT_EQ(findInventoryItemDefinition("ore_12").value, 51);
 
         expectCrossReferencesResolve();
     });

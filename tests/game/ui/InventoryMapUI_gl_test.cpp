@@ -72,7 +72,7 @@ TEST_F(InventoryBarDrawing, ASelectedStackShowsItsIconDescriptionAndTheMap) {
     world->progress.cash = 240;
     world->progress.orbs = 3;
     world->progress.inventory.capacity = 6;
-    world->progress.inventory.slots = {{"copper_ore", 7}, {"mire_egg", 1}, {"tin_ore", 2}};
+    world->progress.inventory.slots = {{"ore_00", 7}, {"mire_egg", 1}, {"ore_20", 2}};
     ScreenMessages messages(*components, [] { return nullptr; });
     InventoryMapUI bar(*ui, *components, *graphics, *world, messages);
     bar.addMapTierDepth(12.0f);

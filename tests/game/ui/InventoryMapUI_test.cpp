@@ -88,7 +88,7 @@ TEST_F(InventoryBar, TheSlotsOfThePouchAreShownCentredAndLaidOutAgainWhenItGrows
 }
 
 TEST_F(InventoryBar, TheSlotItemsShowLockedEmptyAndUsedWithTheirCountersAndValue) {
-    fill(0, "copper_ore", 3);
+    fill(0, "ore_00", 3);
     fill(2, "mire_egg", 1);
     step();
     InventorySlotMenuItem& stack = *screen->slot(0);
@@ -120,7 +120,7 @@ TEST_F(InventoryBar, TheSlotItemsShowLockedEmptyAndUsedWithTheirCountersAndValue
 }
 
 TEST_F(InventoryBar, TheSelectionNamesTheItemWithTheStackOrTheGemPattern) {
-    fill(0, "copper_ore", 3);
+    fill(0, "ore_00", 3);
     fill(1, "mire_egg", 1);
     struct Case {
         std::int32_t slot;
@@ -199,7 +199,7 @@ TEST_F(InventoryBar, DiscardFiresTheSlotOfAFullOneAndClosesOnAnEmptyOne) {
         world.discardRequested.connect(&discarded, [](std::vector<std::int32_t>* list, std::int32_t slot) {
             list->push_back(slot);
         });
-    fill(1, "copper_ore", 2);
+    fill(1, "ore_00", 2);
     screen->selectSlot(1);
     EXPECT_TRUE(press("Key.X"));
     EXPECT_EQ(discarded, std::vector<std::int32_t>{1});
@@ -267,7 +267,7 @@ TEST_F(InventoryBar, APickupShowsTheMoneyLabelsForItsTime) {
 }
 
 TEST_F(InventoryBar, TheHaulValueAndTheDepthFollowTheWorld) {
-    fill(0, "copper_ore", 3);
+    fill(0, "ore_00", 3);
     fill(1, "mire_egg", 1);
     world.inventoryChanged.fire();
     EXPECT_EQ(text("label_haulvalue"), "$32");

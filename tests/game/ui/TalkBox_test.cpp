@@ -242,7 +242,7 @@ TEST_F(ConversationTest, ProspectorWithAValuedBackpackKeepsTheReadMoreMarker) {
     for (const bool carrying : {false, true}) {
         SCOPED_TRACE(carrying);
         world.progress.inventory = InventorySlotList();
-        if (carrying) world.progress.inventory.add("copper_ore", 3);
+        if (carrying) world.progress.inventory.add("ore_00", 3);
         auto talk = make("test_talk_prospector");
         EXPECT_EQ(talk->upper().lastLine, !carrying);
         finishLine(*talk);

@@ -11,7 +11,7 @@ namespace zor::test {
 
 GameDataNames fixtureNames() {
     GameDataNames names;
-    names.resources = {"copper_ore", "tin_ore", "glimmer_shard"};
+    names.resources = {"ore_00", "ore_20", "glimmer_shard"};
     names.materials = {"loam", "bedrock"};
     names.levels = {"town", "mine", "cave"};
     return names;

@@ -14,7 +14,7 @@
 
 namespace zor::test {
 
-// The names fixture sources may use: the resources copper_ore, tin_ore, glimmer_shard (1 to
+// The names fixture sources may use: the resources ore_00, ore_20, glimmer_shard (1 to
 // 3), the materials loam and bedrock, the levels town, mine and cave.
 GameDataNames fixtureNames();
 

@@ -40,7 +40,7 @@ std::string source(const std::string& body) {
            "<TileType Name=\"dirt\" Material=\"loam\" Solid=\"yes\" Tier=\"1\"/>\n"
            "<TileType Name=\"rock\" Material=\"bedrock\" Solid=\"yes\"/>\n"
            "<Legend><Tile Char=\"#\" Type=\"dirt\"/><Tile Char=\"_\" Type=\"empty\"/>"
-           "<Resource Char=\"t\" Name=\"tin_ore\"/></Legend>\n" +
+           "<Resource Char=\"t\" Name=\"ore_20\"/></Legend>\n" +
            body + "\n</PatchLibrary>\n";
 }
 
@@ -140,7 +140,7 @@ TEST(PatchCompiler, LegendsAndGrids) {
     EXPECT_EQ(room.tileLayers[2]->tiles, (std::vector<std::uint16_t>{0x1802, 0xFFFF}));
     EXPECT_EQ(room.step, 2);
     ASSERT_NE(room.resourceGrid, nullptr);
-    EXPECT_EQ(room.resourceGrid->cells, (std::vector<std::uint16_t>{2, 0, 0, 0, 0, 0, 0, 2}));  // tin_ore is 2nd
+    EXPECT_EQ(room.resourceGrid->cells, (std::vector<std::uint16_t>{2, 0, 0, 0, 0, 0, 0, 2}));  // ore_20 is 2nd
 }
 
 TEST(PatchCompiler, ObjectsAndIds) {

@@ -89,9 +89,9 @@ RgbaImage crate() {
 }
 
 void drawResourceImages(const ImageSaver& save) {
-    save("res_copper_ore", ore({0.90f, 0.50f, 0.22f, 1.0f}));
-    save("res_tin_ore", ore({0.78f, 0.82f, 0.86f, 1.0f}));
-    save("res_silver_ore", ore({0.95f, 0.97f, 1.0f, 1.0f}));
+    save("res_ore_00", ore({0.90f, 0.50f, 0.22f, 1.0f}));  // copper
+    save("res_ore_20", ore({0.78f, 0.82f, 0.86f, 1.0f}));  // tin
+    save("res_ore_12", ore({0.95f, 0.97f, 1.0f, 1.0f}));  // silver
     save("res_glimmer_shard", shard());
     save("res_mire_egg", egg({0.55f, 0.75f, 0.35f, 1.0f}, {0.30f, 0.45f, 0.18f, 1.0f}, 1.0f));
     save("res_egg_small", egg({0.92f, 0.88f, 0.78f, 1.0f}, {0.70f, 0.60f, 0.45f, 1.0f}, 0.8f));

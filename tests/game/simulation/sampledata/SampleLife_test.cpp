@@ -37,7 +37,7 @@ TEST(SampleLife, ResourcesArePulledFromTheirShippedReach) {
     std::unique_ptr<GameHarness> harness = sampleGamePlayingLife();
     World& world = harness->world();
     const fpVector2 at = world.player()->getPosition();
-    for (const Case& c : {Case{"copper_ore", 39, true}, Case{"copper_ore", 41, false}, Case{"wisp_orb", 119, true},
+    for (const Case& c : {Case{"ore_00", 39, true}, Case{"ore_00", 41, false}, Case{"wisp_orb", 119, true},
                           Case{"wisp_orb", 121, false}}) {
         SCOPED_TRACE(std::string(c.resource) + " " + std::to_string(c.distance));
         ResourceObject* resource = world.spawnResource(c.resource, at + fpVector2(0, -c.distance), -1);
@@ -54,15 +54,15 @@ TEST(SampleLife, ADeathInTheMineLeavesALastingBagOfTheOre) {
     std::unique_ptr<GameHarness> harness = sampleGamePlayingLife();
     World& world = harness->world();
     world.progress.inventory.slots.clear();
-    world.progress.inventory.add("copper_ore", 3);
+    world.progress.inventory.add("ore_00", 3);
     harness->objects().killActor(*world.player());
     ResourceObject* bag = nullptr;
     for (const auto& [id, object] : world.gameObjects())
         if (object->alive() && object->gameObjectDefinition().name == "loot_bag")
             bag = static_cast<ResourceObject*>(object);
     ASSERT_NE(bag, nullptr);
-    EXPECT_EQ(bag->contents.countOf("copper_ore"), 3);
-    EXPECT_EQ(world.progress.inventory.countOf("copper_ore"), 0);
+    EXPECT_EQ(bag->contents.countOf("ore_00"), 3);
+    EXPECT_EQ(world.progress.inventory.countOf("ore_00"), 0);
     EXPECT_LE(bag->remainingLifeTime, 0.0f);
     EXPECT_TRUE(bag->definition().persistent);
 }

@@ -50,7 +50,7 @@ TEST(SamplePick, ATapWindsThePickUpAndStrikesOnceBreakingTheCellBelow) {
     EXPECT_GT(player.weaponCooldown, 0.0f);
     harness.release("move_down");
     harness.runSteps(60);
-    EXPECT_EQ(world.progress.inventory.countOf("copper_ore"), 1);
+    EXPECT_EQ(world.progress.inventory.countOf("ore_00"), 1);
 }
 
 } // namespace

@@ -252,7 +252,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     ASSERT_TRUE(dig(OreBeside, "move_right"));
     ASSERT_TRUE(harness->runUntil([&] { return carried(world().progress).size() == 2; }, 3));
     EXPECT_EQ(counter("cntr_destroy_blocks"), blocksBroken + 2);
-    const Counts ore{{"copper_ore", 1}, {"tin_ore", 1}};
+    const Counts ore{{"ore_00", 1}, {"ore_20", 1}};
     EXPECT_EQ(carried(world().progress), ore);
 
     // Out of the hole and on to the right, into the shaft: the fall kills. The game over shows
@@ -274,8 +274,8 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     EXPECT_TRUE(world().progress.inventory.slots.empty());
     ResourceObject* bag = lootBag();
     ASSERT_NE(bag, nullptr);
-    EXPECT_EQ(bag->contents.countOf("copper_ore"), 1);
-    EXPECT_EQ(bag->contents.countOf("tin_ore"), 1);
+    EXPECT_EQ(bag->contents.countOf("ore_00"), 1);
+    EXPECT_EQ(bag->contents.countOf("ore_20"), 1);
 
     // The screen's continue wakes the player in the town: health min(maximum, 2), a full lamp,
     // no water, a ladder, and the talk of a first death.
