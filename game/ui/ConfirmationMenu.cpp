@@ -65,6 +65,8 @@ void ConfirmationMenu::setQuestion(const std::string& text) {
 }
 
 bool ConfirmationMenu::handleInput(InputState& input) {
+    if (const int hovered = indexPointerMovedOnto(input, m_buttons); hovered >= 0 && hovered != m_selected)
+        select(hovered);
     if (input.wasPressedOrRepeated(menu::InputLeft)) {
         select(0);
         return true;

@@ -79,6 +79,8 @@ void MainMenu::openQuitConfirmation() {
 bool MainMenu::handleInput(InputState& input) {
     if (m_modal) return m_modal->handleInput(input);
     const int count = int(m_buttons.size());
+    if (const int hovered = indexPointerMovedOnto(input, m_buttons); hovered >= 0 && hovered != m_focus)
+        focusButton(hovered, 1);
     if (count > 0 && input.wasPressed(menu::InputAccept)) {
         ButtonMenuItem* focused = m_buttons[std::size_t(m_focus)];
         ButtonPressEvent event{focused, 0.0f, 0.0f};
