@@ -4,9 +4,8 @@
 // perspective in the first viewport with its music ("intro", once, at full gain) and its
 // frame cues. Any input shows a "menu_skip" prompt in the last viewport for three seconds
 // (fading in and out), input while it loads as soon as the film starts; "menu_skip" while
-// the prompt shows skips the film. When the film ends or is
-// skipped the slot has seen it ("Profile.SeenIntro"), the music fades out over 0.2 s and
-// the game state is asked for.
+// the prompt shows skips the film. When the film ends or is skipped the slot has seen it
+// ("Profile.SeenIntro"), the music fades out over 0.2 s and the game state is asked for.
 
 #include <atomic>
 #include <memory>

@@ -169,7 +169,8 @@ void UpperTalkUI::placePortrait(float dt) {
 
 void UpperTalkUI::revealText(float dt) {
     // A line without a speaker has no portrait to wait for.
-    const bool portraitInPlace = m_portraitState == Shown || (m_portraitState == NoPortrait && m_pendingSpeaker.empty());
+    const bool portraitInPlace =
+        m_portraitState == Shown || (m_portraitState == NoPortrait && m_pendingSpeaker.empty());
     if (!portraitInPlace || m_textState != Revealing) return;
     m_revealLeft = std::max(m_revealLeft - dt, 0.0f);
     if (m_revealLeft == 0.0f) {
