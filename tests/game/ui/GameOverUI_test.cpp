@@ -14,7 +14,7 @@ TEST_F(GameOverTest, TheInfoNamesTheCashLostAndACaveOffersToTryAgain) {
         world.level->isCave = cave;
         auto screen = show(125);
         EXPECT_EQ(textOf(*screen, "label_question"),
-                  cave ? line("ui_game_over_info_cave") : "Your lamp has gone out. You lost 125 silver.");
+                  cave ? line("ui_game_over_info_cave") : "Your haul lies where you fell, and $125 of your coin is gone.");
         EXPECT_EQ(textOf(*screen, "label_continuegame"), line(cave ? "ui_game_over_try_again" : "menu_continue"));
         EXPECT_TRUE(screen->root().findItemOf<ButtonMenuItem>("button_continuegame")->highlighted);
     }
