@@ -7,6 +7,7 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/IndicatorMenuItem.h"
 #include "game/ui/InventorySlotMenuItem.h"
+#include "game/ui/MenuScreens.h"
 #include "tests/game/ui/InventoryBarFixture.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,32 @@ TEST_F(InventoryBar, TheSelectionNamesTheItemWithTheStackOrTheGemPattern) {
     step();
     EXPECT_FALSE(screen->root().findItem("label_selected")->visible());
     EXPECT_FALSE(screen->root().findItem("indicator_discard")->visible());
+}
+
+// Each slot's worth stands on the plate above its slot; the haul's worth, the money and the
+// selected item's line stand above the plate, none over another, at the small zoom and the
+// full one alike.
+TEST_F(InventoryBar, TheWorthOfEachSlotStandsOnThePlateAndTheHaulAboveIt) {
+    fill(0, "ore_00", 1);
+    world.inventoryChanged.fire();
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        if (selected) screen->selectSlot(0);
+        step(1.0f);
+        const fpRect plate = screen->layoutSprite().findDescendant("plate")->computeBounds();
+        const fpRect worth = findNamedChild(*screen->slot(0), "label_combined_value")->getHitBounds();
+        const fpRect slot = screen->slot(0)->getHitBounds();
+        EXPECT_GE(worth.y, plate.y) << "inside the plate's top edge";
+        EXPECT_LE(worth.bottom(), slot.y) << "above its slot";
+        std::vector<fpRect> above;
+        for (const char* name : {"label_haulvalue", "label_cash", "label_orbs", "label_selected"}) {
+            const fpRect box = screen->root().findItem(name)->getHitBounds();
+            EXPECT_LE(box.bottom(), plate.y + 0.5f) << name << " above the plate";
+            for (fpRect other : above) EXPECT_FALSE(other.intersect(box)) << name << " over another";
+            above.push_back(box);
+        }
+        EXPECT_EQ(text("label_haulvalue"), "$4");
+    }
 }
 
 TEST_F(InventoryBar, SteppingLeftFromTheFirstSlotSelectsTheLastAndAHeldDirectionWaitsForRelease) {
