@@ -68,7 +68,7 @@ void MainMenu::focusButton(int index, int step) {
 
 void MainMenu::openQuitConfirmation() {
     m_closeModal = false;
-    m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), false);
+    m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), true);
     if (LocalizationHandler::exists())
         m_modal->setQuestion(LocalizationHandler::instance().getLine("menu_confirm_quit"));
     m_connections.push_back(m_modal->yesEvent.connect(this, [](MainMenu* menu) { menu->quitEvent.fire(); }));

@@ -1,7 +1,6 @@
 // The real program driven as a player drives it, for the keys and clicks of the menus and
 // the talk box: pointing at a main-menu button highlights it, a click quicker than a frame
-// presses a button, the quit question starts on "No", and a talk hurried with accept goes
-// on line by line. Each screen looked at is kept as "screenshots/talk-and-clicks-<nn>-
+// presses a button, and a talk hurried with accept goes on line by line. Each screen looked at is kept as "screenshots/talk-and-clicks-<nn>-
 // <screen>.png" beside the tests.
 
 #include "tests/game/program/ProgramFixture.h"
@@ -85,7 +84,7 @@ protected:
     int m_kept = 0;
 };
 
-TEST_F(TalkAndClicksTest, PointingAQuickClickAQuitQuestionOnNoAndAHurriedTalk) {
+TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
@@ -109,13 +108,6 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAQuitQuestionOnNoAndAHurriedTalk) {
     keep(game, "credits-after-a-quick-click");
     // The skip key leaves the credits.
     ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen main menu")) << failureText();
-
-    // The quit question starts on "No": a second key too many keeps the game.
-    ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen message_confirm")) << failureText();
-    keep(game, "quit-question-on-no");
-    pressKey("Return");
-    std::this_thread::sleep_for(2s);
-    ASSERT_TRUE(game.running()) << "accept on the quit question quit\n" << failureText();
 
     ASSERT_TRUE(playFromTheMenus(game, log()));
     // Wenna stands a few steps right of the arrival; her first talk has two lines.
@@ -143,12 +135,12 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAQuitQuestionOnNoAndAHurriedTalk) {
         ASSERT_TRUE(pressUntilAnother(game, "Escape", "Closed the shop")) << failureText();
     }
 
-    // Back to the menus and out, "yes" chosen on purpose.
+    // Back to the menus and out: the quit question starts on "Yes".
+    const std::size_t menus = logged("Opened screen main menu");
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Opened screen main menu") >= 4; }, 60s)) << failureText();
+    ASSERT_TRUE(waitForAnother(game, "Opened screen main menu", menus, 60s)) << failureText();
     ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen message_confirm")) << failureText();
-    pressKey("Left");
-    std::this_thread::sleep_for(500ms);
+    keep(game, "quit-question");
     pressKey("Return");
     EXPECT_EQ(game.exitCode(60s), 0) << failureText();
     EXPECT_FALSE(contains(logText(), "Error")) << logText();

@@ -148,12 +148,12 @@ TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
     EXPECT_EQ(world.progress.cash, 50);
     EXPECT_FLOAT_EQ(player->hitPoints, 20.0f);
 
-    for (const char* answer : {"Key.Escape", "Key.Return"}) {
-        SCOPED_TRACE(answer);
+    for (const std::vector<const char*>& answer : {std::vector<const char*>{"Key.Escape"}, {"Key.Right", "Key.Return"}}) {
+        SCOPED_TRACE(answer.front());
         accept(*screen, 1);
         ASSERT_NE(screen->confirmation(), nullptr);
-        EXPECT_EQ(screen->confirmation()->selected(), 1) << "a purchase is asked with no highlighted";
-        key(*screen, answer);
+        EXPECT_EQ(screen->confirmation()->selected(), 0) << "a purchase is asked with yes highlighted";
+        for (const char* k : answer) key(*screen, k);
         run(*screen, 0.6f);
         EXPECT_EQ(screen->confirmation(), nullptr) << "dropped after the answer";
         EXPECT_EQ(world.progress.cash, 50);
@@ -162,7 +162,6 @@ TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
 
     accept(*screen, 1);
     ASSERT_NE(screen->confirmation(), nullptr);
-    key(*screen, "Key.Left");
     key(*screen, "Key.Return");
     run(*screen, 0.6f);
     EXPECT_EQ(world.progress.cash, 40);
@@ -194,7 +193,6 @@ TEST_F(BuyUITest, UpgradesCountTowardsTheShopkeepersCounterConsumablesDoNot) {
     accept(*screen, 5); // a consumable
     EXPECT_EQ(counter->value, before);
     accept(*screen, 1);
-    key(*screen, "Key.Left");
     key(*screen, "Key.Return");
     run(*screen, 0.6f);
     EXPECT_EQ(itemCount("test_first", world.progress.items), 1);
@@ -279,7 +277,6 @@ TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheGamesOwnPurchaseDoes) {
     }
     auto screen = open("test_one");
     accept(*screen, 0);
-    key(*screen, "Key.Left");
     key(*screen, "Key.Return");
     run(*screen, 0.6f);
     std::vector<std::string> shopEvents = events;

@@ -201,19 +201,18 @@ TEST_F(MainMenuTest, FocusSkipsDisabledButtonsAndNeverLoops) {
     }
 }
 
-TEST_F(MainMenuTest, CancelAsksToQuitWithNoHighlighted) {
+TEST_F(MainMenuTest, CancelAsksToQuitWithYesHighlighted) {
     struct Case {
         std::vector<const char*> answer;
         int quits;
     };
-    for (const Case& c : {Case{{"Key.Return"}, 0}, Case{{"Key.Left", "Key.Return"}, 1}, Case{{"Key.Escape"}, 0},
-                          Case{{"Key.Escape", "Key.Return"}, 0}}) {
+    for (const Case& c : {Case{{"Key.Return"}, 1}, Case{{"Key.Right", "Key.Return"}, 0}, Case{{"Key.Escape"}, 0}}) {
         SCOPED_TRACE(testing::PrintToString(c.answer));
         quits = 0;
         auto screen = open();
         press(*screen, "Key.Escape");
         ASSERT_NE(screen->confirmation(), nullptr);
-        EXPECT_EQ(screen->confirmation()->selected(), 1) << "a key pressed once too often does not quit";
+        EXPECT_EQ(screen->confirmation()->selected(), 0);
         for (const char* key : c.answer) press(*screen, key);
         run(*screen, 1.5f);
         EXPECT_EQ(quits, c.quits);

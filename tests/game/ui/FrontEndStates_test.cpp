@@ -140,10 +140,9 @@ TEST_F(FrontEndStateTest, AChosenSlotStartsTheIntroUntilTheSlotHasSeenItThenTheG
 TEST_F(FrontEndStateTest, AConfirmedQuitEndsTheProgram) {
     auto menus = readyMenus();
     for (int i = 0; i < 30; ++i) step(*menus);
-    step(*menus, "Key.Escape");  // the quit question, no highlighted
+    step(*menus, "Key.Escape");  // the quit question, yes highlighted
     EXPECT_EQ(opened("message_confirm"), 1u) << "the question is logged like any screen";
     for (int i = 0; i < 30; ++i) step(*menus);
-    step(*menus, "Key.Left");  // yes
     step(*menus, "Key.Return");
     stepUntil(*menus, [&] { return !requests.empty(); });
     ASSERT_EQ(requests.size(), 1u);
