@@ -10,6 +10,10 @@ file(MAKE_DIRECTORY ${ZOR_BUNDLE_DIR})
 # fused multiply-adds (and never fast-math), so float results round where the code says.
 add_compile_options(-ffp-contract=off)
 
+# Every test program links the engine with its debug information; compressed, a build
+# folder takes less than half the disk.
+add_link_options(LINKER:--compress-debug-sections=zlib)
+
 function(zor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()

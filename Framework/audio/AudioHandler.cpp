@@ -184,6 +184,7 @@ std::uint32_t AudioHandler::playCue(const std::string& name, int loopMode, float
                                                 std::max(sample.pitchMin, sample.pitchMax));
     source.startTime = secondsSinceStart();
     ++source.playCount;
+    source.cue = std::int32_t(found->second.cue);
     source.looping = loopMode == 1;
 
     alSourceStop(source.source);

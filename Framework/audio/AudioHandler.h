@@ -34,6 +34,7 @@ struct AudioSource {
     float pitch = 0.0f;       // drawn from the sample's pitch range
     double startTime = 0.0;   // secondsSinceStart when the sound started
     std::uint16_t playCount = 0; // raised for every sound started here; wraps
+    std::int32_t cue = -1;        // index in the sound list's cues of the one last started here
     bool looping = false;
 };
 

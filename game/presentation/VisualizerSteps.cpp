@@ -3,6 +3,7 @@
 
 #include "game/presentation/Visualizer.h"
 
+#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/graphics/font/FontSet.h"
@@ -36,6 +37,12 @@ fpVector2 between(const fpVector2& previous, const fpVector2& current, float alp
 }
 
 float between(float previous, float current, float alpha) { return previous + alpha * (current - previous); }
+
+// A text made of one line reads in the language current now.
+const std::string& shownText(const WorldText& text) {
+    if (text.lineId.empty() || !LocalizationHandler::exists()) return text.text;
+    return LocalizationHandler::instance().getLine(text.lineId);
+}
 
 } // namespace
 
@@ -162,8 +169,9 @@ void Visualizer::stepWorldTexts() {
     }
     for (auto& [id, record] : m_worldTexts) {
         WorldText& text = *record.entity;
-        if (font && (!record.mesh || record.mesh->text != text.text))
-            record.mesh = Font::buildTextMesh(*font, text.text, WorldTextBox, CompassAnchor::Centre);
+        const std::string& shown = shownText(text);
+        if (font && (!record.mesh || record.mesh->text != shown))
+            record.mesh = Font::buildTextMesh(*font, shown, WorldTextBox, CompassAnchor::Centre);
         record.previous = record.current;
         record.current = text.getPosition();
         if (wasStale(record.step)) record.previous = record.current;

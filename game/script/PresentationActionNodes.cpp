@@ -124,22 +124,22 @@ bool ScriptNodeCameraShake::act(LevelScriptSimulator& scripts, ScriptUpdateData&
 
 void ScriptNodeShowIndicator::readProperties(const ScriptProperties& properties) {
     m_sprite = properties.text("Sprite");
-    m_text = localizedScriptLine(properties.text("Text"));
+    m_textId = properties.text("Text");
 }
 
 bool ScriptNodeShowIndicator::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
-    scripts.userInterface().showIndicator(m_sprite, m_text);
+    scripts.userInterface().showIndicator(m_sprite, localizedScriptLine(m_textId));
     return true;
 }
 
 void ScriptNodeShowBanner::readProperties(const ScriptProperties& properties) {
     m_key = properties.text("Banner");
     m_headerId = properties.text("Header");
-    m_text = localizedScriptLine(properties.text("Text"));
+    m_textId = properties.text("Text");
 }
 
 bool ScriptNodeShowBanner::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
-    scripts.userInterface().showBanner(m_key, m_headerId, m_text, BannerSeconds);
+    scripts.userInterface().showBanner(m_key, m_headerId, m_textId, BannerSeconds);
     return true;
 }
 

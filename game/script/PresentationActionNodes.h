@@ -105,7 +105,7 @@ protected:
 
 private:
     std::string m_sprite;
-    std::string m_text;  // localized at build
+    std::string m_textId;
 };
 
 // A text banner for two seconds under the key "Banner", replacing the one shown under it.
@@ -120,7 +120,7 @@ protected:
 private:
     std::string m_key;
     std::string m_headerId;
-    std::string m_text;  // localized at build
+    std::string m_textId;
 };
 
 // A cue heard everywhere alike.

@@ -1,5 +1,6 @@
 #pragma once
-// The texts script nodes show, localized once when the graph is built.
+// The texts script nodes show, localized when they are shown, so that they follow a
+// change of the language.
 
 #include <string>
 

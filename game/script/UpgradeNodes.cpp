@@ -7,7 +7,6 @@
 
 #include "game/definitions/UpgradeDefinition.h"
 
-#include "Framework/core/localization/LocalizationHandler.h"
 
 #include <algorithm>
 
@@ -34,11 +33,8 @@ bool ScriptNodeGiveUpgrade::act(LevelScriptSimulator& scripts, ScriptUpdateData&
             world.progress.items.counts[m_upgrade] = count + 1;
             world.itemGained.fire(m_upgrade);
             if (m_showBanner) {
-                const std::string& title = definition->tier(count + 1).title;
-                scripts.userInterface().showBanner(
-                    "banner_upgrade", definition->bannerHeaderId,
-                    LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(title) : title,
-                    BannerSeconds);
+                scripts.userInterface().showBanner("banner_upgrade", definition->bannerHeaderId,
+                                                   definition->tier(count + 1).title, BannerSeconds);
             }
         }
     }

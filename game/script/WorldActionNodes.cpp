@@ -81,7 +81,7 @@ bool ScriptNodeSpawn::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
 }
 
 void ScriptNodeWorldText::readProperties(const ScriptProperties& properties) {
-    m_text = localizedScriptLine(properties.text("StringId"));
+    m_textId = properties.text("StringId");
     m_lifeTime = properties.number("LifeTime");
     m_fadeTime = properties.number("FadeTime");
     m_velocity = properties.vector("Velocity");
@@ -111,7 +111,8 @@ bool ScriptNodeWorldText::act(LevelScriptSimulator& scripts, ScriptUpdateData& d
     if (m_timer <= 0.0f) {
         m_timer = m_lifeTime;
         World& world = scripts.world();
-        WorldText* text = world.spawnWorldText(m_offset + anchor(world), m_text);
+        WorldText* text = world.spawnWorldText(m_offset + anchor(world), localizedScriptLine(m_textId));
+        text->lineId = m_textId;
         text->red = m_colour[0];
         text->green = m_colour[1];
         text->blue = m_colour[2];

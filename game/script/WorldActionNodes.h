@@ -92,7 +92,7 @@ protected:
 private:
     fpVector2 anchor(const World& world) const;
 
-    std::string m_text;  // localized at build
+    std::string m_textId;
     float m_lifeTime = 0.0f;
     float m_fadeTime = 0.0f;
     fpVector2 m_velocity;

@@ -12,7 +12,6 @@
 #include "game/definitions/NameEnumerations.h"
 
 #include "Framework/core/debug/DebugFlags.h"
-#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/graphics/debug/DebugDraw.h"
 #include "Framework/store/AchievementStore.h"
@@ -93,9 +92,7 @@ void GameObjectSimulator::emitNoise(const NoiseLevel& level, const fpVector2& po
 
 void GameObjectSimulator::onSecretFound() {
     if (ActorObject* player = m_world.player()) player->pendingSounds.emplace_back("found_secret");
-    const std::string line =
-        LocalizationHandler::exists() ? LocalizationHandler::instance().getLine("found_secret") : "found_secret";
-    m_userInterface.showBanner("banner_quest", "found_secret", line, SecretBannerSeconds);
+    m_userInterface.showBanner("banner_quest", "found_secret_header", "found_secret", SecretBannerSeconds);
     if (!m_world.level || !m_world.level->isCave) return;
     std::uint16_t& found = m_world.progress.secretsFound;
     // The count is saved in 16 bits: it stops at the top instead of starting over.

@@ -170,6 +170,7 @@ void GameObjectSimulator::showPlayerMessage(const std::string& lineId) {
     WorldText* shown =
         m_world.spawnWorldText(fpVector2(bounds.x + bounds.w / 2.0f, bounds.y - MessageAboveHead), localLine(lineId));
     if (shown) {
+        shown->lineId = lineId;
         shown->velocity.y = RisingSpeed;
         if (!shown->timed) {
             shown->timed = true;

@@ -44,11 +44,23 @@ void BannerUI::update(const UpdateRecord& record) {
     if (displayTime < 0.0f) close();
 }
 
-TextBannerUI::TextBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& headerText,
-                           const std::string& itemText, const std::string& layoutName, float displayTime)
-    : BannerUI(gameContext, spriteManager, layoutName, displayTime) {
-    if (!headerText.empty()) setText(root().findItemOf<LabelMenuItem>("label_header"), headerText);
-    if (!itemText.empty()) setText(root().findItemOf<LabelMenuItem>("label_item"), itemText);
+TextBannerUI::TextBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager,
+                           const std::string& headerTextId, const std::string& itemTextId,
+                           const std::string& layoutName, float displayTime)
+    : BannerUI(gameContext, spriteManager, layoutName, displayTime),
+      m_headerTextId(headerTextId),
+      m_itemTextId(itemTextId) {
+    showTexts();
+}
+
+void TextBannerUI::refreshTexts() {
+    BannerUI::refreshTexts();
+    showTexts();
+}
+
+void TextBannerUI::showTexts() {
+    if (!m_headerTextId.empty()) setText(root().findItemOf<LabelMenuItem>("label_header"), localLine(m_headerTextId));
+    if (!m_itemTextId.empty()) setText(root().findItemOf<LabelMenuItem>("label_item"), localLine(m_itemTextId));
 }
 
 ExpBannerUI::ExpBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager)

@@ -26,11 +26,20 @@ public:
     float displayTime;
 };
 
+// The header and item texts are lines, shown in the current language and read again when
+// the language changes while the banner is up; an empty id keeps the layout's own text.
 class TextBannerUI : public BannerUI {
 public:
-    // Empty texts keep the layout's own.
-    TextBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& headerText,
-                 const std::string& itemText, const std::string& layoutName, float displayTime);
+    TextBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& headerTextId,
+                 const std::string& itemTextId, const std::string& layoutName, float displayTime);
+
+    void refreshTexts() override;
+
+private:
+    void showTexts();
+
+    std::string m_headerTextId;
+    std::string m_itemTextId;
 };
 
 // The bar shows the part of the level owned before the sale and, after it, the part the

@@ -64,6 +64,11 @@ void ConfirmationMenu::setQuestion(const std::string& text) {
     if (auto* label = root().findItemOf<LabelMenuItem>("label_question")) label->setTextIfChanged(text);
 }
 
+std::string ConfirmationMenu::question() const {
+    const auto* label = root().findItemOf<LabelMenuItem>("label_question");
+    return label && label->textMesh() ? label->textMesh()->text : std::string();
+}
+
 bool ConfirmationMenu::handleInput(InputState& input) {
     if (input.wasPressedOrRepeated(menu::InputLeft)) {
         select(0);

@@ -26,6 +26,8 @@ public:
     bool handleInput(InputState& input) override;
     // Nothing without a "label_question".
     void setQuestion(const std::string& text);
+    // The text "label_question" shows: the one set, or the layout's own; empty without one.
+    std::string question() const;
 
     int selected() const { return m_selected; }
 

@@ -295,10 +295,10 @@ bool IngameInterface::hasLayout(const std::string& name) const {
 }
 
 void IngameInterface::showBanner(const std::string& key, const std::string& headerTextId,
-                                 const std::string& itemText, float seconds) {
+                                 const std::string& itemTextId, float seconds) {
     if (!screensReady() || !hasLayout(key)) return;
-    const std::string header = headerTextId.empty() ? std::string() : localLine(headerTextId);
-    m_banners[key] = std::make_shared<TextBannerUI>(*m_gameContext, *m_uiSprites, header, itemText, key, seconds);
+    m_banners[key] =
+        std::make_shared<TextBannerUI>(*m_gameContext, *m_uiSprites, headerTextId, itemTextId, key, seconds);
 }
 
 void IngameInterface::clearBanners() {

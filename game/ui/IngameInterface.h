@@ -70,7 +70,7 @@ public:
     void startConversation(const std::string& conversationName) override;
     EventList<>& showGameOver(std::int32_t lostCash) override;
 
-    void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemText,
+    void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemTextId,
                     float seconds) override;
     void clearBanners() override;
     void showGameOverBanner() override;

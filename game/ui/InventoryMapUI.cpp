@@ -251,10 +251,12 @@ void InventoryMapUI::selectSlot(std::int32_t index) {
     } else {
         m_zoomTarget = SmallZoom;
     }
+    const bool chosen = m_selected != -1;
+    // A money change since the last refresh clears a fresh selection at once: that closes it too.
     refreshSelection();
     if (m_selected != -1)
         playMenuCue(CueSelect);
-    else if (previous != -1)
+    else if (previous != -1 || chosen)
         playMenuCue("menu_cancel");
 }
 

@@ -143,7 +143,8 @@ void ProfileMenu::confirmErase(int slot) {
     m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), false);
     m_connections.push_back(m_modal->yesEvent.connect(this, &ProfileMenu::onEraseConfirmed));
     m_connections.push_back(m_modal->noEvent.connect(this, [](ProfileMenu* menu) { menu->m_closeModal = true; }));
-    logScreenOpened(ConfirmationMenu::Layout);
+    // The question is the layout's own; the line names it for whoever follows the log.
+    logScreenOpened(std::string(ConfirmationMenu::Layout) + " asking \"" + m_modal->question() + "\"");
 }
 
 void ProfileMenu::onEraseConfirmed() {

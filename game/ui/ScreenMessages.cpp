@@ -6,6 +6,7 @@
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Curve.h"
 #include "Framework/graphics/font/Font.h"
+#include "Framework/graphics/primitive/Primitive.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/NamedShared.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
@@ -23,14 +24,6 @@ struct StyleColour {
     float r, g, b;
 };
 constexpr StyleColour StyleColours[] = {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
-
-std::uint8_t channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
-// The batches blend premultiplied colours.
-PackedColor premultiplied(const StyleColour& colour, float alpha) {
-    return PackedColor::fromChannels(channel(colour.r * alpha), channel(colour.g * alpha), channel(colour.b * alpha),
-                                     channel(alpha));
-}
 
 } // namespace
 
@@ -96,6 +89,11 @@ float ScreenMessages::alphaOf(const ScreenMessage& message) {
     return evaluateCurve(CurveType::InvQuadratic, t);
 }
 
+PackedColor ScreenMessages::colourOf(const ScreenMessage& message) {
+    const StyleColour& colour = StyleColours[std::clamp(message.style, 0, 2)];
+    return packColor(colour.r, colour.g, colour.b, alphaOf(message));
+}
+
 float ScreenMessages::yOffsetOf(const ScreenMessage& message) {
     const float direction = message.style == ScreenMessage::Gain ? -1.0f : message.style == ScreenMessage::Loss ? 1.0f : 0.0f;
     return std::floor(message.age * MessageSpeed * direction);
@@ -107,9 +105,7 @@ void ScreenMessages::draw() {
     batch.begin();
     for (const ScreenMessage& message : m_messages) {
         if (message.viewport != viewport || !message.text) continue;
-        const StyleColour& colour = StyleColours[std::clamp(message.style, 0, 2)];
-        message.text->draw(batch, premultiplied(colour, alphaOf(message)),
-                           fpMatrix4::translation(0.0f, yOffsetOf(message), 0.0f));
+        message.text->draw(batch, colourOf(message), fpMatrix4::translation(0.0f, yOffsetOf(message), 0.0f));
     }
     for (const ScreenEffect& effect : m_effects) {
         if (effect.viewport == viewport) effect.sprite->draw(batch);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/core/math/Color.h"
 #include "Framework/core/math/Vector.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/graphics/text/TextMesh.h"
@@ -59,8 +60,10 @@ public:
     const std::vector<ScreenMessage>& messages() const { return m_messages; }
     const std::vector<ScreenEffect>& effects() const { return m_effects; }
 
-    // Colour and offset of a message as drawn now.
+    // Colour and offset of a message as drawn now: the style's colour faded by the alpha,
+    // premultiplied and packed as every prompt and text of the interface is.
     static float alphaOf(const ScreenMessage& message);
+    static PackedColor colourOf(const ScreenMessage& message);
     static float yOffsetOf(const ScreenMessage& message);
 
 private:

@@ -353,9 +353,12 @@ void StatusUI::updateGear() {
         m_toolCount = count;
         m_toolCounter->setTextIfChanged(std::to_string(count));
     }
-    if (m_toolCounter) m_toolCounter->setVisible(true, true);
     const Level& level = *m_world->level;
-    if (m_toolDisabled) m_toolDisabled->setVisible(tool.isBuilding && (level.disableBuilding || level.isCave), true);
+    const bool disabled = tool.isBuilding && (level.disableBuilding || level.isCave);
+    // A label is drawn over every node of the layout, so no mark can cover it: the count
+    // shows only beside a slot that is shown and can be used here.
+    if (m_toolCounter) m_toolCounter->setVisible(!disabled && (!m_toolSlot || m_toolSlot->visible()), true);
+    if (m_toolDisabled) m_toolDisabled->setVisible(disabled, true);
 }
 
 void StatusUI::update(const UpdateRecord& record) {

@@ -3,9 +3,10 @@
 // with "/" turned into "_" and ".png" added. The name chooses the picture: "lighttile…"
 // the soft light of a cell, "blobsq…" a soft square beam blob, "bolt…" a lightning bolt,
 // "…signpost…" a signpost, a fringe piece by its suffix ("_n", "_w", "_e", "_s", "_ne",
-// "_nw", "_sw", "_se"), ore and gem overlays ("…vein…" and "Textures/…") and tiles for
-// the rest. Tiles repeat over their neighbours without a seam; each kind has its own look in
-// muted earth and stone colours, and the pixel noise comes from the name, so it stays the same.
+// "_nw", "_sw", "_se"), the ores' inventory icons ("Textures/icons/ore_…"), ore and gem
+// overlays ("…vein…" and other "Textures/…") and tiles for the rest. Tiles repeat over their
+// neighbours without a seam; each kind has its own look in muted earth and stone colours,
+// and the pixel noise comes from the name, so it stays the same.
 
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
@@ -328,6 +329,50 @@ RgbaImage overlay(const std::string& name) {
     });
 }
 
+// The inventory icon of an ore ("Textures/icons/ore_…"): a lump of dark rock, lit from the
+// upper left, set with the ore's own mineral, so each ore reads apart at a glance: copper as
+// round orange nuggets with green tarnish on brown rock, tin as pale grey blocky crystals on
+// warm grey rock, silver as bright bluish-white wires with a glint on blue-black rock.
+RgbaImage oreIcon(const std::string& name) {
+    constexpr float Middle = Cell / 2.0f, Radius = Cell * 0.4f;
+    const bool copper = contains(name, "copper"), tin = contains(name, "tin");
+    const Rgba rock = copper ? Rgba{0.36f, 0.27f, 0.22f, 1.0f} : tin ? Rgba{0.42f, 0.38f, 0.33f, 1.0f}
+                                                                     : Rgba{0.13f, 0.14f, 0.22f, 1.0f};
+    return paint(Cell, Cell, [&](int x, int y) {
+        const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+        const float angle = std::atan2(fy - Middle, fx - Middle);
+        // A lumpy outline: the radius wanders round the lump.
+        const float edge = Radius * (0.86f + 0.1f * std::sin(3.0f * angle + 0.7f) + 0.06f * std::sin(7.0f * angle));
+        const float d = std::hypot(fx - Middle, fy - Middle);
+        if (d > edge) return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+        if (d > edge - 4.0f) return shade(rock, 0.45f);
+        const float light = 1.1f - 0.45f * ((fx - Middle) + (fy - Middle)) / (2.0f * Radius);
+        Rgba c = shade(rock, light * (0.9f + 0.2f * noise(name, x / 6, y / 6)));
+        if (copper) {
+            const Stones nugget = stones(name, fx, fy, 4);
+            if (nugget.nearest < 9.0f + 3.0f * noise(name, nugget.id, 3)) {
+                const bool tarnish = noise(name, nugget.id, 4) < 0.3f;
+                const Rgba metal = tarnish ? Rgba{0.30f, 0.62f, 0.45f, 1.0f} : Rgba{0.93f, 0.52f, 0.22f, 1.0f};
+                c = shade(metal, 1.2f - nugget.nearest / 14.0f);
+            }
+        } else if (tin) {
+            const float step = Cell / 5.0f;
+            const int cx = int(fx / step), cy = int(fy / step);
+            const float ox = fx - (float(cx) + 0.5f) * step, oy = fy - (float(cy) + 0.5f) * step;
+            const float half = step * (0.22f + 0.12f * noise(name, cx, cy));
+            if (noise(name, cx, cy + 20) < 0.6f && std::abs(ox) < half && std::abs(oy) < half) {
+                const Rgba crystal{0.80f, 0.82f, 0.84f, 1.0f};
+                c = shade(crystal, ox + oy < 0.0f ? 1.15f : 0.78f);
+            }
+        } else {
+            const float wire = std::abs(std::sin(fx * 0.11f + 2.2f * std::sin(fy * 0.07f)) * 14.0f);
+            if (wire < 2.6f) c = mix(Rgba{0.80f, 0.88f, 1.0f, 1.0f}, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, 1.0f - wire / 2.6f);
+            if (std::hypot(fx - Middle + 14.0f, fy - Middle + 12.0f) < 5.0f) c = Rgba{1.0f, 1.0f, 1.0f, 1.0f};
+        }
+        return c;
+    });
+}
+
 // The light of one cell, drawn centred on it with the brighter of overlapping lights kept:
 // full out to just past the cell's corners, so a run of lit cells reads as one even light,
 // then fading to nothing one cell beyond the cell's side, so the edge of what was seen
@@ -387,6 +432,7 @@ RgbaImage drawNamed(const std::string& name) {
     if (name.find("signpost") != std::string::npos) return signpost();
     for (const char* piece : {"_n", "_w", "_e", "_s", "_ne", "_nw", "_sw", "_se"})
         if (endsWith(name, piece)) return fringe(name);
+    if (name.rfind("Textures/icons/ore_", 0) == 0) return oreIcon(name);
     if (name.find("vein") != std::string::npos || name.rfind("Textures/", 0) == 0) return overlay(name);
     return tile(name);
 }

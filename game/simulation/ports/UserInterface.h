@@ -49,8 +49,10 @@ public:
     // Opens the game-over screen with the money the death cost; the list fires when the
     // player continues.
     virtual EventList<>& showGameOver(std::int32_t lostCash) = 0;
-    // A text banner kept under the key, replacing the one shown under the same key.
-    virtual void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemText,
+    // A text banner kept under the key, replacing the one shown under the same key. Both
+    // texts are line ids (empty: the layout's own text); the banner shows them in the
+    // current language, and again when the language changes while it is shown.
+    virtual void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemTextId,
                             float seconds) = 0;
     virtual void clearBanners() = 0;
     virtual void showExpBanner() = 0;

@@ -9,7 +9,6 @@
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/WorldText.h"
 
-#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/store/AchievementStore.h"
 
@@ -52,11 +51,6 @@ constexpr SoldResource SoldResources[] = {
     {"ore_12", "cntr_sell_resources_deepvault"},
     {"ore_20", "cntr_sell_resources_quellox"},
 };
-
-// Tests and tools run without a language table: the line id stands in.
-std::string localized(const std::string& lineId) {
-    return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(lineId) : lineId;
-}
 
 // Exact for whole thresholds: a level is reached once the experience is at its threshold.
 std::int32_t wholeExperience(float experience) {
@@ -235,8 +229,8 @@ void Sale::showNextUnlock(Simulator& simulator) {
     UserInterface& userInterface = simulator.userInterface();
     if (!m_unlockQueue.empty()) {
         queueSound(simulator, "upgrade_unlocked");
-        userInterface.showBanner("banner_upgrade", "banner_upgrade_unlocked",
-                                 localized(m_unlockQueue.back().tier(1).title), UpgradeBannerSeconds);
+        userInterface.showBanner("banner_upgrade", "banner_upgrade_unlocked", m_unlockQueue.back().tier(1).title,
+                                 UpgradeBannerSeconds);
         m_unlockQueue.pop_back();
         enter(UnlockBanners, UpgradeBannerSeconds);
         return;
@@ -247,7 +241,7 @@ void Sale::showNextUnlock(Simulator& simulator) {
         enter(NextLevel, NextLevelPause);
         return;
     }
-    userInterface.showBanner("banner_upgrade", "banner_shop_unlocked", localized(reached.name), ShopBannerSeconds);
+    userInterface.showBanner("banner_upgrade", "banner_shop_unlocked", reached.name, ShopBannerSeconds);
     World& world = simulator.world();
     world.panCamera(reached.cameraTarget, CameraPanSpeed, CameraPanHold, CameraPanCurve);
     world.progress.items.counts[reached.upgradeName] = 1;

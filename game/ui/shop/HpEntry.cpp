@@ -30,7 +30,9 @@ std::string HpEntry::getDescription() const { return localLine("restore_health_d
 BuyCost HpEntry::getCost() const {
     if (isMaxed()) return {0, 0};
     const float missing = maximum() - current();
-    return {static_cast<std::int32_t>(std::ceil(missing * static_cast<float>(CashPerHitPoint) - Epsilon)), 0};
+    // However little is missing, a refill is never given away.
+    const auto cash = static_cast<std::int32_t>(std::ceil(missing * static_cast<float>(CashPerHitPoint) - Epsilon));
+    return {std::max(cash, 1), 0};
 }
 
 std::string HpEntry::getAmountText() const {
@@ -45,8 +47,11 @@ bool HpEntry::isMaxed() const { return maximum() <= current(); }
 
 void HpEntry::buy() {
     ActorObject* player = world().player();
-    if (!player) return;
+    // Nothing is sold when nothing is missing (a refill would only take health above the
+    // maximum away) or when there is no cash to pay with.
+    if (!player || isMaxed()) return;
     const std::int32_t paid = std::min(getCost().cash, world().progress.cash);
+    if (paid <= 0) return;
     world().progress.cash -= paid;
     player->hitPoints =
         std::min(maximum(), static_cast<float>(paid) / static_cast<float>(CashPerHitPoint) + player->hitPoints + Epsilon);

@@ -1,7 +1,8 @@
 #pragma once
-// Refills the player's health for five cash a missing hit point (a fraction rounded up).
-// A player who cannot pay it all gets what the cash buys. Without a player, or with a
-// maximum of 0 hit points, there is nothing to refill: "0%", free and maxed.
+// Refills the player's health for five cash a missing hit point (a fraction rounded up, at
+// least one cash). A player who cannot pay it all gets what the cash buys. Without a
+// player, with a maximum of 0 hit points or with health at or above the maximum there is
+// nothing to refill: free, maxed, and a purchase changes nothing.
 
 #include "game/ui/shop/CommonBuyUIEntry.h"
 

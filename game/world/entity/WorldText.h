@@ -16,6 +16,9 @@ public:
     WorldText() : Entity(EntityType::WorldText) {}
 
     std::string text;
+    // The line the text was made of, when it is one line: the presentation shows it in
+    // the language current at the time, so the text follows a change of the language.
+    std::string lineId;
     fpVector2 velocity;  // pixels per second
     float red = 1.0f;
     float green = 1.0f;

@@ -4,6 +4,7 @@
 #include "game/presentation/Visualizer.h"
 
 #include "Framework/core/io/Files.h"
+#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/font/FontSet.h"
@@ -395,6 +396,31 @@ TEST_F(VisualizerTest, AWorldTextKeepsItsMeshUntilItsTextChanges) {
     visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
     ASSERT_TRUE(record.mesh);
     EXPECT_EQ(record.mesh->text, "+4 ore") << "a new text builds a new mesh";
+    world.removeAllEntities();
+}
+
+TEST_F(VisualizerTest, AWorldTextOfALineFollowsTheLanguage) {
+    initFileSystem("BundlePC");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    LocalizationHandler localization;
+    localization.init("Language");
+    ASSERT_TRUE(localization.setLanguage("en"));
+    Visualizer visualizer(&withFonts, assets, world);
+    WorldText* text = world.spawnWorldText({50, 60}, localization.getLine("mine_welcome"));
+    text->lineId = "mine_welcome";
+    WorldText* plain = world.spawnWorldText({50, 90}, "+3 ore");
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    const WorldTextDrawable& record = visualizer.worldTextDrawables().at(text->id());
+    ASSERT_TRUE(record.mesh);
+    EXPECT_EQ(record.mesh->text, localization.getLine("mine_welcome"));
+
+    ASSERT_TRUE(localization.setLanguage("de"));
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    ASSERT_TRUE(record.mesh);
+    EXPECT_EQ(record.mesh->text, localization.getLine("mine_welcome")) << "the German line at the next step";
+    EXPECT_EQ(visualizer.worldTextDrawables().at(plain->id()).mesh->text, "+3 ore") << "a text of no line stays";
     world.removeAllEntities();
 }
 

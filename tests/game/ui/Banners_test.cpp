@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(BannerTest, IdleTimeCountsAfterTheIntroAndTheOutroEndsIt) {
-    TextBannerUI banner(*components, *ui, "New quest", "Find the lost lamp", "banner_quest", 2.0f);
-    EXPECT_EQ(textOf(banner, "label_header"), "New quest");
-    EXPECT_EQ(textOf(banner, "label_item"), "Find the lost lamp");
+    TextBannerUI banner(*components, *ui, "found_secret_header", "found_secret", "banner_quest", 2.0f);
+    EXPECT_EQ(textOf(banner, "label_header"), localLine("found_secret_header"));
+    EXPECT_EQ(textOf(banner, "label_item"), localLine("found_secret"));
     float idleFrom = -1.0f;
     const float closing = stepsUntilClosing(banner, 5.0f, &idleFrom);
     EXPECT_NEAR(idleFrom, 0.5f, 3.0f * Step) << "the layout's intro";
@@ -60,6 +60,19 @@ TEST_F(BannerTest, NoDisplayTimeClosesInTheFirstIdleStep) {
         EXPECT_NEAR(closing, 0.5f, 3.0f * Step);
         EXPECT_LE(closing - idleFrom, Step + 1e-6f) << "at most the step after the intro ended";
     }
+}
+
+// A banner up while the language changes shows its lines in the new language from its
+// next update on, header and item alike.
+TEST_F(BannerTest, TheTextsFollowALanguageChangeWhileShown) {
+    TextBannerUI banner(*components, *ui, "found_secret_header", "found_secret", "banner_quest", 2.0f);
+    run(banner, 0.1f);
+    const std::string englishHeader = textOf(banner, "label_header");
+    ASSERT_TRUE(localization->setLanguage("de"));
+    run(banner, 0.1f);
+    EXPECT_EQ(textOf(banner, "label_header"), localLine("found_secret_header"));
+    EXPECT_EQ(textOf(banner, "label_item"), localLine("found_secret"));
+    EXPECT_NE(textOf(banner, "label_header"), englishHeader);
 }
 
 TEST_F(BannerTest, EmptyTextsKeepTheLayoutsOwn) {

@@ -116,5 +116,31 @@ TEST_F(ShopDrawing, RowsIconsAndDotsShowInsideThePanel) {
     EXPECT_FALSE(dark(at(dot.localState().x, dot.localState().y))) << "the page dot";
 }
 
+// Nothing behind the shop shows through its panel: drawn over black and over white, the
+// panel's inside is the same, so the inventory bar's amounts under it stay hidden.
+TEST_F(ShopDrawing, NothingShowsThroughThePanel) {
+    ScreenMessages messages(*components, [] { return nullptr; });
+    auto shop = BuyUI::open("wenna_supplies", world, *components, *ui, messages);
+    ASSERT_NE(shop, nullptr);
+    UpdateRecord record;
+    record.stepLength = 1.0f / 60.0f;
+    for (int i = 0; i < 60; ++i) shop->update(record);
+    const fpRect panel = shop->layoutSprite().findDescendant("slate")->computeBounds();
+    ASSERT_GT(panel.w, 100.0f);
+    std::vector<std::vector<Pixel>> frames;
+    for (const std::uint32_t background : {0xFF000000u, 0xFFFFFFFFu}) {
+        bindTarget(target);
+        setBlendMode(0);
+        clearToColor(PackedColor(background));
+        shop->render();
+        // Inside the panel, clear of its rounded corners, two pixels a unit.
+        frames.push_back(readPixels(target, int((panel.x + 10.0f) * 2.0f), 720 - int((panel.bottom() - 10.0f) * 2.0f),
+                                    int((panel.w - 20.0f) * 2.0f), int((panel.h - 20.0f) * 2.0f)));
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] == frames[1][i] ? 0 : 1;
+    EXPECT_EQ(differing, 0u) << "of " << frames[0].size() << " pixels inside the panel";
+}
+
 } // namespace
 } // namespace zor

@@ -10,6 +10,7 @@
 #include "Framework/menu/MenuNames.h"
 #include "game/simulation/GameSession.h"
 #include "game/ui/ConfirmationMenu.h"
+#include "game/ui/InterfaceHelpers.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuScreens.h"
 #include "game/ui/ProfileMenu.h"
@@ -227,6 +228,21 @@ TEST_F(MainMenuTest, ExitButtonAsksTheSameQuestion) {
     press(*screen, "Key.Return");
     ASSERT_NE(screen->confirmation(), nullptr);
     EXPECT_EQ(quits, 0);
+}
+
+// The quit question sets its text; the erase question shows the layout's own, which is the
+// erase line and never the quit text.
+TEST_F(MainMenuTest, EachQuestionAsksItsOwnLine) {
+    fillSlots();
+    auto profiles = openProfiles();
+    press(*profiles, "Key.Delete");
+    ASSERT_NE(profiles->confirmation(), nullptr);
+    EXPECT_EQ(profiles->confirmation()->question(), localLine("menu_confirm_erase"));
+    auto mainMenu = open();
+    press(*mainMenu, "Key.Escape");
+    ASSERT_NE(mainMenu->confirmation(), nullptr);
+    EXPECT_EQ(mainMenu->confirmation()->question(), localLine("menu_confirm_quit"));
+    EXPECT_NE(localLine("menu_confirm_erase"), localLine("menu_confirm_quit"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and the intro film drawn from the shipped sets at the program's art scale; the frames are
 // kept as front_end_<screen>.png in the test's folder to look at.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/system/ApplicationState.h"
+#include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/simulation/GameSession.h"
 #include "game/ui/CreditsMenu.h"
@@ -163,6 +165,32 @@ TEST_F(FrontEndDrawing, ProfileSlotsOverTheTitle) {
     save("front_end_profiles.png");
     EXPECT_LT(goldIn(40, 200), 100) << "the slots hide the logo";
     EXPECT_GT(pixelsBrighterThan(450), 2000) << "the slots' light text and plates";
+}
+
+// The focused claim glows plainly round its plate: just outside it, the focused slot is far
+// brighter than an unfocused one at the same place, through every step of the glow's pulse.
+TEST_F(FrontEndDrawing, TheFocusedClaimGlowsPlainlyRoundItsPlate) {
+    auto session = std::make_shared<GameSession>();
+    session->profiles[0] = {true, false, 65.0 * 60.0, 12, 0, 0, 0};
+    components->gameSession = session;
+    ProfileMenu profiles(*manager, *components, 0);
+    UpdateRecord record;
+    record.stepLength = Step;
+    for (int i = 0; i < 30; ++i) profiles.update(record);
+    int faintest = 255 * 3;
+    for (int i = 0; i < 20; ++i) {
+        profiles.update(record);
+        clear();
+        profiles.render();
+        // Two units above the top edge of each plate, two pixels a unit.
+        const auto above = [&](int slot) {
+            const fpRect plate = profiles.cell(slot, 0)->getHitBounds();
+            return brightness(pixelAt(target, int((plate.x + plate.w / 2.0f) * 2.0f), int((plate.y - 2.0f) * 2.0f)));
+        };
+        faintest = std::min(faintest, above(0) - above(2));
+    }
+    save("front_end_focused_claim.png");
+    EXPECT_GT(faintest, 3 * 51) << "the glow's faintest step";
 }
 
 TEST_F(FrontEndDrawing, StatisticsOfAFinishedRunBeforeTheCredits) {

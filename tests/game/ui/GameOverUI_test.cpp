@@ -1,6 +1,7 @@
 // The game-over screen's texts, its banner calls and its single closed event.
 
 #include "Framework/menu/ButtonMenuItem.h"
+#include "game/ui/BannerUI.h"
 #include "tests/game/ui/GameOverFixture.h"
 
 namespace zor {
@@ -14,7 +15,7 @@ TEST_F(GameOverTest, TheInfoNamesTheCashLostAndACaveOffersToTryAgain) {
         world.level->isCave = cave;
         auto screen = show(125);
         EXPECT_EQ(textOf(*screen, "label_question"),
-                  cave ? line("ui_game_over_info_cave") : "Your lamp has gone out. You lost 125 silver.");
+                  cave ? line("ui_game_over_info_cave") : "Your haul lies where you fell. Coin lost: $125.");
         EXPECT_EQ(textOf(*screen, "label_continuegame"), line(cave ? "ui_game_over_try_again" : "menu_continue"));
         EXPECT_TRUE(screen->root().findItemOf<ButtonMenuItem>("button_continuegame")->highlighted);
     }
@@ -63,6 +64,30 @@ TEST_F(GameOverTest, ClosingFiresTheClosedEventOnceInTheNextUpdateAndCoversEvery
     screen->close();
     advanceTo(*screen, 3.0f);
     EXPECT_EQ(closings.size(), 1u);
+}
+
+// The banner stands above the box with nothing of it under the box, and the prompt between
+// them tells the player which button opens the box.
+TEST_F(GameOverTest, TheBannerStandsClearAboveTheBoxWithThePromptBetween) {
+    GameOverBannerUI banner(*components, *manager);
+    auto screen = show(10);
+    advanceTo(*screen, 1.0f);
+    press(*screen, "Key.Return");
+    ASSERT_TRUE(screen->boxShown());
+    advanceTo(*screen, 2.0f);
+    run(banner, 1.0f);
+    ASSERT_EQ(banner.root().stateIndex(), SwitchMenuItem::Idle);
+    const fpRect plate = banner.layoutSprite().findDescendant("plate")->computeBounds();
+    const fpRect box = screen->layoutSprite().findDescendant("slate")->computeBounds();
+    const AbstractMenuItem* prompt = banner.root().findItem("indicator_continue");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_NE(prompt->name().find("menu_accept"), std::string::npos) << prompt->name();
+    const fpRect promptBox = prompt->getHitBounds();
+    EXPECT_LE(plate.bottom(), promptBox.y);
+    EXPECT_LE(promptBox.bottom(), box.y);
+    EXPECT_GT(box.y - plate.bottom(), 10.0f);
+    EXPECT_GE(box.y - plate.y, 0.0f) << "the box starts below the banner";
+    EXPECT_GE(plate.y, 0.0f) << "on the screen";
 }
 
 TEST_F(GameOverTest, TheHiddenBoxTakesNoClicks) {

@@ -115,13 +115,14 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
              EXPECT_EQ(bar.glowColour.red, 1.0f);
              EXPECT_EQ(bar.glowColour.green, 0.0f);
          }},
-        {"showBanner banner_quest found_secret", [&] { face.showBanner("banner_quest", "found_secret", "Amber", 2.0f); },
+        {"showBanner banner_quest found_secret",
+         [&] { face.showBanner("banner_quest", "found_secret_header", "found_secret", 2.0f); },
          [&] {
              const BannerUI& banner = *face.banners().at("banner_quest");
-             EXPECT_EQ(textOf(banner, "label_header"), localLine("found_secret"));
-             EXPECT_EQ(textOf(banner, "label_item"), "Amber");
+             EXPECT_EQ(textOf(banner, "label_header"), localLine("found_secret_header"));
+             EXPECT_EQ(textOf(banner, "label_item"), localLine("found_secret"));
          }},
-        {"showBanner banner_upgrade without header", [&] { face.showBanner("banner_upgrade", "", "Pick", 2.0f); },
+        {"showBanner banner_upgrade without header", [&] { face.showBanner("banner_upgrade", "", "up_pickaxe", 2.0f); },
          [&] {
              const TextBannerUI own(*face.gameContext(), *face.uiSprites(), "", "", "banner_upgrade", 1.0f);
              EXPECT_EQ(textOf(*face.banners().at("banner_upgrade"), "label_header"), textOf(own, "label_header"));
@@ -301,11 +302,11 @@ TEST_F(IngameInterfaceTest, TheGameOverBannerDropsAnOpenConversationAndLetsThePl
 }
 
 TEST_F(IngameInterfaceTest, ABannerUnderAUsedKeyIsReplacedAtOnceAndClearingDropsThemAll) {
-    ui().showBanner("banner_quest", "found_secret", "First", 2.0f);
+    ui().showBanner("banner_quest", "found_secret_header", "up_pickaxe", 2.0f);
     const std::weak_ptr<BannerUI> first = ui().banners().at("banner_quest");
-    ui().showBanner("banner_quest", "found_secret", "Second", 2.0f);
+    ui().showBanner("banner_quest", "found_secret_header", "up_drill", 2.0f);
     EXPECT_TRUE(first.expired()) << "no outro for the replaced banner";
-    EXPECT_EQ(textOf(*ui().banners().at("banner_quest"), "label_item"), "Second");
+    EXPECT_EQ(textOf(*ui().banners().at("banner_quest"), "label_item"), localLine("up_drill"));
 
     ui().showBanner("no_such_banner", "", "", 1.0f);
     EXPECT_EQ(ui().banners().count("no_such_banner"), 0u);
@@ -328,7 +329,7 @@ TEST_F(IngameInterfaceTest, ExpiringBannersClosesThoseStillShowing) {
 TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
     RenderTarget target(640, 360);
     useTargetAsScreen(target);
-    ui().showBanner("banner_quest", "found_secret", "Amber", 100.0f);
+    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 100.0f);
     updateInterface(1.0f);
     const auto drawn = [&] {
         bindTarget(target);
@@ -402,7 +403,7 @@ TEST_F(IngameInterfaceThreads, LevelsBuiltOnTheWorkerLeaveTheScreensToTheMainThr
     start(true);
     IngameInterface& face = ui();
     ASSERT_TRUE(face.screensReady());
-    face.showBanner("banner_quest", "found_secret", "Amber", 100.0f);
+    face.showBanner("banner_quest", "found_secret_header", "found_secret", 100.0f);
     face.showGameOver(10);
     for (const char* level : {"mine1", "shalebury"}) {
         harness->simulator().requestLevel(level, Simulator::StartEntry, fpVector2());

@@ -1,6 +1,8 @@
 // The inventory bar drawn with a selected stack: the selected slot's icon and the map show
 // where the layout puts them. A screenshot of the frame is written beside the test program.
 
+#include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,48 @@ TEST_F(InventoryBarDrawing, ASelectedStackShowsItsIconDescriptionAndTheMap) {
     EXPECT_EQ(pixelAt(target, 920, 672), pixelAt(target, 980, 672)) << "no seventh slot: the plate alone";
     // The map at the bottom right shows the seen tiles round the player.
     EXPECT_FALSE(pixelAt(target, 1206, 570) == pixelAt(target, 1200, 40));
+}
+
+// Copper, tin and silver ore each show an icon of their own: the middles of their slots
+// differ plainly in colour.
+TEST_F(InventoryBarDrawing, EachOreShowsAnIconOfItsOwn) {
+    auto level = std::make_shared<Level>("ore_icons");
+    level->width = 40;
+    level->height = 40;
+    level->tileMap = std::make_shared<PersistentTileMap>(40, 40);
+    world->level = level;
+    world->spawnPlayer()->setPosition({600.0f, 400.0f});
+    world->progress.inventory.capacity = 3;
+    world->progress.inventory.slots = {{"ore_00", 1}, {"ore_20", 1}, {"ore_12", 1}};
+    ScreenMessages messages(*components, [] { return nullptr; });
+    InventoryMapUI bar(*ui, *components, *graphics, *world, messages);
+    UpdateRecord record;
+    record.stepLength = 1.0f / 30.0f;
+    for (int i = 0; i < 10; ++i) bar.update(record);
+    components->quadBatch->setScreenProjection();
+    bar.render();
+    saveScreenshot("inventory_ore_icons.png");
+
+    // The mean colour of the middle of each slot, two pixels a unit.
+    std::vector<std::array<int, 3>> means;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const fpRect slot = bar.slot(i)->getHitBounds();
+        const int x = int((slot.x + slot.w / 2.0f) * 2.0f) - 8, y = 720 - int((slot.y + slot.h / 2.0f) * 2.0f) - 8;
+        std::array<int, 3> sum{0, 0, 0};
+        for (const Pixel& p : readPixels(target, x, y, 16, 16)) {
+            sum[0] += p.r;
+            sum[1] += p.g;
+            sum[2] += p.b;
+        }
+        for (int& channel : sum) channel /= 256;
+        means.push_back(sum);
+    }
+    for (std::size_t a = 0; a < 3; ++a)
+        for (std::size_t b = a + 1; b < 3; ++b) {
+            const int distance = std::abs(means[a][0] - means[b][0]) + std::abs(means[a][1] - means[b][1]) +
+                                 std::abs(means[a][2] - means[b][2]);
+            EXPECT_GT(distance, 40) << "slots " << a << " and " << b;
+        }
 }
 
 } // namespace

@@ -1,63 +1,21 @@
 // The inventory bar: slots laid out by the pouch's capacity, selection by keys and
 // pointer, the selected item's description, discarding, and the cash and orbs labels.
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Framework/input/KeyNames.h"
 #include "Framework/menu/LabelMenuItem.h"
-#include "game/presentation/IngameGraphics.h"
 #include "game/ui/IndicatorMenuItem.h"
-#include "game/ui/InventoryMapUI.h"
 #include "game/ui/InventorySlotMenuItem.h"
-#include "game/ui/ScreenMessages.h"
-#include "tests/game/ui/WorldMapFixture.h"
+#include "game/ui/MenuScreens.h"
+#include "tests/game/ui/InventoryBarFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace zor {
 namespace {
 
-class InventoryBar : public test::WorldMapFixture {
-protected:
-    InventoryBar() {
-        // As the game's start-up registers them.
-        MenuItemFactoryRegistry::instance().addType<InventorySlotMenuItem>("inventoryslot");
-        MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
-        for (const char* name : {"inventory:Key.I", "menu_left:Key.Left", "menu_right:Key.Right", "discard:Key.X",
-                                 "pause:Key.P"}) {
-            const std::string binding(name);
-            input.bind(binding.substr(0, binding.find(':')), binding.substr(binding.find(':') + 1));
-        }
-        makeLevel(40, 60, true);
-        centrePlayerAt({100.0f, 100.0f});
-        world.progress.inventory.capacity = 4;
-        screen = std::make_unique<InventoryMapUI>(*ui, *components, graphics, world, messages);
-        step();
-    }
-    void step(float seconds = 1.0f / 60.0f) { run(*screen, seconds); }
-    bool press(const char* key) {
-        return InterfaceFixture::press(key, [this](InputState& in) { return screen->handleInput(in); });
-    }
-    void hold(const char* key, bool down) {
-        input.setKeyHeld(*findKeyCode(key), down);
-    }
-    void fill(std::size_t index, const std::string& item, std::int32_t count) {
-        std::vector<InventorySlot>& slots = world.progress.inventory.slots;
-        if (slots.size() <= index) slots.resize(index + 1);
-        slots[index] = {item, count};
-    }
-    std::string text(const char* label) const {
-        const auto* item = screen->root().findItemOf<LabelMenuItem>(label);
-        return item && item->textMesh() ? item->textMesh()->text : std::string();
-    }
-    float nodeX(AbstractMenuItem* item) const { return item->node()->localState().x; }
-
-    IngameGraphics graphics{*components};
-    ScreenMessages messages{*components, [] { return nullptr; }};
-    std::unique_ptr<InventoryMapUI> screen;
-};
+using test::InventoryBar;
 
 TEST_F(InventoryBar, TheSlotsOfThePouchAreShownCentredAndLaidOutAgainWhenItGrows) {
     AbstractMenuItem* row = screen->root().findItem("label_slots");
@@ -126,7 +84,7 @@ TEST_F(InventoryBar, TheSelectionNamesTheItemWithTheStackOrTheGemPattern) {
         std::int32_t slot;
         std::string text;
     };
-    for (const Case& c : {Case{0, "Copper ore: 4 silver each, 12 in all"}, Case{1, "Mire egg: worth 20 silver"},
+    for (const Case& c : {Case{0, "Copper ore: $4 each, $12 in all"}, Case{1, "Mire egg: worth $20"},
                           Case{2, "Empty slot"}}) {
         screen->selectSlot(c.slot);
         step();
@@ -138,11 +96,37 @@ TEST_F(InventoryBar, TheSelectionNamesTheItemWithTheStackOrTheGemPattern) {
     world.progress.inventory.slots[0].count = 5;
     screen->selectSlot(0);
     step();
-    EXPECT_EQ(text("label_selected"), "Copper ore: 4 silver each, 20 in all");
+    EXPECT_EQ(text("label_selected"), "Copper ore: $4 each, $20 in all");
     screen->clearSelection();
     step();
     EXPECT_FALSE(screen->root().findItem("label_selected")->visible());
     EXPECT_FALSE(screen->root().findItem("indicator_discard")->visible());
+}
+
+// Each slot's worth stands on the plate above its slot; the haul's worth, the money and the
+// selected item's line stand above the plate, none over another, at the small zoom and the
+// full one alike.
+TEST_F(InventoryBar, TheWorthOfEachSlotStandsOnThePlateAndTheHaulAboveIt) {
+    fill(0, "ore_00", 1);
+    world.inventoryChanged.fire();
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        if (selected) screen->selectSlot(0);
+        step(1.0f);
+        const fpRect plate = screen->layoutSprite().findDescendant("plate")->computeBounds();
+        const fpRect worth = findNamedChild(*screen->slot(0), "label_combined_value")->getHitBounds();
+        const fpRect slot = screen->slot(0)->getHitBounds();
+        EXPECT_GE(worth.y, plate.y) << "inside the plate's top edge";
+        EXPECT_LE(worth.bottom(), slot.y) << "above its slot";
+        std::vector<fpRect> above;
+        for (const char* name : {"label_haulvalue", "label_cash", "label_orbs", "label_selected"}) {
+            const fpRect box = screen->root().findItem(name)->getHitBounds();
+            EXPECT_LE(box.bottom(), plate.y + 0.5f) << name << " above the plate";
+            for (fpRect other : above) EXPECT_FALSE(other.intersect(box)) << name << " over another";
+            above.push_back(box);
+        }
+        EXPECT_EQ(text("label_haulvalue"), "$4");
+    }
 }
 
 TEST_F(InventoryBar, SteppingLeftFromTheFirstSlotSelectsTheLastAndAHeldDirectionWaitsForRelease) {

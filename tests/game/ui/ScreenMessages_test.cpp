@@ -62,6 +62,28 @@ TEST_F(ScreenMessagesTest, NoticeIsCentredInMediumAndPeaksAtAThirdOfItsLife) {
     EXPECT_EQ(ScreenMessages::yOffsetOf(probe), 0.0f);
 }
 
+// Packed like every other faded colour: premultiplied, each channel truncated, so a text
+// never comes out a step brighter than its alpha allows.
+TEST_F(ScreenMessagesTest, ColourIsTheStyleFadedPremultipliedAndTruncated) {
+    struct Case {
+        int style;
+        float age;
+        PackedColor colour;
+    };
+    const Case cases[] = {
+        {ScreenMessage::Gain, 0.0f, PackedColor::fromChannels(0, 255, 0, 255)},
+        {ScreenMessage::Gain, 0.3f, PackedColor::fromChannels(0, 244, 0, 244)},   // alpha 0.96: 244.8
+        {ScreenMessage::Loss, 1.2f, PackedColor::fromChannels(91, 0, 0, 91)},     // alpha 0.36: 91.8
+        {ScreenMessage::Notice, 0.0f, PackedColor::fromChannels(0, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        ScreenMessage message;
+        message.style = c.style;
+        message.age = c.age;
+        EXPECT_EQ(ScreenMessages::colourOf(message).value, c.colour.value) << c.style << " at " << c.age;
+    }
+}
+
 TEST_F(ScreenMessagesTest, NegativeViewportCountsFromTheLast) {
     Screen::viewports().push_back(Screen::viewports().front());
     messages.showScreenMessage(text("+1"), ScreenMessage::Gain, -1);

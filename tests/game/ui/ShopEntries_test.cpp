@@ -1,6 +1,8 @@
 // The shop's rows over small upgrade definitions: what they show, when they are maxed,
 // locked or new, and what a purchase changes.
 
+#include <cmath>
+
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/InterfaceHelpers.h"
@@ -57,6 +59,39 @@ TEST_F(ShopEntriesTest, HealthCostsFiveAPointAndAPartialRefillTakesWhatTheCashBu
     EXPECT_FLOAT_EQ(player->hitPoints, 20.0f) << "never above the maximum";
     setHealth(20.0f, 19.0f);
     EXPECT_EQ(entry.getCost().cash, 5) << "a whole point costs exactly five";
+}
+
+// A real refill is never free, and nothing is sold when nothing is missing: health above
+// the maximum stays, and debt neither pays nor takes health.
+TEST_F(ShopEntriesTest, HealthIsNeverSoldForNothingNorWhenNothingIsMissing) {
+    struct Case {
+        const char* name;
+        float maximum, current;
+        std::int32_t cash;
+        std::int32_t cost;
+        bool maxed;
+        std::int32_t cashAfter;
+        float healthAfter;
+    };
+    const float justShort = std::nextafter(0.25f, 0.0f);
+    const Case cases[] = {
+        {"a sliver missing costs one", 0.25f, justShort, 10, 1, false, 9, 0.25f},
+        {"above the maximum", 10.0f, 12.0f, 10, 0, true, 10, 12.0f},
+        {"exactly full", 10.0f, 10.0f, 10, 0, true, 10, 10.0f},
+        {"in debt", 10.0f, 5.0f, -20, 25, false, -20, 5.0f},
+        {"no cash", 10.0f, 5.0f, 0, 25, false, 0, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHealth(c.maximum, c.current);
+        world.progress.cash = c.cash;
+        HpEntry entry(*components, *ui, world);
+        EXPECT_EQ(entry.getCost().cash, c.cost);
+        EXPECT_EQ(entry.isMaxed(), c.maxed);
+        entry.buy();
+        EXPECT_EQ(world.progress.cash, c.cashAfter);
+        EXPECT_FLOAT_EQ(player->hitPoints, c.healthAfter);
+    }
 }
 
 TEST_F(ShopEntriesTest, WithoutMaximumHealthTheRowIsEmptyFreeAndMaxed) {

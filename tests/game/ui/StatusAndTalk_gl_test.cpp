@@ -2,10 +2,14 @@
 // its value says, the speaker's portrait stands on the speaker's side. A screenshot of the
 // frame is written beside the test program.
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Framework/core/math/Randomizer.h"
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/graphics/sprite/SpriteManagers.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/ui/StatusUI.h"
 #include "game/ui/UpperTalkUI.h"
@@ -64,6 +68,48 @@ TEST_F(StatusAndTalkDrawing, HealthBarEndsAtItsValueAndThePortraitStandsLeft) {
     EXPECT_EQ(pixelAt(target, 546, 60).a, 0) << "nobody on the right";
     // The talk box's plate is drawn behind the text.
     EXPECT_GT(pixelAt(target, 320, 100).a, 200);
+}
+
+// Each townsperson's portrait wears the cap, skin and clothes of the figure walking the
+// town: the colours at the same parts of the two pictures match.
+TEST_F(StatusAndTalkDrawing, EachPortraitMatchesItsFigureInTheTown) {
+    ISpriteManager* figures = components->spriteManagers->get("Sprites/chars-shalebury");
+    ISpriteManager* portraits = components->spriteManagers->get("Sprites/portraits");
+    ASSERT_NE(figures, nullptr);
+    ASSERT_NE(portraits, nullptr);
+    // Points in units of the portrait (48 x 60 from its top left) and of the figure (24 x 40,
+    // its feet 38 below the top): the cap, the cheek and the chest.
+    struct Part {
+        const char* name;
+        fpVector2 portrait, figure;
+    };
+    const Part parts[] = {{"cap", {24.7f, 15.0f}, {13.3f, 8.0f}},
+                          {"skin", {25.3f, 31.7f}, {15.3f, 13.3f}},
+                          {"clothes", {24.0f, 56.7f}, {12.0f, 23.3f}}};
+    for (const char* person : {"brannoc", "wenna", "isolde", "crake"}) {
+        SCOPED_TRACE(person);
+        clearToColor(PackedColor(0));
+        SpritePtr portrait = portraits->createSprite(person);
+        SpritePtr figure = figures->createSprite(std::string(person) + "_idle");
+        ASSERT_TRUE(portrait && figure);
+        portrait->setPosition(100.0f, 100.0f);
+        figure->setPosition(312.0f, 138.0f);
+        for (Sprite* sprite : {portrait.get(), figure.get()}) sprite->update(0.0f, false);
+        components->quadBatch->setScreenProjection();
+        components->quadBatch->begin();
+        portrait->draw(*components->quadBatch);
+        figure->draw(*components->quadBatch);
+        components->quadBatch->flush(0);
+        if (std::string(person) == "isolde") saveScreenshot("portrait_and_figure.png");
+        for (const Part& part : parts) {
+            const Pixel a = pixelAt(target, int(100.0f + part.portrait.x), int(100.0f + part.portrait.y));
+            const Pixel b = pixelAt(target, int(300.0f + part.figure.x), int(100.0f + part.figure.y));
+            EXPECT_GT(a.a, 200) << part.name;
+            EXPECT_GT(b.a, 200) << part.name;
+            EXPECT_LT(std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)), 120)
+                << part.name << ": " << ::testing::PrintToString(a) << " against " << ::testing::PrintToString(b);
+        }
+    }
 }
 
 } // namespace

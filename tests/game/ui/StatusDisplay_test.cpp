@@ -2,6 +2,8 @@
 // them every step, glows, the prompt above the player and the World's reset.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/graphics/sprite/Sprite.h"
@@ -172,6 +174,36 @@ TEST_F(StatusDisplayTest, GearShowsTheSelectedWeaponAndTool) {
     player->weaponIndex = 1;
     step(8.0f);
     EXPECT_TRUE(status->root().findItem("label_gear_weapon")->visible());
+}
+
+// The count of a tool's items stands beside its slot; it never floats beside a hidden slot
+// nor shows on a crossed-out one, where building is not allowed.
+TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
+    struct Case {
+        const char* name;
+        int tool;  // lamp 0, ladder 1, dynamite 4
+        std::vector<std::pair<const char*, int>> owned;
+        bool noBuilding;
+        bool slot, counter, crossed;
+    };
+    const Case cases[] = {
+        {"ladders in the mine", 1, {{"ladder", 2}}, false, true, true, false},
+        {"ladders in the town", 1, {{"ladder", 2}}, true, true, false, true},
+        {"dynamite in the town", 4, {{"dynamite", 3}}, true, true, true, false},
+        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.progress.items.counts.clear();
+        for (const auto& [item, count] : c.owned) world.progress.items.counts[item] = count;
+        world.level->disableBuilding = c.noBuilding;
+        status = std::make_unique<StatusUI>(*ui, *components, world);
+        player->toolIndex = c.tool;
+        step(8.0f);
+        EXPECT_EQ(status->root().findItem("label_gear_tools")->visible(), c.slot);
+        EXPECT_EQ(status->root().findItem("label_toolcounter")->visible(), c.counter);
+        EXPECT_EQ(status->root().findItem("label_gear_disabled")->visible(), c.crossed);
+    }
 }
 
 TEST_F(StatusDisplayTest, WarmUpdateWithACachedPromptAllocatesNothing) {

@@ -104,8 +104,8 @@ EventList<>& RecordingUserInterface::showGameOver(std::int32_t lostCash) {
 }
 
 void RecordingUserInterface::showBanner(const std::string& key, const std::string& headerTextId,
-                                        const std::string& itemText, float seconds) {
-    record(callText("showBanner", key, headerTextId, itemText, seconds));
+                                        const std::string& itemTextId, float seconds) {
+    record(callText("showBanner", key, headerTextId, itemTextId, seconds));
 }
 
 void RecordingUserInterface::clearBanners() { record("clearBanners"); }

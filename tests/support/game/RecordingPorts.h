@@ -1,6 +1,6 @@
 #pragma once
 // Ports that record what a harness game asks of them. Every port call is appended to one
-// call list ("UserInterface.showBanner banner_quest found_secret found_secret 2"), the step
+// call list ("UserInterface.showBanner banner_quest found_secret_header found_secret 2"), the step
 // lengths of the updates and the game's sound requests and cues to lists of their own. The
 // interface's pause state and the answers to input are set by the test.
 
@@ -125,7 +125,7 @@ public:
     bool inventorySlotSelected() const override { return slotSelected; }
     void clearInventorySelection() override;
     EventList<>& showGameOver(std::int32_t lostCash) override;
-    void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemText,
+    void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemTextId,
                     float seconds) override;
     void clearBanners() override;
     void showExpBanner() override;

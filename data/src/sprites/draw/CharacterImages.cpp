@@ -2,6 +2,7 @@
 // swing its tools while the legs walk, and the townsfolk, drawn whole. Every frame is 24 x 40
 // units at three pixels a unit, facing right, feet on the bottom line's origin.
 
+#include "data/src/sprites/draw/PeopleLooks.h"
 #include "data/src/sprites/draw/ShapePainting.h"
 
 #include <cmath>
@@ -194,19 +195,11 @@ void drawTownsperson(const ImageSaver& save, const std::string& who, const Look&
 
 void drawCharacterImages(const ImageSaver& save) {
     drawMiner(save);
-    const Rgba fair{0.95f, 0.78f, 0.64f, 1.0f}, tanned{0.72f, 0.50f, 0.34f, 1.0f};
-    drawTownsperson(save, "brannoc",
-                    {tanned, {0.50f, 0.30f, 0.16f, 1.0f}, {0.28f, 0.24f, 0.22f, 1.0f}, {0.20f, 0.14f, 0.10f, 1.0f},
-                     {0.30f, 0.30f, 0.32f, 1.0f}, {0.55f, 0.28f, 0.12f, 1.0f}, false, true, false});
-    drawTownsperson(save, "wenna",
-                    {fair, {0.30f, 0.62f, 0.32f, 1.0f}, {0.22f, 0.46f, 0.26f, 1.0f}, {0.35f, 0.22f, 0.12f, 1.0f},
-                     {0.85f, 0.35f, 0.15f, 1.0f}, {0.85f, 0.35f, 0.15f, 1.0f}, false, false, true});
-    drawTownsperson(save, "isolde",
-                    {fair, {0.52f, 0.30f, 0.68f, 1.0f}, {0.42f, 0.24f, 0.56f, 1.0f}, {0.25f, 0.18f, 0.30f, 1.0f},
-                     {0.90f, 0.90f, 0.92f, 1.0f}, {0.90f, 0.90f, 0.92f, 1.0f}, false, false, true});
-    drawTownsperson(save, "crake",
-                    {tanned, {0.45f, 0.48f, 0.52f, 1.0f}, {0.30f, 0.26f, 0.22f, 1.0f}, {0.15f, 0.12f, 0.10f, 1.0f},
-                     {0.15f, 0.15f, 0.18f, 1.0f}, {0.20f, 0.18f, 0.16f, 1.0f}, false, true, false});
+    for (const PersonLook& person : Townsfolk) {
+        drawTownsperson(save, person.name,
+                        {person.skin, person.shirt, person.trousers, person.boots, person.hat, person.hair, false,
+                         person.beard, person.skirt});
+    }
 }
 
 const ImageFamilyRegistration registration("characters", &drawCharacterImages);

@@ -105,15 +105,18 @@ RgbaImage drawStar(Rgba light, Rgba dark) {
     });
 }
 
-// A halo around a plate: `colour` fading from full strength inside to nothing at the
-// rounded edge; its alpha is the strength.
-RgbaImage drawHalo(int width, int height, Rgba colour) {
+// A halo around a plate that leaves `reach` pixels of the image free on every side:
+// `colour` at full strength up to the plate's edge, so the ring that shows round the plate
+// is bright where it meets it, fading to nothing at the rounded outer edge; its alpha is
+// the strength.
+RgbaImage drawHalo(int width, int height, float reach, Rgba colour) {
     const float halfWidth = width / 2.0f, halfHeight = height / 2.0f;
     return draw(width, height, roundedRect(static_cast<float>(width), static_cast<float>(height), 40),
                 [=](float x, float y) {
-                    const float dx = (x - halfWidth) / halfWidth, dy = (y - halfHeight) / halfHeight;
-                    const float edge = std::max(std::fabs(dx), std::fabs(dy));
-                    return Rgba{colour.r, colour.g, colour.b, std::clamp((1.0f - edge) * 3.0f, 0.0f, 1.0f) * colour.a};
+                    const float outX = std::fabs(x - halfWidth) - (halfWidth - reach);
+                    const float outY = std::fabs(y - halfHeight) - (halfHeight - reach);
+                    const float t = std::clamp(std::max(outX, outY) / reach, 0.0f, 1.0f);
+                    return Rgba{colour.r, colour.g, colour.b, (1.0f - t) * colour.a};
                 });
 }
 
@@ -243,11 +246,11 @@ void drawFrontEndImages(const ImageSaver& save) {
     // A save slot: a long slate plate with a brass rim (210 x 40 units) and its glow.
     save("fe_slot_face", draw(630, 120, roundedRect(630, 120, 15),
                               framed(630, 120, 5, {0.13f, 0.15f, 0.20f, 0.94f}, {0.62f, 0.50f, 0.30f, 1.0f})));
-    save("fe_slot_glow", drawHalo(666, 156, {1.0f, 0.84f, 0.48f, 0.8f}));
+    save("fe_slot_glow", drawHalo(666, 156, 18.0f, {1.0f, 0.84f, 0.48f, 1.0f}));
     // The main menu's long brass buttons (130 x 22 units) and their halo.
     save("fe_menu_button_face", draw(390, 66, roundedRect(390, 66, 14),
                                      framed(390, 66, 4, {0.74f, 0.52f, 0.20f, 1.0f}, {0.38f, 0.23f, 0.08f, 1.0f})));
-    save("fe_menu_button_glow", drawHalo(426, 102, {1.0f, 0.86f, 0.52f, 0.85f}));
+    save("fe_menu_button_glow", drawHalo(426, 102, 18.0f, {1.0f, 0.86f, 0.52f, 0.85f}));
     // A wide, dark reading plate for the credits and the statistics.
     save("fe_plate", draw(300, 300, roundedRect(300, 300, 24),
                           framed(300, 300, 5, {0.05f, 0.05f, 0.08f, 0.78f}, {0.55f, 0.45f, 0.28f, 0.9f})));

@@ -80,6 +80,10 @@ void drawBar(const ImageSaver& save) {
                           {1.0f, 0.8f, 0.25f, 1.0f}));
     save("inv_orb", mark(15, [](float u, float v) { return std::hypot(u - 0.5f, v - 0.5f) < 0.36f; },
                          {0.45f, 0.8f, 1.0f, 1.0f}));
+    // Beside the haul's worth, 7 x 7 units: a tied sack.
+    save("inv_haul", mark(21, [](float u, float v) {
+             return std::hypot(u - 0.5f, (v - 0.64f) * 1.15f) < 0.3f || inBox(u, v, 0.4f, 0.16f, 0.6f, 0.36f);
+         }, {0.78f, 0.6f, 0.36f, 1.0f}));
     // The discard mark, 10 x 10 units: a bin.
     save("inv_discard", mark(30, [](float u, float v) {
              const bool lid = inBox(u, v, 0.2f, 0.18f, 0.8f, 0.26f) || inBox(u, v, 0.42f, 0.1f, 0.58f, 0.18f);

@@ -1,9 +1,11 @@
 // Head-and-shoulders portraits of the people who talk, 48 x 60 units, facing right (the
-// talk box mirrors a speaker on the left). Each differs in skin, hair, hat and coat.
+// talk box mirrors a speaker on the left). The townsfolk wear the skin, hair, cap and coat of
+// their figures in the world; the miner wears its helmet with the lamp.
 
-#include "data/src/sprites/draw/ImageDrawing.h"
+#include "data/src/sprites/draw/PeopleLooks.h"
 
 #include <cmath>
+#include <string>
 
 namespace zor::art {
 namespace {
@@ -11,6 +13,7 @@ namespace {
 struct Look {
     const char* name;
     Rgba skin, hair, coat;
+    Rgba cap;     // a cap over the hair, as the figures wear it; alpha 0 for none
     bool helmet;  // a miner's helmet instead of hair on top
     bool beard;
     float hairLength;  // how far the hair falls, 0 to 1
@@ -35,11 +38,16 @@ RgbaImage portrait(const Look& look) {
         return (ellipse(x, y, W / 2 + 2, 64.0f, 40.0f, 30.0f) && y < 62.0f) || (y >= 56.0f && y < 64.0f && x > 28.0f && x < 124.0f);
     };
     const auto lamp = [](float x, float y) { return ellipse(x, y, W / 2 + 8, 46.0f, 8.0f, 7.0f); };
+    const auto cap = [&look](float x, float y) {
+        return look.cap.a > 0.0f && ellipse(x, y, W / 2 + 2, 52.0f, 40.0f, 18.0f) && y < 60.0f;
+    };
     const auto beard = [](float x, float y) { return y > 92.0f && ellipse(x, y, W / 2 + 6, 104.0f, 28.0f, 22.0f); };
     const auto eye = [](float x, float y) { return ellipse(x, y, 88.0f, 80.0f, 3.5f, 4.5f) || ellipse(x, y, 66.0f, 80.0f, 3.5f, 4.5f); };
     const auto mouth = [](float x, float y) { return y > 103.0f && y < 106.0f && x > 70.0f && x < 90.0f; };
 
-    const auto inside = [&](float x, float y) { return shoulders(x, y) || head(x, y) || neck(x, y) || hair(x, y) || (look.helmet && helmet(x, y)); };
+    const auto inside = [&](float x, float y) {
+        return shoulders(x, y) || head(x, y) || neck(x, y) || hair(x, y) || (look.helmet && helmet(x, y)) || cap(x, y);
+    };
     const auto colour = [&](float x, float y) {
         const auto shade = [y](Rgba c, float depth) {
             const float s = 1.0f - depth * y / H;
@@ -47,6 +55,7 @@ RgbaImage portrait(const Look& look) {
         };
         if (look.helmet && lamp(x, y)) return Rgba{1.0f, 0.93f, 0.6f, 1.0f};
         if (look.helmet && helmet(x, y)) return shade({0.85f, 0.66f, 0.2f, 1.0f}, 0.3f);
+        if (cap(x, y)) return shade(look.cap, 0.15f);
         if (!look.helmet && hair(x, y) && !(head(x, y) && y > 66.0f)) return shade(look.hair, 0.2f);
         if (head(x, y)) {
             if (eye(x, y)) return Rgba{0.1f, 0.08f, 0.07f, 1.0f};
@@ -58,20 +67,28 @@ RgbaImage portrait(const Look& look) {
         }
         if (neck(x, y) && !shoulders(x, y)) return shade(look.skin, 0.4f);
         if (look.hair.a > 0.0f && hair(x, y)) return shade(look.hair, 0.2f);
-        return shade(look.coat, 0.35f);
+        return shade(look.coat, 0.2f);
     };
     return draw(static_cast<int>(W), static_cast<int>(H), inside, colour);
 }
 
+// How far each one's hair falls below the cap, which the figures are too small to show.
+float hairLength(const std::string& name) {
+    if (name == "wenna") return 0.9f;
+    if (name == "isolde") return 0.6f;
+    if (name == "brannoc") return 0.1f;
+    return 0.0f;
+}
+
 void drawPortraits(const ImageSaver& save) {
-    const Look looks[] = {
-        {"brannoc", {0.86f, 0.66f, 0.52f, 1}, {0.32f, 0.2f, 0.12f, 1}, {0.42f, 0.26f, 0.16f, 1}, false, true, 0.1f},
-        {"wenna", {0.95f, 0.78f, 0.66f, 1}, {0.85f, 0.55f, 0.2f, 1}, {0.25f, 0.45f, 0.35f, 1}, false, false, 0.9f},
-        {"isolde", {0.7f, 0.5f, 0.38f, 1}, {0.12f, 0.1f, 0.1f, 1}, {0.45f, 0.25f, 0.5f, 1}, false, false, 0.6f},
-        {"crake", {0.9f, 0.74f, 0.62f, 1}, {0.7f, 0.7f, 0.72f, 1}, {0.3f, 0.32f, 0.4f, 1}, false, true, 0.0f},
-        {"miner", {0.88f, 0.7f, 0.56f, 1}, {0.3f, 0.22f, 0.14f, 1}, {0.3f, 0.36f, 0.5f, 1}, true, false, 0.0f},
-    };
-    for (const Look& look : looks) save(std::string("portrait_") + look.name, portrait(look));
+    for (const PersonLook& person : Townsfolk) {
+        const Look look{person.name, person.skin, person.hair, person.shirt, person.hat, false, person.beard,
+                        hairLength(person.name)};
+        save(std::string("portrait_") + person.name, portrait(look));
+    }
+    const Look miner{"miner", {0.88f, 0.7f, 0.56f, 1}, {0.3f, 0.22f, 0.14f, 1}, {0.3f, 0.36f, 0.5f, 1}, {0, 0, 0, 0},
+                     true, false, 0.0f};
+    save("portrait_miner", portrait(miner));
 }
 
 const ImageFamilyRegistration registration("portraits", &drawPortraits);

@@ -11,7 +11,6 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
-#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/log/LogHandler.h"
 
 namespace zor {
@@ -43,10 +42,6 @@ const UpgradeDefinition* upgradeOrWarn(const BehaviorData& data, const std::stri
                         "The podium '" + podium + "' names the upgrade '" + upgrade +
                             "', which is not registered; no banner or start items for it");
     return definition.get();
-}
-
-std::string localized(const std::string& id) {
-    return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(id) : id;
 }
 
 // The player slides onto the podium's centre and is held there.
@@ -103,8 +98,8 @@ void grant(ActorObject& podium, ActorObject& player, const BehaviorData& data) {
     world.itemGained.fire(upgrade);
     const UpgradeDefinition* definition = upgradeOrWarn(data, upgrade, upgrade);
     if (definition && data.userInterface)
-        data.userInterface->showBanner("banner_upgrade", definition->bannerHeaderId,
-                                       localized(definition->tier(1).title), BannerSeconds);
+        data.userInterface->showBanner("banner_upgrade", definition->bannerHeaderId, definition->tier(1).title,
+                                       BannerSeconds);
     world.soundRequests.push_back({"player_pickup_research", podium.getPosition(), 1.0f});
     selectUnlocked(player, upgrade, data, upgrade);
 }

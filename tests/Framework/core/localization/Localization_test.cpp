@@ -260,8 +260,8 @@ TEST(LanguageDataTest, ShippedEnglishTableLoads) {
     localization.init("Language");
     EXPECT_EQ(localization.currentLanguage(), "en");
     EXPECT_EQ(localization.getLine("menu_confirm_quit"), "Leave the mine and return to the surface for good?");
-    EXPECT_EQ(localization.getLine("ui_game_over"), "Your lamp has gone out.\nThe deep keeps what it takes.");
-    EXPECT_EQ((LocalizedFormat("ui_money") % 40).str(), "40 silver");
+    EXPECT_EQ(localization.getLine("ui_game_over"), "You did not make it.\nThe deep keeps what it takes.");
+    EXPECT_EQ((LocalizedFormat("ui_money") % 40).str(), "$40");
     EXPECT_EQ((LocalizedFormat("ui_level_reached") % 3 % "Glimmer Shaft").str(), "Reached depth 3: Glimmer Shaft");
 }
 

@@ -4,15 +4,20 @@
 
 #include "tests/game/script/actions/ActionHarness.h"
 
+#include "Framework/core/io/Files.h"
+#include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/core/settings/SettingsHandler.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/ShopDefinition.h"
-#include "game/script/ScriptLines.h"
 #include "game/world/entity/ShapeObject.h"
+#include "game/world/entity/WorldText.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 namespace zor::test {
 namespace {
@@ -263,8 +268,8 @@ TEST(PresentationNodes, HudBannerIndicatorSoundAndMusicReachTheirPorts) {
     const auto notes = game.runAll(2);
     for (std::uint32_t id = 12; id <= 16; ++id) EXPECT_EQ(notes.at(std::to_string(id)), "10") << id;
     EXPECT_TRUE(game.harness.userInterface().hudHidden());
-    EXPECT_EQ(countCalls(game.harness, "showBanner cave_banner banner_header " + localizedScriptLine("banner_text") + " 2"),
-              1u);
+    EXPECT_EQ(countCalls(game.harness, "showBanner cave_banner banner_header banner_text 2"), 1u)
+        << "the lines themselves: the banner reads them in the language of the moment";
     EXPECT_EQ(countCalls(game.harness, "showIndicator activate "), 1u);
     const auto& cues = game.harness.recordings().cues;
     const auto rumble = std::find_if(cues.begin(), cues.end(), [](const CuePlay& cue) { return cue.cue == "rumble"; });
@@ -272,6 +277,41 @@ TEST(PresentationNodes, HudBannerIndicatorSoundAndMusicReachTheirPorts) {
     EXPECT_FLOAT_EQ(rumble->pitch, 1.5f);
     EXPECT_FALSE(rumble->position.has_value());
     EXPECT_EQ(game.world.pendingMusic.track, "deep_theme");
+}
+
+// A graph built in one language shows its prompts and floating texts in the language
+// current when they are shown, and a floating text keeps its line to follow a later change.
+TEST(PresentationNodes, PromptsAndFloatingTextsAreReadWhenShown) {
+    ActionHarness game;
+    // The tables of the sample data; the fixture's settings, which go with the harness, name
+    // the language to start in.
+    initFileSystem("BundlePC");
+    SettingsHandler& settings = SettingsHandler::instance();
+    if (settings.settings().count("Language.Custom") == 0)
+        settings.declare("Language.Custom", "", std::string("en"), SettingTemporary, SettingInternal);
+    std::unique_ptr<LocalizationHandler> ownTable;
+    if (!LocalizationHandler::exists()) {
+        ownTable = std::make_unique<LocalizationHandler>();
+        ownTable->init("Language");
+    }
+    LocalizationHandler& localization = LocalizationHandler::instance();
+    const std::string before = localization.currentLanguage();
+    ASSERT_TRUE(localization.setLanguage("en"));
+    game.feed(1, "1");
+    game.node(2, "ShowIndicator", {{"Sprite", "activate"}, {"Text", "mine_welcome"}});
+    game.node(3, "WorldText", {{"StringId", "mine_welcome"}, {"LifeTime", "1"}, {"Color", "255;255;255;255"}});
+    game.link(1, 2);
+    game.link(1, 3);
+    game.build();
+    ASSERT_TRUE(localization.setLanguage("de"));
+    const std::string german = localization.getLine("mine_welcome");
+    game.runAll(2);
+    EXPECT_EQ(countCalls(game.harness, "showIndicator activate " + german), 1u);
+    ASSERT_EQ(game.world.worldTexts().size(), 1u);
+    const WorldText& text = *game.world.worldTexts().begin()->second;
+    EXPECT_EQ(text.text, german);
+    EXPECT_EQ(text.lineId, "mine_welcome");
+    localization.setLanguage(before.empty() ? "en" : before);
 }
 
 } // namespace

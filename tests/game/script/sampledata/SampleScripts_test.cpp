@@ -185,6 +185,21 @@ TEST(SampleScripts, TheMineWelcomesThePlayerOnceAtTheArrival) {
     EXPECT_TRUE(texts.front()->timed);
 }
 
+// The welcome floats above the miner standing at the arrival, and for its whole life stays
+// well below the top of the level, where the view stops: never half off the screen.
+TEST(SampleScripts, TheMineWelcomeFloatsAboveTheMinerClearOfTheTopOfTheView) {
+    const auto harness = playIn("mine1");
+    stepInside(*harness, "arrival", false);
+    const auto texts = worldTexts(*harness);
+    ASSERT_EQ(texts.size(), 1u);
+    const WorldText& text = *texts.front();
+    const fpRect miner = harness->world().player()->physicalObject.getBounds();
+    const float start = text.getPosition().y;
+    const float end = start + text.velocity.y * text.remainingTime;
+    EXPECT_LT(start, miner.y) << "above the miner's head";
+    EXPECT_GE(std::min(start, end), 40.0f) << "a line's height and more below the top of the level";
+}
+
 TEST(SampleScripts, TheHiddenPocketShakesRumblesAndShowsItsBanner) {
     const auto harness = playIn("cinder_hollow");
     stepInside(*harness, "hidden_pocket", false);

@@ -106,7 +106,7 @@ TEST_F(NoiseTest, ASecretPlaysItsCueAndShowsTheBannerButCountsOnlyInACave) {
         objects().onSecretFound();
         EXPECT_EQ(player().pendingSounds, (std::vector<std::string>{"found_secret"}));
         EXPECT_EQ(uiCalls("showBanner"),
-                  (std::vector<std::string>{"UserInterface.showBanner banner_quest found_secret found_secret 2"}));
+                  (std::vector<std::string>{"UserInterface.showBanner banner_quest found_secret_header found_secret 2"}));
         EXPECT_EQ(progress().secretsFound, c.after);
         // The counter is handed the new count, which its own mode (adding here) combines.
         EXPECT_EQ(counter("cntr_found_secrets"), std::string(c.level) == "fixture_cave" ? c.after : 0);

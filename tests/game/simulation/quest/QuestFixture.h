@@ -38,9 +38,9 @@ class QuestInterface final : public NullUserInterface {
 public:
     bool conversationOpen() const override { return conversation; }
     bool shopOpen() const override { return shop; }
-    void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemText,
+    void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemTextId,
                     float seconds) override {
-        banners.push_back(key + " " + headerTextId + " '" + itemText + "' " + std::to_string(seconds));
+        banners.push_back(key + " " + headerTextId + " '" + itemTextId + "' " + std::to_string(seconds));
     }
     void startConversation(const std::string& conversationName) override {
         conversations.push_back(conversationName);

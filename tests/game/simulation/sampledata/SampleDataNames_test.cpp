@@ -86,8 +86,8 @@ TEST_F(SampleDataNames, EveryNameTheRulesSpellOutIsRegistered) {
         // Messages over the player, pickup texts, banners and the saved notice.
         {Line, "need_water"}, {Line, "buildings_max"}, {Line, "buildings_out_of_stock"}, {Line, "lamps_too_close"},
         {Line, "light_time_depleted"}, {Line, "inventory_full"}, {Line, "resource_pickup"},
-        {Line, "banner_upgrade_unlocked"}, {Line, "banner_shop_unlocked"}, {Line, "found_secret"},
-        {Line, "ui_saved_game"}};
+        {Line, "banner_upgrade_unlocked"}, {Line, "banner_shop_unlocked"}, {Line, "found_secret_header"},
+        {Line, "found_secret"}, {Line, "ui_saved_game"}};
 
     LocalizationHandler localization;
     localization.init("Language");
@@ -252,6 +252,33 @@ TEST_F(SampleDataNames, EveryLineAndFontTheLayoutsNameIsThereInEveryLanguage) {
     std::set_symmetric_difference(ids["en"].begin(), ids["en"].end(), ids["de"].begin(), ids["de"].end(),
                                   std::back_inserter(onlyOne));
     EXPECT_TRUE(onlyOne.empty()) << "in one table only: " << ::testing::PrintToString(onlyOne);
+}
+
+// Money is written with "$" in every text, as the interface shows it; "silver" and
+// "Silber" are only ever the ore. The texts of the game-over screen hold for every way of
+// dying: the town's talk after it names the cause.
+TEST_F(SampleDataNames, EveryTableWritesMoneyWithTheDollarAndTheGameOverNamesNoCause) {
+    const std::regex silver("silver|silber", std::regex::icase);
+    const std::regex lamp("lamp", std::regex::icase);
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        std::ifstream table(std::string("BundlePC/Language/") + language + ".csv");
+        int money = 0;
+        for (std::string row; std::getline(table, row);) {
+            if (row.empty() || row[0] == '#') continue;
+            const std::string id = row.substr(0, row.find('\t'));
+            std::string text = row.substr(id.size() + 1);
+            text = text.substr(0, text.find('\t'));
+            if (std::regex_search(text, silver)) {
+                EXPECT_EQ(id, "res_ore_12") << text;
+            }
+            if (id.rfind("ui_game_over", 0) == 0) {
+                EXPECT_FALSE(std::regex_search(text, lamp)) << id << ": " << text;
+            }
+            if (text.find('$') != std::string::npos) ++money;
+        }
+        EXPECT_GE(money, 8) << "the amounts of money";
+    }
 }
 
 // The cues the menus play and the music the front end starts.

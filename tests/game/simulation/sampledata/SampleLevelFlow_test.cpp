@@ -1,7 +1,11 @@
 // The level flow on the sample data: entering "mine1", its population, level changes with
 // their saves, the cave's death and continue, the return entry, and a stable state hash.
 
+#include "game/definitions/ActorDefinition.h"
+#include "game/definitions/ConversationDefinition.h"
+#include "game/definitions/ProjectileDefinition.h"
 #include "game/simulation/Game.h"
+#include "game/simulation/damage/DeathCause.h"
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/PersistentTileMap.h"
@@ -171,6 +175,31 @@ TEST(SampleLevelFlow, DeathsInTheMineWakeThePlayerInTheTownWithTheShippedTalks) 
                                         "UserInterface.startConversation death_fallback",
                                         "UserInterface.startConversation death_fall"}));
     EXPECT_EQ(world.player()->hitPoints, std::min(2.0f, world.player()->definition().hitPoints));
+}
+
+// Every way the sample data can kill the player wakes it in the town with a talk about just
+// that, named by the cause the damage records; the game-over screens themselves name no cause.
+TEST(SampleLevelFlow, EveryCauseOfDeathOfTheSampleDataHasItsOwnTalk) {
+    std::unique_ptr<GameHarness> harness = sampleGame("mine1");
+    std::vector<std::string> causes = {"fall", "crush", "suicide"};
+    for (const char* actor : {"acid_pool", "mire_crawler", "cling_grub", "arc_wisp", "gleam_spitter", "vault_sentinel"}) {
+        EXPECT_NE(findActorDefinitionPtr(actor), nullptr) << actor;
+        causes.push_back(deathCauseOfName(actor));
+    }
+    for (const char* shot : {"crawler_spores", "gleam_splinter", "sentinel_egg", "dynamite"}) {
+        EXPECT_TRUE(projectileRegistry().contains(shot)) << shot;
+        causes.push_back(deathCauseOfName(shot));
+    }
+    const std::shared_ptr<ConversationDefinition> fallback = findConversationDefinition("death_fallback");
+    ASSERT_NE(fallback, nullptr);
+    for (const std::string& cause : causes) {
+        SCOPED_TRACE(cause);
+        const std::shared_ptr<ConversationDefinition> talk = findConversationDefinition("death_" + cause);
+        ASSERT_NE(talk, nullptr);
+        ASSERT_FALSE(talk->sequence.empty());
+        EXPECT_NE(talk->sequence.front()->dialog(harness->world().random())->entries.front().text,
+                  fallback->sequence.front()->dialog(harness->world().random())->entries.front().text);
+    }
 }
 
 } // namespace

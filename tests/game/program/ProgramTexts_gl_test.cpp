@@ -1,0 +1,92 @@
+// The texts the real program shows, in each of its languages: each screen asks its own
+// question. Each screen looked at is kept as "screenshots/texts-<screen>-<language>.png"
+// beside the tests, for people to look at.
+
+#include "tests/game/program/ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace zor::test {
+namespace {
+
+// The text of a line in the game data's table of the language.
+std::string lineOf(const std::string& language, const std::string& id) {
+    std::istringstream table(readText(fs::path("BundlePC") / "Language" / (language + ".csv")));
+    for (std::string line; std::getline(table, line);) {
+        if (line.compare(0, id.size() + 1, id + "\t") != 0) continue;
+        const std::string text = line.substr(id.size() + 1);
+        return text.substr(0, text.find('\t'));
+    }
+    return std::string();
+}
+
+class ProgramTextsTest : public ProgramTest {
+protected:
+    fs::path errors() const { return output / "stderr.txt"; }
+    fs::path log() const { return output / "log.txt"; }
+    std::string failureText() const { return readText(log()) + readText(errors()); }
+
+    // The game in a small window in the language, with the first claim played before.
+    std::unique_ptr<GameProcess> startInLanguage(const std::string& language) const {
+        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
+                                   "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
+        user.write("session.xml", "<Session><CurrentProfile>0</CurrentProfile><Profiles>"
+                                  "<Profile><Exists>true</Exists><Finished>false</Finished><TimePlayed>3725</TimePlayed>"
+                                  "<MaxDepth>42</MaxDepth></Profile>"
+                                  "<Profile><Exists>false</Exists><Finished>false</Finished><TimePlayed>0</TimePlayed>"
+                                  "<MaxDepth>0</MaxDepth></Profile>"
+                                  "<Profile><Exists>false</Exists><Finished>false</Finished><TimePlayed>0</TimePlayed>"
+                                  "<MaxDepth>0</MaxDepth></Profile></Profiles></Session>");
+        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(),
+                                                  std::vector<std::string>{"-set", "Screen.VSync", "0"}, errors(), log());
+        EXPECT_GT(game->pid(), 0);
+        return game;
+    }
+
+    // Keeps the frame shown now, after the screen's opening, as a picture to look at.
+    void keep(GameProcess& game, const std::string& name) const {
+        std::this_thread::sleep_for(1500ms);
+        const std::optional<CapturedImage> frame = captureFrame(game);
+        ASSERT_TRUE(frame) << name << "\n" << failureText();
+        const fs::path folder = fs::current_path() / "screenshots";
+        fs::create_directories(folder);
+        writeFramePng(*frame, folder / ("texts-" + name + ".png"));
+    }
+};
+
+// The claims screen's erase question shows the erase line of the language, not the quit
+// question the main menu asks with the same layout.
+TEST_F(ProgramTextsTest, TheEraseQuestionAsksToEraseInEveryLanguage) {
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        const std::string erase = lineOf(language, "menu_confirm_erase");
+        ASSERT_FALSE(erase.empty());
+        ASSERT_NE(erase, lineOf(language, "menu_confirm_quit"));
+        const std::unique_ptr<GameProcess> running = startInLanguage(language);
+        GameProcess& game = *running;
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
+        keep(game, "claims-" + language);
+        // Right moves from the played claim to its erase button, which asks.
+        const std::string asked = "Opened screen message_confirm asking \"" + erase + "\"";
+        pressKey("Right");
+        std::this_thread::sleep_for(300ms);
+        pressKey("Return");
+        const auto logged = [&] { return contains(readText(log()), asked); };
+        ASSERT_TRUE(game.waitUntil(logged, 10s) && logged()) << failureText();
+        keep(game, "erase-question-" + language);
+        game.signal(SIGTERM);
+        EXPECT_EQ(game.exitCode(30s), 0) << failureText();
+    }
+}
+
+} // namespace
+} // namespace zor::test
