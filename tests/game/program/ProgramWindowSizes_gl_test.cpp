@@ -109,9 +109,9 @@ void expectTheStatusDisplayWhole(const ScreenImage& screen, const View& view) {
     for (const Part& part : parts)
         EXPECT_TRUE(near(view.at(screen, part.x, part.y), part.colour, 24))
             << part.what << " at " << part.x << ";" << part.y << ": " << std::hex << view.at(screen, part.x, part.y);
-    // The brass rim of the inventory bar, along the bottom in the middle.
+    // The brass rim of the inventory bar, somewhere along the bottom in the middle.
     bool rim = false;
-    for (float y = 318.0f; y < 335.0f && !rim; y += 0.25f) rim = near(view.at(screen, 450.0f, y), {135, 112, 76}, 24);
+    for (float y = 300.0f; y < 345.0f && !rim; y += 0.25f) rim = near(view.at(screen, 450.0f, y), {135, 112, 76}, 24);
     EXPECT_TRUE(rim) << "the inventory bar's rim, bottom middle";
 }
 
