@@ -120,6 +120,12 @@ void InputState::pointerReleased(const std::vector<fpVector2>& positions) {
     m_pointer.buttonDown = false;
 }
 
+void InputState::setPointerPosition(const fpVector2& position) {
+    if (m_hover.known && !(m_hover.position == position)) m_hover.moved = true;
+    m_hover.known = true;
+    m_hover.position = position;
+}
+
 template <class Flag>
 bool InputState::anyWithName(const std::string& name, Flag flag) const {
     for (const auto& entry : m_keyStates) {
@@ -250,6 +256,7 @@ void InputState::update(float dt) {
         if (state.repeatTimer > 0.0f) state.repeatTimer -= dt;
     }
     m_gestures.endStep(m_clock, dt);
+    m_hover.moved = false;
     if (m_pointer.buttonDown) {
         m_pointer.pressBegan = !m_pointer.held;
         m_pointer.held = true;

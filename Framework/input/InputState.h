@@ -71,6 +71,17 @@ public:
     bool pointerPressBegan() const { return m_pointer.pressBegan; }
     const fpVector2& pointerHeldPosition() const { return m_pointer.position; }
 
+    // Where the mouse points, button down or not: the poll reports its position in design
+    // units; `moved` only in a step whose poll found it elsewhere than the poll before (the
+    // first position known is no move).
+    struct PointerHover {
+        bool known = false;
+        bool moved = false;
+        fpVector2 position;
+    };
+    void setPointerPosition(const fpVector2& position);
+    const PointerHover& pointerHover() const { return m_hover; }
+
     const PointerGestures& gestures() const { return m_gestures; }
     const AnalogueInput* analogueInput(AnalogueCode code) const;
     // Seconds of update steps since init().
@@ -90,9 +101,9 @@ public:
     void setControlsConfig(std::shared_ptr<ConfigFile> config);
     const std::shared_ptr<ConfigFile>& controlsConfig() const { return m_controlsConfig; }
 
-    // End of the update step: advances the clock, clears the one-step flags, counts the
-    // repeat timers down, ends the step of the gesture recognizer and lets go of a pointer
-    // whose button is up.
+    // End of the update step: advances the clock, clears the one-step flags (the pointer's
+    // move among them), counts the repeat timers down, ends the step of the gesture
+    // recognizer and lets go of a pointer whose button is up.
     void update(float dt);
 
 private:
@@ -112,6 +123,7 @@ private:
 
     PointerGestures m_gestures;
     HeldPointer m_pointer;
+    PointerHover m_hover;
     KeyStates m_keyStates;
     std::unordered_map<std::string, std::vector<std::string>> m_bindings;
     std::unordered_map<std::string, Button, CaseFoldedHash, CaseFoldedEqual> m_thresholdButtons;

@@ -15,6 +15,11 @@ namespace {
 
 bool g_leftWasDown = false;
 fpVector2 g_pointer;
+// A left press the event pump took in since the last poll, at its window position: a click
+// released before the poll still goes down in that poll (and up in the next one).
+bool g_leftPressTaken = false;
+int g_leftPressX = 0;
+int g_leftPressY = 0;
 
 void press(InputState& input, KeyCode code) {
     if (code != KeyCodes::None) input.setKeyPressed(code, true);
@@ -83,7 +88,16 @@ void pollInput(InputState& input) {
     input.setAnalogueValue(AnalogueCodes::MouseX, static_cast<float>(x));
     input.setAnalogueValue(AnalogueCodes::MouseY, static_cast<float>(y));
 
-    pollPointer(input, (buttons & SDL_BUTTON_LMASK) != 0, x, y);
+    fpVector2 design;
+    if (windowToDesign(static_cast<float>(x), static_cast<float>(y), design)) input.setPointerPosition(design);
+
+    const bool leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+    const bool quickClick = g_leftPressTaken && !leftDown && !g_leftWasDown;
+    g_leftPressTaken = false;
+    if (quickClick)
+        pollPointer(input, true, g_leftPressX, g_leftPressY);
+    else
+        pollPointer(input, leftDown, x, y);
 }
 
 void mouseButtonUp(int sdlButton, InputState& input) {
@@ -106,6 +120,11 @@ bool handleInputEvent(const SDL_Event& event, InputState& input) {
         return true;
     case SDL_MOUSEBUTTONDOWN:
         press(input, mouseButtonToKey(event.button.button));
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            g_leftPressTaken = true;
+            g_leftPressX = event.button.x;
+            g_leftPressY = event.button.y;
+        }
         return true;
     case SDL_MOUSEBUTTONUP:
         mouseButtonUp(event.button.button, input);

@@ -97,7 +97,9 @@ bool DebugMenu::buttonInput(ButtonMenuItem& button, bool newPress, const fpVecto
         button.pressed = true;
         used = true;
     }
-    if (released && button.pressed) {
+    // A release over the button runs it even when its press went unseen: a click may be
+    // quicker than the steps that would have shown it.
+    if (released) {
         button.pressed = false;
         if (button.rect.contains(releasePosition)) {
             if (button.callback) button.callback();

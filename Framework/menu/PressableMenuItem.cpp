@@ -2,6 +2,7 @@
 
 #include "Framework/audio/AudioHandler.h"
 #include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/input/InputState.h"
 #include "Framework/menu/MenuNames.h"
 #include "Framework/menu/MenuPointer.h"
 
@@ -31,6 +32,13 @@ bool PressableMenuItem::handleInput(InputState& input) {
         return true;
     }
     return active;
+}
+
+bool PressableMenuItem::pointerMovedOnto(const InputState& input) const {
+    const InputState::PointerHover& hover = input.pointerHover();
+    if (!hover.moved || disabled || !visible()) return false;
+    const Polygon* area = hitArea().get();
+    return area && area->contains(hover.position);
 }
 
 void PressableMenuItem::playSound() const {

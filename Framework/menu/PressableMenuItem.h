@@ -20,6 +20,9 @@ public:
     bool handleInput(InputState& input) override;
     // Jumps the node to the frame of the item's state.
     virtual void updateFrame() = 0;
+    // The mouse moved in this step and now points at the item, which is shown and enabled:
+    // screens move their keyboard highlight to it.
+    bool pointerMovedOnto(const InputState& input) const;
 
     // The cue a click plays; empty clicks silently.
     std::string sound;
@@ -32,5 +35,17 @@ protected:
     void playSound() const;
     void showFrame(const char* frame);
 };
+
+// The index of the first item of `items` (null entries are skipped but counted) that the
+// mouse moved onto in this step; -1 for none.
+template <class Items>
+int indexPointerMovedOnto(const InputState& input, const Items& items) {
+    int index = 0;
+    for (const PressableMenuItem* item : items) {
+        if (item && item->pointerMovedOnto(input)) return index;
+        ++index;
+    }
+    return -1;
+}
 
 } // namespace zor

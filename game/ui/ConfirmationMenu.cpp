@@ -70,6 +70,8 @@ std::string ConfirmationMenu::question() const {
 }
 
 bool ConfirmationMenu::handleInput(InputState& input) {
+    if (const int hovered = indexPointerMovedOnto(input, m_buttons); hovered >= 0 && hovered != m_selected)
+        select(hovered);
     if (input.wasPressedOrRepeated(menu::InputLeft)) {
         select(0);
         return true;

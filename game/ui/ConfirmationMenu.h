@@ -4,8 +4,8 @@
 // to the two answers and deletes it after one.
 //
 // The yes button answers at once, without an outro; the no button, "menu_accept" and
-// "menu_cancel" play the outro and answer when it ends. "menu_left" and "menu_right" move
-// the highlight silently.
+// "menu_cancel" play the outro and answer when it ends. "menu_left" and "menu_right", and
+// the mouse moved onto a button, move the highlight silently.
 
 #include <vector>
 

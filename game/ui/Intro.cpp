@@ -108,6 +108,7 @@ void Intro::start() {
         audio.startMusic(AudioHandler::PlayOnce, 0.0f);
     }
     m_loader.reset();
+    if (m_inputWhileLoading) m_promptTime = PromptSeconds;
 }
 
 void Intro::finish() {
@@ -117,7 +118,11 @@ void Intro::finish() {
 }
 
 bool Intro::handleInput(InputState& input) {
-    if (m_loader) return false;
+    if (m_loader) {
+        // Kept for the film: a player who pressed while it loaded sees at once how to skip.
+        if (!input.isIdle()) m_inputWhileLoading = true;
+        return false;
+    }
     if (m_promptTime <= 0.0f) {
         if (!input.isIdle()) m_promptTime = PromptSeconds;
     } else if (input.wasPressed(menu::InputSkip)) {

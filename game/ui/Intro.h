@@ -3,9 +3,9 @@
 // "Sprites/buttons" on the worker behind the loader, then plays the scene "intro" once in
 // perspective in the first viewport with its music ("intro", once, at full gain) and its
 // frame cues. Any input shows a "menu_skip" prompt in the last viewport for three seconds
-// (fading in and out); "menu_skip" while it shows skips the film. When the film ends or is
-// skipped the slot has seen it ("Profile.SeenIntro"), the music fades out over 0.2 s and
-// the game state is asked for.
+// (fading in and out), input while it loads as soon as the film starts; "menu_skip" while
+// the prompt shows skips the film. When the film ends or is skipped the slot has seen it
+// ("Profile.SeenIntro"), the music fades out over 0.2 s and the game state is asked for.
 
 #include <atomic>
 #include <memory>
@@ -60,6 +60,7 @@ private:
     SpritePtr m_scene;
     std::shared_ptr<Indicator> m_skipPrompt;
     float m_promptTime = 0.0f;
+    bool m_inputWhileLoading = false;
     std::unique_ptr<LoaderOverlay> m_loader;
 };
 

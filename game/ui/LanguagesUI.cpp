@@ -142,6 +142,7 @@ void LanguagesUI::onBack() {
 }
 
 bool LanguagesUI::handleInput(InputState& input) {
+    if (const int hovered = indexPointerMovedOnto(input, m_grid); hovered >= 0) focus(m_grid[std::size_t(hovered)]);
     if (input.wasPressed(menu::InputCancel)) {
         close();
         playMenuCue(menu::CueOk);

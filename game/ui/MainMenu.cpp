@@ -68,7 +68,7 @@ void MainMenu::focusButton(int index, int step) {
 
 void MainMenu::openQuitConfirmation() {
     m_closeModal = false;
-    m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), true);
+    m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), false);
     if (LocalizationHandler::exists())
         m_modal->setQuestion(LocalizationHandler::instance().getLine("menu_confirm_quit"));
     m_connections.push_back(m_modal->yesEvent.connect(this, [](MainMenu* menu) { menu->quitEvent.fire(); }));
@@ -79,6 +79,8 @@ void MainMenu::openQuitConfirmation() {
 bool MainMenu::handleInput(InputState& input) {
     if (m_modal) return m_modal->handleInput(input);
     const int count = int(m_buttons.size());
+    if (const int hovered = indexPointerMovedOnto(input, m_buttons); hovered >= 0 && hovered != m_focus)
+        focusButton(hovered, 1);
     if (count > 0 && input.wasPressed(menu::InputAccept)) {
         ButtonMenuItem* focused = m_buttons[std::size_t(m_focus)];
         ButtonPressEvent event{focused, 0.0f, 0.0f};

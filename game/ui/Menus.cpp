@@ -89,15 +89,16 @@ void Menus::onMenusReady() {
 
 void Menus::switchTo(std::shared_ptr<AbstractMenu> menu, std::vector<EventConnection> connections, const char* name) {
     if (m_next) return;
-    logScreenOpened(name);
     if (m_current) {
         m_next = std::move(menu);
         m_nextConnections = std::move(connections);
+        m_nextName = name;
         m_current->close();
         return;
     }
     m_current = std::move(menu);
     m_connections = std::move(connections);
+    logScreenOpened(name);
 }
 
 void Menus::openMainMenu() {
@@ -164,6 +165,8 @@ void Menus::update(const UpdateRecord& record) {
     if (m_next && (!m_current || m_current->isFinished())) {
         m_current = std::move(m_next);
         m_connections = std::move(m_nextConnections);
+        // Named once it is shown, which is when it takes keys: not while the old one leaves.
+        logScreenOpened(std::exchange(m_nextName, nullptr));
     }
     if (m_current) m_current->update(record);
     if (m_background) m_background->update(record);

@@ -7,7 +7,8 @@
 //
 // Menus change without a fade: the shown one plays its outro and the next, already built,
 // takes over once the outro has ended. While a change waits, input reaches no menu and a
-// further change is dropped.
+// further change is dropped. The log names a screen ("Opened screen ...") in the step it
+// is shown, from which on it takes the keys.
 
 #include <atomic>
 #include <memory>

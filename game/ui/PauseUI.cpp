@@ -176,6 +176,8 @@ void PauseUI::refreshTexts() {
 bool PauseUI::handleInput(InputState& input) {
     if (m_confirmation && !m_confirmationDone) return m_confirmation->handleInput(input);
     if (m_optionsOpen) return m_options->handleInput(input);
+    if (const int hovered = indexPointerMovedOnto(input, m_buttons); hovered >= 0 && hovered != m_current)
+        select(hovered);
     if (input.wasPressed(InputPause) || input.wasPressed(menu::InputCancel)) {
         close();
         playMenuCue(menu::CueOk);

@@ -161,6 +161,9 @@ void ProfileMenu::onEraseConfirmed() {
 
 bool ProfileMenu::handleInput(InputState& input) {
     if (m_modal && !m_closeModal) return m_modal->handleInput(input);
+    if (const int hovered = indexPointerMovedOnto(input, m_grid);
+        hovered >= 0 && hovered != m_focusIndex + 4 * m_focusSide)
+        focus(hovered % 4, hovered / 4, 0, 0);
     if (input.wasPressedOrRepeated(menu::InputDown)) {
         focus((m_focusIndex + 1) % 4, m_focusSide, +1, 0);
         playMenuCue(CueSelect);

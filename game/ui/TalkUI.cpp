@@ -32,6 +32,8 @@ TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
         m_responseButtons[i] = root().findItemOf<ButtonMenuItem>("button_dialog" + digit);
         m_responseLabels[i] = root().findItem("label_dialog" + digit);
         if (m_responseButtons[i] && m_responseButtons[i]->visible()) m_responseButtons[i]->setVisible(false, true);
+        // The layout keeps each label beside its button, not inside it: it goes with the button.
+        if (m_responseLabels[i]) m_responseLabels[i]->setVisible(false, true);
     }
     m_upper = std::make_unique<UpperTalkUI>(spriteManager, gameContext);
     m_upper->showNextIndicator(conversation.showNextIndicator);
@@ -63,7 +65,9 @@ bool TalkUI::showLine(int index) {
     const bool last = index + 1 == static_cast<int>(m_dialog->entries.size());
     // A prospector with something to sell hears more after the last line.
     const bool sellingFollows = m_conversation->prospector && m_world->progress.inventory.totalValue() >= 1;
-    if (last && m_conversation->shop.empty() && !sellingFollows) m_upper->lastLine = true;
+    // Set for every line, so that a response leading back from the last line to an earlier
+    // one brings the read-more marker back.
+    m_upper->lastLine = last && m_conversation->shop.empty() && !sellingFollows;
     return false;
 }
 

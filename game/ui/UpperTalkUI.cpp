@@ -168,7 +168,10 @@ void UpperTalkUI::placePortrait(float dt) {
 }
 
 void UpperTalkUI::revealText(float dt) {
-    if (m_portraitState != Shown || m_textState != Revealing) return;
+    // A line without a speaker has no portrait to wait for.
+    const bool portraitInPlace =
+        m_portraitState == Shown || (m_portraitState == NoPortrait && m_pendingSpeaker.empty());
+    if (!portraitInPlace || m_textState != Revealing) return;
     m_revealLeft = std::max(m_revealLeft - dt, 0.0f);
     if (m_revealLeft == 0.0f) {
         finishReveal();

@@ -6,7 +6,8 @@
 // begin with ellipsis texts; a finished page shows the read-more marker.
 //
 // A speaker that is no registered character talks without portrait, name or sound (one
-// warning for the name).
+// warning for the name). An empty speaker name keeps the speaker before it; with none
+// before, the text starts revealing at once, without portrait or name.
 
 #include <string>
 

@@ -269,7 +269,7 @@ void BuyUI::tryBuy() {
 
 void BuyUI::ask(CommonBuyUIEntry& entry) {
     dropConfirmation();
-    m_confirmation = std::make_unique<ConfirmationMenu>(*m_spriteManager, gameContext(), true);
+    m_confirmation = std::make_unique<ConfirmationMenu>(*m_spriteManager, gameContext(), false);
     m_confirmationDone = false;
     const BuyCost cost = entry.getCost();
     m_confirmation->setQuestion(

@@ -244,6 +244,49 @@ TEST(DefaultControls, BindEveryActionOnKeyboardAndGamepad) {
     }
 }
 
+// Screens ask about menu buttons in a fixed order and act on the first one pressed: a key
+// bound to both of a pair acts as the first only, or (the talk box) as both at once.
+TEST(DefaultControls, MenuButtonsAScreenAsksInTurnKeepKeysOfTheirOwn) {
+    test::TempFolder user;
+    test::ScopedEnv userEnv("ZOR_USER_DIR", user.path().string());
+    initFileSystem("BundlePC");
+    InputState input;
+    addStandardThresholdButtons(input);
+    installDefaultControls(input);
+    const auto shared = [&](const char* a, const char* b) {
+        std::vector<std::string> both;
+        for (const std::string& binding : bindingsOf(input, a)) {
+            const std::vector<std::string> other = bindingsOf(input, b);
+            if (std::find(other.begin(), other.end(), binding) != other.end()) both.push_back(binding);
+        }
+        return both;
+    };
+    struct Case {
+        const char* first;   // asked first
+        const char* second;  // asked after it
+        bool noneShared;     // else: `second` keeps at least one key of its own on each device
+        const char* why;
+    } cases[] = {
+        {"menu_accept", "menu_skip", true, "hurrying a line of talk must not skip the talk"},
+        {"menu_cancel", "menu_skip", false, "the claims screen erases with skip after going back with cancel"},
+        {"menu_accept", "menu_cancel", true, "every question answers accept and cancel differently"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second + ": " + c.why);
+        const std::vector<std::string> both = shared(c.first, c.second);
+        if (c.noneShared) {
+            EXPECT_TRUE(both.empty()) << both.front();
+            continue;
+        }
+        for (const char* device : {"Key.", "Gamepad."}) {
+            int own = 0;
+            for (const std::string& binding : bindingsOf(input, c.second))
+                own += binding.rfind(device, 0) == 0 && std::find(both.begin(), both.end(), binding) == both.end();
+            EXPECT_GT(own, 0) << device;
+        }
+    }
+}
+
 TEST(DefaultGamepads, HoldNoMappingLineYetAreValid) {
     test::TempFolder user;
     test::ScopedEnv userEnv("ZOR_USER_DIR", user.path().string());

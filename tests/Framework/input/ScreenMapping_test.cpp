@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zor {
 namespace {
 
@@ -112,6 +114,84 @@ TEST_F(ScreenMapping, PollMapsTheMouseWithoutAButtonDown) {
 
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The poll over a hidden window of the dummy video driver, whose mouse the test moves.
+class PointerPoll : public ScreenMapping {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("input", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void moveMouse(int x, int y) {
+        SDL_WarpMouseInWindow(window, x, y);
+        SDL_PumpEvents();
+    }
+    static SDL_Event leftButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        return event;
+    }
+    // One update step: the poll, then the end of the step.
+    void step() {
+        pollInput(input);
+        seen.push_back({input.pointerHeld(), input.pointerPressBegan(), input.gestures().release.active,
+                        input.gestures().tap.active, input.pointerHeldPosition(), input.gestures().release.position});
+        input.update(1.0f / 60.0f);
+    }
+
+    struct Seen {
+        bool held, pressBegan, released, tapped;
+        fpVector2 heldAt, releasedAt;
+    };
+    test::ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    SDL_Window* window = nullptr;
+    std::vector<Seen> seen;
+};
+
+TEST_F(PointerPoll, AClickQuickerThanAStepGoesDownInOnePollAndUpInTheNext) {
+    moveMouse(640, 360);
+    step();
+    // Both events reach the pump before one poll, while the mouse is already elsewhere.
+    handleInputEvent(leftButton(SDL_MOUSEBUTTONDOWN, 200, 100), input);
+    handleInputEvent(leftButton(SDL_MOUSEBUTTONUP, 200, 100), input);
+    step();
+    step();
+    step();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(seen[0].held);
+    EXPECT_TRUE(seen[1].held && seen[1].pressBegan) << "down in the poll after the click";
+    EXPECT_EQ(seen[1].heldAt, fpVector2(100.0f, 50.0f)) << "where it was pressed";
+    EXPECT_TRUE(seen[2].released && seen[2].tapped) << "up in the next poll, a tap";
+    EXPECT_EQ(seen[2].releasedAt, fpVector2(100.0f, 50.0f));
+    EXPECT_FALSE(seen[3].held || seen[3].released) << "one click, not two";
+}
+
+TEST_F(PointerPoll, TheHoverPositionMovesWithTheMouseWithoutAButtonDown) {
+    moveMouse(320, 180);
+    pollInput(input);
+    EXPECT_TRUE(input.pointerHover().known);
+    EXPECT_FALSE(input.pointerHover().moved) << "where the mouse rests at first is no move";
+    EXPECT_EQ(input.pointerHover().position, fpVector2(160.0f, 90.0f));
+    input.update(1.0f / 60.0f);
+    pollInput(input);
+    EXPECT_FALSE(input.pointerHover().moved) << "still";
+    input.update(1.0f / 60.0f);
+    moveMouse(400, 180);
+    pollInput(input);
+    EXPECT_TRUE(input.pointerHover().moved);
+    EXPECT_EQ(input.pointerHover().position, fpVector2(200.0f, 90.0f));
+    EXPECT_TRUE(input.isIdle()) << "pointing is no input that shows prompts";
+    input.update(1.0f / 60.0f);
+    EXPECT_FALSE(input.pointerHover().moved) << "for one step only";
 }
 
 } // namespace

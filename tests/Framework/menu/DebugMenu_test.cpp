@@ -87,6 +87,39 @@ TEST_F(DebugMenuTest, AButtonRunsOnAReleaseInsideItAndOnlyLosesItsPressOutside) 
     EXPECT_FALSE(press({10, 10})) << "a press beside every item is not used";
 }
 
+TEST_F(DebugMenuTest, AReleaseOverAButtonRunsItOnceHoweverItsPressWasSeen) {
+    int runs = 0;
+    menu->addButton({100, 100, 40, 20}, "OK", [&] { ++runs; });
+    const fpVector2 onIt{110, 110};
+    struct Case {
+        const char* what;
+        bool menuSeesPress;   // the step of the press reaches the menu
+        bool sameStep;        // press and release fall into one step
+    } cases[] = {
+        {"press and release in one step", true, true},
+        {"press unseen (a step nobody asked the menu in)", false, false},
+        {"press and release in steps of their own", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runs = 0;
+        input.pointerPressed({onIt});
+        if (c.sameStep) {
+            input.pointerReleased({onIt});
+            EXPECT_TRUE(menu->handleInput(input));
+            input.update(0.01f);
+        } else {
+            if (c.menuSeesPress) menu->handleInput(input);
+            input.update(0.01f);
+            EXPECT_TRUE(release(onIt));
+        }
+        EXPECT_EQ(runs, 1);
+        menu->handleInput(input);
+        input.update(0.01f);
+        EXPECT_EQ(runs, 1) << "the step after the click runs nothing";
+    }
+}
+
 TEST_F(DebugMenuTest, DisabledAndHiddenItemsTakeNothingAndTheInputGoesOnToTheChildren) {
     int runs = 0;
     int childTook = 0;

@@ -152,5 +152,38 @@ TEST(PressableItems, FramesOfHighlightAndTick) {
     EXPECT_EQ(frameName(*box.node()), "active_idle");
 }
 
+TEST(PressableItems, TheItemAMovingPointerEndsOnIsTheOneToHighlight) {
+    WidgetTree tree("screen");
+    auto& button = tree.item<ButtonMenuItem>("button_ok");
+    auto& box = tree.item<CheckboxMenuItem>("checkbox_sound__custom_music");
+    const fpVector2 onBox = Inside + fpVector2{0.0f, 40.0f};
+    const std::vector<PressableMenuItem*> items{nullptr, &button, &box};
+    struct Case {
+        const char* what;
+        std::vector<fpVector2> polls;  // one position per step; the last step is asked
+        bool buttonDisabled;
+        int index;
+    } cases[] = {
+        {"moved onto the button", {Outside, Inside}, false, 1},
+        {"moved onto the checkbox", {Inside, onBox}, false, 2},
+        {"resting on the button", {Inside, Inside}, false, -1},
+        {"the first position known", {Inside}, false, -1},
+        {"moved beside every item", {Inside, Outside}, false, -1},
+        {"moved onto a disabled button", {Outside, Inside}, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        button.disabled = c.buttonDisabled;
+        InputState input;
+        for (std::size_t i = 0; i < c.polls.size(); ++i) {
+            if (i > 0) input.update(0.05f);
+            input.setPointerPosition(c.polls[i]);
+        }
+        EXPECT_EQ(indexPointerMovedOnto(input, items), c.index);
+        input.update(0.05f);
+        EXPECT_EQ(indexPointerMovedOnto(input, items), -1) << "a move counts in its own step";
+    }
+}
+
 } // namespace
 } // namespace zor

@@ -365,20 +365,23 @@ protected:
 
     // Walks the front end as a player does, from the logos into the town of a new game:
     // the logos skipped, "select profile" in the main menu, the first slot, the intro
-    // skipped (a slot that has seen it goes straight into the game). Each screen is waited
-    // for by its line in the log; false, with the failure noted, when one never comes.
+    // skipped with the skip key (a slot that has seen it goes straight into the game). Each
+    // screen is waited for by its line in the log; false, with the failure noted, when one
+    // never comes.
     bool playFromTheMenus(GameProcess& game, const fs::path& log) const {
         const std::vector<std::pair<std::string, std::string>> walk = {
             {"Return", "Opened screen main menu"},
             {"Return", "Opened screen menu_save"},
             {"Return", "Started state In"},
+            {"Escape", "Started state Ingame"},
         };
         for (const auto& [key, line] : walk) {
             if (pressUntilLogged(game, key, log, line)) continue;
             ADD_FAILURE() << "never logged \"" << line << "\":\n" << readText(log);
             return false;
         }
-        if (pressUntilLogged(game, "Return", log, "Game built and handed back")) return true;
+        const auto built = [&] { return contains(readText(log), "Game built and handed back"); };
+        if (game.waitUntil(built, 120s) && built()) return true;
         ADD_FAILURE() << "the game was not built:\n" << readText(log);
         return false;
     }

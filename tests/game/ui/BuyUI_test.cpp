@@ -148,16 +148,21 @@ TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
     EXPECT_EQ(world.progress.cash, 50);
     EXPECT_FLOAT_EQ(player->hitPoints, 20.0f);
 
-    accept(*screen, 1);
-    ASSERT_NE(screen->confirmation(), nullptr);
-    key(*screen, "Key.Escape");
-    run(*screen, 0.6f);
-    EXPECT_EQ(screen->confirmation(), nullptr) << "dropped after the answer";
-    EXPECT_EQ(world.progress.cash, 50);
-    EXPECT_EQ(itemCount("test_tiers", world.progress.items), 0);
+    for (const char* answer : {"Key.Escape", "Key.Return"}) {
+        SCOPED_TRACE(answer);
+        accept(*screen, 1);
+        ASSERT_NE(screen->confirmation(), nullptr);
+        EXPECT_EQ(screen->confirmation()->selected(), 1) << "a purchase is asked with no highlighted";
+        key(*screen, answer);
+        run(*screen, 0.6f);
+        EXPECT_EQ(screen->confirmation(), nullptr) << "dropped after the answer";
+        EXPECT_EQ(world.progress.cash, 50);
+        EXPECT_EQ(itemCount("test_tiers", world.progress.items), 0);
+    }
 
     accept(*screen, 1);
     ASSERT_NE(screen->confirmation(), nullptr);
+    key(*screen, "Key.Left");
     key(*screen, "Key.Return");
     run(*screen, 0.6f);
     EXPECT_EQ(world.progress.cash, 40);
@@ -189,6 +194,7 @@ TEST_F(BuyUITest, UpgradesCountTowardsTheShopkeepersCounterConsumablesDoNot) {
     accept(*screen, 5); // a consumable
     EXPECT_EQ(counter->value, before);
     accept(*screen, 1);
+    key(*screen, "Key.Left");
     key(*screen, "Key.Return");
     run(*screen, 0.6f);
     EXPECT_EQ(itemCount("test_first", world.progress.items), 1);
@@ -273,6 +279,7 @@ TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheGamesOwnPurchaseDoes) {
     }
     auto screen = open("test_one");
     accept(*screen, 0);
+    key(*screen, "Key.Left");
     key(*screen, "Key.Return");
     run(*screen, 0.6f);
     std::vector<std::string> shopEvents = events;

@@ -201,18 +201,19 @@ TEST_F(MainMenuTest, FocusSkipsDisabledButtonsAndNeverLoops) {
     }
 }
 
-TEST_F(MainMenuTest, CancelAsksToQuitWithYesHighlighted) {
+TEST_F(MainMenuTest, CancelAsksToQuitWithNoHighlighted) {
     struct Case {
         std::vector<const char*> answer;
         int quits;
     };
-    for (const Case& c : {Case{{"Key.Return"}, 1}, Case{{"Key.Right", "Key.Return"}, 0}, Case{{"Key.Escape"}, 0}}) {
-        SCOPED_TRACE(c.answer.size());
+    for (const Case& c : {Case{{"Key.Return"}, 0}, Case{{"Key.Left", "Key.Return"}, 1}, Case{{"Key.Escape"}, 0},
+                          Case{{"Key.Escape", "Key.Return"}, 0}}) {
+        SCOPED_TRACE(testing::PrintToString(c.answer));
         quits = 0;
         auto screen = open();
         press(*screen, "Key.Escape");
         ASSERT_NE(screen->confirmation(), nullptr);
-        EXPECT_EQ(screen->confirmation()->selected(), 0);
+        EXPECT_EQ(screen->confirmation()->selected(), 1) << "a key pressed once too often does not quit";
         for (const char* key : c.answer) press(*screen, key);
         run(*screen, 1.5f);
         EXPECT_EQ(quits, c.quits);
@@ -228,6 +229,43 @@ TEST_F(MainMenuTest, ExitButtonAsksTheSameQuestion) {
     press(*screen, "Key.Return");
     ASSERT_NE(screen->confirmation(), nullptr);
     EXPECT_EQ(quits, 0);
+}
+
+// The mouse moved onto an item moves the keyboard highlight there; clicks still click.
+TEST_F(MainMenuTest, HoveringMovesTheHighlightOfTheMainMenuItsQuestionAndTheClaims) {
+    fillSlots();
+    {
+        auto screen = open();
+        hover(*screen, *screen->buttons()[2]);
+        EXPECT_EQ(screen->focus(), 2);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(screen->buttons()[i]->highlighted, i == 2) << i;
+        hover(*screen, *screen->buttons()[2]);
+        EXPECT_EQ(screen->focus(), 2) << "moving onto the focused button again keeps it";
+        press(*screen, "Key.Escape");
+        ASSERT_NE(screen->confirmation(), nullptr);
+        run(*screen, 1.0f);
+        ConfirmationMenu& question = *screen->confirmation();
+        hover(*screen, *question.root().findItem("button_yes"));
+        EXPECT_EQ(question.selected(), 0);
+        EXPECT_EQ(screen->focus(), 2) << "the question takes the pointer while it is open";
+    }
+    {
+        auto screen = openProfiles();
+        struct Case {
+            int index;
+            int side;
+        };
+        for (const Case& c : {Case{2, 0}, Case{1, 1}, Case{3, 1}, Case{3, 0}}) {
+            SCOPED_TRACE(testing::PrintToString(c.index) + "," + testing::PrintToString(c.side));
+            hover(*screen, *screen->cell(c.index, c.side));
+            EXPECT_EQ(screen->focusIndex(), c.index);
+            EXPECT_EQ(screen->focusSide(), c.side);
+            EXPECT_TRUE(screen->cell(c.index, c.side)->highlighted);
+        }
+        hover(*screen, *screen->cell(2, 1));
+        EXPECT_EQ(screen->focusIndex(), 3) << "the hidden erase button of the empty slot takes nothing";
+        EXPECT_EQ(selections, 0) << "pointing chooses nothing";
+    }
 }
 
 // The quit question sets its text; the erase question shows the layout's own, which is the

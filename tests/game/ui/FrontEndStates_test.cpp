@@ -99,6 +99,21 @@ TEST_F(FrontEndStateTest, NoInputReachesAMenuBeforeReadyOrWhileAChangeWaitsSoBac
     EXPECT_TRUE(requests.empty()) << "the accept during the change reached no menu";
 }
 
+// What the log calls opened is shown and takes the very next key: a player (or a script
+// that waits for the line) never presses into the change.
+TEST_F(FrontEndStateTest, AScreenIsLoggedWhenShownAndTakesTheFirstKeyAfterThat) {
+    auto menus = readyMenus();
+    ASSERT_NE(settleOn<MainMenu>(*menus), nullptr);
+    step(*menus, "Key.Return");  // select profile
+    ASSERT_NE(menus->next(), nullptr) << "the main menu plays its outro";
+    EXPECT_EQ(opened("menu_save"), 0u) << "not shown yet";
+    ASSERT_TRUE(stepUntil(*menus, [&] { return opened("menu_save") == 1; }));
+    EXPECT_EQ(menus->next(), nullptr);
+    EXPECT_NE(dynamic_cast<ProfileMenu*>(menus->current()), nullptr);
+    step(*menus, "Key.Return");  // the first slot
+    EXPECT_EQ(requests.size(), 1u) << "the first key after the line is the claims screen's";
+}
+
 TEST_F(FrontEndStateTest, AChosenSlotStartsTheIntroUntilTheSlotHasSeenItThenTheGame) {
     // The first slot's profile settings come with the slot: a new one has not seen the film.
     for (const bool seen : {false, true}) {
@@ -125,9 +140,10 @@ TEST_F(FrontEndStateTest, AChosenSlotStartsTheIntroUntilTheSlotHasSeenItThenTheG
 TEST_F(FrontEndStateTest, AConfirmedQuitEndsTheProgram) {
     auto menus = readyMenus();
     for (int i = 0; i < 30; ++i) step(*menus);
-    step(*menus, "Key.Escape");  // the quit question, yes highlighted
+    step(*menus, "Key.Escape");  // the quit question, no highlighted
     EXPECT_EQ(opened("message_confirm"), 1u) << "the question is logged like any screen";
     for (int i = 0; i < 30; ++i) step(*menus);
+    step(*menus, "Key.Left");  // yes
     step(*menus, "Key.Return");
     stepUntil(*menus, [&] { return !requests.empty(); });
     ASSERT_EQ(requests.size(), 1u);

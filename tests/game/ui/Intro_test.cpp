@@ -1,6 +1,6 @@
-// The intro film state over the shipped "Sprites/movie-desert": input while loading is
-// ignored, any input shows the skip prompt for three seconds, "menu_skip" while it shows
-// ends the film: the slot has seen it and the game state is asked for.
+// The intro film state over the shipped "Sprites/movie-desert": input while loading shows
+// the skip prompt once the film starts, any input shows it for three seconds, "menu_skip"
+// while it shows ends the film: the slot has seen it and the game state is asked for.
 
 #include <chrono>
 #include <memory>
@@ -90,16 +90,26 @@ protected:
     };
 };
 
-TEST_F(IntroTest, InputWhileLoadingIsIgnored) {
-    Intro intro(request, components, input);
-    ASSERT_TRUE(intro.loading());
-    pressKey("Key.Escape");
-    EXPECT_FALSE(intro.handleInput(input));
-    EXPECT_EQ(intro.promptTime(), 0.0f);
-    EXPECT_TRUE(requests.empty());
-    releaseKey("Key.Escape");
-    input.update(0.0f);
-    waitForTheFilm(intro);
+TEST_F(IntroTest, InputWhileLoadingShowsThePromptOnceTheFilmStarts) {
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "a key pressed while loading" : "nothing pressed");
+        requests.clear();
+        Intro intro(request, components, input);
+        ASSERT_TRUE(intro.loading());
+        if (pressed) pressKey("Key.Escape");
+        EXPECT_FALSE(intro.handleInput(input));
+        EXPECT_EQ(intro.promptTime(), 0.0f) << "nothing to skip yet";
+        EXPECT_TRUE(requests.empty()) << "a skip key while loading does not skip";
+        releaseKey("Key.Escape");
+        input.update(0.0f);
+        waitForTheFilm(intro);
+        EXPECT_EQ(intro.promptTime(), pressed ? Intro::PromptSeconds : 0.0f);
+        if (!pressed) continue;
+        pressKey("Key.Escape");
+        step(intro);
+        releaseKey("Key.Escape");
+        EXPECT_TRUE(askedForTheGame()) << "the kept press armed the skip";
+    }
 }
 
 TEST_F(IntroTest, FirstInputShowsThePromptASecondSkipWithinItsTimeSkips) {

@@ -151,11 +151,28 @@ TEST_F(PauseTest, TheMainMenuQuitsAndInDemoModeRestartsTheDemo) {
         ASSERT_NE(screen->confirmation(), nullptr);
         EXPECT_EQ(textOf(*screen->confirmation(), "label_question"),
                   line(demo ? "ui_confirm_restart_demo" : "ui_confirm_main_menu"));
+        EXPECT_EQ(screen->confirmation()->selected(), 1) << "no is the default";
         run(*screen, 0.5f);
         click(*screen->confirmation(), *screen->confirmation()->root().findItem("button_yes"));
         EXPECT_EQ(requests, std::vector<std::string>{demo ? "restart" : "quit"});
         EXPECT_EQ(screen->closing(), demo) << "leaving for the menu keeps the pause menu up while the game fades";
     }
+}
+
+TEST_F(PauseTest, HoveringMovesTheHighlightButNotOntoADisabledButton) {
+    world.level = std::make_shared<Level>(Level::TownName);
+    auto screen = open();
+    ASSERT_TRUE(button(*screen, "button_self_destruct").disabled);
+    hover(*screen, button(*screen, "button_options"));
+    EXPECT_EQ(screen->current(), PauseUI::Options);
+    EXPECT_TRUE(button(*screen, "button_options").highlighted);
+    EXPECT_FALSE(button(*screen, "button_continue").highlighted);
+    hover(*screen, button(*screen, "button_self_destruct"));
+    EXPECT_EQ(screen->current(), PauseUI::Options);
+    hover(*screen, button(*screen, "button_main_menu"));
+    EXPECT_EQ(screen->current(), PauseUI::MainMenu);
+    EXPECT_FALSE(screen->closing());
+    EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(PauseTest, TheSelfDestructQuestionNamesTheCave) {

@@ -104,6 +104,15 @@ protected:
         menu.handleInput(input);
         input.update(0.05f);
     }
+    // The mouse moved from a corner of the screen onto the item's centre, no button down.
+    void hover(AbstractMenu& menu, const AbstractMenuItem& item) {
+        const fpRect bounds = item.getHitBounds();
+        input.setPointerPosition({0.0f, 0.0f});
+        input.update(0.05f);
+        input.setPointerPosition({bounds.x + bounds.w / 2.0f, bounds.y + bounds.h / 2.0f});
+        menu.handleInput(input);
+        input.update(0.05f);
+    }
     static std::string textOf(const AbstractMenu& menu, const std::string& label) {
         const auto* item = menu.root().findItemOf<LabelMenuItem>(label);
         return item && item->textMesh() ? item->textMesh()->text : std::string("<no label>");

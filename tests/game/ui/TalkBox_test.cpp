@@ -7,6 +7,9 @@
 
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/graphics/text/TextMesh.h"
+#include "Framework/input/ConfigFile.h"
+#include "Framework/input/InputConfig.h"
+#include "Framework/input/StandardInputs.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/ui/TalkUI.h"
@@ -161,6 +164,15 @@ protected:
               <Conversation><Name>test_talk_prospector</Name><Prospector>true</Prospector><Dialog>
                 <Entry><Speaker>isolde</Speaker><Text>talk_isolde_weigh</Text></Entry>
               </Dialog></Conversation>
+              <Conversation><Name>test_talk_again</Name><Dialog>
+                <Entry Name="a"><Speaker>brannoc</Speaker><Text>talk_brannoc_hello</Text></Entry>
+                <Entry Name="b"><Speaker>miner</Speaker><Text>talk_miner_shrug</Text><Response Next="a"/></Entry>
+              </Dialog></Conversation>
+              <Conversation><Name>test_talk_unnamed</Name><Dialog>
+                <Entry><Speaker></Speaker><Text>talk_miner_shrug</Text></Entry>
+                <Entry><Speaker>brannoc</Speaker><Text>talk_brannoc_hello</Text></Entry>
+                <Entry><Speaker></Speaker><Text>talk_brannoc_offer</Text></Entry>
+              </Dialog></Conversation>
             </Conversations>)");
         }
     }
@@ -247,6 +259,98 @@ TEST_F(ConversationTest, ProspectorWithAValuedBackpackKeepsTheReadMoreMarker) {
         EXPECT_EQ(talk->upper().lastLine, !carrying);
         finishLine(*talk);
         EXPECT_EQ(talk->upper().readMoreMarker()->visible(), carrying);
+    }
+}
+
+TEST_F(ConversationTest, NoResponseButtonNorItsLabelShows) {
+    auto talk = make("test_talk_plain");
+    for (const char* name : {"button_dialog1", "button_dialog2", "button_dialog3", "label_dialog1", "label_dialog2",
+                             "label_dialog3"}) {
+        SCOPED_TRACE(name);
+        const AbstractMenuItem* item = talk->root().findItem(name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->visible());
+        ASSERT_NE(item->node(), nullptr);
+        EXPECT_FALSE(item->node()->enabled()) << "its node is not drawn";
+    }
+}
+
+TEST_F(ConversationTest, ALineReachedAgainFromTheLastOneShowsTheReadMoreMarkerAgain) {
+    auto talk = make("test_talk_again");
+    finishLine(*talk);
+    EXPECT_TRUE(talk->upper().readMoreMarker()->visible());
+    accept(*talk);
+    ASSERT_EQ(talk->currentLine(), 1);
+    finishLine(*talk);
+    EXPECT_FALSE(talk->upper().readMoreMarker()->visible()) << "the last line";
+    accept(*talk);
+    ASSERT_EQ(talk->currentLine(), 0) << "its response leads back";
+    EXPECT_FALSE(talk->upper().lastLine);
+    finishLine(*talk);
+    EXPECT_TRUE(talk->upper().readMoreMarker()->visible()) << "more follows the first line again";
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(ConversationTest, ALineWithoutSpeakerRevealsByItselfAndKeepsTheSpeakerBeforeIt) {
+    auto talk = make("test_talk_unnamed");
+    run(*talk, 2.0f);
+    EXPECT_EQ(talk->upper().textState(), UpperTalkUI::TextDone) << "no portrait to wait for";
+    EXPECT_EQ(shownText(talk->upper()), localLine("talk_miner_shrug")) << "no name before the text";
+    EXPECT_EQ(talk->upper().textBox()->textMesh()->shownGlyphs, -1);
+    accept(*talk);
+    finishLine(*talk);
+    accept(*talk);
+    ASSERT_EQ(talk->currentLine(), 2);
+    run(*talk, 2.0f);
+    EXPECT_EQ(talk->upper().textState(), UpperTalkUI::TextDone);
+    EXPECT_EQ(shownText(talk->upper()),
+              localLine("char_brannoc") + localLine("ui_conversation_name_separator") + localLine("talk_brannoc_offer"));
+}
+
+// The keys a player has: the controls the game ships.
+class ShippedKeysConversationTest : public ConversationTest {
+protected:
+    ShippedKeysConversationTest() {
+        addStandardThresholdButtons(shipped);
+        ConfigFile controls(InputConfigFiles::UserControls);
+        controls.loadDefault(InputConfigFiles::DefaultControls);
+        applyControls(controls, shipped);
+    }
+    bool type(TalkUI& talk, const char* key) {
+        shipped.setKeyPressed(*findKeyCode(key), true);
+        const bool taken = talk.handleInput(shipped);
+        shipped.update(0.0f);
+        return taken;
+    }
+
+    InputState shipped;
+};
+
+TEST_F(ShippedKeysConversationTest, HurryingWithAcceptGoesLineByLineAndOnlySkipEndsEarly) {
+    for (const char* key : {"Key.Return", "Key.Space", "Key.NumpadEnter"}) {
+        SCOPED_TRACE(key);
+        closed = 0;
+        auto talk = make("test_talk_plain");
+        run(*talk, 0.25f);
+        // Quicker than any line reveals: each press shows the line, the next goes on.
+        type(*talk, key);
+        type(*talk, key);
+        EXPECT_EQ(talk->currentLine(), 2);
+        type(*talk, key);
+        type(*talk, key);
+        EXPECT_EQ(talk->currentLine(), 3) << "still talking";
+        EXPECT_EQ(talk->skipTimer(), 0.0f) << "no skip was armed";
+        EXPECT_EQ(talk->root().stateIndex(), SwitchMenuItem::Idle);
+    }
+    for (const char* key : {"Key.Escape", "Key.Delete"}) {
+        SCOPED_TRACE(key);
+        closed = 0;
+        auto talk = make("test_talk_plain");
+        type(*talk, key);
+        EXPECT_GT(talk->skipTimer(), 0.0f);
+        type(*talk, key);
+        run(*talk, 1.0f);
+        EXPECT_EQ(closed, 1);
     }
 }
 

@@ -1,0 +1,159 @@
+// The real program driven as a player drives it, for the keys and clicks of the menus and
+// the talk box: pointing at a main-menu button highlights it, a click quicker than a frame
+// presses a button, the quit question starts on "No", and a talk hurried with accept goes
+// on line by line. Each screen looked at is kept as "screenshots/talk-and-clicks-<nn>-
+// <screen>.png" beside the tests.
+
+#include "tests/game/program/ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace zor::test {
+namespace {
+
+// The main menu's buttons in the 640 x 360 window, where a layout unit is a pixel: the
+// layout stands at the window's centre, the buttons 30 apart below it.
+constexpr int ButtonX = 320;
+constexpr int OptionsY = 180 + 52;
+constexpr int CreditsY = 180 + 82;
+
+class TalkAndClicksTest : public ProgramTest {
+protected:
+    fs::path errors() const { return output / "stderr.txt"; }
+    fs::path log() const { return output / "log.txt"; }
+    std::string logText() const { return readText(log()); }
+    std::string failureText() const { return logText() + readText(errors()); }
+
+    std::size_t logged(const std::string& line) const {
+        const std::string text = logText();
+        std::size_t count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+        return count;
+    }
+    // Waits until the log holds one more of the line than `before`.
+    bool waitForAnother(GameProcess& game, const std::string& line, std::size_t before,
+                        std::chrono::seconds timeout = 10s) {
+        const auto more = [&] { return logged(line) > before; };
+        return game.waitUntil(more, timeout) && more();
+    }
+    // Presses the key until the log holds one more of the line; false when it never does.
+    bool pressUntilAnother(GameProcess& game, const std::string& key, const std::string& line) {
+        const std::size_t before = logged(line);
+        for (int attempt = 0; attempt < 30 && game.running() && logged(line) == before; ++attempt) {
+            pressKey(key);
+            waitForAnother(game, line, before, 2s);
+        }
+        return logged(line) > before;
+    }
+
+    // Runs xdotool on the game's window with the arguments.
+    void onWindow(const std::string& arguments) const {
+        const std::string command = "DISPLAY=" + display.name() + " xdotool search --name '^Morrowdeep$' windowfocus " +
+                                    arguments + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // The mouse moved to the window position, no button down.
+    void pointAt(int x, int y) const {
+        onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+    }
+    // A left click with no pause between press and release, as a quick hand on a slow
+    // machine gives: both reach the program before its next frame.
+    void quickClickAt(int x, int y) const {
+        onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+
+    // Keeps the frame shown now, once a moment has passed for the screen to settle.
+    void keep(GameProcess& game, const std::string& screen) {
+        std::this_thread::sleep_for(1s);
+        const std::optional<CapturedImage> frame = captureFrame(game);
+        ASSERT_TRUE(frame) << screen << "\n" << failureText();
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", ++m_kept);
+        const fs::path folder = fs::current_path() / "screenshots";
+        fs::create_directories(folder);
+        writeFramePng(*frame, folder / ("talk-and-clicks-" + std::string(number) + "-" + screen + ".png"));
+    }
+
+    int m_kept = 0;
+};
+
+TEST_F(TalkAndClicksTest, PointingAQuickClickAQuitQuestionOnNoAndAHurriedTalk) {
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    GameProcess& game = *running;
+    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+    ASSERT_TRUE(pressUntilAnother(game, "Return", "Opened screen main menu")) << failureText();
+
+    // Pointing at "Options" moves the highlight from "Play" there: accept opens the options.
+    pointAt(ButtonX, OptionsY);
+    std::this_thread::sleep_for(500ms);
+    keep(game, "main-menu-pointed-at-options");
+    const std::size_t options = logged("Opened screen ui_options");
+    const std::size_t claims = logged("Opened screen menu_save");
+    pressKey("Return");
+    EXPECT_TRUE(waitForAnother(game, "Opened screen ui_options", options)) << failureText();
+    EXPECT_EQ(logged("Opened screen menu_save"), claims) << "accept went to the button pointed at";
+    ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen main menu")) << failureText();
+
+    // One quick click on "Credits", not repeated: it must not be lost.
+    const std::size_t credits = logged("Opened screen menu_credits");
+    quickClickAt(ButtonX, CreditsY);
+    EXPECT_TRUE(waitForAnother(game, "Opened screen menu_credits", credits)) << failureText();
+    keep(game, "credits-after-a-quick-click");
+    // The skip key leaves the credits.
+    ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen main menu")) << failureText();
+
+    // The quit question starts on "No": a second key too many keeps the game.
+    ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen message_confirm")) << failureText();
+    keep(game, "quit-question-on-no");
+    pressKey("Return");
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(game.running()) << "accept on the quit question quit\n" << failureText();
+
+    ASSERT_TRUE(playFromTheMenus(game, log()));
+    // Wenna stands a few steps right of the arrival; her first talk has two lines.
+    holdKey("Right", 400ms);
+    const std::size_t finished = logged("Finished conversation ");
+    const std::size_t shops = logged("Opened screen menu_items");
+    // "activate", then accept three times while the first line is still being written: the
+    // first shows it whole, the second goes on to the next line, the third shows that one
+    // whole. With a key shared by accept and skip, the third ended the talk.
+    const std::size_t talks = logged("Opened screen message_continue");
+    const auto talking = [&] { return logged("Opened screen message_continue") > talks; };
+    for (int attempt = 0; attempt < 20 && game.running() && !talking(); ++attempt) {
+        pressKey("--delay 200 e Return Return Return");
+        game.waitUntil(talking, 2s);
+    }
+    ASSERT_TRUE(talking()) << failureText();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(logged("Finished conversation "), finished) << "the hurried talk ended\n" << failureText();
+    EXPECT_EQ(logged("Opened screen menu_items"), shops) << "the shop came before the talk was over";
+    keep(game, "talk-hurried-with-accept");
+    // Skip pressed twice ends it; the shop it leads to is closed.
+    pressKey("--delay 300 Escape Escape");
+    ASSERT_TRUE(waitForAnother(game, "Finished conversation ", finished)) << failureText();
+    if (waitForAnother(game, "Opened screen menu_items", shops, 5s)) {
+        ASSERT_TRUE(pressUntilAnother(game, "Escape", "Closed the shop")) << failureText();
+    }
+
+    // Back to the menus and out, "yes" chosen on purpose.
+    ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Opened screen main menu") >= 4; }, 60s)) << failureText();
+    ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen message_confirm")) << failureText();
+    pressKey("Left");
+    std::this_thread::sleep_for(500ms);
+    pressKey("Return");
+    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
+    EXPECT_FALSE(contains(logText(), "Error")) << logText();
+    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+}
+
+} // namespace
+} // namespace zor::test
