@@ -17,10 +17,13 @@ const Screen::Viewport* lastViewport() {
 void refreshScreenVariables(InputState& input) {
     if (const Screen::Viewport* viewport = lastViewport()) {
         const fpRect& visible = viewport->visibleArea;
-        InputVariables::set("{RealScreenSizeLeft}") = 0.0f;
-        InputVariables::set("{RealScreenSizeTop}") = 0.0f;
-        InputVariables::set("{RealScreenSizeRight}") = static_cast<float>(viewport->width);
-        InputVariables::set("{RealScreenSizeBottom}") = static_cast<float>(viewport->height);
+        // The viewport's pixels in the window: a letterboxed one starts past its bar.
+        const float left = static_cast<float>(viewport->x);
+        const float top = static_cast<float>(viewport->y);
+        InputVariables::set("{RealScreenSizeLeft}") = left;
+        InputVariables::set("{RealScreenSizeTop}") = top;
+        InputVariables::set("{RealScreenSizeRight}") = left + static_cast<float>(viewport->width);
+        InputVariables::set("{RealScreenSizeBottom}") = top + static_cast<float>(viewport->height);
         InputVariables::set("{NormalizedScreenLeft}") = visible.x;
         InputVariables::set("{NormalizedScreenTop}") = visible.y;
         InputVariables::set("{NormalizedScreenRight}") = visible.x + visible.w;

@@ -5,6 +5,7 @@
 #include "Framework/input/SdlInput.h"
 #include "Framework/platform/QuitSignals.h"
 #include "Framework/system/ApplicationState.h"
+#include "Framework/system/Window.h"
 
 #include <SDL.h>
 
@@ -23,6 +24,10 @@ void onWindowEvent(const SDL_WindowEvent& event) {
         if (!app.fullscreen)
             SettingsHandler::instance().setValue("Screen.WindowSize",
                                                  fpVector2(float(event.data1), float(event.data2)));
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // Also in full screen, whose size the window manager settles after the switch.
+        windowSizeChanged(event.data1, event.data2);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         SystemEvents::instance().focusGained.fire();

@@ -8,6 +8,7 @@
 #include "Framework/graphics/render/RenderThread.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/platform/Display.h"
+#include "Framework/platform/FullScreenWindow.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/WindowSize.h"
 
@@ -224,6 +225,7 @@ void applyScreenSettings(bool force) {
 
     if (fullscreen) {
         SDL_SetWindowFullscreen(app.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        coverDisplayWithoutWindowManager(app.window);
         SDL_GetWindowSize(app.window, &size.x, &size.y);
     } else {
         SDL_SetWindowFullscreen(app.window, 0);
@@ -231,14 +233,16 @@ void applyScreenSettings(bool force) {
         SDL_ShowCursor(SDL_ENABLE);
     }
 
-    Screen::Viewport& viewport = Screen::viewports().front();
-    viewport.windowWidth = size.x;
-    viewport.windowHeight = size.y;
-    viewport.x = 0;
-    viewport.y = 0;
-    viewport.width = size.x;
-    viewport.height = size.y;
-    viewport.updateScale();
+    Screen::viewports().front().fitToWindow(size.x, size.y);
+    SystemEvents::instance().screenChanged.fire();
+}
+
+void windowSizeChanged(int width, int height) {
+    std::vector<Screen::Viewport>& viewports = Screen::viewports();
+    if (viewports.empty()) return;
+    Screen::Viewport& viewport = viewports.front();
+    if (width == viewport.windowWidth && height == viewport.windowHeight) return;
+    viewport.fitToWindow(width, height);
     SystemEvents::instance().screenChanged.fire();
 }
 

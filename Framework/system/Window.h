@@ -32,6 +32,11 @@ void checkOpenGLSupport();
 // the display cannot show is replaced as at creation.
 void applyScreenSettings(bool force);
 
+// The window's drawable area has become width x height pixels (a full-screen switch
+// completes after the call that asked for it): refits the first viewport and fires
+// screenChanged when the size differs from the one it has.
+void windowSizeChanged(int width, int height);
+
 // A listener that applies the screen settings whenever a "Screen." setting changes.
 std::vector<EventConnection> watchScreenSettings();
 

@@ -75,6 +75,8 @@ void setDefaultViewSizes() {
     std::vector<Screen::Viewport>& viewports = Screen::viewports();
     if (!viewports.empty()) {
         setViewSize(viewports[0], 640.0f, 360.0f);
+        // The whole view shows in any window, bars on the axis the window has to spare.
+        viewports[0].fitToWindow(viewports[0].windowWidth, viewports[0].windowHeight);
         setLevelViewWidth(viewports[0].virtualWidth);
     }
     if (viewports.size() > 1) setViewSize(viewports[1], 320.0f, 240.0f);

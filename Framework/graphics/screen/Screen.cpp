@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor {
@@ -63,6 +64,26 @@ void Viewport::updateScale() {
     offsetX = (w - scale * virtualWidth) / 2.0f;
     offsetY = (h - scale * virtualHeight) / 2.0f;
     visibleArea = fpRect(-offsetX / scale, -offsetY / scale, w / scale, h / scale);
+}
+
+void Viewport::fitToWindow(std::int32_t width, std::int32_t height) {
+    windowWidth = width;
+    windowHeight = height;
+    x = 0;
+    y = 0;
+    this->width = width;
+    this->height = height;
+    if (virtualWidth > 0.0f && virtualHeight > 0.0f && width > 0 && height > 0) {
+        // In double: a window size times a virtual size may be beyond a float's exact range.
+        const double aspect = double(virtualWidth) / double(virtualHeight);
+        if (double(height) * aspect > double(width))
+            this->height = std::max(1, std::min(height, std::int32_t(std::lround(double(width) / aspect))));
+        else
+            this->width = std::max(1, std::min(width, std::int32_t(std::lround(double(height) * aspect))));
+        x = (width - this->width) / 2;
+        y = (height - this->height) / 2;
+    }
+    updateScale();
 }
 
 void initViewports() {

@@ -45,6 +45,11 @@ struct Viewport {
     // Recomputes scale, offsets and visible area; leaves them alone while the window
     // size, the rectangle or the virtual size is all zeros.
     void updateScale();
+    // Takes the window's size and letterboxes the virtual screen into it: the rectangle
+    // becomes the largest one of the virtual size's aspect ratio, centred, with black bars
+    // on the other axis (the whole window while there is no virtual size), so the whole
+    // virtual screen shows at any window size; then recomputes the scale.
+    void fitToWindow(std::int32_t width, std::int32_t height);
 };
 
 // Pixels per virtual unit for a viewport of W x H pixels showing VW x VH units.

@@ -9,6 +9,7 @@
 #include "game/definitions/NameEnumerations.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/Destination.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/level/PatchSet.h"
 #include "game/world/physics/PhysicsSystem.h"
@@ -47,7 +48,39 @@ void recoverAnimationSpeed(ActorObject& actor, float step) {
     }
 }
 
-// The exit the player overlaps and may use, else the nearest visible townsperson; 0 none.
+// The visible townsperson a body belongs to, or null.
+const GameObject* visibleTownsperson(const PhysicalObject* body) {
+    const Entity* owner = body->ownerEntity;
+    if (!owner || owner->type() != EntityType::GameObject) return nullptr;
+    const auto* object = static_cast<const GameObject*>(owner);
+    return object->visible ? object : nullptr;
+}
+
+// Of the bodies found, the townsperson a shown quest marker stands on: the quest tracker
+// keeps it on the centre of the one the quest names, so of townsfolk standing together it
+// is the one whose centre lies nearest the marker; 0 none.
+std::int32_t markedTownsperson(const World& world, const std::vector<PhysicalObject*>& found) {
+    std::int32_t marked = 0;
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& [id, marker] : world.destinations()) {
+        if (!marker->alive() || !marker->shown) continue;
+        for (const PhysicalObject* body : found) {
+            const GameObject* townsperson = visibleTownsperson(body);
+            if (!townsperson) continue;
+            if (!body->getBounds().contains(marker->getPosition())) continue;
+            const fpVector2 off = marker->getPosition() - townsperson->center();
+            if (off.dot(off) < nearest) {
+                nearest = off.dot(off);
+                marked = townsperson->id();
+            }
+        }
+    }
+    return marked;
+}
+
+// The exit the player overlaps and may use, else the visible townsperson in reach that the
+// quest marker stands on, else the nearest one; 0 none. Townsfolk standing together are
+// thus told apart by what the player sees over them.
 std::int32_t findActivationTarget(GameObjectSimulator& objects, const ActorObject& player,
                                   std::vector<PhysicalObject*>& scratch) {
     PhysicsSystem& physics = *objects.physics();
@@ -63,17 +96,17 @@ std::int32_t findActivationTarget(GameObjectSimulator& objects, const ActorObjec
     scratch.clear();
     physics.queryRect(fpRect(centre.x - TalkReach / 2.0f, centre.y - TalkReach / 2.0f, TalkReach, TalkReach),
                       CollisionGroup::Npcs, scratch);
+    if (const std::int32_t marked = markedTownsperson(objects.world(), scratch)) return marked;
     std::int32_t nearest = 0;
     float nearestDistance = std::numeric_limits<float>::max();
     for (const PhysicalObject* found : scratch) {
-        const Entity* owner = found->ownerEntity;
-        if (!owner || owner->type() != EntityType::GameObject || !static_cast<const GameObject*>(owner)->visible)
-            continue;
-        const fpVector2 apart = owner->getPosition() - player.getPosition();
+        const GameObject* townsperson = visibleTownsperson(found);
+        if (!townsperson) continue;
+        const fpVector2 apart = townsperson->getPosition() - player.getPosition();
         const float distance = apart.dot(apart);
         if (distance < nearestDistance) {
             nearestDistance = distance;
-            nearest = owner->id();
+            nearest = townsperson->id();
         }
     }
     return nearest;
@@ -85,6 +118,8 @@ void useExit(GameObjectSimulator& objects, ActorObject& player, const ExitObject
         objects.userInterface().showIndicator(ActivateIndicator, "");
         return;
     }
+    // One press does one thing: script areas and pads touched as well let it be.
+    player.activatePressed = false;
     player.lookUpRequest = false;
     const std::string& cue = link.useEvent.empty() ? DefaultExitSound : link.useEvent;
     objects.world().soundRequests.push_back(SoundRequest{cue, player.getPosition(), 1.0f});
@@ -96,6 +131,7 @@ void talkTo(GameObjectSimulator& objects, ActorObject& player, const GameObject&
         objects.userInterface().showIndicator(ActivateIndicator, "");
         return;
     }
+    player.activatePressed = false;
     player.lookUpRequest = false;
     player.physicalObject.velocity = fpVector2();
     objects.owner().talkTo(npc.gameObjectDefinition().name);

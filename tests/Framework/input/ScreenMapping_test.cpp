@@ -64,6 +64,28 @@ TEST_F(ScreenMapping, MousePositionFollowsTheWindowSize) {
     EXPECT_NEAR(design.y, 180.0f, 0.001f);
 }
 
+TEST_F(ScreenMapping, ALetterboxedViewportMapsFromItsOwnPixels) {
+    // 21:9: the 16:9 view sits between two bars of 320 pixels.
+    Screen::Viewport& viewport = Screen::viewports()[0];
+    viewport.fitToWindow(2560, 1080);
+    events.screenChanged.fireNoArgs();
+    EXPECT_FLOAT_EQ(mouse(AnalogueCodes::MouseX, 320.0f), 0.0f) << "the left edge of the view";
+    EXPECT_FLOAT_EQ(mouse(AnalogueCodes::MouseX, 2240.0f), 640.0f) << "its right edge";
+    EXPECT_FLOAT_EQ(mouse(AnalogueCodes::MouseY, 1080.0f), 360.0f);
+    fpVector2 design;
+    ASSERT_TRUE(windowToDesign(1280.0f, 540.0f, design));
+    EXPECT_FLOAT_EQ(design.x, 320.0f);
+    EXPECT_FLOAT_EQ(design.y, 180.0f);
+
+    // A tall window: bars above and below.
+    viewport.fitToWindow(700, 700);
+    events.screenChanged.fireNoArgs();
+    EXPECT_NEAR(mouse(AnalogueCodes::MouseY, 153.0f), 0.0f, 0.01f) << "the top edge of the view";
+    ASSERT_TRUE(windowToDesign(350.0f, 350.0f, design));
+    EXPECT_NEAR(design.x, 320.0f, 0.01f);
+    EXPECT_NEAR(design.y, 180.0f, 0.2f);
+}
+
 TEST_F(ScreenMapping, NoPointerWithoutAScaledViewport) {
     fpVector2 design{1.0f, 2.0f};
     Screen::viewports().clear();

@@ -1,5 +1,6 @@
 #include "Framework/core/events/SystemEvents.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/InputState.h"
 #include "Framework/platform/QuitSignals.h"
 #include "Framework/system/ApplicationState.h"
@@ -133,6 +134,34 @@ TEST_F(EventPumpTest, ResizingSetsTheWindowSizeOnlyInAWindow) {
     pushWindowEvent(SDL_WINDOWEVENT_RESIZED, 1920, 1080);
     EXPECT_TRUE(pumpEvents());
     EXPECT_EQ(SettingsHandler::instance().getVector2("Screen.WindowSize"), fpVector2(800, 600));
+}
+
+TEST_F(EventPumpTest, ANewWindowSizeRefitsTheViewEvenInFullScreen) {
+    // Full screen settles after the switch: the size comes later, as a window event.
+    Screen::initViewports();
+    Screen::Viewport& viewport = Screen::viewports().front();
+    viewport.virtualWidth = 640.0f;
+    viewport.virtualHeight = 360.0f;
+    viewport.fitToWindow(1280, 720);
+    int changes = 0;
+    EventConnection changed = SystemEvents::instance().screenChanged.connect(&changes, [](int* n) { ++*n; });
+    appState().fullscreen = true;
+
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 2560, 1080);
+    EXPECT_TRUE(pumpEvents());
+    EXPECT_EQ(viewport.windowWidth, 2560);
+    EXPECT_EQ(viewport.x, 320) << "letterboxed";
+    EXPECT_EQ(viewport.width, 1920);
+    EXPECT_FLOAT_EQ(viewport.scale, 3.0f);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(SettingsHandler::instance().getVector2("Screen.WindowSize"), fpVector2(1280, 720))
+        << "the window's own size setting is kept for leaving full screen";
+
+    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 2560, 1080);
+    EXPECT_TRUE(pumpEvents());
+    EXPECT_EQ(changes, 1) << "the same size again changes nothing";
+    changed.release();
+    Screen::viewports().clear();
 }
 
 TEST_F(EventPumpTest, FocusChangesAreAnnouncedAndKept) {

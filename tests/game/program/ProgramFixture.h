@@ -38,8 +38,9 @@ using namespace std::chrono_literals;
 // window, which would slow every other test on a shared server.
 class VirtualDisplay {
 public:
-    // On a free display number, or on the one named (":5").
-    explicit VirtualDisplay(const std::string& wanted = std::string()) {
+    // On a free display number, or on the one named (":5"); its screen as Xvfb takes it
+    // ("1920x1080x24").
+    explicit VirtualDisplay(const std::string& wanted = std::string(), const std::string& screen = "1280x720x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
         m_pid = fork();
@@ -54,7 +55,7 @@ public:
             const std::string fd = std::to_string(fds[1]);
             std::vector<const char*> arguments = {"Xvfb"};
             if (!wanted.empty()) arguments.push_back(wanted.c_str());
-            for (const char* argument : {"-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp"})
+            for (const char* argument : {"-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"})
                 arguments.push_back(argument);
             arguments.push_back(nullptr);
             execvp("Xvfb", const_cast<char* const*>(arguments.data()));
@@ -251,6 +252,8 @@ inline bool hasSanitizerReport(const std::string& errors) {
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // The virtual X server's screen as Xvfb takes it.
+    explicit ProgramTest(const std::string& screen = "1280x720x24") : display(std::string(), screen) {}
     void SetUp() override { ASSERT_FALSE(display.name().empty()) << "Xvfb did not start"; }
 
     // Every game of the tests gets its own display, user folder and level-editor channel,

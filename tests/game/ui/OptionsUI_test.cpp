@@ -6,7 +6,11 @@
 
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/CheckboxMenuItem.h"
+#include "Framework/menu/LayoutMenuItem.h"
+#include "Framework/menu/MenuItemFactoryRegistry.h"
 #include "Framework/menu/SliderMenuItem.h"
+#include "game/ui/Indicator.h"
+#include "game/ui/IndicatorMenuItem.h"
 #include "game/ui/LanguagesUI.h"
 #include "game/ui/OptionsUI.h"
 #include "tests/game/ui/ScreenFixture.h"
@@ -79,6 +83,18 @@ TEST_F(OptionsTest, AcceptOnASliderLetsLeftAndRightMoveItUntilDown) {
     press(*screen, "Key.Right");
     EXPECT_EQ(screen->current(), Bloom) << "not editing: right jumps to the other column";
     EXPECT_FLOAT_EQ(item<SliderMenuItem>(*screen, Sound).value(), 0.8f);
+}
+
+TEST_F(OptionsTest, ThePromptUnderTheSlidersTellsThatAcceptGrabsOneForLeftAndRight) {
+    // Left and right move between the columns until a slider is grabbed; the screen says so.
+    MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
+    auto screen = open();
+    MenuItemFactoryRegistry::instance().addType<LayoutMenuItem>("indicator");
+    const auto* hint = screen->root().findItemOf<IndicatorMenuItem>("indicator_slider_hint");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->prompt(), nullptr);
+    EXPECT_EQ(hint->prompt()->label(), "adjusts a slider with Left and Right");
+    EXPECT_EQ(hint->prompt()->alignment(), Indicator::RowLeft) << "the key, then the text on its right";
 }
 
 TEST_F(OptionsTest, CancelWhileEditingOnlyEndsTheEditingAndASecondCancelCloses) {

@@ -8,6 +8,7 @@
 #include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
+#include "game/ui/ConfirmationMenu.h"
 #include "game/ui/GameOverUI.h"
 #include "game/ui/LanguagesUI.h"
 #include "game/ui/OptionsUI.h"
@@ -145,6 +146,38 @@ TEST_F(ScreensDrawing, FourScreensInBothLanguages) {
         settle(pause);
         press(pause, "Key.Escape");
         settle(pause);
+    }
+}
+
+// A question asked over the pause menu hides it: inside the question's slate every pixel is
+// what the same question shows over the bare game, so no pause button shows through.
+TEST_F(ScreensDrawing, TheQuestionsOverThePauseMenuHideIt) {
+    ConfirmationMenu alone(*manager, *components, false);
+    settle(alone);
+    const auto bare = draw(alone);
+    save(bare, "question_alone");
+    struct Case {
+        int ups;  // from the continue button
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "main_menu"}, Case{2, "self_destruct"}}) {
+        SCOPED_TRACE(c.name);
+        PauseUI pause(*components, *manager, world);
+        pause.open();
+        settle(pause);
+        for (int i = 0; i < c.ups; ++i) press(pause, "Key.Up");
+        press(pause, "Key.Return");
+        settle(pause);
+        const auto asked = draw(pause);
+        save(asked, std::string("question_over_pause_") + c.name);
+        // The slate's inside, its border and rounded corners left out; the question's own
+        // texts differ, so only rows away from its label are compared.
+        int differing = 0;
+        for (int y = 190; y < 218; ++y) {
+            for (int x = 200; x < 440; ++x) differing += test::nearPixel(at(asked, x, y), at(bare, x, y), 1) ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << "pixels of the question's lower half showing something else";
+        EXPECT_FALSE(test::nearPixel(at(asked, 240, 250), at(bare, 240, 250), 1)) << "the pause menu below the question";
     }
 }
 

@@ -9,9 +9,10 @@ namespace zor::art {
 namespace {
 
 void drawMenuImages(const ImageSaver& save) {
-    // Slate panel behind menus: 60 x 40 units.
+    // Slate panel of the questions: 60 x 40 units. Opaque: a question is often asked over
+    // another menu, whose buttons must not show through it.
     save("panel", draw(180, 120, roundedRect(180, 120, 12),
-                       framed(180, 120, 4, {0.16f, 0.19f, 0.24f, 0.92f}, {0.55f, 0.47f, 0.33f, 1.0f})));
+                       framed(180, 120, 4, {0.16f, 0.19f, 0.24f, 1.0f}, {0.55f, 0.47f, 0.33f, 1.0f})));
     // Lamp-brass button: 48 x 16 units.
     save("button_face", draw(144, 48, roundedRect(144, 48, 9),
                              framed(144, 48, 3, {0.78f, 0.56f, 0.22f, 1.0f}, {0.42f, 0.27f, 0.10f, 1.0f})));

@@ -66,6 +66,62 @@ TEST(ScreenViewport, ScaleOffsetsAndVisibleAreaPerMode) {
     }
 }
 
+TEST(ScreenViewport, FittedToAWindowTheWholeVirtualScreenShowsBetweenBars) {
+    struct Case {
+        int windowWidth, windowHeight;
+        int x, y, width, height;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0, 0, 1920, 1080, "16:9: no bars"},
+        {960, 540, 0, 0, 960, 540, "16:9, smaller"},
+        {2560, 1080, 320, 0, 1920, 1080, "21:9: bars left and right"},
+        {1280, 400, 284, 0, 711, 400, "wide and low: 711.1 pixels rounded"},
+        {700, 700, 0, 153, 700, 394, "square: bars above and below, 393.75 rounded"},
+        {1280, 1024, 0, 152, 1280, 720, "5:4"},
+        {1000, 1, 499, 0, 2, 1, "a window one pixel high keeps a view"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.windowWidth << "x" << c.windowHeight << ": " << c.why);
+        for (const int mode : {int(Screen::ScaleCover), int(Screen::ScaleFit)}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode);
+            Screen::Viewport v;
+            v.virtualWidth = 640.0f;
+            v.virtualHeight = 360.0f;
+            v.scaleMode = mode;
+            v.fitToWindow(c.windowWidth, c.windowHeight);
+            EXPECT_EQ(v.windowWidth, c.windowWidth);
+            EXPECT_EQ(v.windowHeight, c.windowHeight);
+            EXPECT_EQ(v.x, c.x);
+            EXPECT_EQ(v.y, c.y);
+            EXPECT_EQ(v.width, c.width);
+            EXPECT_EQ(v.height, c.height);
+            // Rounding the rectangle to whole pixels leaves less than a pixel of bar or crop.
+            const float pixel = 1.0f / v.scale;
+            EXPECT_NEAR(v.visibleArea.x, 0.0f, pixel);
+            EXPECT_NEAR(v.visibleArea.y, 0.0f, pixel);
+            EXPECT_NEAR(v.visibleArea.w, 640.0f, 2.0f * pixel);
+            EXPECT_NEAR(v.visibleArea.h, 360.0f, 2.0f * pixel);
+        }
+    }
+}
+
+TEST(ScreenViewport, FittedWithoutAVirtualSizeTheViewportIsTheWindow) {
+    Screen::Viewport v;
+    v.fitToWindow(1280, 720);
+    EXPECT_EQ(v.x, 0);
+    EXPECT_EQ(v.y, 0);
+    EXPECT_EQ(v.width, 1280);
+    EXPECT_EQ(v.height, 720);
+    EXPECT_EQ(v.scale, 0.0f) << "nothing to scale yet";
+
+    // A window of no size leaves the previous scale, as updateScale does.
+    Screen::Viewport sized = fullWindow(1920, 1080, 640.0f, 360.0f, 0);
+    sized.fitToWindow(0, 0);
+    EXPECT_EQ(sized.width, 0);
+    EXPECT_FLOAT_EQ(sized.scale, 3.0f);
+}
+
 TEST(ScreenViewport, SnappedAverageScale) {
     // The virtual size equals 1000 x 1000, so both ratios, and their average, equal c.
     struct Case {

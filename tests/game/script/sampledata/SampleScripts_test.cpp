@@ -106,6 +106,36 @@ TEST(SampleScripts, TheVaultTubeTakesTheOwnerOfItsPassToTheDeepVault) {
     EXPECT_EQ(harness->world().level->name, "deepvault");
 }
 
+// Once the pass is owned Wenna strolls near the tube, never within reach of a player at it:
+// a press there rides the tube and starts no talk.
+TEST(SampleScripts, AtTheVaultTubeThePressRidesItWhileWennaStrollsNear) {
+    HarnessOptions options(1, "shalebury");
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    options.gameMovement = true;  // the player's activation of townsfolk
+    GameHarness harness(options);
+    ASSERT_TRUE(harness.runUntilSettled(600));
+    harness.world().progress.items.counts["enable_tube_deepvault"] = 1;
+    harness.runSteps(60);
+    const fpRect tube = shapeNamed(harness, "vault_tube").physicalObject.getBounds();
+    const fpRect stroll = shapeNamed(harness, "tube_stroll").physicalObject.getBounds();
+    ActorObject* wenna = nullptr;
+    for (const auto& [id, object] : harness.world().gameObjects())
+        if (object->name == "wenna") wenna = static_cast<ActorObject*>(object);
+    ASSERT_NE(wenna, nullptr);
+    // The player at the tube's end nearest her stroll, she at the stroll's end nearest it.
+    ActorObject& player = *harness.world().player();
+    const float feet = tube.y + tube.h;
+    player.setPosition({tube.x + tube.w, feet});
+    wenna->setPosition({stroll.x + wenna->definition().collisionBox.w / 2.0f, feet});
+    harness.runSteps(13);  // the target is searched again within 0.2 s
+    EXPECT_EQ(player.activationTargetId, 0) << "no townsperson in reach";
+    stepInside(harness, "vault_tube", true);
+    EXPECT_TRUE(harness.simulator().levelChangePending());
+    EXPECT_EQ(harness.simulator().requestedLevel(), "deepvault");
+    EXPECT_EQ(harness.seams().count("QuestTracking.talkTo wenna"), 0u);
+}
+
 TEST(SampleScripts, TheMinesSavePointSavesOnActivation) {
     const auto harness = playIn("mine1");
     const std::size_t notices = harness->recordings().callsStartingWith("UserInterface.showSavedGameNotice").size();

@@ -4,6 +4,7 @@
 #include "tests/game/simulation/movement/MovementFixture.h"
 
 #include "game/simulation/Simulator.h"
+#include "game/world/entity/Destination.h"
 #include "game/world/level/PatchSet.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,48 @@ TEST(MovementInGame, ThePlayerNextToAVisibleTownspersonTalksToTheNearestOne) {
     harness->runSteps(1);
     EXPECT_EQ(harness->seams().count("QuestTracking.talkTo m_elder"), 1u);
     EXPECT_EQ(player.physicalObject.velocity.x, 0.0f) << "talking stops the player";
+}
+
+// Townsfolk standing together: the one a shown quest marker stands on is talked to, so the
+// press goes to the one the player sees marked; without one, the nearest.
+TEST(MovementInGame, OfTownsfolkTogetherTheOneUnderTheQuestMarkerIsTalkedTo) {
+    enum Marker { NoMarker, OnFarther, OnFartherHidden, BesideBoth };
+    struct Case {
+        Marker marker;
+        bool fartherChosen;
+        const char* why;
+    };
+    const Case cases[] = {
+        {NoMarker, false, "no marker: the nearest"},
+        {OnFarther, true, "the marked one, though a step farther"},
+        {OnFartherHidden, false, "a marker not shown yet marks nobody"},
+        {BesideBoth, false, "a marker on neither: the nearest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto harness = movementGame();
+        World& world = harness->world();
+        ActorObject& player = *world.player();
+        player.setPosition({100.0f, 320.0f});
+        ActorObject& nearer = *world.spawnActor("m_elder", {150.0f, 320.0f}, {1.0f, 0.0f});
+        ActorObject& farther = *world.spawnActor("m_elder", {156.0f, 320.0f}, {1.0f, 0.0f});
+        Destination* marker = nullptr;
+        if (c.marker != NoMarker) {
+            marker = world.spawnDestination(c.marker == BesideBoth ? fpVector2(100.0f, 200.0f) : farther.center());
+            marker->remainingTime = 1000.0f;
+            marker->shown = c.marker != OnFartherHidden;
+        }
+        // As the quest tracker does, the marker follows its townsperson every step.
+        const auto step = [&] {
+            if (marker && c.marker != BesideBoth) marker->setPosition(farther.center());
+            harness->runSteps(1);
+        };
+        for (int i = 0; i < 40; ++i) step();
+        EXPECT_EQ(player.activationTargetId, c.fartherChosen ? farther.id() : nearer.id());
+        player.activatePressed = true;
+        step();
+        EXPECT_EQ(harness->seams().count("QuestTracking.talkTo m_elder"), 1u);
+    }
 }
 
 TEST(MovementInGame, TheStateOf600StepsIsTheSameInEveryRun) {

@@ -1,0 +1,238 @@
+// The real program in the town in windows of other shapes than the view's 16:9, and in full
+// screen on a display of 1920 x 1080: the whole view shows between black bars, with every
+// part of the status display where it belongs, and the "activate" prompt stands right over
+// the miner. Each town is kept as a picture, screenshots/town_<window>.png, for a person to
+// look at.
+
+#include "tests/game/program/DisplayConnection.h"
+#include "tests/game/program/ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace zor::test {
+namespace {
+
+constexpr float ViewWidth = 640.0f;
+constexpr float ViewHeight = 360.0f;
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool near(std::uint32_t pixel, const Rgb& colour, int tolerance) {
+    const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+    return std::abs(r - colour.r) <= tolerance && std::abs(g - colour.g) <= tolerance &&
+           std::abs(b - colour.b) <= tolerance;
+}
+
+// The game window's place on the screen, as the X server has it.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<WindowPlace> windowPlace(const std::string& display) {
+    const std::string command =
+        "DISPLAY=" + display + " xdotool search --name '^Morrowdeep$' getwindowgeometry --shell 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return std::nullopt;
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe.get())) text += buffer;
+    WindowPlace place;
+    int found = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto value = [&](const char* key, int& field) {
+            if (line.rfind(key, 0) != 0) return;
+            field = std::atoi(line.c_str() + std::string(key).size());
+            ++found;
+        };
+        value("X=", place.x);
+        value("Y=", place.y);
+        value("WIDTH=", place.width);
+        value("HEIGHT=", place.height);
+    }
+    if (found != 4) return std::nullopt;
+    return place;
+}
+
+// The 640 x 360 view letterboxed into the window: the screen pixel of a view point.
+struct View {
+    float left = 0.0f, top = 0.0f, scale = 0.0f;
+
+    explicit View(const WindowPlace& window)
+        : scale(std::min(float(window.width) / ViewWidth, float(window.height) / ViewHeight)) {
+        left = float(window.x) + (float(window.width) - ViewWidth * scale) / 2.0f;
+        top = float(window.y) + (float(window.height) - ViewHeight * scale) / 2.0f;
+    }
+    std::uint32_t at(const ScreenImage& screen, float x, float y) const {
+        const int px = std::clamp(int(left + x * scale), 0, screen.width - 1);
+        const int py = std::clamp(int(top + y * scale), 0, screen.height - 1);
+        return screen.pixels[std::size_t(py) * std::size_t(screen.width) + std::size_t(px)];
+    }
+};
+
+void saveScreen(const ScreenImage& screen, const std::string& name) {
+    fs::create_directories("screenshots");
+    spriteset::RgbaImage image(screen.width, screen.height);
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const std::uint32_t p = screen.pixels[std::size_t(y) * std::size_t(screen.width) + std::size_t(x)];
+            std::uint8_t* out = image.at(x, y);
+            out[0] = std::uint8_t(p >> 16), out[1] = std::uint8_t(p >> 8), out[2] = std::uint8_t(p), out[3] = 255;
+        }
+    spriteset::writePngFile("screenshots/" + name + ".png", image);
+}
+
+// Where the status display's parts are in the view, each by a colour of its own.
+void expectTheStatusDisplayWhole(const ScreenImage& screen, const View& view) {
+    struct Part {
+        float x, y;
+        Rgb colour;
+        const char* what;
+    };
+    const Part parts[] = {
+        {38.0f, 12.5f, {215, 51, 37}, "the health bar, top left"},
+        {38.0f, 25.0f, {48, 145, 220}, "the water bar below it"},
+        {595.0f, 12.5f, {234, 168, 41}, "the lamp bar, top right"},
+        {600.0f, 292.0f, {255, 252, 198}, "the town on the minimap, bottom right"},
+    };
+    for (const Part& part : parts)
+        EXPECT_TRUE(near(view.at(screen, part.x, part.y), part.colour, 24))
+            << part.what << " at " << part.x << ";" << part.y << ": " << std::hex << view.at(screen, part.x, part.y);
+    // The brass rim of the inventory bar, somewhere along the bottom in the middle.
+    bool rim = false;
+    for (float y = 300.0f; y < 345.0f && !rim; y += 0.25f) rim = near(view.at(screen, 450.0f, y), {135, 112, 76}, 24);
+    EXPECT_TRUE(rim) << "the inventory bar's rim, bottom middle";
+}
+
+// Whether the key cap of the prompt, with its letter, stands right over a point of the
+// miner's yellow helmet (a quest marker is yellow too, but nothing stands over it).
+bool promptOverTheMiner(const ScreenImage& screen, const View& view) {
+    const auto promptOver = [&](float hx, float hy) {
+        int cap = 0, letter = 0;
+        for (float y = hy - 30.0f; y < hy - 12.0f; y += 0.5f)
+            for (float x = hx - 8.0f; x < hx + 8.0f; x += 0.5f) {
+                const std::uint32_t p = view.at(screen, x, y);
+                cap += near(p, {77, 71, 66}, 8) ? 1 : 0;
+                letter += near(p, {255, 255, 255}, 20) ? 1 : 0;
+            }
+        return cap >= 100 && letter >= 3;
+    };
+    for (float y = 40.0f; y < 310.0f; y += 1.0f)
+        for (float x = 0.0f; x < ViewWidth; x += 1.0f)
+            if (near(view.at(screen, x, y), {252, 209, 51}, 14) && promptOver(x, y)) return true;
+    return false;
+}
+
+class ProgramWindowSizes : public ProgramTest {
+protected:
+    explicit ProgramWindowSizes(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
+
+    // Into the town of a new game in a window of the settings' choice; false, with the
+    // failure noted, when the game does not get there.
+    bool playInTown(const std::string& settings) {
+        user.write("settings.xml", "<Settings>" + settings + "</Settings>");
+        game = std::make_unique<GameProcess>(fs::current_path(), environment(),
+                                             std::vector<std::string>{"-set", "Screen.VSync", "0"}, errors(), log());
+        if (!waitUntilShown(*game, log())) {
+            ADD_FAILURE() << readText(log()) << readText(errors());
+            return false;
+        }
+        if (!playFromTheMenus(*game, log())) return false;
+        // The level's fade in.
+        std::this_thread::sleep_for(3s);
+        return true;
+    }
+
+    // The town as it shows: the window's place, the status display whole, the bars beside
+    // the view black, and the prompt over the miner once the miner walks up to something.
+    void expectTheTownWhole(const std::string& name, const WindowPlace& expected) {
+        DisplayConnection connection(display.name());
+        ASSERT_TRUE(connection.open());
+        const std::optional<WindowPlace> window = windowPlace(display.name());
+        ASSERT_TRUE(window) << "no game window";
+        EXPECT_EQ(window->x, expected.x);
+        EXPECT_EQ(window->y, expected.y);
+        EXPECT_EQ(window->width, expected.width);
+        EXPECT_EQ(window->height, expected.height);
+        const View view(*window);
+        ScreenImage screen = connection.screen();
+        saveScreen(screen, "town_" + name);
+        expectTheStatusDisplayWhole(screen, view);
+        // Just outside the view, inside the window: the letterbox's black.
+        const auto black = [&](int x, int y) {
+            return screen.pixels[std::size_t(y) * std::size_t(screen.width) + std::size_t(x)] == 0u;
+        };
+        const int left = int(view.left), right = int(view.left + ViewWidth * view.scale);
+        const int top = int(view.top), bottom = int(view.top + ViewHeight * view.scale);
+        const int middleX = window->x + window->width / 2, middleY = window->y + window->height / 2;
+        if (left - window->x >= 2) {
+            EXPECT_TRUE(black(left - 2, middleY)) << "the left bar";
+            EXPECT_TRUE(black(right + 1, middleY)) << "the right bar";
+        }
+        if (top - window->y >= 2) {
+            EXPECT_TRUE(black(middleX, top - 2)) << "the top bar";
+            EXPECT_TRUE(black(middleX, bottom + 1)) << "the bottom bar";
+        }
+        // Wenna stands beside the arrival and the hatch lies further east: the miner walks
+        // east in short strokes until something can be activated.
+        bool prompted = promptOverTheMiner(screen, view);
+        for (int stroke = 0; stroke < 20 && !prompted && game->running(); ++stroke) {
+            holdKey("Right", 150ms);
+            std::this_thread::sleep_for(300ms);
+            screen = connection.screen();
+            prompted = promptOverTheMiner(screen, view);
+        }
+        saveScreen(screen, "prompt_" + name);
+        EXPECT_TRUE(prompted) << "no prompt right over the miner; see screenshots/prompt_" << name << ".png";
+        EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    }
+
+    fs::path errors() const { return output / "stderr.txt"; }
+    fs::path log() const { return output / "log.txt"; }
+
+    std::unique_ptr<GameProcess> game;
+};
+
+std::string windowSize(int width, int height) {
+    return "<Setting Key=\"Screen.WindowSize\" Value=\"" + std::to_string(width) + ";" + std::to_string(height) +
+           "\"/>";
+}
+
+// Centred on the 1280 x 720 screen, as the window opens.
+WindowPlace centred(int width, int height) { return {(1280 - width) / 2, (720 - height) / 2, width, height}; }
+
+TEST_F(ProgramWindowSizes, ASquareWindowShowsTheWholeTownBetweenBarsAboveAndBelow) {
+    ASSERT_TRUE(playInTown(windowSize(700, 700)));
+    expectTheTownWhole("700x700", centred(700, 700));
+}
+
+TEST_F(ProgramWindowSizes, AWideLowWindowShowsTheWholeTownBetweenBarsLeftAndRight) {
+    ASSERT_TRUE(playInTown(windowSize(1280, 400)));
+    expectTheTownWhole("1280x400", centred(1280, 400));
+}
+
+class ProgramFullScreen : public ProgramWindowSizes {
+protected:
+    ProgramFullScreen() : ProgramWindowSizes("1920x1080x24") {}
+};
+
+// The window opens at its own size and goes full screen over the display (there is no
+// window manager on the virtual server to do it), the view scaled to the display's size.
+TEST_F(ProgramFullScreen, FullScreenOnA1920By1080DisplayShowsTheWholeTownAtThreeTimesItsSize) {
+    ASSERT_TRUE(playInTown(windowSize(1280, 720) + "<Setting Key=\"Screen.Fullscreen\" Value=\"1\"/>"));
+    expectTheTownWhole("fullscreen_1920x1080", {0, 0, 1920, 1080});
+}
+
+} // namespace
+} // namespace zor::test

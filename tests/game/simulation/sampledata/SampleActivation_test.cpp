@@ -1,0 +1,101 @@
+// What "activate" reaches in the sample town: the hatch leads down wherever the player
+// stands on it, also with a townsperson right beside, and Brannoc is talked to beside it.
+
+#include "game/simulation/Simulator.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/level/Level.h"
+#include "game/world/level/PatchLibraryTables.h"
+
+#include "tests/support/game/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace zor {
+namespace {
+
+using test::GameHarness;
+using test::HarnessOptions;
+
+constexpr float Cell = 40.0f;
+
+std::unique_ptr<GameHarness> town() {
+    HarnessOptions options(1, "shalebury");
+    options.sampleData = true;
+    options.gameMovement = true;  // the player's own steps, activation among them
+    auto harness = std::make_unique<GameHarness>(options);
+    harness->runSteps(40);  // nothing can be activated in a level's first half second
+    return harness;
+}
+
+// The hatch's tiles in the town's main layer: left and right edge and top, in pixels.
+struct Span {
+    float left = std::numeric_limits<float>::max();
+    float right = 0.0f;
+    float top = std::numeric_limits<float>::max();
+};
+Span hatchOf(const Level& level) {
+    Span hatch;
+    const TileLayerGrid& layer = level.mainLayer();
+    for (std::int32_t row = 0; row < layer.height; ++row)
+        for (std::int32_t column = 0; column < layer.width; ++column) {
+            const std::size_t type = layer.at(column, row) & 0x7FF;
+            if (type >= level.library->tileTypes.size() || level.library->tileTypes[type].texture != "hatch") continue;
+            hatch.left = std::min(hatch.left, float(column) * Cell);
+            hatch.right = std::max(hatch.right, float(column + 1) * Cell);
+            hatch.top = std::min(hatch.top, float(row) * Cell);
+        }
+    return hatch;
+}
+
+ActorObject& townsperson(World& world, const std::string& name) {
+    for (const auto& [id, object] : world.gameObjects())
+        if (object->kind() == GameObjectKind::Actor && static_cast<ActorObject*>(object)->definition().name == name)
+            return *static_cast<ActorObject*>(object);
+    throw std::runtime_error("no " + name + " in the town");
+}
+
+TEST(SampleActivation, TheWholeHatchLeadsDownAlsoWithATownspersonBeside) {
+    const Span hatch = hatchOf(*town()->world().level);
+    ASSERT_EQ(hatch.right - hatch.left, 6 * Cell) << "the town's hatch of six tiles";
+    // The player's feet from the hatch's left edge to its right one.
+    for (const float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        const float x = hatch.left + 2.0f + share * (hatch.right - hatch.left - 4.0f);
+        SCOPED_TRACE(::testing::Message() << "at " << x << " of " << hatch.left << " to " << hatch.right);
+        auto harness = town();
+        World& world = harness->world();
+        ActorObject& player = *world.player();
+        player.setPosition({x, hatch.top});
+        townsperson(world, "crake").setPosition({x + 8.0f, hatch.top});
+        harness->runSteps(13);  // the target is searched again within 0.2 s
+        player.activatePressed = true;
+        harness->runSteps(1);
+        EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
+        EXPECT_EQ(harness->seams().count("QuestTracking.talkTo crake"), 0u) << "one press, one thing";
+    }
+}
+
+TEST(SampleActivation, BrannocBesideTheHatchIsTalkedTo) {
+    auto harness = town();
+    World& world = harness->world();
+    const Span hatch = hatchOf(*world.level);
+    ActorObject& brannoc = townsperson(world, "brannoc");
+    EXPECT_GT(brannoc.getPosition().x - brannoc.definition().collisionBox.w / 2.0f, hatch.right)
+        << "his place is off the hatch";
+    ActorObject& player = *world.player();
+    player.setPosition({brannoc.getPosition().x - 20.0f, hatch.top});
+    harness->runSteps(13);
+    player.activatePressed = true;
+    harness->runSteps(1);
+    EXPECT_EQ(harness->seams().count("QuestTracking.talkTo brannoc"), 1u);
+    EXPECT_EQ(harness->simulator().requestedLevel(), "");
+}
+
+} // namespace
+} // namespace zor
