@@ -129,6 +129,48 @@ TEST_F(InventoryBar, TheWorthOfEachSlotStandsOnThePlateAndTheHaulAboveIt) {
     }
 }
 
+// The selected item's line names the selected slot, so it stands centred over that slot
+// wherever the pouch's capacity puts it (over the first of three slots it is 40 units left
+// of the bar's middle), and the longest line a real stack gives, a full stack of the deepest
+// gem, reads on one line inside the view in each language.
+TEST_F(InventoryBar, TheSelectedItemsLineStandsOverTheSelectedSlotOnOneLineInsideTheView) {
+    const float barMiddle = nodeX(screen->root().findItem("label_slots"));
+    auto* line = screen->root().findItemOf<LabelMenuItem>("label_selected");
+    ASSERT_NE(line, nullptr);
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization->setLanguage(language));
+        screen->refreshTexts();
+        struct Case {
+            std::int32_t capacity;
+            std::int32_t slot;
+        };
+        for (const Case c : {Case{3, 0}, Case{3, 2}, Case{9, 0}, Case{9, 4}, Case{9, 8}}) {
+            SCOPED_TRACE(std::string(language) + ", slot " + std::to_string(c.slot) + " of " +
+                         std::to_string(c.capacity));
+            world.progress.inventory.capacity = c.capacity;
+            fill(std::size_t(c.slot), "glimmer_shard", 5);
+            step();
+            screen->selectSlot(c.slot);
+            step(0.5f);
+            ASSERT_FLOAT_EQ(screen->zoom(), 1.0f);
+            if (c.capacity == 3 && c.slot == 0) {
+                EXPECT_FLOAT_EQ(nodeX(line), barMiddle - 40.0f);
+            }
+            const fpRect box = line->getHitBounds();
+            const fpRect slot = screen->slot(c.slot)->getHitBounds();
+            EXPECT_NEAR(box.x + box.w / 2.0f, slot.x + slot.w / 2.0f, 0.01f);
+            const fpRect text = line->getTextBounds();
+            EXPECT_NEAR(box.x + text.x + text.w / 2.0f, box.x + box.w / 2.0f, 1.0f) << "centred in its box";
+            EXPECT_LE(text.h, box.h) << "one line: " << line->textMesh()->text;
+            EXPECT_GE(box.x + text.x, 0.0f) << "inside the view's left edge";
+            EXPECT_LE(box.x + text.right(), 640.0f) << "inside the view's right edge";
+            screen->clearSelection();
+            world.progress.inventory.slots.clear();
+            step(0.5f);
+        }
+    }
+}
+
 TEST_F(InventoryBar, SteppingLeftFromTheFirstSlotSelectsTheLastAndAHeldDirectionWaitsForRelease) {
     EXPECT_TRUE(press("Key.I"));
     EXPECT_EQ(screen->selectedSlot(), 0);
