@@ -63,16 +63,19 @@ TEST_F(BannerTest, NoDisplayTimeClosesInTheFirstIdleStep) {
 }
 
 // A banner up while the language changes shows its lines in the new language from its
-// next update on, header and item alike.
+// next update on, header and item alike. The secret banner's header is a line of its own
+// in each language, never the text under it again.
 TEST_F(BannerTest, TheTextsFollowALanguageChangeWhileShown) {
     TextBannerUI banner(*components, *ui, "found_secret_header", "found_secret", "banner_quest", 2.0f);
     run(banner, 0.1f);
     const std::string englishHeader = textOf(banner, "label_header");
+    EXPECT_NE(englishHeader, textOf(banner, "label_item"));
     ASSERT_TRUE(localization->setLanguage("de"));
     run(banner, 0.1f);
     EXPECT_EQ(textOf(banner, "label_header"), localLine("found_secret_header"));
     EXPECT_EQ(textOf(banner, "label_item"), localLine("found_secret"));
     EXPECT_NE(textOf(banner, "label_header"), englishHeader);
+    EXPECT_NE(textOf(banner, "label_header"), textOf(banner, "label_item"));
 }
 
 TEST_F(BannerTest, EmptyTextsKeepTheLayoutsOwn) {
