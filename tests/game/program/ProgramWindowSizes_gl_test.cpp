@@ -4,6 +4,7 @@
 // the miner. Each town is kept as a picture, screenshots/town_<window>.png, for a person to
 // look at.
 
+#include "Framework/core/math/Vector.h"
 #include "tests/game/program/DisplayConnection.h"
 #include "tests/game/program/ProgramFixture.h"
 
@@ -109,10 +110,16 @@ void expectTheStatusDisplayWhole(const ScreenImage& screen, const View& view) {
     for (const Part& part : parts)
         EXPECT_TRUE(near(view.at(screen, part.x, part.y), part.colour, 24))
             << part.what << " at " << part.x << ";" << part.y << ": " << std::hex << view.at(screen, part.x, part.y);
-    // The brass rim of the inventory bar, somewhere along the bottom in the middle.
-    bool rim = false;
-    for (float y = 300.0f; y < 345.0f && !rim; y += 0.25f) rim = near(view.at(screen, 450.0f, y), {135, 112, 76}, 24);
-    EXPECT_TRUE(rim) << "the inventory bar's rim, bottom middle";
+    // A thin rim of its colour somewhere between two view points.
+    const auto rimBetween = [&](fpVector2 from, fpVector2 to, const Rgb& colour) {
+        for (float t = 0.0f; t <= 1.0f; t += 0.005f)
+            if (near(view.at(screen, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t), colour, 24))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(rimBetween({27.0f, 45.0f}, {32.0f, 45.0f}, {140, 124, 95})) << "the weapon slot's rim, top left";
+    // Somewhere along the bottom in the middle, wherever the bar's plate puts it.
+    EXPECT_TRUE(rimBetween({450.0f, 300.0f}, {450.0f, 345.0f}, {135, 112, 76})) << "the inventory bar's rim";
 }
 
 // Whether the key cap of the prompt, with its letter, stands right over a point of the
