@@ -363,12 +363,12 @@ protected:
         return logged();
     }
 
-    // Walks the front end as a player does, from the logos into the town of a new game:
-    // the logos skipped, "select profile" in the main menu, the first slot, the intro
+    // Walks the front end as a player does, from the logos into the in-game state of a new
+    // game: the logos skipped, "select profile" in the main menu, the first slot, the intro
     // skipped with the skip key (a slot that has seen it goes straight into the game). Each
-    // screen is waited for by its line in the log; false, with the failure noted, when one
-    // never comes.
-    bool playFromTheMenus(GameProcess& game, const fs::path& log) const {
+    // screen is waited for by its line in the log, and no key is pressed after the last;
+    // false, with the failure noted, when one never comes.
+    bool walkIntoTheGame(GameProcess& game, const fs::path& log) const {
         const std::vector<std::pair<std::string, std::string>> walk = {
             {"Return", "Opened screen main menu"},
             {"Return", "Opened screen menu_save"},
@@ -380,6 +380,11 @@ protected:
             ADD_FAILURE() << "never logged \"" << line << "\":\n" << readText(log);
             return false;
         }
+        return true;
+    }
+    // The same walk on into the town, once the game is built.
+    bool playFromTheMenus(GameProcess& game, const fs::path& log) const {
+        if (!walkIntoTheGame(game, log)) return false;
         const auto built = [&] { return contains(readText(log), "Game built and handed back"); };
         if (game.waitUntil(built, 120s) && built()) return true;
         ADD_FAILURE() << "the game was not built:\n" << readText(log);
