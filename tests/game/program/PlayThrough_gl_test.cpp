@@ -62,13 +62,20 @@ protected:
     std::string failureText() const { return logText() + readText(errors()); }
 
     // Presses the key until the log holds one more of the line than before; false when it
-    // never does.
+    // never does. A press is repeated only once the program has logged nothing for a while:
+    // a press it took may take long to show its screen on a busy machine (the logos' fade,
+    // the menus' loading), and a second press would reach that screen and go on past it.
     bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line) {
         const std::size_t before = occurrences(logText(), line);
         const auto logged = [&] { return occurrences(logText(), line) > before; };
         for (int attempt = 0; attempt < 30 && game.running() && !logged(); ++attempt) {
             pressKey(key);
-            game.waitUntil(logged, 2s);
+            std::size_t size = logText().size();
+            for (int quiet = 0; quiet < 10 && !logged(); ++quiet) {
+                game.waitUntil(logged, 2s);
+                if (logText().size() == size) break;
+                size = logText().size();
+            }
         }
         return logged();
     }
