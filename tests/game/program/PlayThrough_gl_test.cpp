@@ -62,17 +62,20 @@ protected:
     std::string failureText() const { return logText() + readText(errors()); }
 
     // Presses the key until the log holds one more of the line than before; false when it
-    // never does. A press is repeated only once the program has logged nothing for a while:
-    // a press it took may take long to show its screen on a busy machine (the logos' fade,
-    // the menus' loading), and a second press would reach that screen and go on past it.
-    bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line) {
+    // never does. A press is repeated only once the program has logged nothing for the
+    // patience: a press it took may take long to show its screen on a busy machine (the
+    // logos' fade, a menu's outro), and a second press would reach that screen and go on
+    // past it. A conversation's skip wants its second press within 3 s, hence the short
+    // patience by default.
+    bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
+                                 std::chrono::seconds patience = 2s) {
         const std::size_t before = occurrences(logText(), line);
         const auto logged = [&] { return occurrences(logText(), line) > before; };
         for (int attempt = 0; attempt < 30 && game.running() && !logged(); ++attempt) {
             pressKey(key);
             std::size_t size = logText().size();
             for (int quiet = 0; quiet < 10 && !logged(); ++quiet) {
-                game.waitUntil(logged, 2s);
+                game.waitUntil(logged, patience);
                 if (logText().size() == size) break;
                 size = logText().size();
             }
@@ -142,11 +145,12 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Started state Logos"); }, 120s)) << failureText();
     keepScreen(game, "logos");
 
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen main menu")) << failureText();
+    // The front end's changes log nothing until the next screen shows.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen main menu", 8s)) << failureText();
     keepScreen(game, "main-menu");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_save")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_save", 8s)) << failureText();
     keepScreen(game, "slots");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Started state Intro")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Started state Intro", 8s)) << failureText();
     keepScreen(game, "intro");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
     keepScreen(game, "town");
