@@ -84,16 +84,21 @@ protected:
     }
     // Walks with the key in short strokes, trying "activate" after each, until the log holds
     // the line (as a door, an exit or the one townsperson wanted leads on); a talk with
-    // anyone else met on the way is left, and their shop too. False when the line never comes.
+    // anyone else met on the way is left, and their shop too, and a longer stroke then takes
+    // the player past them: a townsperson strolling the same way stays the nearest for
+    // short strokes. False when the line never comes.
     bool walkUntilLogged(GameProcess& game, const std::string& key, const std::string& line) {
         const std::size_t before = occurrences(logText(), line);
         const auto logged = [&] { return occurrences(logText(), line) > before; };
+        std::chrono::milliseconds stroke = 120ms;
         for (int attempt = 0; attempt < 80 && game.running() && !logged(); ++attempt) {
             const std::size_t talks = occurrences(logText(), "Started conversation ");
-            holdKey(key, 120ms);
+            holdKey(key, stroke);
             pressKey("e");
             game.waitUntil(logged, 1s);
-            if (!logged() && occurrences(logText(), "Started conversation ") > talks && !leaveTalk(game)) return false;
+            const bool metAnother = !logged() && occurrences(logText(), "Started conversation ") > talks;
+            if (metAnother && !leaveTalk(game)) return false;
+            stroke = metAnother ? 500ms : 120ms;
         }
         return logged();
     }
