@@ -61,16 +61,14 @@ protected:
     std::string logText() const { return readText(log()); }
     std::string failureText() const { return logText() + readText(errors()); }
 
-    // Presses the key until the log holds one more of the line than before; false when it
-    // never does. A press is repeated only once the program has logged nothing for the
-    // patience: a press it took may take long to show its screen on a busy machine (the
-    // logos' fade, a menu's outro), and a second press would reach that screen and go on
-    // past it. A conversation's skip wants its second press within 3 s, hence the short
-    // patience by default.
-    bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
-                                 std::chrono::seconds patience = 2s) {
-        const std::size_t before = occurrences(logText(), line);
-        const auto logged = [&] { return occurrences(logText(), line) > before; };
+    // Presses the key until the log holds the line `times` times; false when it never does.
+    // A press is repeated only once the program has logged nothing for the patience: a press
+    // it took may take long to show its screen on a busy machine (the logos' fade, a menu's
+    // outro), and a second press would reach that screen and go on past it. A conversation's
+    // skip wants its second press within 3 s, hence the short patience by default.
+    bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
+                               std::chrono::seconds patience = 2s) {
+        const auto logged = [&] { return occurrences(logText(), line) >= times; };
         for (int attempt = 0; attempt < 30 && game.running() && !logged(); ++attempt) {
             pressKey(key);
             std::size_t size = logText().size();
@@ -82,16 +80,25 @@ protected:
         }
         return logged();
     }
-    // Walks with the key in short strokes, trying "activate" after each, until the log holds
-    // the line (as a door, an exit or the one townsperson wanted leads on); a talk with
-    // anyone else met on the way is left, and their shop too, and a longer stroke then takes
-    // the player past them: a townsperson strolling the same way stays the nearest for
-    // short strokes. False when the line never comes.
-    bool walkUntilLogged(GameProcess& game, const std::string& key, const std::string& line) {
+    // The same until the log holds one more of the line than before.
+    bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
+                                 std::chrono::seconds patience = 2s) {
+        return pressUntilLoggedTimes(game, key, line, occurrences(logText(), line) + 1, patience);
+    }
+    // Walks one way ("Left" or "Right") in short strokes, trying "activate" after each,
+    // until the log holds the line (as a door, an exit or the one townsperson wanted leads
+    // on). A talk with anyone else met on the way is left, and their shop too, and a longer
+    // stroke then takes the player past them: a townsperson strolling the same way stays the
+    // nearest for short strokes. After a sweep of strokes without the line the walk turns
+    // back, as the townsperson wanted may have strolled past behind the player. False when
+    // the line never comes.
+    bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line) {
         const std::size_t before = occurrences(logText(), line);
         const auto logged = [&] { return occurrences(logText(), line) > before; };
+        std::string key = way;
         std::chrono::milliseconds stroke = 120ms;
         for (int attempt = 0; attempt < 80 && game.running() && !logged(); ++attempt) {
+            if (attempt > 0 && attempt % 20 == 0) key = key == "Right" ? "Left" : "Right";
             const std::size_t talks = occurrences(logText(), "Started conversation ");
             holdKey(key, stroke);
             pressKey("e");
@@ -102,10 +109,12 @@ protected:
         }
         return logged();
     }
-    // Skips the talk shown and closes the shop it may end in; false when either stays.
+    // Skips the talk shown and closes the shop it may end in; false when either stays. The
+    // skip is pressed twice in one go: the second press must follow within 3 s, which
+    // separate presses on a busy machine miss.
     bool leaveTalk(GameProcess& game) {
         const std::size_t shops = occurrences(logText(), "Opened screen menu_items");
-        if (!pressUntilAnotherLogged(game, "Escape", "Finished conversation ")) return false;
+        if (!pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation ")) return false;
         if (game.waitUntil([&] { return occurrences(logText(), "Opened screen menu_items") > shops; }, 3s) &&
             occurrences(logText(), "Opened screen menu_items") > shops)
             return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
@@ -150,12 +159,13 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Started state Logos"); }, 120s)) << failureText();
     keepScreen(game, "logos");
 
-    // The front end's changes log nothing until the next screen shows.
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen main menu", 8s)) << failureText();
+    // The front end's changes log nothing until the next screen shows; the logos also end
+    // by themselves, maybe before the key.
+    ASSERT_TRUE(pressUntilLoggedTimes(game, "Return", "Opened screen main menu", 1, 8s)) << failureText();
     keepScreen(game, "main-menu");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_save", 8s)) << failureText();
+    ASSERT_TRUE(pressUntilLoggedTimes(game, "Return", "Opened screen menu_save", 1, 8s)) << failureText();
     keepScreen(game, "slots");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Started state Intro", 8s)) << failureText();
+    ASSERT_TRUE(pressUntilLoggedTimes(game, "Return", "Started state Intro", 1, 8s)) << failureText();
     keepScreen(game, "intro");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
     keepScreen(game, "town");
@@ -171,7 +181,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     holdKey("Right", 400ms);
     ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Opened screen message_continue")) << failureText();
     keepScreen(game, "wenna");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
     keepScreen(game, "shop");
 
     // Browsing down to her lamps; a fresh player cannot pay for them, and Wenna says so.
@@ -222,7 +232,8 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     holdKey("Right", 4500ms);
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Started conversation isolde_trade")) << failureText();
     keepScreen(game, "isolde");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Finished conversation isolde_trade")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade"))
+        << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Sold the goods carried for "); }, 30s))
         << failureText();
     keepScreen(game, "sale");
