@@ -80,8 +80,10 @@ void GameSession::Files::write() const {
         writeBackedUpFile(FileName, sessionText.data(), sessionText.size(),
                           [](const ByteArray& data, std::size_t size) { return parseSession(data, size).has_value(); },
                           &sessionError);
-    if (!profileWritten || !sessionWritten)
-        throw CheckReleaseError("Could not save session! " + (profileWritten ? sessionError : profileError));
+    if (!sessionWritten)
+        throw CheckReleaseError("Could not save session! " + sessionError +
+                                (profileWritten ? std::string() : "; nor the profile settings: " + profileError));
+    if (!profileWritten) throw ProfileSettingsNotSaved(profileError);
 }
 
 void GameSession::selectProfile(std::int32_t slot, bool create) {
@@ -97,9 +99,17 @@ void GameSession::selectProfile(std::int32_t slot, bool create) {
 
 void GameSession::eraseProfile(std::int32_t slot) {
     profiles[checkedSlot(slot)] = ProfileSlot();
-    save();
+    // The files go once the session records the slot as empty, though the current slot's
+    // profile settings could not be written with it.
+    std::optional<ProfileSettingsNotSaved> profileNotSaved;
+    try {
+        save();
+    } catch (const ProfileSettingsNotSaved& error) {
+        profileNotSaved = error;
+    }
     for (const std::string& name : {profileFileName(slot), savegameFileName(slot)}) deleteUserFile(name);
     for (const std::string& name : {profileFileName(slot), savegameFileName(slot)}) deleteUserFile(name + ".backup");
+    if (profileNotSaved) throw *profileNotSaved;
 }
 
 std::string GameSession::profileFileName(std::int32_t slot) {

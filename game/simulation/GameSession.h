@@ -4,6 +4,8 @@
 // its profile settings in "profile_<slot>.xml" and its world save in "savegame_<slot>.dat",
 // all with ".backup" copies. Main thread only.
 
+#include "Framework/core/Errors.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -38,7 +40,8 @@ public:
     bool load();
     // Writes the current slot's profile settings when it exists, then "session.xml", whose
     // present version becomes the ".backup" only when it reads. Throws CheckReleaseError
-    // "Could not save session!" with the cause when either could not be written.
+    // "Could not save session!" with the cause when the session could not be written, and
+    // ProfileSettingsNotSaved when it was but the profile settings were not.
     void save() const;
     // The files save writes, made where the session and the settings are kept (the main
     // thread); `write` writes them from any thread, as save does.
@@ -56,7 +59,8 @@ public:
     // settings keep their values. Throws std::out_of_range for a slot outside 0 to 2.
     void selectProfile(std::int32_t slot, bool create);
     // Clears the slot and saves (the current slot stays), then deletes its profile file, its
-    // world save and both ".backup" copies. Throws std::out_of_range for a slot outside 0 to 2.
+    // world save and both ".backup" copies. Throws std::out_of_range for a slot outside 0 to 2
+    // and what save throws (after the deletions when only the profile settings failed).
     void eraseProfile(std::int32_t slot);
 
     static std::string profileFileName(std::int32_t slot);
@@ -69,6 +73,17 @@ public:
 
     std::array<ProfileSlot, ProfileCount> profiles{};
     std::int32_t currentProfile = 0;  // 0 to 2
+};
+
+// The session file was written, the profile settings were not: the progress is saved, so
+// the game goes on (a warning, not an error).
+class ProfileSettingsNotSaved : public CheckReleaseError {
+public:
+    // `cause`: the profile file's path and why it could not be written.
+    explicit ProfileSettingsNotSaved(const std::string& cause)
+        : CheckReleaseError("The session was saved; the profile settings were not: " + cause), cause(cause) {}
+
+    std::string cause;
 };
 
 // The program's one session, made at system initialisation and kept until the end.

@@ -342,6 +342,71 @@ TEST_F(GameSessionTest, AFailedWriteThrowsAndNamesTheFile) {
     }
 }
 
+TEST_F(GameSessionTest, AProfileFileThatCannotBeWrittenIsToldApartFromASessionThatCannotBe) {
+    struct Case {
+        const char* what;
+        bool profileBlocked;
+        bool sessionBlocked;
+        const char* error;  // the start of the error's text; null for none
+        bool partial;       // the error is ProfileSettingsNotSaved
+    };
+    const Case cases[] = {
+        {"both written", false, false, nullptr, false},
+        {"the profile settings alone not", true, false, "The session was saved; the profile settings were not: ", true},
+        {"the session alone not", false, true, "Could not save session! ", false},
+        {"neither", true, true, "Could not save session! ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
+        initFileSystem("BundlePC");
+        // A folder in a file's place: no write can replace it.
+        if (c.profileBlocked) std::filesystem::create_directory(folder / "profile_1.xml");
+        if (c.sessionBlocked) std::filesystem::create_directory(folder / "session.xml");
+        GameSession session;
+        session.selectProfile(1, true);
+        session.currentSlot() = FullSlot;
+        std::string error;
+        bool partial = false;
+        try {
+            session.save();
+        } catch (const ProfileSettingsNotSaved& notSaved) {
+            error = notSaved.what();
+            partial = true;
+            EXPECT_EQ(notSaved.cause, (folder / "profile_1.xml").string() + ": Is a directory");
+        } catch (const CheckReleaseError& failed) {
+            error = failed.what();
+        }
+        if (!c.error) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(partial, c.partial) << error;
+        EXPECT_EQ(error.find("profile_1.xml") != std::string::npos, c.profileBlocked) << error;
+        EXPECT_EQ(error.find("session.xml") != std::string::npos, c.sessionBlocked) << error;
+        if (c.sessionBlocked) continue;
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.profiles[1], FullSlot) << "the session was written";
+    }
+}
+
+TEST_F(GameSessionTest, ErasingAnotherSlotDeletesItsFilesThoughTheCurrentProfileCannotBeWritten) {
+    std::filesystem::create_directory(user / "profile_0.xml");
+    for (const char* name : {"profile_2.xml", "savegame_2.dat", "savegame_2.dat.backup"}) user.write(name, "x");
+    GameSession session;
+    session.profiles[2] = FullSlot;
+    session.selectProfile(0, true);
+    EXPECT_THROW(session.eraseProfile(2), ProfileSettingsNotSaved);
+    for (const char* name : {"profile_2.xml", "savegame_2.dat", "savegame_2.dat.backup"})
+        EXPECT_FALSE(exists(name)) << name;
+    GameSession read;
+    ASSERT_TRUE(read.load());
+    EXPECT_EQ(read.profiles[2], Slot());
+}
+
 TEST_F(GameSessionTest, TheBackupIsRotatedOnlyFromAReadableSession) {
     GameSession session;
     session.profiles[0].maxDepth = 1;
