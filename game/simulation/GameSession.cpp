@@ -25,8 +25,8 @@ std::size_t checkedSlot(std::int32_t slot) {
     return std::size_t(slot);
 }
 
-std::optional<GameSession> parseSession(const ByteArray& data, std::size_t size) {
-    return parseSessionText(reinterpret_cast<const char*>(data.get()), size);
+std::optional<GameSession> parseSession(const ByteArray& data, std::size_t size, RangeNotes* notes = nullptr) {
+    return parseSessionText(reinterpret_cast<const char*>(data.get()), size, notes);
 }
 
 } // namespace
@@ -39,8 +39,9 @@ bool GameSession::ProfileSlot::operator==(const ProfileSlot& other) const {
 
 bool GameSession::load() {
     std::optional<GameSession> read;
-    const BackedUpLoad load = loadBackedUpFile(FileName, [&read](const ByteArray& data, std::size_t size) {
-        read = parseSession(data, size);
+    RangeNotes notes;
+    const BackedUpLoad load = loadBackedUpFile(FileName, [&read, &notes](const ByteArray& data, std::size_t size) {
+        read = parseSession(data, size, &notes);
         return read.has_value();
     });
     if (!read) {
@@ -54,6 +55,8 @@ bool GameSession::load() {
                             "No session could be read; the slots with a world save are listed");
         return false;
     }
+    const std::string source = load.source == BackedUpLoad::Main ? FileName : std::string(FileName) + ".backup";
+    warnOfRangeNotes(LogSource, resolvePath(source, FileLocation::User), notes);
     profiles = read->profiles;
     selectProfile(read->currentProfile, false);
     return true;

@@ -2,6 +2,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "game/simulation/GameSession.h"
+#include "game/world/progress/Amounts.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -194,6 +195,68 @@ TEST_F(GameSessionTest, ReadsTheElementFormOrElseItsBackup) {
         EXPECT_EQ(session.currentProfile, c.current);
         for (std::size_t slot = 0; slot < session.profiles.size(); ++slot)
             EXPECT_EQ(session.profiles[slot], c.slots[slot]) << "slot " << slot;
+    }
+}
+
+// A valid-looking session may hold any number in its totals: each one play adds to, or
+// that the menus turn into whole hours and scores, is brought into its range with one
+// warning naming the file; the rest of the session reads as it stands.
+TEST_F(GameSessionTest, TotalsOutsideTheirRangesAreBroughtInWithAWarning) {
+    const auto withSlotOne = [](const std::string& children) {
+        return session("1", EmptyProfile + profile("<Exists>true</Exists><Finished>false</Finished>" + children) +
+                                EmptyProfile);
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        Slot read;
+        std::vector<std::string> notes;  // in the warning; none: no warning
+    };
+    const std::string timeRange = " is outside 0 to 999999999 and is taken as ";
+    const std::string totalRange = " is outside -999999999 to 999999999 and is taken as ";
+    const Case cases[] = {
+        {"a time beyond any count", withSlotOne("<TimePlayed>1e300</TimePlayed><MaxDepth>3</MaxDepth>"),
+         Slot{true, false, 999999999.0, 3, 0, 0, 0}, {"slot 1 TimePlayed 1e+300" + timeRange + "999999999"}},
+        {"the largest double", withSlotOne("<TimePlayed>1.7976931348623157e308</TimePlayed><MaxDepth>3</MaxDepth>"),
+         Slot{true, false, 999999999.0, 3, 0, 0, 0},
+         {"slot 1 TimePlayed 1.79769313486232e+308" + timeRange + "999999999"}},
+        {"a time below 0", withSlotOne("<TimePlayed>-5</TimePlayed><MaxDepth>3</MaxDepth>"),
+         Slot{true, false, 0.0, 3, 0, 0, 0}, {"slot 1 TimePlayed -5" + timeRange + "0"}},
+        {"totals at the ends of 32 bits",
+         withSlotOne("<TimePlayed>10</TimePlayed><MaxDepth>2147483647</MaxDepth>"
+                     "<TotalExperience>2147483647</TotalExperience><TotalOrbs>-2147483648</TotalOrbs>"
+                     "<NrDeaths>2147483647</NrDeaths>"),
+         Slot{true, false, 10.0, 2147483647, MaxAmount, -MaxAmount, MaxAmount},
+         {"slot 1 TotalExperience 2147483647" + totalRange + "999999999",
+          "slot 1 TotalOrbs -2147483648" + totalRange + "-999999999",
+          "slot 1 NrDeaths 2147483647" + totalRange + "999999999"}},
+        {"the ends of the ranges themselves",
+         withSlotOne("<TimePlayed>999999999</TimePlayed><MaxDepth>-7</MaxDepth>"
+                     "<TotalExperience>999999999</TotalExperience><TotalOrbs>-999999999</TotalOrbs>"
+                     "<NrDeaths>0</NrDeaths>"),
+         Slot{true, false, 999999999.0, -7, MaxAmount, -MaxAmount, 0},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
+        initFileSystem("BundlePC");
+        folder.write("session.xml", c.file);
+        test::LogCapture warnings;
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.currentProfile, 1);
+        EXPECT_EQ(read.profiles[1], c.read);
+        EXPECT_FALSE(std::filesystem::exists(folder / "session.xml.corrupt-1")) << "the session is kept";
+        if (c.notes.empty()) {
+            EXPECT_TRUE(warnings.warnings.empty()) << warnings.warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.warnings.size(), 1u);
+        std::string expected = (folder / "session.xml").string() + ":";
+        for (std::size_t i = 0; i < c.notes.size(); ++i) expected += (i == 0 ? " " : "; ") + c.notes[i];
+        EXPECT_NE(warnings.warnings[0].find(expected), std::string::npos) << warnings.warnings[0];
     }
 }
 
