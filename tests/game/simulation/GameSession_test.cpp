@@ -52,6 +52,15 @@ const std::string BackupSession = session("2", EmptyProfile + EmptyProfile +
                                                            "<TimePlayed>7</TimePlayed><MaxDepth>9</MaxDepth>"));
 const Slot BackupSlot{true, true, 7.0, 9, 0, 0, 0};
 
+// A user folder of one case's own, the user folder of the file system while it lives.
+class CaseFolder : public test::TempFolder {
+public:
+    CaseFolder() : m_userDir("ZOR_USER_DIR", path().string()) { initFileSystem("BundlePC"); }
+
+private:
+    test::ScopedEnv m_userDir;
+};
+
 class GameSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,9 +110,7 @@ TEST_F(GameSessionTest, LoadsTheSessionFileOrElseItsBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         if (c.file) folder.write("session.xml", c.file);
         if (c.backup) folder.write("session.xml.backup", c.backup);
         GameSession session;
@@ -185,9 +192,7 @@ TEST_F(GameSessionTest, ReadsTheElementFormOrElseItsBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         folder.write("session.xml", c.file);
         folder.write("session.xml.backup", BackupSession);
         GameSession session;
@@ -239,9 +244,7 @@ TEST_F(GameSessionTest, TotalsOutsideTheirRangesAreBroughtInWithAWarning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         folder.write("session.xml", c.file);
         test::LogCapture warnings;
         GameSession read;
@@ -421,9 +424,7 @@ TEST_F(GameSessionTest, AProfileFileThatCannotBeWrittenIsToldApartFromASessionTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         // A folder in a file's place: no write can replace it.
         if (c.profileBlocked) std::filesystem::create_directory(folder / "profile_1.xml");
         if (c.sessionBlocked) std::filesystem::create_directory(folder / "session.xml");
@@ -522,9 +523,7 @@ TEST_F(GameSessionTest, WithoutAReadableSessionEverySlotWithAWorldSaveIsListed) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         for (const std::string& name : c.files) folder.write(name, "damaged");
         GameSession session;
         session.profiles[2].totalOrbs = 6;

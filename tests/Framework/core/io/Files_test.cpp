@@ -246,12 +246,16 @@ TEST_F(FilesTest, WriteFileFailsWithoutTouchingAnything) {
     EXPECT_EQ(userFolderEntries(), (Strings{"folder", "plain"}));
 }
 
-TEST_F(FilesTest, StaleTemporaryFilesOfTheTargetAreRemovedOnItsNextWrite) {
-    // A writer that has ended.
+// The process id of a writer that has ended.
+std::string endedWriterId() {
     const pid_t ended = ::fork();
     if (ended == 0) std::_Exit(0);
     ::waitpid(ended, nullptr, 0);
-    const std::string endedWriter = std::to_string(ended);
+    return std::to_string(ended);
+}
+
+TEST_F(FilesTest, StaleTemporaryFilesOfTheTargetAreRemovedOnItsNextWrite) {
+    const std::string endedWriter = endedWriterId();
     const std::string thisProcess = std::to_string(::getpid());
     const std::string liveWriter = std::to_string(::getppid());
     for (const std::string& name :
@@ -267,10 +271,7 @@ TEST_F(FilesTest, StaleTemporaryFilesOfTheTargetAreRemovedOnItsNextWrite) {
 }
 
 TEST_F(FilesTest, StaleTemporaryFilesOfTheBackupAreRemovedAsThoseOfTheTarget) {
-    const pid_t ended = ::fork();
-    if (ended == 0) std::_Exit(0);
-    ::waitpid(ended, nullptr, 0);
-    const std::string endedWriter = std::to_string(ended);
+    const std::string endedWriter = endedWriterId();
     const std::string liveWriter = std::to_string(::getppid());
     struct Case {
         const char* what;
