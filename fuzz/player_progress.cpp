@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the player progress record of a save: one byte choosing the
 // file version (17 + byte % 3), a string table, then the record. A record that reads is
-// whole (its slots name registered items, its variants lie within their conversations),
+// whole (its slots name registered items, its variants lie within their conversations,
+// its amounts within the range play adds to),
 // and the game writes it again as a record that reads back to the same bytes.
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZOR_FUZZ=ON -DZOR_BENCHMARKS=OFF
 //   cmake --build build-fuzz --target fuzz_player_progress
@@ -109,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(progress.inventory.slots.empty() ||
           (!progress.inventory.slots.back().itemName.empty() && progress.inventory.slots.back().count > 0));
     check(progress.questIndex >= 0 && std::size_t(progress.questIndex) < zor::questRegistry().definitions().size());
+    check(zor::clampedAmount(progress.cash) == progress.cash && zor::clampedAmount(progress.orbs) == progress.orbs);
+    check(progress.experience >= 0 && progress.experience <= zor::MaxAmount);
     for (const auto& [name, variant] : progress.conversations.nextVariants) {
         const auto definition = zor::findConversationDefinition(name);
         check(definition && variant >= 0 && std::size_t(variant) < definition->sequence.size());

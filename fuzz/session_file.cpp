@@ -1,6 +1,7 @@
 // Reads arbitrary text as "session.xml" and, after the first zero byte, its ".backup"
-// copy. A session that is read has its current slot among the three, and its text as the
-// game writes it reads back equal; one that is not read leaves the session as it was.
+// copy. A session that is read has its current slot among the three and its totals within
+// their ranges (which the claims screen shows), and its text as the game writes it reads
+// back equal; one that is not read leaves the session as it was.
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZOR_FUZZ=ON -DZOR_BENCHMARKS=OFF
 //   cmake --build build-fuzz --target fuzz_session_file
 //   build-fuzz/fuzz/fuzz_session_file -max_total_time=60 build-fuzz/fuzz/corpus/session_file
@@ -9,6 +10,7 @@
 #include "fuzz/support/FuzzFolders.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/GameSessionFile.h"
+#include "game/ui/TimePlayed.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(session.currentProfile >= 0 && session.currentProfile < zor::GameSession::ProfileCount);
+    for (const zor::GameSession::ProfileSlot& slot : session.profiles) {
+        check(slot.timePlayed >= 0.0 && slot.timePlayed <= zor::GameSession::MaxTimePlayed);
+        for (const std::int32_t total : {slot.totalExperience, slot.totalOrbs, slot.deaths})
+            check(zor::clampedAmount(total) == total);
+        // Whatever a slot holds, the menus can show it.
+        zor::formatTimePlayed(slot.timePlayed);
+    }
     const std::string written = zor::formatSessionText(session);
     const auto reread = zor::parseSessionText(written.data(), written.size());
     check(reread && reread->currentProfile == session.currentProfile && reread->profiles == session.profiles);

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a world save file, with the player progress and conversation
 // records inside it. A file that reads keeps within the format's limits (levels, map
-// sides, finite positions, variants within their conversations), and the game writes it
+// sides, finite positions, variants within their conversations) and its values within
+// their ranges (amounts, finite vital values), and the game writes it
 // again as a file that reads back and writes the same bytes once more.
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZOR_FUZZ=ON -DZOR_BENCHMARKS=OFF
 //   cmake --build build-fuzz --target fuzz_world_save
@@ -96,6 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(state.levels.size() <= zor::SaveFile::MaxLevels);
     check(finite(state.progress.returnPosition));
     check(state.progress.questIndex >= 0);
+    // Amounts within the range play adds to, vital values numbers.
+    const zor::PlayerProgress& progress = state.progress;
+    check(zor::clampedAmount(progress.cash) == progress.cash && zor::clampedAmount(progress.orbs) == progress.orbs);
+    check(progress.experience >= 0 && progress.experience <= zor::MaxAmount);
+    check(std::isfinite(state.hitPoints) && std::isfinite(state.water) && std::isfinite(state.lightTime));
     for (const auto& [name, variant] : state.progress.conversations.nextVariants) {
         const auto definition = zor::findConversationDefinition(name);
         check(definition && variant >= 0 && std::size_t(variant) < definition->sequence.size());

@@ -1,6 +1,9 @@
 #include "Framework/input/ConfigFile.h"
 
+#include "Framework/core/Errors.h"
+#include "Framework/core/io/BackedUpFile.h"
 #include "Framework/core/io/Files.h"
+#include "Framework/core/log/LogHandler.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
@@ -10,7 +13,15 @@ namespace zor {
 
 bool ConfigFile::load() {
     m_lines.clear();
-    return readLines(m_path, m_lines, FileLocation::User, false) > 0;
+    try {
+        return readLines(m_path, m_lines, FileLocation::User, false) > 0;
+    } catch (const CheckReleaseError& error) {
+        // A folder in the file's place, say: it would stop every start, and writing the
+        // default over it fails. Kept aside like the other user files.
+        LogHandler::log(LogHandler::Warning, "input", std::string(error.what()) + "; the defaults are used");
+        moveAsideAsCorrupt(m_path);
+        return false;
+    }
 }
 
 void ConfigFile::loadDefault(const std::string& gameDataName) {

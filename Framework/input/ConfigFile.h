@@ -18,7 +18,9 @@ public:
     const std::vector<std::string>& lines() const { return m_lines; }
 
     // Replaces the lines with those of the user file; true when at least one byte was read
-    // (a missing or empty file counts as not read).
+    // (a missing or empty file counts as not read). One that is there but cannot be read (a
+    // folder in its place, a failed read) counts as not read too: it is moved aside as
+    // ".corrupt-N", with a warning.
     bool load();
     // Replaces the lines with those of a game data file, which must exist.
     void loadDefault(const std::string& gameDataName);

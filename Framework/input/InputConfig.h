@@ -25,7 +25,8 @@ constexpr const char* UserGamepads = "gamepads.cfg";
 std::set<std::string> applyControls(const ConfigFile& controls, InputState& input);
 
 // Reads the player's "controls.cfg", makes it the input state's controls configuration
-// and binds it; false when the file is missing or empty (nothing is bound then). Every
+// and binds it; false when the file is missing, empty or cannot be read (it is then moved
+// aside, ConfigFile::load; nothing is bound). Every
 // button of the default controls that the player's file leaves without a binding gets
 // its default ones, with one warning naming the file and the buttons.
 bool loadUserControls(InputState& input);
@@ -33,8 +34,9 @@ bool loadUserControls(InputState& input);
 // cannot be written, binds the default itself. A missing default throws CheckReleaseError.
 void installDefaultControls(InputState& input);
 
-// Reads the player's "gamepads.cfg", or, when it is missing or empty, the default, which
-// is copied to the player's file. A missing default throws CheckReleaseError.
+// Reads the player's "gamepads.cfg", or, when it is missing, empty or cannot be read (moved
+// aside), the default, which is copied to the player's file. A missing default throws
+// CheckReleaseError.
 void loadGamepadMappings();
 // The mappings read by loadGamepadMappings; null before.
 std::shared_ptr<const ConfigFile> gamepadMappings();

@@ -1,11 +1,10 @@
 #include "Framework/system/FramePacing.h"
 
-#include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/system/RefusedSetting.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
 namespace zor {
@@ -24,23 +23,21 @@ bool inRange(float rate) {
     return rate >= LowestPacingRate && rate <= HighestPacingRate;
 }
 
-// Puts the declared default back and returns it; `fallback` when even that is unusable.
-float refuse(SettingsHandler& settings, const char* key, const std::string& why, float fallback) {
-    const OptionalSettingValue defaultValue = settings.setting(key).DefaultValue;
-    LogHandler::log(LogHandler::Warning, "System",
-                    std::string(key) + " " + settings.getString(key) + " refused (" + why + "); the default " +
-                        valueAsString(defaultValue) + " is kept");
-    if (defaultValue.isSet) settings.setValue(key, defaultValue.value);
+// The setting's rate, else (its default refused too) `fallback`.
+float usableRate(SettingsHandler& settings, const char* key, float fallback) {
     const float rate = settings.getFloat(key);
     return inRange(rate) ? rate : fallback;
 }
 
+// Puts the declared default back and returns it; `fallback` when even that is unusable.
+float refuse(SettingsHandler& settings, const char* key, const std::string& why, float fallback) {
+    refuseSetting(settings, key, why);
+    return usableRate(settings, key, fallback);
+}
+
 float rateOf(SettingsHandler& settings, const char* key, float fallback) {
-    const float rate = settings.getFloat(key);
-    if (inRange(rate)) return rate;
-    std::ostringstream range;
-    range << "not from " << LowestPacingRate << " to " << HighestPacingRate;
-    return refuse(settings, key, range.str(), fallback);
+    refuseFloatOutside(settings, key, LowestPacingRate, HighestPacingRate);
+    return usableRate(settings, key, fallback);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "Framework/system/SettingsSetUp.h"
 
+#include "Framework/core/io/BackedUpFile.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/system/ApplicationState.h"
+#include "Framework/system/RefusedSetting.h"
 
 namespace zor {
 
@@ -11,18 +13,17 @@ namespace {
 
 const char* const LogSource = "Settings";
 const char* const UserSettingsFile = "settings.xml";
-const char* const CorruptSettingsFile = "settings.xml.corrupt";
 
 // A file that cannot be read is kept aside rather than overwritten by the defaults at the
-// next save, so the player's values can still be mended by hand.
+// next save, so the player's values can still be mended by hand; numbered, so a second
+// damaged file does not replace the first.
 void readUserSettings(SettingsHandler& settings) {
     std::string error;
     if (settings.readValues(UserSettingsFile, UserSettingsMask, &error) || error.empty()) return;
     settings.resetToDefaults(UserSettingsMask);
     const std::string path = resolvePath(UserSettingsFile, FileLocation::User);
-    const std::string kept = renameUserFile(UserSettingsFile, CorruptSettingsFile)
-                                 ? std::string("it is kept as ") + CorruptSettingsFile
-                                 : "it could not be kept aside";
+    const std::string aside = moveAsideAsCorrupt(UserSettingsFile);
+    const std::string kept = aside.empty() ? "it could not be kept aside" : "it is kept as " + aside;
     LogHandler::log(LogHandler::Warning, LogSource,
                     "The settings file " + path + " cannot be read (" + error + "); " + kept +
                         " and the default settings are used");
@@ -45,6 +46,8 @@ void setUpSettings() {
                      SettingPublic);
     settings.loadDefinitions("Definitions/settings.xml");
     readUserSettings(settings);
+    // Gains outside 0 to 1 would reach the audio as they stand and be saved again.
+    for (const char* volume : {"MusicVolume", "SoundVolume"}) refuseFloatOutside(settings, volume, 0.0f, 1.0f);
     if (settings.getString("Version") != buildVersion()) {
         settings.setValue("Version", buildVersion());
         std::string error;

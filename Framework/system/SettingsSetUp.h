@@ -18,7 +18,9 @@ std::string buildVersion();
 // Creates the SettingsHandler and fills it; runs once (later calls return at once). A
 // stored "Version" other than this build's is replaced and "settings.xml" rewritten.
 // A broken declaration file throws CheckReleaseError; a user "settings.xml" that cannot be
-// read is renamed "settings.xml.corrupt" with a warning, and the defaults stay.
+// read is moved aside as "settings.xml.corrupt-N" (the first N not taken) with a warning,
+// and the defaults stay. A "MusicVolume" or "SoundVolume" outside 0 to 1 is refused with a
+// warning (refuseSetting): its default is used and saved.
 void setUpSettings();
 
 } // namespace zor

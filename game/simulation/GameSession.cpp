@@ -25,8 +25,8 @@ std::size_t checkedSlot(std::int32_t slot) {
     return std::size_t(slot);
 }
 
-std::optional<GameSession> parseSession(const ByteArray& data, std::size_t size) {
-    return parseSessionText(reinterpret_cast<const char*>(data.get()), size);
+std::optional<GameSession> parseSession(const ByteArray& data, std::size_t size, RangeNotes* notes = nullptr) {
+    return parseSessionText(reinterpret_cast<const char*>(data.get()), size, notes);
 }
 
 } // namespace
@@ -39,8 +39,9 @@ bool GameSession::ProfileSlot::operator==(const ProfileSlot& other) const {
 
 bool GameSession::load() {
     std::optional<GameSession> read;
-    const BackedUpLoad load = loadBackedUpFile(FileName, [&read](const ByteArray& data, std::size_t size) {
-        read = parseSession(data, size);
+    RangeNotes notes;
+    const BackedUpLoad load = loadBackedUpFile(FileName, [&read, &notes](const ByteArray& data, std::size_t size) {
+        read = parseSession(data, size, &notes);
         return read.has_value();
     });
     if (!read) {
@@ -54,6 +55,8 @@ bool GameSession::load() {
                             "No session could be read; the slots with a world save are listed");
         return false;
     }
+    const std::string source = load.source == BackedUpLoad::Main ? FileName : std::string(FileName) + ".backup";
+    warnOfRangeNotes(LogSource, resolvePath(source, FileLocation::User), notes);
     profiles = read->profiles;
     selectProfile(read->currentProfile, false);
     return true;
@@ -80,8 +83,10 @@ void GameSession::Files::write() const {
         writeBackedUpFile(FileName, sessionText.data(), sessionText.size(),
                           [](const ByteArray& data, std::size_t size) { return parseSession(data, size).has_value(); },
                           &sessionError);
-    if (!profileWritten || !sessionWritten)
-        throw CheckReleaseError("Could not save session! " + (profileWritten ? sessionError : profileError));
+    if (!sessionWritten)
+        throw CheckReleaseError("Could not save session! " + sessionError +
+                                (profileWritten ? std::string() : "; nor the profile settings: " + profileError));
+    if (!profileWritten) throw ProfileSettingsNotSaved(profileError);
 }
 
 void GameSession::selectProfile(std::int32_t slot, bool create) {
@@ -97,9 +102,17 @@ void GameSession::selectProfile(std::int32_t slot, bool create) {
 
 void GameSession::eraseProfile(std::int32_t slot) {
     profiles[checkedSlot(slot)] = ProfileSlot();
-    save();
+    // The files go once the session records the slot as empty, though the current slot's
+    // profile settings could not be written with it.
+    std::optional<ProfileSettingsNotSaved> profileNotSaved;
+    try {
+        save();
+    } catch (const ProfileSettingsNotSaved& error) {
+        profileNotSaved = error;
+    }
     for (const std::string& name : {profileFileName(slot), savegameFileName(slot)}) deleteUserFile(name);
     for (const std::string& name : {profileFileName(slot), savegameFileName(slot)}) deleteUserFile(name + ".backup");
+    if (profileNotSaved) throw *profileNotSaved;
 }
 
 std::string GameSession::profileFileName(std::int32_t slot) {

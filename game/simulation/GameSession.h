@@ -4,6 +4,8 @@
 // its profile settings in "profile_<slot>.xml" and its world save in "savegame_<slot>.dat",
 // all with ".backup" copies. Main thread only.
 
+#include "Framework/core/Errors.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,8 @@ class GameSession {
 public:
     static constexpr std::int32_t ProfileCount = 3;
     static constexpr const char* FileName = "session.xml";
+    // Seconds, about 31 years: whole hours and seconds of it fit any count the menus show.
+    static constexpr double MaxTimePlayed = 999'999'999.0;
 
     // A cleared slot is all zero. The simulator keeps the totals of the current slot.
     struct ProfileSlot {
@@ -31,14 +35,16 @@ public:
     };
 
     // Reads "session.xml", else its ".backup"; a file neither form reads is moved aside as
-    // ".corrupt-N". On success a current slot outside 0 to 2 becomes 0 and that slot is
-    // selected (its profile settings loaded). When neither file is read the session keeps
-    // what it held, except that every slot with a world save (or its backup) is listed as
-    // existing, so a lost session hides no game. Needs the SettingsHandler.
+    // ".corrupt-N". Totals outside their ranges (parseSessionText) are brought in with one
+    // warning naming the file. On success a current slot outside 0 to 2 becomes 0 and that
+    // slot is selected (its profile settings loaded). When neither file is read the session
+    // keeps what it held, except that every slot with a world save (or its backup) is listed
+    // as existing, so a lost session hides no game. Needs the SettingsHandler.
     bool load();
     // Writes the current slot's profile settings when it exists, then "session.xml", whose
     // present version becomes the ".backup" only when it reads. Throws CheckReleaseError
-    // "Could not save session!" with the cause when either could not be written.
+    // "Could not save session!" with the cause when the session could not be written, and
+    // ProfileSettingsNotSaved when it was but the profile settings were not.
     void save() const;
     // The files save writes, made where the session and the settings are kept (the main
     // thread); `write` writes them from any thread, as save does.
@@ -56,7 +62,8 @@ public:
     // settings keep their values. Throws std::out_of_range for a slot outside 0 to 2.
     void selectProfile(std::int32_t slot, bool create);
     // Clears the slot and saves (the current slot stays), then deletes its profile file, its
-    // world save and both ".backup" copies. Throws std::out_of_range for a slot outside 0 to 2.
+    // world save and both ".backup" copies. Throws std::out_of_range for a slot outside 0 to 2
+    // and what save throws (after the deletions when only the profile settings failed).
     void eraseProfile(std::int32_t slot);
 
     static std::string profileFileName(std::int32_t slot);
@@ -69,6 +76,17 @@ public:
 
     std::array<ProfileSlot, ProfileCount> profiles{};
     std::int32_t currentProfile = 0;  // 0 to 2
+};
+
+// The session file was written, the profile settings were not: the progress is saved, so
+// the game goes on (a warning, not an error).
+class ProfileSettingsNotSaved : public CheckReleaseError {
+public:
+    // `cause`: the profile file's path and why it could not be written.
+    explicit ProfileSettingsNotSaved(const std::string& cause)
+        : CheckReleaseError("The session was saved; the profile settings were not: " + cause), cause(cause) {}
+
+    std::string cause;
 };
 
 // The program's one session, made at system initialisation and kept until the end.

@@ -26,6 +26,16 @@ std::optional<std::int32_t> countOrZero(const pt::ptree& parent, const char* key
     return parent.get_child_optional(key) ? required<std::int32_t>(parent, key) : std::optional<std::int32_t>(0);
 }
 
+// The totals play adds to, brought into their ranges. The deepest point is only compared,
+// so it keeps any value.
+void bringSlotIntoRange(GameSession::ProfileSlot& slot, std::size_t index, RangeNotes* notes) {
+    const std::string slotName = "slot " + std::to_string(index) + " ";
+    bringIntoRange(slot.timePlayed, 0.0, GameSession::MaxTimePlayed, slotName + "TimePlayed", notes);
+    bringIntoRange(slot.totalExperience, -MaxAmount, MaxAmount, slotName + "TotalExperience", notes);
+    bringIntoRange(slot.totalOrbs, -MaxAmount, MaxAmount, slotName + "TotalOrbs", notes);
+    bringIntoRange(slot.deaths, -MaxAmount, MaxAmount, slotName + "NrDeaths", notes);
+}
+
 std::optional<GameSession::ProfileSlot> readProfile(const pt::ptree& profile) {
     const auto exists = required<bool>(profile, "Exists");
     const auto finished = required<bool>(profile, "Finished");
@@ -39,7 +49,7 @@ std::optional<GameSession::ProfileSlot> readProfile(const pt::ptree& profile) {
     return GameSession::ProfileSlot{*exists, *finished, *timePlayed, *maxDepth, *totalExperience, *totalOrbs, *deaths};
 }
 
-std::optional<GameSession> readElementForm(const pt::ptree& root) {
+std::optional<GameSession> readElementForm(const pt::ptree& root, RangeNotes* notes) {
     const auto current = required<std::int32_t>(root, "CurrentProfile");
     const auto profiles = root.get_child_optional("Profiles");
     if (!current || !profiles) return std::nullopt;
@@ -49,8 +59,9 @@ std::optional<GameSession> readElementForm(const pt::ptree& root) {
         if (slot == session.profiles.size()) break;
         // Attributes of "Profiles" are no profile.
         if (tag == "<xmlattr>") continue;
-        const auto read = readProfile(profile);
+        auto read = readProfile(profile);
         if (!read) return std::nullopt;
+        bringSlotIntoRange(*read, slot, notes);
         session.profiles[slot++] = *read;
     }
     session.currentProfile = *current >= 0 && *current < GameSession::ProfileCount ? *current : 0;
@@ -73,7 +84,7 @@ std::optional<GameSession> readAttributeForm(const pt::ptree& root) {
 
 } // namespace
 
-std::optional<GameSession> parseSessionText(const char* text, std::size_t size) {
+std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes) {
     pt::ptree tree;
     try {
         std::istringstream in(std::string(text, size));
@@ -83,7 +94,11 @@ std::optional<GameSession> parseSessionText(const char* text, std::size_t size) 
     }
     const auto root = tree.get_child_optional("Session");
     if (!root) return std::nullopt;
-    return root->get_child_optional("CurrentProfile") ? readElementForm(*root) : readAttributeForm(*root);
+    RangeNotes readNotes;
+    std::optional<GameSession> session =
+        root->get_child_optional("CurrentProfile") ? readElementForm(*root, &readNotes) : readAttributeForm(*root);
+    if (session && notes) *notes = std::move(readNotes);
+    return session;
 }
 
 std::string formatSessionText(const GameSession& session) {

@@ -18,6 +18,7 @@
 // slots and the current slot must lie in 0 to 2).
 
 #include "game/simulation/GameSession.h"
+#include "game/world/progress/Amounts.h"
 
 #include <cstddef>
 #include <optional>
@@ -26,8 +27,10 @@
 namespace zor {
 
 // The slots and current slot of the text; nothing when the text is no session of either
-// form. Never throws.
-std::optional<GameSession> parseSessionText(const char* text, std::size_t size);
+// form. A TimePlayed outside 0 to GameSession::MaxTimePlayed and the other totals outside
+// -MaxAmount to MaxAmount are brought into range; `notes`, when given, becomes the list
+// of them for a text that reads. Never throws.
+std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes = nullptr);
 
 // The text of the session in the first form above; parseSessionText reads it back equal
 // (a time played that is no finite number is written as 0).

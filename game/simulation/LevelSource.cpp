@@ -13,7 +13,7 @@ std::shared_ptr<Level> LevelSource::buildLevel(const std::string& name, std::sha
 }
 
 bool LevelSource::hasLevel(const std::string& name) const {
-    return fileExists(levelDescriptionPath(name), FileLocation::GameData);
+    return isLevelName(name) && fileExists(levelDescriptionPath(name), FileLocation::GameData);
 }
 
 std::shared_ptr<Level> LevelSource::buildSpecificPatchLevel(const std::string& patchSetName,

@@ -21,7 +21,7 @@ public:
     virtual std::shared_ptr<Level> buildLevel(const std::string& name, std::shared_ptr<PersistentLevelInfo>& info,
                                               Randomizer& seeds) const;
     // Whether buildLevel finds a description of that name: "Levels/<name>.xml" of the game
-    // data folder.
+    // data folder, for a name that stays inside it (isLevelName).
     virtual bool hasLevel(const std::string& name) const;
     // LevelBuilder::buildSpecificPatchLevel. Throws a runtime error for an unknown set or
     // patch.

@@ -10,6 +10,7 @@
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/ResourceObject.h"
 #include "game/world/entity/WorldText.h"
+#include "game/world/progress/Amounts.h"
 
 #include "game/definitions/InventoryItemDefinition.h"
 
@@ -92,8 +93,8 @@ void GameObjectSimulator::pickUpResource(ActorObject& player, ResourceObject& re
         allTaken = someTaken = leftover == 0;
     }
     if (item.orbValue > 0) {
-        progress.orbs += item.orbValue;
-        if (GameSession* session = m_owner.session()) session->currentSlot().totalOrbs += item.orbValue;
+        addToAmount(progress.orbs, item.orbValue);
+        if (GameSession* session = m_owner.session()) addToAmount(session->currentSlot().totalOrbs, item.orbValue);
         if (!definition.pickupInterfaceEffect.empty())
             m_userInterface.spawnScreenEffect(definition.pickupInterfaceEffect, -1,
                                               m_userInterface.getWidgetPosition("orbs"));

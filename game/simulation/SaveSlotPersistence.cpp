@@ -22,6 +22,20 @@ bool savesOff(const GameSession* session) {
     return !session || SettingsHandler::instance().getBool("World.DisableSaves");
 }
 
+// A profile file that cannot be written costs the profile settings alone: the progress is
+// in the files that were written, so that is a warning saying which.
+void writeSessionFiles(const GameSession::Files& files, const std::string& savedBefore) {
+    try {
+        files.write();
+    } catch (const ProfileSettingsNotSaved& error) {
+        LogHandler::log(LogHandler::Warning, LogSource,
+                        savedBefore.empty() ? std::string(error.what())
+                                            : "The world save " + savedBefore +
+                                                  " and the session were saved; the profile settings were not: " +
+                                                  error.cause);
+    }
+}
+
 } // namespace
 
 SaveSlotPersistence::SaveSlotPersistence(SaveWrites writes)
@@ -35,13 +49,13 @@ void SaveSlotPersistence::save(World& world, const GameSession* session) {
     auto file = std::make_shared<const ByteWriter>(encodeWorldSave(world.saveState, name));
     write([file, name, files = session->filesToSave()] {
         writeEncodedWorldSave(*file, name);
-        files.write();
+        writeSessionFiles(files, name);
     });
 }
 
 void SaveSlotPersistence::saveSession(const GameSession* session) {
     if (savesOff(session)) return;
-    write([files = session->filesToSave()] { files.write(); });
+    write([files = session->filesToSave()] { writeSessionFiles(files, std::string()); });
 }
 
 std::vector<std::string> SaveSlotPersistence::takeWriteFailures() {

@@ -26,7 +26,8 @@ public:
     // Writes the slot's world save, then the session. Throws CheckReleaseError when the
     // save breaks a limit of the format (no file changes) and, writing at once, when a
     // file could not be written; in the background that failure comes from
-    // takeWriteFailures. A session whose world save failed is not written.
+    // takeWriteFailures. A session whose world save failed is not written. A profile file
+    // that cannot be written while the rest was is a warning naming what was saved.
     void save(World& world, const GameSession* session) override;
     void saveSession(const GameSession* session) override;
     std::vector<std::string> takeWriteFailures() override;

@@ -98,7 +98,9 @@ std::string Simulator::takeStartLevel() {
 }
 
 void Simulator::setStartEntry() {
-    requestLevel(takeStartLevel(), StartEntry, fpVector2());
+    const bool setLevel = !SettingsHandler::instance().getString("Debug.SetLevel").empty();
+    const std::string level = takeStartLevel();
+    requestLevel(playableStartLevel(level, !setLevel), StartEntry, fpVector2());
 }
 
 void Simulator::requestLevel(const std::string& levelName, const std::string& entryName, const fpVector2& position) {

@@ -82,8 +82,8 @@ public:
     // Leaves a level change pending; a zero position lets the entry decide where the player
     // arrives.
     void requestLevel(const std::string& levelName, const std::string& entryName, const fpVector2& position);
-    // The pending level change to the start level (takeStartLevel), entry "[start]". Main
-    // thread.
+    // The pending level change to the start level (takeStartLevel, made playable), entry
+    // "[start]". Main thread.
     void setStartEntry();
     // Whether the level source can build a level of that name.
     bool levelExists(const std::string& levelName) const;
@@ -174,8 +174,14 @@ private:
     void placeExits();
     void placeShapes();
     // The start level: "Debug.SetLevel" of the start, else the respawn level (its default
-    // once a failed load reset it).
-    std::string startLevelOf(const PlayStart& start) const;
+    // once a failed load reset it), made playable.
+    std::string startLevelOf(const PlayStart& start);
+    // `level` when the level source has it. Otherwise a warning names where the name came
+    // from (the respawn level of the slot's profile file, or "Debug.SetLevel") and play
+    // goes to the town's arrival (the respawn level's default); a respawn level that names
+    // no level goes back to its default (through mainThreadWork), so a damaged profile
+    // never stops a claim from being entered.
+    std::string playableStartLevel(const std::string& level, bool isRespawnLevel);
     // A forced start position held inside the current level, with a warning when it was not.
     fpVector2 forcedPositionInLevel(const fpVector2& requested) const;
     void giveBaseItems();

@@ -4,15 +4,18 @@
 #include "game/simulation/Simulator.h"
 
 #include "game/simulation/GameObjectSimulator.h"
+#include "game/simulation/GameSession.h"
 #include "game/simulation/LevelSource.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/seams/GameRules.h"
 #include "game/simulation/seams/QuestTracking.h"
 #include "game/simulation/seams/WorldPersistence.h"
 #include "game/world/World.h"
+#include "game/world/level/LevelDefinition.h"
 
 #include "game/definitions/QuestDefinition.h"
 
+#include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/core/text/TextUtils.h"
@@ -28,6 +31,7 @@ namespace {
 
 constexpr const char* LogSource = "Simulator";
 constexpr const char* RespawnLevelKey = "Profile.RespawnLevel";
+constexpr const char* SetLevelKey = "Debug.SetLevel";
 constexpr std::int32_t DemoQuestIndex = 16;
 
 constexpr const char* SavedGameLost =
@@ -51,10 +55,31 @@ std::string defaultString(const std::string& key) {
 
 } // namespace
 
-std::string Simulator::startLevelOf(const PlayStart& start) const {
-    if (!start.setLevel.empty()) return start.setLevel;
+std::string Simulator::startLevelOf(const PlayStart& start) {
+    if (!start.setLevel.empty()) return playableStartLevel(start.setLevel, false);
     const SettingsHandler& settings = SettingsHandler::instance();
-    return m_respawnLevelReset ? defaultString(RespawnLevelKey) : settings.getString(RespawnLevelKey);
+    return playableStartLevel(
+        m_respawnLevelReset ? defaultString(RespawnLevelKey) : settings.getString(RespawnLevelKey), true);
+}
+
+std::string Simulator::playableStartLevel(const std::string& level, bool isRespawnLevel) {
+    if (levelExists(level)) return level;
+    const std::string town = defaultString(RespawnLevelKey);
+    const GameSession* slots = session();
+    const std::string source =
+        !isRespawnLevel ? std::string(SetLevelKey)
+                        : std::string(RespawnLevelKey) + " of " +
+                              (slots ? resolvePath(slots->currentProfileFileName(), FileLocation::User)
+                                     : std::string("the profile"));
+    LogHandler::log(LogHandler::Warning, LogSource,
+                    source + " names no level: " + quotedLevelName(level) + "; play starts at the arrival of " + town);
+    // Mended for good: the next save writes the town.
+    if (isRespawnLevel)
+        m_mainThreadWork.run([] {
+            SettingsHandler& settings = SettingsHandler::instance();
+            settings.setValue(RespawnLevelKey, settings.setting(RespawnLevelKey).DefaultValue.value);
+        });
+    return town;
 }
 
 void Simulator::start(const PlayStart& start) {

@@ -126,12 +126,12 @@ bool readLevel(ByteReader& reader, const StringTable& names, std::uint16_t versi
     return !reader.overflow();
 }
 
-bool readBody(ByteReader& reader, std::uint16_t version, SaveState& state) {
+bool readBody(ByteReader& reader, std::uint16_t version, SaveState& state, RangeNotes* notes) {
     state.names.read(reader);
     if (reader.overflow()) return false;
-    state.progress.read(reader, state.names, version);
+    state.progress.read(reader, state.names, version, notes);
     if (reader.overflow() || !finite(state.progress.returnPosition)) return false;
-    state.readCheckpointValues(reader);
+    state.readCheckpointValues(reader, notes);
     const std::uint16_t levels = reader.readU16();
     if (reader.overflow() || levels > MaxLevels) return false;
     for (std::uint16_t i = 0; i < levels; ++i) {
@@ -164,7 +164,7 @@ ByteWriter encode(SaveState& state) {
     return file;
 }
 
-bool decode(const ByteArray& data, std::size_t size, SaveState& state) {
+bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNotes* notes) {
     if (size <= MinimumBytesExclusive) return false;
     const std::uint16_t version = ByteReader(data, size).readU16();
     if (version < OldestVersion || version > Version) return false;
@@ -176,8 +176,10 @@ bool decode(const ByteArray& data, std::size_t size, SaveState& state) {
     ByteReader reader(data, contentSize);
     reader.readU16();
     SaveState read;
-    if (!readBody(reader, version, read)) return false;
+    RangeNotes readNotes;
+    if (!readBody(reader, version, read, &readNotes)) return false;
     state.swap(read);
+    if (notes) *notes = std::move(readNotes);
     return true;
 }
 

@@ -4,6 +4,8 @@
 // then the checksum of all that.
 // The table goes in front once the body is complete, so every name of the body is in it.
 
+#include "game/world/progress/Amounts.h"
+
 #include "Framework/core/io/ByteArray.h"
 #include "Framework/core/io/ByteWriter.h"
 
@@ -38,8 +40,11 @@ constexpr std::size_t MaxEntityRecordBytes = 65535;
 ByteWriter encode(SaveState& state);
 
 // Reads a whole file into `state`, replacing it, when every check holds (the checksum
-// first); otherwise false with `state` untouched. Never throws for any bytes.
-bool decode(const ByteArray& data, std::size_t size, SaveState& state);
+// first); otherwise false with `state` untouched. Amounts outside their ranges and vital
+// values that are no finite numbers are brought in (PlayerProgress::read,
+// SaveState::readCheckpointValues); `notes`, when given, becomes the list of them for a
+// file that reads. Never throws for any bytes.
+bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNotes* notes = nullptr);
 
 } // namespace SaveFile
 

@@ -41,9 +41,15 @@ void writeEncodedWorldSave(const ByteWriter& file, const std::string& name) {
 }
 
 BackedUpLoad readWorldSave(SaveState& state, const std::string& name) {
-    return loadBackedUpFile(name, [&state](const ByteArray& data, std::size_t size) {
-        return SaveFile::decode(data, size, state);
+    RangeNotes notes;
+    const BackedUpLoad load = loadBackedUpFile(name, [&state, &notes](const ByteArray& data, std::size_t size) {
+        return SaveFile::decode(data, size, state, &notes);
     });
+    if (load.source != BackedUpLoad::None)
+        warnOfRangeNotes("WorldSave",
+                         resolvePath(load.source == BackedUpLoad::Main ? name : name + ".backup", FileLocation::User),
+                         notes);
+    return load;
 }
 
 void discardSaveKeepCurrentLevel(World& world, std::int32_t slot) {

@@ -33,6 +33,8 @@ void writeEncodedWorldSave(const ByteWriter& file, const std::string& name);
 
 // Replaces the state by the user file `name`, else by its ".backup"; a file that is there
 // but does not read is moved aside first. When neither reads the state is unchanged.
+// Values the file holds outside their ranges are brought in (SaveFile::decode) with one
+// warning naming the file read and each of them.
 BackedUpLoad readWorldSave(SaveState& state, const std::string& name);
 
 // Forgets every level record of the World's save state but the current level's, and

@@ -123,19 +123,26 @@ bool temporaryIsStale(const std::string& path, const std::string& target) {
     return writer > 0 && ::kill(static_cast<pid_t>(writer), 0) != 0 && errno == ESRCH;
 }
 
-// Removes what interrupted writes of `target` left beside it.
+const char* const BackupSuffix = ".backup";
+
+// Removes what interrupted writes of `target` and of its backup left beside them: a kill
+// while the backup was copied leaves the backup's temporary file.
 void removeStaleTemporaries(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + TemporaryInfix;
+    const std::string fileName = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string owners[] = {fileName, fileName + BackupSuffix};
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string path = slash == std::string::npos ? name : folder + name;
-        if (temporaryIsStale(path, target)) stale.push_back(path);
+        for (const std::string& owner : owners) {
+            if (name.compare(0, owner.size() + std::strlen(TemporaryInfix), owner + TemporaryInfix) != 0) continue;
+            const std::string path = slash == std::string::npos ? name : folder + name;
+            const std::string ownerPath = slash == std::string::npos ? owner : folder + owner;
+            if (temporaryIsStale(path, ownerPath)) stale.push_back(path);
+        }
     }
     for (const std::string& path : stale) ::unlink(path.c_str());
 }
@@ -322,7 +329,7 @@ bool writeFile(const std::string& name, const void* data, std::size_t length, un
     if ((flags & WriteFileBackup) && ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         // The target is always a complete file, so this never copies a torn one. A failed
         // backup does not stop the write.
-        const std::string backup = target + ".backup";
+        const std::string backup = target + BackupSuffix;
         std::string backupTemporary;
         if (prepareReplacement(backup, &target, nullptr, 0, backupTemporary)) commitReplacement(backupTemporary, backup);
     }

@@ -14,6 +14,7 @@
 #include "game/world/entity/ResourceObject.h"
 #include "game/world/level/Level.h"
 #include "game/world/physics/PhysicsSystem.h"
+#include "game/world/progress/Amounts.h"
 
 #include "game/definitions/NameEnumerations.h"
 
@@ -146,7 +147,7 @@ void endPlayer(GameObjectSimulator& objects, ActorObject& player) {
     const std::int32_t lostCash =
         hasItemAmount("pickaxe_pre", progress.items, 1) && progress.cash > 0 ? progress.cash / 2 : 0;
     progress.cash -= lostCash;
-    if (GameSession* session = objects.owner().session()) ++session->currentSlot().deaths;
+    if (GameSession* session = objects.owner().session()) addToAmount(session->currentSlot().deaths, 1);
     world.soundRequests.push_back({"game_over", player.getPosition(), 1.0f});
     leaveBody(objects, player);
     // A fall recovery brings the speed back on its own.

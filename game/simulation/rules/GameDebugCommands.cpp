@@ -3,6 +3,7 @@
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/progress/Amounts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -87,12 +88,12 @@ bool GameDebugCommands::serve(World& world) {
     PlayerProgress& progress = world.progress;
     bool served = false;
     if (m_cash.exchange(false)) {
-        progress.cash += 1000;
-        progress.orbs += 10;
+        addToAmount(progress.cash, 1000);
+        addToAmount(progress.orbs, 10);
         served = true;
     }
     if (m_experience.exchange(false)) {
-        progress.experience += 100;
+        addToAmount(progress.experience, 100);
         served = true;
     }
     if (m_upgradeAll.exchange(false)) {

@@ -8,6 +8,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/WorldText.h"
+#include "game/world/progress/Amounts.h"
 
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/store/AchievementStore.h"
@@ -63,10 +64,10 @@ float progressOf(const ExperienceDefinition& table, float experience) {
     return span > 0.0f ? std::clamp((experience - start) / span, 0.0f, 1.0f) : 1.0f;
 }
 
-std::int32_t priceOf(const InventorySlot& slot) {
+std::int64_t priceOf(const InventorySlot& slot) {
     if (slot.itemName.empty() || slot.count <= 0) return 0;
     const std::shared_ptr<InventoryItemDefinition> item = findInventoryItemDefinitionOrNull(slot.itemName);
-    return item ? item->value * slot.count : 0;
+    return item ? std::int64_t(item->value) * slot.count : 0;
 }
 
 } // namespace
@@ -166,8 +167,8 @@ void Sale::finishSelling(Simulator& simulator) {
     refreshBanner(simulator);
     enter(CountingSetUp, 0.0f);
     World& world = simulator.world();
-    const auto sold = std::int32_t(m_value);
-    world.progress.cash += sold;
+    const std::int32_t sold = clampedAmount(std::llround(m_value));
+    addToAmount(world.progress.cash, sold);
     LogHandler::log(LogHandler::Info, "Simulator", "Sold the goods carried for " + std::to_string(sold));
     const ActorObject* player = world.player();
     if (!player) return;
@@ -200,7 +201,7 @@ void Sale::count(Simulator& simulator, float step) {
         // Counted: a level reached on the way must not count it again.
         m_value = 0.0f;
         World& world = simulator.world();
-        world.progress.experience = std::int32_t(std::lround(m_shownExperience));
+        world.progress.experience = clampedAmount(std::llround(m_shownExperience));
         if (GameSession* session = simulator.session()) {
             std::int32_t& total = session->currentSlot().totalExperience;
             total = std::max(total, world.progress.experience);

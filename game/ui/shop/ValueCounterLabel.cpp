@@ -21,7 +21,8 @@ fpRect placedTextBox(const LabelMenuItem& label) {
 
 void ValueCounterLabel::update() {
     if (!label || !value) return;
-    const std::int32_t delta = *value - lastValue;
+    // In 64 bits: any two values of 32 bits differ by less than that.
+    const std::int64_t delta = std::int64_t(*value) - lastValue;
     if (delta == 0) return;
     const bool gain = delta > 0;
     const bool show = lastValue != -1 && ((gain && (flags & ShowGains)) || (!gain && (flags & ShowLosses)));

@@ -62,6 +62,19 @@ float levelViewWidth() { return viewWidth().load(); }
 
 void setLevelViewWidth(float width) { viewWidth().store(width); }
 
+bool isLevelName(const std::string& name) {
+    if (name.empty() || name.size() > MaxLevelNameLength || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+}
+
+std::string quotedLevelName(const std::string& name) {
+    constexpr std::size_t Shown = 60;
+    if (name.size() <= Shown) return "\"" + escapeNonPrintable(name) + "\"";
+    return "\"" + escapeNonPrintable(name.substr(0, Shown)) + "...\" (" + std::to_string(name.size()) + " bytes)";
+}
+
 std::string levelDescriptionPath(const std::string& name) { return joinPath("Levels", name + ".xml"); }
 
 LevelDefinition::LevelDefinition() { fillers.spacing = 1; }

@@ -3,6 +3,7 @@
 // "Levels/<name>.xml" says about its music, switches, resources, tile hardness, generated
 // terrain, backdrop, random decks and the slices the level builder assembles it from.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -158,6 +159,15 @@ public:
     std::vector<std::string> veinTextures;
 };
 
+// The longest level name: with ".xml" its file name fits every file system.
+constexpr std::size_t MaxLevelNameLength = 200;
+// Whether the name can name a description inside "Levels/" and nowhere else: 1 to
+// MaxLevelNameLength bytes, no path separator ("/" or "\\"), no control character, and not
+// "." or "..".
+bool isLevelName(const std::string& name);
+// The name as messages show it: in quotes, its damaged bytes escaped, and a long one cut
+// after 60 bytes, with its length.
+std::string quotedLevelName(const std::string& name);
 // "Levels/<name>.xml".
 std::string levelDescriptionPath(const std::string& name);
 

@@ -165,6 +165,9 @@ std::unique_ptr<XmlFile> inMemory(const std::string& path, const std::string& te
 template <class Open>
 void loadDescription(LevelDefinition& level, const std::string& levelName, const PatchLibraryTables& library,
                      Open&& open) {
+    // Nothing outside "Levels/" is ever opened as a level.
+    if (!isLevelName(levelName))
+        throw CheckReleaseError("Could not load level: " + quotedLevelName(levelName) + " is no level name");
     const std::string path = levelDescriptionPath(levelName);
     try {
         const std::unique_ptr<XmlFile> file = open(path);

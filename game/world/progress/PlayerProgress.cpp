@@ -24,10 +24,12 @@ std::int32_t questIndexOf(const std::string& name) {
     return !name.empty() && hasQuest(name) ? questIndexByName(name) : 0;
 }
 
-// A 32-bit field that a cut record leaves alone.
-void readInto(ByteReader& reader, std::int32_t& field) {
-    const std::int32_t value = reader.readS32();
-    if (!reader.overflow()) field = value;
+// A 32-bit amount that a cut record leaves alone, brought into `lowest` to MaxAmount.
+void readAmount(ByteReader& reader, std::int32_t& field, std::int32_t lowest, const char* what, RangeNotes* notes) {
+    std::int32_t value = reader.readS32();
+    if (reader.overflow()) return;
+    bringIntoRange(value, lowest, MaxAmount, what, notes);
+    field = value;
 }
 
 // The lists written after the inventory, whose own check comes first.
@@ -56,13 +58,13 @@ void PlayerProgress::write(ByteWriter& writer, StringTableDynamic& table) const 
     writer.writeU16(secretsFound);
 }
 
-void PlayerProgress::read(ByteReader& reader, const StringTable& table, std::uint16_t version) {
-    readCashAndInventory(reader, table);
+void PlayerProgress::read(ByteReader& reader, const StringTable& table, std::uint16_t version, RangeNotes* notes) {
+    readCashAndInventory(reader, table, notes);
     items.read(reader, table);
     conversations.read(reader, table);
     const std::string& quest = table.at(reader.readU16());
     if (!reader.overflow()) questIndex = questIndexOf(quest);
-    readInto(reader, experience);
+    readAmount(reader, experience, 0, "experience", notes);
     const std::string& level = table.at(reader.readU16());
     if (!reader.overflow()) returnLevel = level;
     reader.readFloat(returnPosition.x);
@@ -80,9 +82,9 @@ void PlayerProgress::writeCashAndInventory(ByteWriter& writer, StringTableDynami
     inventory.write(writer, table);
 }
 
-void PlayerProgress::readCashAndInventory(ByteReader& reader, const StringTable& table) {
-    readInto(reader, cash);
-    readInto(reader, orbs);
+void PlayerProgress::readCashAndInventory(ByteReader& reader, const StringTable& table, RangeNotes* notes) {
+    readAmount(reader, cash, -MaxAmount, "cash", notes);
+    readAmount(reader, orbs, -MaxAmount, "orbs", notes);
     inventory.read(reader, table);
 }
 

@@ -2,6 +2,7 @@
 // What the player has achieved that outlives a level. The World keeps the live record and,
 // in its save state, the snapshot of the last checkpoint (a plain copy, both ways).
 
+#include "game/world/progress/Amounts.h"
 #include "game/world/progress/ConversationProgress.h"
 #include "game/world/progress/InventorySlotList.h"
 #include "game/world/progress/ItemCountMap.h"
@@ -48,13 +49,15 @@ struct PlayerProgress {
     void write(ByteWriter& writer, StringTableDynamic& table) const;
     // Reads the record of a file of `version` (17 to 19; the secrets count from 19 on). A
     // quest name that no quest definition has (any more) gives quest 0, a return level
-    // index beyond the table the empty name. A record cut short sets the reader's overflow
-    // flag and leaves the fields it did not reach.
-    void read(ByteReader& reader, const StringTable& table, std::uint16_t version);
+    // index beyond the table the empty name. Cash and orbs outside -MaxAmount to MaxAmount
+    // and experience outside 0 to MaxAmount are brought into range (Amounts.h), each noted
+    // in `notes` when given. A record cut short sets the reader's overflow flag and leaves
+    // the fields it did not reach.
+    void read(ByteReader& reader, const StringTable& table, std::uint16_t version, RangeNotes* notes = nullptr);
 
     // Cash and orbs (32 bits each), then the inventory's slot list record.
     void writeCashAndInventory(ByteWriter& writer, StringTableDynamic& table) const;
-    void readCashAndInventory(ByteReader& reader, const StringTable& table);
+    void readCashAndInventory(ByteReader& reader, const StringTable& table, RangeNotes* notes = nullptr);
 
     void swap(PlayerProgress& other) noexcept;
 };

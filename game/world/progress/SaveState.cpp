@@ -6,6 +6,8 @@
 #include "Framework/core/io/ByteWriter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <utility>
 
 namespace zor {
@@ -20,10 +22,31 @@ void SaveState::writeCheckpointValues(ByteWriter& writer) const {
     writer.writeU8(std::uint8_t(std::int8_t(std::clamp(toolIndex, -1, 127))));
 }
 
-void SaveState::readCheckpointValues(ByteReader& reader) {
-    reader.readFloat(hitPoints);
-    reader.readFloat(water);
-    reader.readFloat(lightTime);
+namespace {
+
+// A vital value that is no finite number would reach the player and every sum and
+// conversion made of it (the shop's price of a refill, say).
+void readVitalValue(ByteReader& reader, float& value, float replacement, const char* what, RangeNotes* notes) {
+    float read = value;
+    reader.readFloat(read);
+    if (!std::isfinite(read)) {
+        if (notes) {
+            std::ostringstream text;
+            text << what << " " << read << " is no finite number and is taken as " << replacement;
+            notes->push_back(text.str());
+        }
+        read = replacement;
+    }
+    value = read;
+}
+
+} // namespace
+
+void SaveState::readCheckpointValues(ByteReader& reader, RangeNotes* notes) {
+    // Hit points below 0 stand for none stored: the player starts as defined.
+    readVitalValue(reader, hitPoints, -1.0f, "hit points", notes);
+    readVitalValue(reader, water, 0.0f, "water", notes);
+    readVitalValue(reader, lightTime, 0.0f, "light time", notes);
     const std::uint8_t weapon = reader.readU8();
     if (!reader.overflow()) weaponIndex = weapon;
     const std::uint8_t tool = reader.readU8();

@@ -32,9 +32,10 @@ struct SaveState {
     // light time (f32), the weapon index as u8 (stored as 0 to 255) and the tool index as
     // i8 (stored as -1 to 127).
     void writeCheckpointValues(ByteWriter& writer) const;
-    // A record cut short sets the reader's overflow flag and leaves the values it did not
-    // reach.
-    void readCheckpointValues(ByteReader& reader);
+    // A vital value that is no finite number is taken as none stored (hit points -1, water
+    // and light time 0), each noted in `notes` when given. A record cut short sets the
+    // reader's overflow flag and leaves the values it did not reach.
+    void readCheckpointValues(ByteReader& reader, RangeNotes* notes = nullptr);
 
     // Exchanges every member, the table together with the records whose indices refer to it.
     void swap(SaveState& other);

@@ -195,6 +195,38 @@ TEST(GamepadsFile, DefaultCopiedWhenMissingPlayerFileWins) {
     EXPECT_EQ(gamepadMappings()->lines().size(), 1u);
 }
 
+TEST(InputFilesInTheUserFolder, AFolderInAFilesPlaceIsKeptAsideAndTheDefaultIsUsedAndCopied) {
+    struct Case {
+        const char* file;
+        const char* defaultFile;
+        const char* defaultText;
+    };
+    const Case cases[] = {
+        {"controls.cfg", "Config/default_controls.cfg", "jump = Key.Space"},
+        {"gamepads.cfg", "Config/default_gamepads.cfg", "03000000aaaa0000bbbb000000000000,Cave Pad,a:b0,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        InputTestFolders folders;
+        for (const Case& each : cases) folders.gameData.write(each.defaultFile, each.defaultText);
+        folders.user.write(std::string(c.file) + "/kept", "what the folder held");
+        InputState input;
+        // As the input set-up at start-up does.
+        if (!loadUserControls(input)) installDefaultControls(input);
+        loadGamepadMappings();
+
+        EXPECT_EQ(folders.user.read(c.file), c.defaultText);
+        EXPECT_EQ(folders.user.read(std::string(c.file) + ".corrupt-1/kept"), "what the folder held");
+        const auto warned = std::find_if(folders.logLines.begin(), folders.logLines.end(), [&](const std::string& line) {
+            return line.find(std::string("Not a regular file: ") + (folders.user / c.file).string() +
+                             "; the defaults are used") != std::string::npos;
+        });
+        EXPECT_NE(warned, folders.logLines.end()) << ::testing::PrintToString(folders.logLines);
+        EXPECT_EQ(bindingsOf(input, "jump"), (std::vector<std::string>{"Key.Space"}));
+        EXPECT_EQ(findGamepadMapping("03000000aaaa0000bbbb000000000000"), cases[1].defaultText);
+    }
+}
+
 TEST(GamepadsFile, MappingIsTheFirstLineStartingWithTheGuid) {
     ConfigFile mappings("gamepads.cfg");
     mappings.lines() = {"0300", "03000000AAAA,upper,", "03000000aaaa,first,", "03000000aaaa,second,"};

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -57,18 +60,82 @@ TEST_F(SettingsSetUpTest, AnUnreadableUserFileIsKeptAsideAndTheDefaultsAreUsed) 
     setUpSettings();
     SettingsHandler& settings = SettingsHandler::instance();
     EXPECT_FLOAT_EQ(settings.getFloat("SoundVolume"), 0.8f);
-    EXPECT_EQ(user.read("settings.xml.corrupt"), broken);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("The settings file " + (user / "settings.xml").string() + " cannot be read ("),
+    EXPECT_EQ(user.read("settings.xml.corrupt-1"), broken);
+    ASSERT_FALSE(log.warnings.empty());
+    const std::string& line = log.warnings.back();
+    EXPECT_NE(line.find("The settings file " + (user / "settings.xml").string() + " cannot be read ("),
               std::string::npos)
-        << log.lines[0];
-    EXPECT_NE(log.lines[0].find("it is kept as settings.xml.corrupt and the default settings are used"),
-              std::string::npos)
-        << log.lines[0];
+        << line;
+    EXPECT_NE(line.find("it is kept as settings.xml.corrupt-1 and the default settings are used"), std::string::npos)
+        << line;
 
     // The save at the end writes the version only, beside the kept file.
     ASSERT_TRUE(settings.saveUserSettings());
-    EXPECT_EQ(user.read("settings.xml.corrupt"), broken);
+    EXPECT_EQ(user.read("settings.xml.corrupt-1"), broken);
+}
+
+TEST_F(SettingsSetUpTest, EachUnreadableUserFileIsKeptUnderANumberOfItsOwn) {
+    // Kept by an earlier version under the unnumbered name: left alone.
+    user.write("settings.xml.corrupt", "kept before");
+    const std::string damaged[] = {"<Settings><Setting Key=", "", "<Settings><Setting/></Settings>"};
+    for (std::size_t start = 0; start < std::size(damaged); ++start) {
+        SCOPED_TRACE(start);
+        if (damaged[start].empty())
+            std::filesystem::create_directory(user / "settings.xml");  // a folder in the file's place
+        else
+            user.write("settings.xml", damaged[start]);
+        test::LogCapture log;
+        initFileSystem("BundlePC");
+        setUpSettings();
+        EXPECT_FLOAT_EQ(SettingsHandler::instance().getFloat("SoundVolume"), 0.8f);
+        ASSERT_FALSE(log.warnings.empty());
+        EXPECT_NE(log.warnings.back().find("it is kept as settings.xml.corrupt-" + std::to_string(start + 1)),
+                  std::string::npos)
+            << log.warnings.back();
+        releaseServices();
+    }
+    EXPECT_EQ(user.read("settings.xml.corrupt"), "kept before");
+    EXPECT_EQ(user.read("settings.xml.corrupt-1"), damaged[0]);
+    EXPECT_TRUE(std::filesystem::is_directory(user / "settings.xml.corrupt-2"));
+    EXPECT_EQ(user.read("settings.xml.corrupt-3"), damaged[2]);
+}
+
+TEST_F(SettingsSetUpTest, VolumesOutsideZeroToOneAreRefusedWithAWarningAndNotSavedAgain) {
+    struct Case {
+        const char* what;
+        const char* music;
+        const char* sound;
+        float musicUsed, soundUsed;
+        std::vector<std::string> refused;  // the settings the warnings name
+    };
+    const Case cases[] = {
+        {"in range, the ends included", "0", "1", 0.0f, 1.0f, {}},
+        {"far too loud and far below silence", "1e30", "-1e30", 0.3f, 0.8f, {"MusicVolume 1e+30", "SoundVolume -1e+30"}},
+        {"just above full", "1.0001", "0.5", 0.3f, 0.5f, {"MusicVolume 1.0001"}},
+        {"just below silence", "0.2", "-0.0001", 0.2f, 0.8f, {"SoundVolume -0.0001"}},
+        // A float cannot hold it: the text is not taken, the default stays without a word.
+        {"beyond a float", "1e300", "0.5", 0.3f, 0.5f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user.write("settings.xml", std::string("<Settings><Setting Key=\"MusicVolume\" Value=\"") + c.music +
+                                       "\"/><Setting Key=\"SoundVolume\" Value=\"" + c.sound + "\"/></Settings>");
+        test::LogCapture log;
+        initFileSystem("BundlePC");
+        setUpSettings();
+        SettingsHandler& settings = SettingsHandler::instance();
+        EXPECT_FLOAT_EQ(settings.getFloat("MusicVolume"), c.musicUsed);
+        EXPECT_FLOAT_EQ(settings.getFloat("SoundVolume"), c.soundUsed);
+        ASSERT_EQ(log.warnings.size(), c.refused.size());
+        for (std::size_t i = 0; i < c.refused.size(); ++i)
+            EXPECT_NE(log.warnings[i].find(c.refused[i] + " refused (not from 0 to 1); the default "), std::string::npos)
+                << log.warnings[i];
+        ASSERT_TRUE(settings.saveUserSettings());
+        const std::string saved = user.read("settings.xml");
+        for (const std::string& refused : c.refused)
+            EXPECT_EQ(saved.find(refused.substr(0, refused.find(' '))), std::string::npos) << saved;
+        releaseServices();
+    }
 }
 
 TEST_F(SettingsSetUpTest, AMissingOrEmptyUserFileIsNoFault) {
@@ -78,7 +145,7 @@ TEST_F(SettingsSetUpTest, AMissingOrEmptyUserFileIsNoFault) {
         initFileSystem("BundlePC");
         setUpSettings();
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-        EXPECT_FALSE(std::filesystem::exists(user / "settings.xml.corrupt"));
+        EXPECT_FALSE(std::filesystem::exists(user / "settings.xml.corrupt-1"));
         releaseServices();
     }
 }

@@ -59,7 +59,7 @@ TEST_F(SettingsProgramTest, AnUnreadableSettingsFileIsKeptAsideAndTheGameStartsW
     EXPECT_TRUE(contains(readText(log()), "Warning: The settings file " + (user / "settings.xml").string() +
                                               " cannot be read"))
         << readText(log());
-    EXPECT_EQ(readText(user / "settings.xml.corrupt"), broken);
+    EXPECT_EQ(readText(user / "settings.xml.corrupt-1"), broken);
     EXPECT_TRUE(contains(settingsFile(), "Key=\"Screen.VSync\" Value=\"0\"")) << settingsFile();
 }
 

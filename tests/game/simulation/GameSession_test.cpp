@@ -2,6 +2,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "game/simulation/GameSession.h"
+#include "game/world/progress/Amounts.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -50,6 +51,15 @@ const std::string BackupSession = session("2", EmptyProfile + EmptyProfile +
                                                    profile("<Exists>1</Exists><Finished>1</Finished>"
                                                            "<TimePlayed>7</TimePlayed><MaxDepth>9</MaxDepth>"));
 const Slot BackupSlot{true, true, 7.0, 9, 0, 0, 0};
+
+// A user folder of one case's own, the user folder of the file system while it lives.
+class CaseFolder : public test::TempFolder {
+public:
+    CaseFolder() : m_userDir("ZOR_USER_DIR", path().string()) { initFileSystem("BundlePC"); }
+
+private:
+    test::ScopedEnv m_userDir;
+};
 
 class GameSessionTest : public ::testing::Test {
 protected:
@@ -100,9 +110,7 @@ TEST_F(GameSessionTest, LoadsTheSessionFileOrElseItsBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         if (c.file) folder.write("session.xml", c.file);
         if (c.backup) folder.write("session.xml.backup", c.backup);
         GameSession session;
@@ -184,9 +192,7 @@ TEST_F(GameSessionTest, ReadsTheElementFormOrElseItsBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         folder.write("session.xml", c.file);
         folder.write("session.xml.backup", BackupSession);
         GameSession session;
@@ -194,6 +200,66 @@ TEST_F(GameSessionTest, ReadsTheElementFormOrElseItsBackup) {
         EXPECT_EQ(session.currentProfile, c.current);
         for (std::size_t slot = 0; slot < session.profiles.size(); ++slot)
             EXPECT_EQ(session.profiles[slot], c.slots[slot]) << "slot " << slot;
+    }
+}
+
+// A valid-looking session may hold any number in its totals: each one play adds to, or
+// that the menus turn into whole hours and scores, is brought into its range with one
+// warning naming the file; the rest of the session reads as it stands.
+TEST_F(GameSessionTest, TotalsOutsideTheirRangesAreBroughtInWithAWarning) {
+    const auto withSlotOne = [](const std::string& children) {
+        return session("1", EmptyProfile + profile("<Exists>true</Exists><Finished>false</Finished>" + children) +
+                                EmptyProfile);
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        Slot read;
+        std::vector<std::string> notes;  // in the warning; none: no warning
+    };
+    const std::string timeRange = " is outside 0 to 999999999 and is taken as ";
+    const std::string totalRange = " is outside -999999999 to 999999999 and is taken as ";
+    const Case cases[] = {
+        {"a time beyond any count", withSlotOne("<TimePlayed>1e300</TimePlayed><MaxDepth>3</MaxDepth>"),
+         Slot{true, false, 999999999.0, 3, 0, 0, 0}, {"slot 1 TimePlayed 1e+300" + timeRange + "999999999"}},
+        {"the largest double", withSlotOne("<TimePlayed>1.7976931348623157e308</TimePlayed><MaxDepth>3</MaxDepth>"),
+         Slot{true, false, 999999999.0, 3, 0, 0, 0},
+         {"slot 1 TimePlayed 1.79769313486232e+308" + timeRange + "999999999"}},
+        {"a time below 0", withSlotOne("<TimePlayed>-5</TimePlayed><MaxDepth>3</MaxDepth>"),
+         Slot{true, false, 0.0, 3, 0, 0, 0}, {"slot 1 TimePlayed -5" + timeRange + "0"}},
+        {"totals at the ends of 32 bits",
+         withSlotOne("<TimePlayed>10</TimePlayed><MaxDepth>2147483647</MaxDepth>"
+                     "<TotalExperience>2147483647</TotalExperience><TotalOrbs>-2147483648</TotalOrbs>"
+                     "<NrDeaths>2147483647</NrDeaths>"),
+         Slot{true, false, 10.0, 2147483647, MaxAmount, -MaxAmount, MaxAmount},
+         {"slot 1 TotalExperience 2147483647" + totalRange + "999999999",
+          "slot 1 TotalOrbs -2147483648" + totalRange + "-999999999",
+          "slot 1 NrDeaths 2147483647" + totalRange + "999999999"}},
+        {"the ends of the ranges themselves",
+         withSlotOne("<TimePlayed>999999999</TimePlayed><MaxDepth>-7</MaxDepth>"
+                     "<TotalExperience>999999999</TotalExperience><TotalOrbs>-999999999</TotalOrbs>"
+                     "<NrDeaths>0</NrDeaths>"),
+         Slot{true, false, 999999999.0, -7, MaxAmount, -MaxAmount, 0},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaseFolder folder;
+        folder.write("session.xml", c.file);
+        test::LogCapture warnings;
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.currentProfile, 1);
+        EXPECT_EQ(read.profiles[1], c.read);
+        EXPECT_FALSE(std::filesystem::exists(folder / "session.xml.corrupt-1")) << "the session is kept";
+        if (c.notes.empty()) {
+            EXPECT_TRUE(warnings.warnings.empty()) << warnings.warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.warnings.size(), 1u);
+        std::string expected = (folder / "session.xml").string() + ":";
+        for (std::size_t i = 0; i < c.notes.size(); ++i) expected += (i == 0 ? " " : "; ") + c.notes[i];
+        EXPECT_NE(warnings.warnings[0].find(expected), std::string::npos) << warnings.warnings[0];
     }
 }
 
@@ -342,6 +408,69 @@ TEST_F(GameSessionTest, AFailedWriteThrowsAndNamesTheFile) {
     }
 }
 
+TEST_F(GameSessionTest, AProfileFileThatCannotBeWrittenIsToldApartFromASessionThatCannotBe) {
+    struct Case {
+        const char* what;
+        bool profileBlocked;
+        bool sessionBlocked;
+        const char* error;  // the start of the error's text; null for none
+        bool partial;       // the error is ProfileSettingsNotSaved
+    };
+    const Case cases[] = {
+        {"both written", false, false, nullptr, false},
+        {"the profile settings alone not", true, false, "The session was saved; the profile settings were not: ", true},
+        {"the session alone not", false, true, "Could not save session! ", false},
+        {"neither", true, true, "Could not save session! ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaseFolder folder;
+        // A folder in a file's place: no write can replace it.
+        if (c.profileBlocked) std::filesystem::create_directory(folder / "profile_1.xml");
+        if (c.sessionBlocked) std::filesystem::create_directory(folder / "session.xml");
+        GameSession session;
+        session.selectProfile(1, true);
+        session.currentSlot() = FullSlot;
+        std::string error;
+        bool partial = false;
+        try {
+            session.save();
+        } catch (const ProfileSettingsNotSaved& notSaved) {
+            error = notSaved.what();
+            partial = true;
+            EXPECT_EQ(notSaved.cause, (folder / "profile_1.xml").string() + ": Is a directory");
+        } catch (const CheckReleaseError& failed) {
+            error = failed.what();
+        }
+        if (!c.error) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(partial, c.partial) << error;
+        EXPECT_EQ(error.find("profile_1.xml") != std::string::npos, c.profileBlocked) << error;
+        EXPECT_EQ(error.find("session.xml") != std::string::npos, c.sessionBlocked) << error;
+        if (c.sessionBlocked) continue;
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.profiles[1], FullSlot) << "the session was written";
+    }
+}
+
+TEST_F(GameSessionTest, ErasingAnotherSlotDeletesItsFilesThoughTheCurrentProfileCannotBeWritten) {
+    std::filesystem::create_directory(user / "profile_0.xml");
+    for (const char* name : {"profile_2.xml", "savegame_2.dat", "savegame_2.dat.backup"}) user.write(name, "x");
+    GameSession session;
+    session.profiles[2] = FullSlot;
+    session.selectProfile(0, true);
+    EXPECT_THROW(session.eraseProfile(2), ProfileSettingsNotSaved);
+    for (const char* name : {"profile_2.xml", "savegame_2.dat", "savegame_2.dat.backup"})
+        EXPECT_FALSE(exists(name)) << name;
+    GameSession read;
+    ASSERT_TRUE(read.load());
+    EXPECT_EQ(read.profiles[2], Slot());
+}
+
 TEST_F(GameSessionTest, TheBackupIsRotatedOnlyFromAReadableSession) {
     GameSession session;
     session.profiles[0].maxDepth = 1;
@@ -394,9 +523,7 @@ TEST_F(GameSessionTest, WithoutAReadableSessionEverySlotWithAWorldSaveIsListed) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TempFolder folder;
-        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
-        initFileSystem("BundlePC");
+        CaseFolder folder;
         for (const std::string& name : c.files) folder.write(name, "damaged");
         GameSession session;
         session.profiles[2].totalOrbs = 6;

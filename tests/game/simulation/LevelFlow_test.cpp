@@ -15,9 +15,11 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/QuestDefinition.h"
 
+#include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
 
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/TempFolder.h"
 #include "tests/support/game/FixtureDefinitions.h"
 #include "tests/support/game/FixtureLevels.h"
 #include "tests/support/game/GameHarness.h"
@@ -546,6 +548,70 @@ TEST_F(LevelFlowTest, TheForcedPatchDisablesSavesAndBuildsItsPatchOrStartsNormal
             EXPECT_EQ(seams().count("WorldPersistence.writeEntities 1"), 0u) << "no checkpoint";
         }
     }
+}
+
+// A claim must always be enterable: a respawn level from a damaged profile file that names
+// no level (or a path out of the levels' folder) starts play at the town's arrival, says so
+// naming the file, and is mended for good.
+TEST_F(LevelFlowTest, ARespawnLevelThatNamesNoLevelStartsAtTheTownAndIsMended) {
+    struct Case {
+        const char* what;
+        std::string level;
+        std::string shown;  // as the warning quotes it
+    };
+    const std::string longName(200000, 'a');
+    const Case cases[] = {
+        {"no such level", "nowhere", "\"nowhere\""},
+        {"a path out of the levels", "../Definitions/settings", "\"../Definitions/settings\""},
+        {"a path back into them", "sub/../fixture_deep", "\"sub/../fixture_deep\""},
+        {"no name", "", "\"\""},
+        {"200000 characters", longName, "\"" + longName.substr(0, 60) + "...\" (200000 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder user;
+        test::ScopedEnv userDir("ZOR_USER_DIR", user.path().string());
+        initFileSystem("BundlePC");
+        user.write("session.xml", R"(<Session CurrentProfile="0"><Profile Slot="0"/></Session>)");
+        user.write("profile_0.xml",
+                   R"(<Settings><Setting Key="Profile.RespawnLevel" Value=")" + c.level + R"("/></Settings>)");
+        test::LogCapture log;
+        HarnessOptions options(1, "");
+        options.withSession = true;
+        options.loadSession = true;
+        start(options);
+        EXPECT_EQ(world().level->name, "fixture_town");
+        EXPECT_NE(world().player(), nullptr);
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find("Profile.RespawnLevel of " + (user / "profile_0.xml").string() +
+                                       " names no level: " + c.shown +
+                                       "; play starts at the arrival of fixture_town"),
+                  std::string::npos)
+            << log.warnings[0].substr(0, 400);
+        EXPECT_EQ(settings().getString("Profile.RespawnLevel"), "fixture_town") << "mended for the next save";
+        harness.reset();
+        initFileSystem("BundlePC");
+    }
+}
+
+TEST_F(LevelFlowTest, AContinueToARespawnLevelThatNamesNoLevelGoesToTheTown) {
+    start();
+    test::LogCapture log;
+    settings().setValue("Profile.RespawnLevel", std::string("../Levels/fixture_deep"));
+    dieAndContinue();
+    EXPECT_EQ(world().level->name, "fixture_town");
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("Profile.RespawnLevel of the profile names no level: \"../Levels/fixture_deep\""),
+              std::string::npos)
+        << log.warnings[0];
+    EXPECT_EQ(settings().getString("Profile.RespawnLevel"), "fixture_town");
+
+    settings().setValue("Debug.SetLevel", std::string("no_level"));
+    dieAndContinue();
+    EXPECT_EQ(world().level->name, "fixture_town");
+    ASSERT_EQ(log.warnings.size(), 2u);
+    EXPECT_NE(log.warnings[1].find("Debug.SetLevel names no level: \"no_level\""), std::string::npos)
+        << log.warnings[1];
 }
 
 TEST_F(LevelFlowTest, ASetLevelIsUsedOnceThenTheRespawnLevel) {

@@ -173,6 +173,45 @@ TEST_F(SaveSlotPersistenceTest, ASaveThatFailsInTheBackgroundIsLoggedAndShownAtT
     EXPECT_FALSE(harness->left());
 }
 
+// The profile file is the smallest part of a save: when it alone cannot be written, the
+// progress is still saved, and the log says which files were written and which was not.
+TEST(SaveSlotProfileFileTest, AProfileFileThatCannotBeWrittenIsAWarningNamingWhatWasSaved) {
+    for (const SaveWrites writes : {SaveWrites::AtOnce, SaveWrites::InBackground}) {
+        SCOPED_TRACE(writes == SaveWrites::AtOnce ? "at once" : "in the background");
+        test::SaveSlotFolder folder;
+        std::filesystem::create_directory(folder.user / "profile_0.xml");
+        test::LogCapture log;
+        Randomizer random = Randomizer::fromSeed(3);
+        World world(random);
+        world.saveState.progress.cash = 77;
+        GameSession session;
+        session.selectProfile(0, true);
+        session.currentSlot().maxDepth = 12;
+        {
+            SaveSlotPersistence persistence(writes);
+            EXPECT_NO_THROW(persistence.save(world, &session));
+            EXPECT_NO_THROW(persistence.saveSession(&session));
+            world.saveState.progress.cash = 0;
+            ASSERT_EQ(persistence.loadSave(world, &session), WorldPersistence::LoadResult::Loaded);
+            EXPECT_TRUE(persistence.takeWriteFailures().empty());
+        }
+        EXPECT_EQ(world.saveState.progress.cash, 77);
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.profiles[0].maxDepth, 12);
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        const std::string cause = (folder.user / "profile_0.xml").string() + ": Is a directory";
+        ASSERT_EQ(log.warnings.size(), 2u) << ::testing::PrintToString(log.warnings);
+        EXPECT_NE(log.warnings[0].find("The world save savegame_0.dat and the session were saved; the profile "
+                                       "settings were not: " + cause),
+                  std::string::npos)
+            << log.warnings[0];
+        EXPECT_NE(log.warnings[1].find("The session was saved; the profile settings were not: " + cause),
+                  std::string::npos)
+            << log.warnings[1];
+    }
+}
+
 // The game's own saves: the files are made on the calling thread and written on the save
 // writer's; a load of the slot comes after every save queued before it.
 TEST(SaveSlotBackgroundWritesTest, SavesLandInOrderAndALoadWaitsForThem) {

@@ -2,6 +2,8 @@
 // page dots, keys, refusals, purchases with and without confirmation, floating money
 // changes, the new-goods hint and closing.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -223,6 +225,36 @@ TEST_F(BuyUITest, CashChangesFloatBothWaysOrbsOnlyLossesAndTheFirstUpdateNothing
     EXPECT_GT(gain.y + gain.h, cash.y);
     EXPECT_LT(gain.y, cash.y + cash.h);
     EXPECT_EQ(screen->root().findItemOf<LabelMenuItem>("label_orbs")->textMesh()->text, "11");
+}
+
+TEST_F(BuyUITest, CashAtTheEndsOf32BitsShowsAndFloatsItsWholeChange) {
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t before, after;
+        const char* floated;
+    };
+    const Case cases[] = {
+        {Most, Least, "-4294967295"},
+        {Least, Most, "+4294967295"},
+        {Most, Most - 1, "-1"},
+        {-2, Most, "+2147483649"},
+        {0, Least, "-2147483648"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " to " + std::to_string(c.after));
+        messages.clearMessages();
+        world.progress.cash = c.before;
+        auto screen = open("test_one");
+        run(*screen, 0.1f);
+        EXPECT_TRUE(floats().empty()) << "the first update floats nothing";
+        world.progress.cash = c.after;
+        run(*screen, 0.1f);
+        const auto* label = screen->root().findItemOf<LabelMenuItem>("label_cash");
+        EXPECT_EQ(label->textMesh()->text, std::to_string(c.after));
+        ASSERT_EQ(floats().size(), 1u);
+        EXPECT_EQ(floats()[0].first, c.floated);
+    }
 }
 
 TEST_F(BuyUITest, ANewRowOnALaterPageGlowsUntilThatPageIsReached) {

@@ -1,6 +1,8 @@
 // The front end's rules without a screen: the credits file lines and layout, the credits
 // file's language, the end-of-game ranks and the time played as shown.
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,6 +182,18 @@ TEST(TimePlayed, HoursAndMinutesTwoDigitsAtLeast) {
     EXPECT_EQ(formatTimePlayed(11220.7), "03:07");
     EXPECT_EQ(formatTimePlayed(0.0), "00:00");
     EXPECT_EQ(formatTimePlayed(-5.0), "00:00");
+}
+
+TEST(TimePlayed, ATimeNoCountCanHoldShowsTheLongestASessionKeeps) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double seconds;
+        const char* shown;
+    };
+    // 999999999 seconds are 277777 hours and 46 minutes.
+    const Case cases[] = {{1e300, "277777:46"}, {inf, "277777:46"}, {-inf, "00:00"},
+                          {std::nan(""), "00:00"}, {-1e300, "00:00"}, {999999999.0, "277777:46"}};
+    for (const Case& c : cases) EXPECT_EQ(formatTimePlayed(c.seconds), c.shown) << c.seconds;
 }
 
 } // namespace

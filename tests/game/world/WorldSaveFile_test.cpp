@@ -293,6 +293,94 @@ TEST_F(WorldSaveFileTest, AQuestNoLongerDefinedLoadsAsTheFirst) {
     EXPECT_EQ(read.progress.questIndex, 0);
 }
 
+// A valid-looking save (its checksum right) may hold any value in its amounts: each is
+// brought into the range play can add to without overflowing, with one warning naming the
+// file and every value changed; values in range are kept as they are.
+TEST_F(WorldSaveFileTest, AmountsAndVitalValuesOutsideTheirRangesAreBroughtInWithAWarning) {
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(SaveState&)> store;
+        std::function<void(const SaveState&)> check;
+        std::vector<std::string> notes;  // in the warning; none: no warning
+    };
+    const std::string amountRange = " is outside -999999999 to 999999999 and is taken as ";
+    const Case cases[] = {
+        {"the largest cash", [](SaveState& s) { s.progress.cash = Most; },
+         [](const SaveState& s) { EXPECT_EQ(s.progress.cash, MaxAmount); },
+         {"cash 2147483647" + amountRange + "999999999"}},
+        {"the deepest debt and orbs", [](SaveState& s) {
+             s.progress.cash = Least;
+             s.progress.orbs = Least + 1;
+         },
+         [](const SaveState& s) {
+             EXPECT_EQ(s.progress.cash, -MaxAmount);
+             EXPECT_EQ(s.progress.orbs, -MaxAmount);
+         },
+         {"cash -2147483648" + amountRange + "-999999999", "orbs -2147483647" + amountRange + "-999999999"}},
+        {"experience stored as 2^32 - 1", [](SaveState& s) { s.progress.experience = -1; },
+         [](const SaveState& s) { EXPECT_EQ(s.progress.experience, 0); },
+         {"experience -1 is outside 0 to 999999999 and is taken as 0"}},
+        {"experience beyond the range", [](SaveState& s) { s.progress.experience = MaxAmount + 1; },
+         [](const SaveState& s) { EXPECT_EQ(s.progress.experience, MaxAmount); },
+         {"experience 1000000000 is outside 0 to 999999999 and is taken as 999999999"}},
+        {"hit points and light that are no numbers", [nan, inf](SaveState& s) {
+             s.hitPoints = nan;
+             s.lightTime = -inf;
+         },
+         [](const SaveState& s) {
+             EXPECT_EQ(s.hitPoints, -1.0f) << "none stored: the player starts as defined";
+             EXPECT_EQ(s.water, 2.0f);
+             EXPECT_EQ(s.lightTime, 0.0f);
+         },
+         {"hit points nan is no finite number and is taken as -1",
+          "light time -inf is no finite number and is taken as 0"}},
+        {"endless water", [inf](SaveState& s) { s.water = inf; },
+         [](const SaveState& s) { EXPECT_EQ(s.water, 0.0f); }, {"water inf is no finite number and is taken as 0"}},
+        {"the ends of the range themselves",
+         [](SaveState& s) {
+             s.progress.cash = MaxAmount;
+             s.progress.orbs = -MaxAmount;
+             s.progress.experience = 0;
+         },
+         [](const SaveState& s) {
+             EXPECT_EQ(s.progress.cash, MaxAmount);
+             EXPECT_EQ(s.progress.orbs, -MaxAmount);
+             EXPECT_EQ(s.progress.experience, 0);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveState written = richState();
+        c.store(written);
+        writeWorldSave(written, SaveName);
+        test::LogCapture log;
+        SaveState read;
+        ASSERT_EQ(readWorldSave(read, SaveName).source, BackedUpLoad::Main);
+        c.check(read);
+        EXPECT_EQ(read.progress.inventory.slots.size(), 1u) << "the rest reads as it was";
+        EXPECT_EQ(read.levels.size(), 2u);
+        if (c.notes.empty()) {
+            EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+            continue;
+        }
+        ASSERT_EQ(log.warnings.size(), 1u);
+        std::string expected = (user / SaveName).string() + ":";
+        for (std::size_t i = 0; i < c.notes.size(); ++i) expected += (i == 0 ? " " : "; ") + c.notes[i];
+        EXPECT_NE(log.warnings[0].find(expected), std::string::npos) << log.warnings[0];
+        // Written again, the file holds the values in range and reads without a word.
+        writeWorldSave(read, SaveName);
+        test::LogCapture again;
+        SaveState reread;
+        ASSERT_EQ(readWorldSave(reread, SaveName).source, BackedUpLoad::Main);
+        EXPECT_TRUE(again.warnings.empty()) << again.warnings.front();
+    }
+}
+
 TEST_F(WorldSaveFileTest, TilesPackSixteenToAWordFromBitZero) {
     const struct {
         std::int32_t width, height;

@@ -246,12 +246,16 @@ TEST_F(FilesTest, WriteFileFailsWithoutTouchingAnything) {
     EXPECT_EQ(userFolderEntries(), (Strings{"folder", "plain"}));
 }
 
-TEST_F(FilesTest, StaleTemporaryFilesOfTheTargetAreRemovedOnItsNextWrite) {
-    // A writer that has ended.
+// The process id of a writer that has ended.
+std::string endedWriterId() {
     const pid_t ended = ::fork();
     if (ended == 0) std::_Exit(0);
     ::waitpid(ended, nullptr, 0);
-    const std::string endedWriter = std::to_string(ended);
+    return std::to_string(ended);
+}
+
+TEST_F(FilesTest, StaleTemporaryFilesOfTheTargetAreRemovedOnItsNextWrite) {
+    const std::string endedWriter = endedWriterId();
     const std::string thisProcess = std::to_string(::getpid());
     const std::string liveWriter = std::to_string(::getppid());
     for (const std::string& name :
@@ -264,6 +268,38 @@ TEST_F(FilesTest, StaleTemporaryFilesOfTheTargetAreRemovedOnItsNextWrite) {
     // A live writer's file and another target's stay; so does what is no temporary file.
     EXPECT_EQ(userFolderEntries(), (Strings{"session.xml.tmp-" + endedWriter + "-1", "settings.xml",
                                             "settings.xml.tmp-" + liveWriter + "-1", "settings.xml.tmp-notes"}));
+}
+
+TEST_F(FilesTest, StaleTemporaryFilesOfTheBackupAreRemovedAsThoseOfTheTarget) {
+    const std::string endedWriter = endedWriterId();
+    const std::string liveWriter = std::to_string(::getppid());
+    struct Case {
+        const char* what;
+        unsigned flags;
+        bool targetPresent;  // with WriteFileBackup, the present target becomes the backup
+    };
+    const Case cases[] = {
+        {"a write that keeps a backup", WriteFileBackup, true},
+        {"a write that keeps no backup", 0, true},
+        {"a first write with the backup flag", WriteFileBackup, false},
+        {"an append", WriteFileAppend, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : userFolderEntries()) fs::remove_all(userPath(name));
+        if (c.targetPresent) writeUser("save.dat", "old");
+        // What a kill while the backup was copied leaves, and what is not the backup's.
+        for (const std::string& name :
+             {"save.dat.backup.tmp-" + endedWriter + "-4", "save.dat.backup.tmp-" + liveWriter + "-2",
+              std::string("save.dat.backup.tmp-notes"), "other.dat.backup.tmp-" + endedWriter + "-1"})
+            writeUser(name, "partial");
+
+        ASSERT_TRUE(writeFile("save.dat", "new", 3, c.flags));
+        Strings expected = {"other.dat.backup.tmp-" + endedWriter + "-1", "save.dat",
+                            "save.dat.backup.tmp-" + liveWriter + "-2", "save.dat.backup.tmp-notes"};
+        if ((c.flags & WriteFileBackup) && c.targetPresent) expected.insert(expected.begin() + 2, "save.dat.backup");
+        EXPECT_EQ(userFolderEntries(), expected);
+    }
 }
 
 TEST_F(FilesTest, AFailedWriteSaysWhereAndWhy) {

@@ -1,0 +1,207 @@
+// Damaged and hostile files in the user folder: the real program starts, shows the claims
+// and enters a claim over each of them, says in a warning what it set aside or mended, and
+// ends normally (the sanitizer build reports nothing).
+
+#include "tests/game/program/ProgramFixture.h"
+
+#include "game/world/SaveFile.h"
+#include "game/world/progress/SaveState.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zor::test {
+namespace {
+
+// What a writer that was killed leaves; no process has this id.
+const char* const DeadWriter = "999999999";
+
+// A session whose slot `current` exists, with the given children of its record.
+std::string sessionWithSlot(std::int32_t current, const std::string& children) {
+    const std::string empty = "<Exists>false</Exists><Finished>false</Finished><TimePlayed>0</TimePlayed>"
+                              "<MaxDepth>0</MaxDepth>";
+    std::string profiles;
+    for (std::int32_t slot = 0; slot < 3; ++slot)
+        profiles += "<Profile>" +
+                    (slot == current ? "<Exists>true</Exists><Finished>false</Finished>" + children : empty) +
+                    "</Profile>";
+    return "<Session><CurrentProfile>" + std::to_string(current) + "</CurrentProfile><Profiles>" + profiles +
+           "</Profiles></Session>";
+}
+
+std::string profileWithRespawnLevel(const std::string& level) {
+    return "<Settings><Setting Key=\"Profile.SeenIntro\" Value=\"1\"/><Setting Key=\"Profile.RespawnLevel\" Value=\"" +
+           level + "\"/></Settings>";
+}
+
+class HostileUserFilesTest : public ProgramTest {
+protected:
+    // The slot's world save as the game writes it.
+    void writeSave(const std::string& name, SaveState& state) const {
+        const ByteWriter bytes = SaveFile::encode(state);
+        user.write(name, std::string(reinterpret_cast<const char*>(bytes.data().get()), bytes.size()));
+    }
+    fs::path errors() const { return output / "stderr.txt"; }
+    fs::path log() const { return output / "log.txt"; }
+    std::string logText() const { return readText(log()); }
+
+    std::unique_ptr<GameProcess> startGame(const std::vector<std::string>& arguments = {}) const {
+        std::vector<std::string> all = {"-set", "Screen.VSync", "0"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return std::make_unique<GameProcess>(fs::current_path(), environment(), all, errors(), log());
+    }
+    // Into the game of the current slot, as a player goes.
+    bool enterTheClaim(GameProcess& game) const {
+        return waitUntilShown(game, log()) && playFromTheMenus(game, log());
+    }
+    // Ends the game as a player closing the window would; true when it ended by itself
+    // with exit code 0 and the sanitizers found nothing.
+    void endNormally(GameProcess& game) const {
+        EXPECT_TRUE(game.running()) << logText() << readText(errors());
+        game.signal(SIGTERM);
+        EXPECT_EQ(game.exitCode(60s), 0) << readText(errors());
+        EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    }
+    void expectLogged(const std::string& text) const {
+        EXPECT_TRUE(contains(logText(), text)) << text << "\n" << logText();
+    }
+    void expectNoErrorLine() const { EXPECT_FALSE(contains(logText(), " Error: ")) << logText(); }
+};
+
+// Files that the start-up reads: a second unreadable settings file, folders where the input
+// files go, temporaries of killed writers, and a time played no count holds.
+TEST_F(HostileUserFilesTest, StartUpFilesAreSetAsideOrMendedAndTheClaimsShow) {
+    const std::string damagedSettings = "<Settings><Setting Key=\"Screen.VSync\" Value=\"0\"/><Setting";
+    user.write("settings.xml.corrupt-1", "kept from an earlier start");
+    user.write("settings.xml", damagedSettings);
+    user.write("controls.cfg/inside", "a folder where the file goes");
+    user.write("gamepads.cfg/inside", "a folder where the file goes");
+    // The settings are saved at the end.
+    user.write(std::string("settings.xml.backup.tmp-") + DeadWriter + "-3", "<Settings");
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>1e300</TimePlayed><MaxDepth>12</MaxDepth>"));
+
+    const auto game = startGame();
+    ASSERT_TRUE(waitUntilShown(*game, log())) << logText() << readText(errors());
+    ASSERT_TRUE(pressUntilLogged(*game, "Return", log(), "Opened screen main menu")) << logText();
+    ASSERT_TRUE(pressUntilLogged(*game, "Return", log(), "Opened screen menu_save")) << logText();
+    std::this_thread::sleep_for(1s);  // the claims screen shows its slots
+    endNormally(*game);
+
+    expectLogged("it is kept as settings.xml.corrupt-2 and the default settings are used");
+    EXPECT_EQ(readText(user / "settings.xml.corrupt-1"), "kept from an earlier start");
+    EXPECT_EQ(readText(user / "settings.xml.corrupt-2"), damagedSettings);
+    for (const char* file : {"controls.cfg", "gamepads.cfg"}) {
+        expectLogged(std::string("Warning: Not a regular file: ") + (user / file).string() + "; the defaults are used");
+        EXPECT_EQ(readText(user / (std::string(file) + ".corrupt-1") / "inside"), "a folder where the file goes");
+        EXPECT_TRUE(fs::is_regular_file(user / file)) << file << ": the default copied";
+    }
+    expectLogged((user / "session.xml").string() +
+                 ": slot 0 TimePlayed 1e+300 is outside 0 to 999999999 and is taken as 999999999");
+    for (const fs::path& file : filesIn(user.path()))
+        EXPECT_EQ(file.filename().string().find(".tmp-"), std::string::npos) << file << " is left";
+    expectNoErrorLine();
+}
+
+// Values no count or volume holds, in files that read: each is brought into its range, and
+// the claim is entered at the town's arrival although its respawn level leads out of the
+// levels' folder.
+TEST_F(HostileUserFilesTest, ExtremeValuesAreBroughtIntoRangeAndTheClaimIsEntered) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
+                               "<Setting Key=\"MusicVolume\" Value=\"1e30\"/>"
+                               "<Setting Key=\"SoundVolume\" Value=\"-1e30\"/></Settings>");
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>1e300</TimePlayed><MaxDepth>12</MaxDepth>"
+                                                 "<TotalExperience>2147483647</TotalExperience>"
+                                                 "<TotalOrbs>2147483647</TotalOrbs><NrDeaths>2147483647</NrDeaths>"));
+    user.write("profile_0.xml", profileWithRespawnLevel("../Definitions/settings"));
+    // The session is saved as play starts.
+    user.write(std::string("session.xml.backup.tmp-") + DeadWriter + "-4", "<Session");
+    SaveState save;
+    save.progress.cash = std::numeric_limits<std::int32_t>::max();
+    save.progress.orbs = std::numeric_limits<std::int32_t>::max();
+    save.progress.experience = -1;
+    writeSave("savegame_0.dat", save);
+
+    const auto game = startGame();
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const auto entered = [&] { return contains(logText(), "Entered shalebury at [start]"); };
+    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    std::this_thread::sleep_for(2s);  // the interface shows the cash
+    endNormally(*game);
+
+    expectLogged("MusicVolume 1e+30 refused (not from 0 to 1); the default 0.3 is kept");
+    expectLogged("SoundVolume -1e+30 refused (not from 0 to 1); the default 0.8 is kept");
+    expectLogged((user / "session.xml").string() + ": slot 0 TimePlayed 1e+300 is outside 0 to 999999999");
+    expectLogged("slot 0 NrDeaths 2147483647 is outside -999999999 to 999999999 and is taken as 999999999");
+    expectLogged((user / "savegame_0.dat").string() +
+                 ": cash 2147483647 is outside -999999999 to 999999999 and is taken as 999999999");
+    expectLogged("experience -1 is outside 0 to 999999999 and is taken as 0");
+    expectLogged("Profile.RespawnLevel of " + (user / "profile_0.xml").string() +
+                 " names no level: \"../Definitions/settings\"; play starts at the arrival of shalebury");
+    expectNoErrorLine();
+    EXPECT_FALSE(fs::exists(user / (std::string("session.xml.backup.tmp-") + DeadWriter + "-4")));
+    const std::string settings = readText(user / "settings.xml");
+    EXPECT_FALSE(contains(settings, "Volume")) << settings;
+}
+
+// The respawn level of a claim played before (a fresh one starts in the town anyway) names
+// no level: the claim starts at the town's arrival, and the profile is mended.
+TEST_F(HostileUserFilesTest, ARespawnLevelThatNamesNoLevelStillLetsTheClaimBeEntered) {
+    const std::string longName(200000, 'q');
+    for (const std::string& level : {std::string("nowhere"), longName}) {
+        SCOPED_TRACE(level.substr(0, 20));
+        for (const fs::path& file : filesIn(user.path())) fs::remove_all(file);
+        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+        user.write("session.xml", sessionWithSlot(1, "<TimePlayed>60</TimePlayed><MaxDepth>0</MaxDepth>"));
+        user.write("profile_1.xml", profileWithRespawnLevel(level));
+        SaveState played;
+        writeSave("savegame_1.dat", played);
+        const auto game = startGame();
+        ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+        const auto entered = [&] { return contains(logText(), "Entered shalebury at [start]"); };
+        ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText().substr(0, 5000);
+        endNormally(*game);
+        expectLogged("Profile.RespawnLevel of " + (user / "profile_1.xml").string() + " names no level: \"" +
+                     level.substr(0, 60));
+        expectNoErrorLine();
+        EXPECT_FALSE(contains(readText(user / "profile_1.xml"), level)) << "mended in the saved profile";
+    }
+}
+
+// The profile file cannot be written (a folder in its place): the world save and the
+// session are, and the warnings say so; nothing sends the game to the error screen.
+TEST_F(HostileUserFilesTest, AProfileFileThatCannotBeWrittenCostsOnlyTheProfileSettings) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>0</MaxDepth>"));
+    user.write("profile_0.xml/inside", "a folder where the file goes");
+    const auto game = startGame({"-set", "Debug.SetLevel", "mine1", "-debug", "system", "showLog"});
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const std::string cause = (user / "profile_0.xml").string() + ": Is a directory";
+    const auto sessionSaved = [&] {
+        return contains(logText(), "The session was saved; the profile settings were not: " + cause);
+    };
+    ASSERT_TRUE(game->waitUntil(sessionSaved, 60s) && sessionSaved()) << logText();
+    // Leaving the mine saves the world too.
+    const auto worldSaved = [&] {
+        return contains(logText(), "The world save savegame_0.dat and the session were saved; the profile settings "
+                                   "were not: " + cause);
+    };
+    for (int attempt = 0; attempt < 30 && game->running() && !worldSaved(); ++attempt) {
+        pressKey("F9");
+        game->waitUntil(worldSaved, 3s);
+    }
+    EXPECT_TRUE(worldSaved()) << logText();
+    endNormally(*game);
+    expectNoErrorLine();
+    EXPECT_TRUE(fs::is_regular_file(user / "savegame_0.dat"));
+    EXPECT_FALSE(contains(logText(), "could not be saved")) << logText();
+}
+
+} // namespace
+} // namespace zor::test
