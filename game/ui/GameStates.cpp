@@ -6,6 +6,7 @@
 #include "Framework/system/GameHooks.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/StateMachine.h"
+#include "game/definitions/TextureDefinition.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/StateRequests.h"
 #include "game/simulation/ports/GamePorts.h"
@@ -99,6 +100,7 @@ void installGameHooks() {
     hooks.setDefaultViewSizes = &setDefaultViewSizes;
     hooks.createGameSession = &createGameSession;
     hooks.loadKeyTextures = &loadKeyTextures;
+    hooks.loadStartUpDefinitions = &loadTextureDefinitions;
     hooks.loadGameSession = [](GameSession& session) { session.load(); };
     hooks.watchForcedPatchSetting = &watchForcedPatchSetting;
     hooks.serveStateRequests = &serveStateRequests;
