@@ -24,7 +24,7 @@
 
 namespace zor {
 
-class Audiolizer;
+class AudiolizerPort;
 class GameAudio;
 class IWorkQueue;
 class InputState;
@@ -34,7 +34,7 @@ class SeamFactory;
 class Simulator;
 class SystemComponents;
 class UserInterface;
-class Visualizer;
+class VisualizerPort;
 class World;
 struct UpdateRecord;
 
@@ -91,8 +91,8 @@ public:
     World& world() const { return *m_world; }
     Simulator& simulator() const { return *m_simulator; }
     LightSimulator& lightSimulator() const { return *m_lightSimulator; }
-    Visualizer& visualizer() const { return *m_visualizer; }
-    Audiolizer& audiolizer() const { return *m_audiolizer; }
+    VisualizerPort& visualizer() const { return *m_visualizer; }
+    AudiolizerPort& audiolizer() const { return *m_audiolizer; }
     UserInterface& userInterface() const { return *m_userInterface; }
     GameAudio& audio() const { return *m_audio; }
     Randomizer& random() { return m_random; }
@@ -118,8 +118,8 @@ private:
     std::shared_ptr<UserInterface> m_userInterface;
     std::shared_ptr<Simulator> m_simulator;
     std::shared_ptr<LightSimulator> m_lightSimulator;
-    std::shared_ptr<Visualizer> m_visualizer;
-    std::shared_ptr<Audiolizer> m_audiolizer;
+    std::shared_ptr<VisualizerPort> m_visualizer;
+    std::shared_ptr<AudiolizerPort> m_audiolizer;
     ScreenFade m_fade;
     DebugFlag& m_clearPersistent;
 };

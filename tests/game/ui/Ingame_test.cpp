@@ -51,7 +51,7 @@ public:
     LoadWatchingPorts(std::shared_ptr<const GamePorts> inner, SystemComponents& components, LoadsSeen& seen)
         : ForwardingPorts(std::move(inner)), m_components(components), m_seen(seen) {}
 
-    std::shared_ptr<Visualizer> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
+    std::shared_ptr<VisualizerPort> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                World& world) const override {
         m_seen.graphics = graphics && graphics->lightTile() && graphics->tiles() && graphics->decals() &&
                           graphics->beams();

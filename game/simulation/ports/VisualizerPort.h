@@ -8,9 +8,9 @@ namespace zor {
 class InputState;
 struct UpdateRecord;
 
-class Visualizer {
+class VisualizerPort {
 public:
-    virtual ~Visualizer() = default;
+    virtual ~VisualizerPort() = default;
 
     // Main thread: after the Game is handed back, and after a demo restart.
     virtual void createRenderResources() = 0;

@@ -7,9 +7,9 @@ namespace zor {
 
 struct UpdateRecord;
 
-class Audiolizer {
+class AudiolizerPort {
 public:
-    virtual ~Audiolizer() = default;
+    virtual ~AudiolizerPort() = default;
 
     virtual void update(const UpdateRecord& record) = 0;
 };
