@@ -18,6 +18,7 @@
 #include "Framework/graphics/primitive/ScreenFade.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +31,12 @@ class IWorkQueue;
 class InputState;
 class LevelSource;
 class LightSimulator;
-class SeamFactory;
 class Simulator;
 class SystemComponents;
 class UserInterface;
 class VisualizerPort;
 class World;
+struct SimulationRules;
 struct UpdateRecord;
 
 // What the host lends a Game for its whole life.
@@ -45,8 +46,9 @@ struct GameContext {
     std::shared_ptr<const GamePorts> ports;  // required
     IWorkQueue* workerQueue = nullptr;       // runs the level builds; required
     IWorkQueue* mainQueue = nullptr;         // runs the hand-backs on the main thread; required
-    // The rules of the later parts of the game; null: the safe defaults.
-    std::shared_ptr<const SeamFactory> seams;
+    // Makes the rules of each Simulator the Game makes; null: the game's own
+    // (ownSimulationRules).
+    std::function<SimulationRules()> rules;
     // Where levels come from; null: the level builder over the game data.
     std::shared_ptr<const LevelSource> levels;
     // Seeds the generator of every simulation draw; drawn by the host on the main thread.

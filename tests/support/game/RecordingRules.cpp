@@ -1,13 +1,22 @@
-#include "tests/support/game/RecordingSeams.h"
+#include "tests/support/game/RecordingRules.h"
 
+#include "game/definitions/QuestDefinition.h"
 #include "game/simulation/GameObjectSimulator.h"
-#include "game/simulation/contacts/ContactRules.h"
 #include "game/simulation/SaveSlotPersistence.h"
+#include "game/simulation/Simulator.h"
+#include "game/simulation/contacts/ContactRules.h"
+#include "game/simulation/digging/TileHitRules.h"
+#include "game/simulation/movement/ActorMovement.h"
+#include "game/simulation/movement/ObjectPhysics.h"
+#include "game/simulation/quest/TrackedQuests.h"
+#include "game/simulation/rules/ObjectLife.h"
+#include "game/simulation/rules/PlayRules.h"
 #include "game/world/World.h"
 
 #include "Framework/core/Errors.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace zor::test {
@@ -20,21 +29,43 @@ std::string nameOf(const GameObject& object) {
 
 class Recorder {
 public:
-    explicit Recorder(std::shared_ptr<SeamRecordings> recordings) : m_recordings(std::move(recordings)) {}
+    explicit Recorder(std::shared_ptr<RuleRecordings> recordings) : m_recordings(std::move(recordings)) {}
 
 protected:
     void record(std::string call) const {
         if (!m_recordings->quiet) m_recordings->calls.push_back(std::move(call));
     }
-    SeamRecordings& recordings() const { return *m_recordings; }
+    RuleRecordings& recordings() const { return *m_recordings; }
 
 private:
-    std::shared_ptr<SeamRecordings> m_recordings;
+    std::shared_ptr<RuleRecordings> m_recordings;
+};
+
+// Nobody moves by themselves: the player stands where it is put, its input reaches
+// nothing, and every other actor only runs its behaviour machine.
+class StandingActors final : public ActorSteps {
+public:
+    void updatePlayer(GameObjectSimulator&, float) override {}
+    bool handlePlayerInput(GameObjectSimulator&, InputState&) override { return false; }
+    void finishPlayerInput(GameObjectSimulator&) override {}
+    void updateActor(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext&) override {
+        if (&actor == objects.world().player()) return;
+        if (objects.enemySimulator().tickActor(actor, objects.updateRecord())) objects.forceUpdate(actor);
+    }
+};
+
+// Objects stay where the spawners and the level flow placed them, the camera where the
+// level flow centred it.
+class StandingObjects final : public ObjectPhysicsSteps {
+public:
+    void stepObjectPhysics(GameObjectSimulator&, GameObject&, ObjectStepContext&) override {}
+    void updateActorSenses(GameObjectSimulator&, ActorObject&, ObjectStepContext&) override {}
+    void updateCamera(GameObjectSimulator&, float) override {}
 };
 
 class RecordingActorSteps final : public ActorSteps, Recorder {
 public:
-    RecordingActorSteps(std::shared_ptr<SeamRecordings> recordings, std::unique_ptr<ActorSteps> inner)
+    RecordingActorSteps(std::shared_ptr<RuleRecordings> recordings, std::unique_ptr<ActorSteps> inner)
         : Recorder(std::move(recordings)), m_inner(std::move(inner)) {}
     void updatePlayer(GameObjectSimulator& objects, float step) override {
         record("ActorSteps.updatePlayer");
@@ -59,7 +90,7 @@ private:
 
 class RecordingPhysicsSteps final : public ObjectPhysicsSteps, Recorder {
 public:
-    RecordingPhysicsSteps(std::shared_ptr<SeamRecordings> recordings, std::unique_ptr<ObjectPhysicsSteps> inner)
+    RecordingPhysicsSteps(std::shared_ptr<RuleRecordings> recordings, std::unique_ptr<ObjectPhysicsSteps> inner)
         : Recorder(std::move(recordings)), m_inner(std::move(inner)) {}
     void stepObjectPhysics(GameObjectSimulator& objects, GameObject& object, ObjectStepContext& context) override {
         record("ObjectPhysicsSteps.stepObjectPhysics " + nameOf(object));
@@ -89,25 +120,25 @@ public:
         record("HitRules.detonateProjectile " + nameOf(projectile));
         if (recordings().onDetonation) recordings().onDetonation(projectile);
         if (recordings().playHitRules)
-            m_played->detonateProjectile(objects, projectile);
+            m_played.detonateProjectile(objects, projectile);
         else
-            HitRules::detonateProjectile(objects, projectile);
+            objects.world().removeEntity(&projectile);
     }
     bool digCell(GameObjectSimulator& objects, std::int32_t column, std::int32_t row, const DamageData& damage,
                  const fpVector2& origin) override {
         record("HitRules.digCell " + std::to_string(column) + " " + std::to_string(row));
-        if (recordings().playHitRules) return m_played->digCell(objects, column, row, damage, origin);
+        if (recordings().playHitRules) return m_played.digCell(objects, column, row, damage, origin);
         return recordings().digCellDone;
     }
     float depthOfHardnessTier(GameObjectSimulator& objects, std::int32_t tier) override {
         const float step = recordings().hardnessTierDepth;
         if (step > 0.0f) return float(tier) * step;
-        if (recordings().playHitRules) return m_played->depthOfHardnessTier(objects, tier);
-        return HitRules::depthOfHardnessTier(objects, tier);
+        if (recordings().playHitRules) return m_played.depthOfHardnessTier(objects, tier);
+        return std::numeric_limits<float>::infinity();
     }
 
 private:
-    std::unique_ptr<HitRules> m_played = SeamFactory().makeHitRules();
+    TileHitRules m_played;
 };
 
 class RecordingLifeRules final : public ObjectLifeRules, Recorder {
@@ -116,21 +147,23 @@ public:
     void killActor(GameObjectSimulator& objects, ActorObject& actor) override {
         record("ObjectLifeRules.killActor " + nameOf(actor) + (actor.dying ? " dying" : ""));
         if (recordings().playLifeRules)
-            m_played->killActor(objects, actor);
+            m_played.killActor(objects, actor);
+        else if (&actor == objects.world().player())
+            actor.hitPoints = 0.0f;
         else
-            ObjectLifeRules::killActor(objects, actor);
+            objects.world().removeEntity(&actor);
     }
     void updateResource(GameObjectSimulator& objects, ResourceObject& resource, float step) override {
         record("ObjectLifeRules.updateResource " + nameOf(resource));
-        if (recordings().playLifeRules) m_played->updateResource(objects, resource, step);
+        if (recordings().playLifeRules) m_played.updateResource(objects, resource, step);
     }
     void updateBeams(GameObjectSimulator& objects, GameObject& object, float step) override {
         record("ObjectLifeRules.updateBeams " + nameOf(object));
-        if (recordings().playLifeRules) m_played->updateBeams(objects, object, step);
+        if (recordings().playLifeRules) m_played.updateBeams(objects, object, step);
     }
 
 private:
-    std::unique_ptr<ObjectLifeRules> m_played = SeamFactory().makeObjectLifeRules();
+    ObjectLife m_played;
 };
 
 class RecordingGameRules final : public GameRules, Recorder {
@@ -145,11 +178,14 @@ public:
     }
     void onSecretFound(Simulator&) override { record("GameRules.onSecretFound"); }
     void serveDebugCommands(Simulator&) override { record("GameRules.serveDebugCommands"); }
+    void sellInventory(Simulator&) override {}
+    bool saleRunning() const override { return false; }
     void updateSale(Simulator&, float) override { record("GameRules.updateSale"); }
     void applyPlayerUpgrades(Simulator&, ActorObject&) override { record("GameRules.applyPlayerUpgrades"); }
+    // The capacity the inventory has.
     std::int32_t pouchCapacity(Simulator& simulator) override {
         record("GameRules.pouchCapacity");
-        return GameRules::pouchCapacity(simulator);
+        return simulator.world().progress.inventory.capacity;
     }
 };
 
@@ -157,14 +193,16 @@ class RecordingQuestTracking final : public QuestTracking, Recorder {
 public:
     using Recorder::Recorder;
     void update(Simulator&, float) override { record("QuestTracking.update"); }
+    // Only the progress's quest index moves.
     void startQuest(Simulator& simulator, std::int32_t index) override {
         record("QuestTracking.startQuest " + std::to_string(index));
-        QuestTracking::startQuest(simulator, index);
+        simulator.world().progress.questIndex = index;
     }
     void talkTo(Simulator&, const std::string& npcName) override { record("QuestTracking.talkTo " + npcName); }
     void advanceQuest(Simulator& simulator) override {
         record("QuestTracking.advanceQuest");
-        QuestTracking::advanceQuest(simulator);
+        std::int32_t& index = simulator.world().progress.questIndex;
+        if (index < std::int32_t(questRegistry().definitions().size()) - 1) ++index;
     }
     void finishQuests(Simulator&) override { record("QuestTracking.finishQuests"); }
 };
@@ -200,7 +238,7 @@ public:
         if (recordings().saveFiles)
             m_files.writeEntities(entities, record, names);
         else
-            WorldPersistence::writeEntities(entities, record, names);
+            record.clear();
     }
     void readEntities(World& world, const std::vector<std::uint8_t>& record, const StringTable& names,
                       std::vector<GameObject*>& out) override {
@@ -223,40 +261,41 @@ private:
 
 } // namespace
 
-std::size_t SeamRecordings::count(const std::string& call) const {
+std::size_t RuleRecordings::count(const std::string& call) const {
     return std::size_t(std::count(calls.begin(), calls.end(), call));
 }
 
-std::vector<std::string> SeamRecordings::startingWith(const std::string& prefix) const {
+std::vector<std::string> RuleRecordings::startingWith(const std::string& prefix) const {
     std::vector<std::string> found;
     for (const std::string& call : calls)
         if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call);
     return found;
 }
 
-std::unique_ptr<ActorSteps> RecordingSeams::makeActorSteps() const {
-    auto inner = recordings->gameMovement ? SeamFactory::makeActorSteps() : std::make_unique<ActorSteps>();
-    return std::make_unique<RecordingActorSteps>(recordings, std::move(inner));
-}
-std::unique_ptr<ObjectPhysicsSteps> RecordingSeams::makeObjectPhysicsSteps() const {
-    auto inner =
-        recordings->gameMovement ? SeamFactory::makeObjectPhysicsSteps() : std::make_unique<ObjectPhysicsSteps>();
-    return std::make_unique<RecordingPhysicsSteps>(recordings, std::move(inner));
-}
-std::unique_ptr<HitRules> RecordingSeams::makeHitRules() const { return std::make_unique<RecordingHitRules>(recordings); }
-std::unique_ptr<ObjectLifeRules> RecordingSeams::makeObjectLifeRules() const {
-    return std::make_unique<RecordingLifeRules>(recordings);
-}
-std::unique_ptr<GameRules> RecordingSeams::makeGameRules() const {
-    if (gameRules) return SeamFactory::makeGameRules();
-    return std::make_unique<RecordingGameRules>(recordings);
-}
-std::unique_ptr<QuestTracking> RecordingSeams::makeQuestTracking() const {
-    if (gameRules) return SeamFactory::makeQuestTracking();
-    return std::make_unique<RecordingQuestTracking>(recordings);
-}
-std::unique_ptr<WorldPersistence> RecordingSeams::makeWorldPersistence() const {
-    return std::make_unique<RecordingPersistence>(recordings);
+SimulationRules RecordingRules::make() const {
+    SimulationRules rules;
+    if (gameRules) {
+        rules.gameRules = std::make_unique<PlayRules>();
+        rules.quests = std::make_unique<TrackedQuests>();
+    } else {
+        rules.gameRules = std::make_unique<RecordingGameRules>(recordings);
+        rules.quests = std::make_unique<RecordingQuestTracking>(recordings);
+    }
+    rules.persistence = std::make_unique<RecordingPersistence>(recordings);
+    std::unique_ptr<ActorSteps> actors;
+    std::unique_ptr<ObjectPhysicsSteps> objects;
+    if (recordings->gameMovement) {
+        actors = std::make_unique<ActorMovement>();
+        objects = std::make_unique<ObjectPhysics>();
+    } else {
+        actors = std::make_unique<StandingActors>();
+        objects = std::make_unique<StandingObjects>();
+    }
+    rules.objects.actorSteps = std::make_unique<RecordingActorSteps>(recordings, std::move(actors));
+    rules.objects.physicsSteps = std::make_unique<RecordingPhysicsSteps>(recordings, std::move(objects));
+    rules.objects.hitRules = std::make_unique<RecordingHitRules>(recordings);
+    rules.objects.lifeRules = std::make_unique<RecordingLifeRules>(recordings);
+    return rules;
 }
 
 } // namespace zor::test

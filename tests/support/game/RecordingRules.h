@@ -1,17 +1,11 @@
 #pragma once
-// Seams that record what a harness game asks of them and then do what the safe defaults
-// do, unless the test tells them otherwise. Calls go to their own list, one text each
+// Rules that record what a harness game asks of them and otherwise keep the game still
+// (no movement, no digging, a dead actor simply removed, nothing saved), unless the test
+// tells them to play the game's own rules. Calls go to their own list, one text each
 // ("WorldPersistence.save", "ObjectLifeRules.killActor crawler"), so that the port call
 // lists stay as they were.
 
-#include "game/simulation/seams/ActorSteps.h"
-#include "game/simulation/seams/GameRules.h"
-#include "game/simulation/seams/HitRules.h"
-#include "game/simulation/seams/ObjectLifeRules.h"
-#include "game/simulation/seams/ObjectPhysicsSteps.h"
-#include "game/simulation/seams/QuestTracking.h"
-#include "game/simulation/seams/SeamFactory.h"
-#include "game/simulation/seams/WorldPersistence.h"
+#include "game/simulation/SimulationRules.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +16,7 @@
 
 namespace zor::test {
 
-struct SeamRecordings {
+struct RuleRecordings {
     std::vector<std::string> calls;
     // Each persistence call with the thread it came from: saving writes files.
     std::vector<std::pair<std::string, std::thread::id>> persistenceThreads;
@@ -47,8 +41,8 @@ struct SeamRecordings {
     bool playHitRules = false;
     // Set by the harness: the calls go on to the save slot's persistence.
     bool saveFiles = false;
-    // Read when the seams are made: the recorders of the actor and object physics steps
-    // pass on to the game's own steps instead of the safe defaults.
+    // Read when the rules are made: the recorders of the actor and object physics steps
+    // pass on to the game's own steps instead of standing still.
     bool gameMovement = false;
     // Set by the harness: contacts go on to the game's own contact rules.
     bool gameContacts = false;
@@ -59,17 +53,12 @@ struct SeamRecordings {
     std::vector<std::string> startingWith(const std::string& prefix) const;
 };
 
-class RecordingSeams final : public SeamFactory {
+// Makes the rules of each Simulator a harness game makes (GameContext::rules).
+class RecordingRules {
 public:
-    std::unique_ptr<ActorSteps> makeActorSteps() const override;
-    std::unique_ptr<ObjectPhysicsSteps> makeObjectPhysicsSteps() const override;
-    std::unique_ptr<HitRules> makeHitRules() const override;
-    std::unique_ptr<ObjectLifeRules> makeObjectLifeRules() const override;
-    std::unique_ptr<GameRules> makeGameRules() const override;
-    std::unique_ptr<QuestTracking> makeQuestTracking() const override;
-    std::unique_ptr<WorldPersistence> makeWorldPersistence() const override;
+    SimulationRules make() const;
 
-    std::shared_ptr<SeamRecordings> recordings = std::make_shared<SeamRecordings>();
+    std::shared_ptr<RuleRecordings> recordings = std::make_shared<RuleRecordings>();
     // The game's own rules and quest tracker instead of recorders.
     bool gameRules = false;
 };
