@@ -9,7 +9,7 @@
 #include "Framework/graphics/texture/Texture.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/presentation/Visualizer.h"
-#include "game/ui/IngameInterface.h"
+#include "game/ui/ingame/IngameInterface.h"
 
 namespace zor {
 
