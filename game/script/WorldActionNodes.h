@@ -79,15 +79,14 @@ private:
 // A text floating in the world for "LifeTime" seconds, above the "entity" game object or
 // at the centre of the "shape", moved by "Offset". A pulse shows it; the node emits true
 // once, when its time is over, and runs without input until then.
-class ScriptNodeWorldText final : public ScriptActionNode {
+class ScriptNodeWorldText final : public ScriptTimedActionNode {
 public:
-    ScriptNodeWorldText() : ScriptActionNode("WorldText") {}
+    ScriptNodeWorldText() : ScriptTimedActionNode("WorldText") {}
     void readProperties(const ScriptProperties& properties) override;
     void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
-    bool keepsRunning() const override { return m_timer > 0.0f; }
 
 private:
     fpVector2 anchor(const World& world) const;
@@ -100,7 +99,6 @@ private:
     float m_colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::int32_t m_objectId = 0;
     std::int32_t m_shapeId = 0;
-    float m_timer = 0.0f;
 };
 
 // A destination marker at the linked entity's position (build time), kept while pulses
