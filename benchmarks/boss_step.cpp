@@ -32,7 +32,7 @@ std::unique_ptr<GameHarness> vaultInTheLastPhase(zor::ActorObject*& sentinel) {
     options.gameMovement = true;
     options.gameContacts = true;
     auto harness = std::make_unique<GameHarness>(options);
-    harness->seams().playLifeRules = true;
+    harness->rules().playLifeRules = true;
     zor::World& world = harness->world();
     world.level->playerInvulnerable = true;
     harness->runSteps(60);
@@ -41,8 +41,8 @@ std::unique_ptr<GameHarness> vaultInTheLastPhase(zor::ActorObject*& sentinel) {
         if (object->kind() == zor::GameObjectKind::Actor && id == world.bossId)
             sentinel = static_cast<zor::ActorObject*>(object);
     world.bossPhase = 2;
-    harness->seams().calls.clear();
-    harness->seams().quiet = true;
+    harness->rules().calls.clear();
+    harness->rules().quiet = true;
     return harness;
 }
 

@@ -41,9 +41,9 @@ std::unique_ptr<GameHarness> sampleGame(const char* level) {
     zor::test::HarnessOptions options = zor::test::scriptedPlayOptions(1);
     options.startLevel = level;
     auto harness = std::make_unique<GameHarness>(options);
-    harness->seams().playLifeRules = true;
-    harness->seams().playHitRules = true;
-    harness->seams().quiet = true;
+    harness->rules().playLifeRules = true;
+    harness->rules().playHitRules = true;
+    harness->rules().quiet = true;
     return harness;
 }
 
@@ -178,7 +178,7 @@ void MinePlay(benchmark::State& state) {
 
 void WholeScriptedPlay(benchmark::State& state) {
     std::unique_ptr<GameHarness> harness = sampleGame("shalebury");
-    harness->seams().quiet = false;  // the play counts the saves in the calls
+    harness->rules().quiet = false;  // the play counts the saves in the calls
     zor::test::ScriptedPlay play(*harness);
     measurePlay(state, *harness, [&](std::int64_t) { play.run(1); });
     state.counters["level_changes"] = double(play.tally().levelChanges);

@@ -81,8 +81,8 @@ std::unique_ptr<GameHarness> mineWithWalkers() {
 
     zor::bench::spawnActorsInView(harness->world(), "bench_walker", ActorCount);
     harness->runSteps(30);
-    harness->seams().calls.clear();
-    harness->seams().quiet = true;
+    harness->rules().calls.clear();
+    harness->rules().quiet = true;
     return harness;
 }
 

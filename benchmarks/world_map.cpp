@@ -5,7 +5,7 @@
 
 #include "benchmarks/SolidMine.h"
 #include "game/definitions/NameEnumerations.h"
-#include "game/ui/WorldMapView.h"
+#include "game/ui/ingame/WorldMapView.h"
 #include "game/world/World.h"
 #include "game/world/physics/PhysicalObject.h"
 #include "game/world/physics/PhysicsSystem.h"

@@ -5,7 +5,7 @@
 //   cmake --build build-fuzz --target fuzz_credits_text
 //   build-fuzz/fuzz/fuzz_credits_text -max_total_time=60 build-fuzz/fuzz/corpus/credits_text
 
-#include "game/ui/CreditsText.h"
+#include "game/ui/frontend/CreditsText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -27,6 +27,9 @@ struct GameHooks {
     std::function<std::shared_ptr<GameSession>()> createGameSession;
     // Textures of the key prompts.
     std::function<void()> loadKeyTextures;
+    // The game's definitions start-up needs (its texture options), read on the main thread
+    // after the input; throws CheckReleaseError.
+    std::function<void()> loadStartUpDefinitions;
     // Reads the user's session file into the session.
     std::function<void(GameSession& session)> loadGameSession;
     // Hands the game the state request handler for its own requests.

@@ -27,7 +27,6 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/SystemHandlers.h"
 #include "Framework/system/surface/StateMachine.h"
-#include "game/definitions/TextureDefinition.h"
 
 #include <thread>
 
@@ -103,7 +102,7 @@ void createServices() {
     if (!app.randomizer) app.randomizer = new Randomizer(Randomizer::fromSeed(clockSeed()));
     AudioHandler::instance().setRandomizer(*app.randomizer);
     InputState::global().init();
-    loadTextureDefinitions();
+    callGameHook(hooks.loadStartUpDefinitions);
     if (session) callGameHook(hooks.loadGameSession, *session);
     initLocalAchievements();
     loadLeaderboardDefinitions();

@@ -20,7 +20,7 @@ void ExperienceDefinition::read(const boost::property_tree::ptree& definition) {
     for (const std::string& piece : pieces) {
         if (piece.empty())
             continue;
-        Level level;
+        ExperienceLevel level;
         level.index = index++;
         level.threshold = boost::lexical_cast<std::int32_t>(boost::trim_copy(piece));
         levels.push_back(std::move(level));
@@ -40,7 +40,7 @@ void ExperienceDefinition::read(const boost::property_tree::ptree& definition) {
             throw std::runtime_error("Special unlock '" + name + "' names level " + std::to_string(position) +
                                      ", which the table does not have (it has " +
                                      std::to_string(levels.size()) + " levels, counted from 0)");
-        Level& level = levels[static_cast<std::size_t>(position)];
+        ExperienceLevel& level = levels[static_cast<std::size_t>(position)];
         level.name = name;
         level.cameraTarget = cameraTarget;
         level.upgradeName = upgradeName;

@@ -14,18 +14,18 @@
 
 namespace zor {
 
-struct ExperienceDefinition {
-    struct Level {
-        std::int32_t index = 0;     // position among the levels its definition read, from 0
-        std::int32_t threshold = 0; // total experience at which the level is reached
-        // The special unlock; an empty name for most levels.
-        std::string name;
-        fpVector2 cameraTarget;
-        std::string upgradeName;
-    };
+struct ExperienceLevel {
+    std::int32_t index = 0;     // position among the levels its definition read, from 0
+    std::int32_t threshold = 0; // total experience at which the level is reached
+    // The special unlock; an empty name for most levels.
+    std::string name;
+    fpVector2 cameraTarget;
+    std::string upgradeName;
+};
 
+struct ExperienceDefinition {
     // Those of the definition follow the template's.
-    std::vector<Level> levels;
+    std::vector<ExperienceLevel> levels;
 
     // "Exp" (required) lists the thresholds separated by ","; empty pieces are skipped,
     // blanks around a number are allowed, anything but a whole number fails. Each child of

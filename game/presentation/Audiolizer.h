@@ -12,7 +12,7 @@
 
 #include "game/presentation/AudiolizerConstantSounds.h"
 #include "game/presentation/AudiolizerPlayerLoops.h"
-#include "game/simulation/ports/Audiolizer.h"
+#include "game/simulation/ports/AudiolizerPort.h"
 
 #include "Framework/core/events/EventList.h"
 
@@ -30,7 +30,7 @@ class World;
 
 namespace presentation {
 
-class Audiolizer final : public zor::Audiolizer {
+class Audiolizer final : public AudiolizerPort {
 public:
     // Both must outlive the Audiolizer.
     Audiolizer(World& world, GameAudio& audio);

@@ -16,7 +16,7 @@
 #include "game/presentation/DrawEntry.h"
 #include "game/presentation/TileLayerRecords.h"
 #include "game/presentation/VisualizerDrawables.h"
-#include "game/simulation/ports/Visualizer.h"
+#include "game/simulation/ports/VisualizerPort.h"
 #include "game/world/Camera.h"
 #include "Framework/graphics/screen/BatchTransform.h"
 #include "game/world/level/LevelDefinition.h"
@@ -82,7 +82,7 @@ iVector2 sceneTargetSize(iVector2 window, std::int32_t maxTextureSize, std::int3
 // The share of a world text's colour left as it fades out at the end of its time.
 float worldTextFade(const WorldText& text);
 
-class Visualizer final : public zor::Visualizer {
+class Visualizer final : public VisualizerPort {
 public:
     static constexpr int WorldBatchQuads = 2048;
 

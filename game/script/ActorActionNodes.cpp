@@ -125,8 +125,8 @@ bool ScriptNodeFollow::act(LevelScriptSimulator& scripts, ScriptUpdateData& data
     ActorObject* follower = findActor(world, m_followerId);
     const Entity* target = m_targetId != 0 ? world.findEntity(m_targetId) : world.player();
     if (!follower || !target) return true;
-    if (!m_following) {
-        m_following = true;
+    if (!m_busy) {
+        m_busy = true;
         m_timer = m_timeout;
         NPCBehaviorData& walk = follower->npcBehaviorData();
         walk.walkDirection = 0.0f;
@@ -143,7 +143,7 @@ bool ScriptNodeFollow::act(LevelScriptSimulator& scripts, ScriptUpdateData& data
         if (m_timer > 0.0f) return false;
         postBehaviorEvent(*follower, TimeoutEvent);
     }
-    m_following = false;
+    m_busy = false;
     return true;
 }
 

@@ -82,35 +82,32 @@ private:
 // Sends the "entity" actor walking into the "shape" area (to its own x clamped into the
 // area) and emits true once, when it has left its walk state or "Timeout" seconds of
 // walking are over (it is then told "timeout"). "Timeout" 0 does nothing.
-class ScriptNodeWalkTo final : public ScriptActionNode {
+class ScriptNodeWalkTo final : public ScriptTimedActionNode {
 public:
-    ScriptNodeWalkTo() : ScriptActionNode("WalkTo") {}
+    ScriptNodeWalkTo() : ScriptTimedActionNode("WalkTo") {}
     void readProperties(const ScriptProperties& properties) override;
     void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
-    bool keepsRunning() const override { return m_timer > 0.0f; }
 
 private:
     float m_timeout = 0.0f;
     std::int32_t m_actorId = 0;
     std::int32_t m_shapeId = 0;
-    float m_timer = 0.0f;
 };
 
 // Sends the "entity" actor after the "target" entity (the player without one) until it
 // has come within "Range", and emits true once when it has left its walk state or
 // "Timeout" seconds are over; with "Timeout" 0 or less it follows without end.
-class ScriptNodeFollow final : public ScriptActionNode {
+class ScriptNodeFollow final : public ScriptBusyActionNode {
 public:
-    ScriptNodeFollow() : ScriptActionNode("Follow") {}
+    ScriptNodeFollow() : ScriptBusyActionNode("Follow") {}
     void readProperties(const ScriptProperties& properties) override;
     void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
-    bool keepsRunning() const override { return m_following; }
 
 private:
     float m_range = 0.0f;
@@ -118,7 +115,6 @@ private:
     float m_timeout = 0.0f;
     std::int32_t m_followerId = 0;
     std::int32_t m_targetId = 0;
-    bool m_following = false;
     float m_timer = 0.0f;
 };
 

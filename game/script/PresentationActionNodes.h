@@ -19,9 +19,9 @@ class UserInterface;
 
 // Fades the colour over the view from the one it found to "Color" over "Time" seconds,
 // from one pulse, and emits true in the pass it arrives; "Time" 0 sets it at once.
-class ScriptNodeFade final : public ScriptActionNode {
+class ScriptNodeFade final : public ScriptBusyActionNode {
 public:
-    ScriptNodeFade() : ScriptActionNode("Fade") {}
+    ScriptNodeFade() : ScriptBusyActionNode("Fade") {}
     void update(ScriptUpdateData& data) override;
     void readProperties(const ScriptProperties& properties) override;
 
@@ -33,7 +33,6 @@ private:
     float m_time = 0.0f;
     PackedColor m_startColour;
     float m_remaining = 0.0f;
-    bool m_busy = false;
 };
 
 class ScriptNodeHideUI final : public ScriptActionNode {
@@ -46,18 +45,6 @@ protected:
 
 private:
     bool m_hide = false;
-};
-
-// A node whose action, once started by a true input, runs until its handler reports the
-// end with true: the handler runs in every pass with a true input or while busy.
-class ScriptBusyActionNode : public ScriptActionNode {
-public:
-    using ScriptActionNode::ScriptActionNode;
-
-protected:
-    bool keepsRunning() const override { return m_busy; }
-
-    bool m_busy = false;
 };
 
 // Pans the camera to the linked entity's position (or, without a link, changes only the

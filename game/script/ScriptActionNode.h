@@ -37,4 +37,27 @@ private:
     LevelScriptSimulator* m_scripts = nullptr;
 };
 
+// A node whose action, once started by a true input, runs until its handler reports the
+// end with true: the handler runs in every pass with a true input or while busy.
+class ScriptBusyActionNode : public ScriptActionNode {
+public:
+    using ScriptActionNode::ScriptActionNode;
+
+protected:
+    bool keepsRunning() const final { return m_busy; }
+
+    bool m_busy = false;
+};
+
+// A node whose action runs while its timer, set when the action starts, has time left.
+class ScriptTimedActionNode : public ScriptActionNode {
+public:
+    using ScriptActionNode::ScriptActionNode;
+
+protected:
+    bool keepsRunning() const final { return m_timer > 0.0f; }
+
+    float m_timer = 0.0f;
+};
+
 } // namespace zor

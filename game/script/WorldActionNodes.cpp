@@ -27,9 +27,11 @@ constexpr float TextAboveObject = 20.0f;
 
 } // namespace
 
-void ScriptNodeSetSolid::readProperties(const ScriptProperties& properties) { m_solid = properties.flag("Solid"); }
+void ScriptLinkedActionNode::bindEntity(const std::string&, Entity& entity, World&) { m_entityId = entity.id(); }
 
-void ScriptNodeSetSolid::bindEntity(const std::string&, Entity& entity, World&) { m_entityId = entity.id(); }
+void ScriptPlacedActionNode::bindEntity(const std::string&, Entity& entity, World&) { m_point = entity.getPosition(); }
+
+void ScriptNodeSetSolid::readProperties(const ScriptProperties& properties) { m_solid = properties.flag("Solid"); }
 
 bool ScriptNodeSetSolid::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
     Entity* entity = m_entityId != 0 ? scripts.world().findEntity(m_entityId) : nullptr;
@@ -43,8 +45,6 @@ void ScriptNodeSetVisible::readProperties(const ScriptProperties& properties) {
     m_visible = properties.flag("Visible");
 }
 
-void ScriptNodeSetVisible::bindEntity(const std::string&, Entity& entity, World&) { m_entityId = entity.id(); }
-
 bool ScriptNodeSetVisible::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
     GameObject* object = m_entityId != 0 ? scripts.world().findGameObject(m_entityId) : nullptr;
     if (!object) return false;
@@ -56,8 +56,6 @@ void ScriptNodeSetAnimation::readProperties(const ScriptProperties& properties) 
     m_animation = properties.text("Animation");
     m_playOnce = properties.flag("Play Once");
 }
-
-void ScriptNodeSetAnimation::bindEntity(const std::string&, Entity& entity, World&) { m_entityId = entity.id(); }
 
 bool ScriptNodeSetAnimation::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
     ActorObject* actor = findActor(scripts.world(), m_entityId);
@@ -72,8 +70,6 @@ bool ScriptNodeSetAnimation::act(LevelScriptSimulator& scripts, ScriptUpdateData
 }
 
 void ScriptNodeSpawn::readProperties(const ScriptProperties& properties) { m_definition = properties.text("Type"); }
-
-void ScriptNodeSpawn::bindEntity(const std::string&, Entity& entity, World&) { m_point = entity.getPosition(); }
 
 bool ScriptNodeSpawn::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
     // An unknown definition is reported by the spawner and spawns nothing: a failure.
@@ -128,10 +124,6 @@ bool ScriptNodeWorldText::act(LevelScriptSimulator& scripts, ScriptUpdateData& d
 
 void ScriptNodeShowDestination::readProperties(const ScriptProperties& properties) {
     m_shortDistance = properties.flag("ShortDistance");
-}
-
-void ScriptNodeShowDestination::bindEntity(const std::string&, Entity& entity, World&) {
-    m_point = entity.getPosition();
 }
 
 bool ScriptNodeShowDestination::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {

@@ -13,43 +13,59 @@
 
 namespace zor {
 
-// Makes the linked shape or game object solid or not.
-class ScriptNodeSetSolid final : public ScriptActionNode {
+// An action on the entity it is linked to, found again by its id when it acts.
+class ScriptLinkedActionNode : public ScriptActionNode {
 public:
-    ScriptNodeSetSolid() : ScriptActionNode("SetSolid") {}
+    using ScriptActionNode::ScriptActionNode;
+    void bindEntity(const std::string& slot, Entity& entity, World& world) final;
+
+protected:
+    std::int32_t m_entityId = 0;
+};
+
+// An action at the position its linked entity had when the graph was built, (0, 0)
+// without a link.
+class ScriptPlacedActionNode : public ScriptActionNode {
+public:
+    using ScriptActionNode::ScriptActionNode;
+    void bindEntity(const std::string& slot, Entity& entity, World& world) final;
+
+protected:
+    fpVector2 m_point;
+};
+
+// Makes the linked shape or game object solid or not.
+class ScriptNodeSetSolid final : public ScriptLinkedActionNode {
+public:
+    ScriptNodeSetSolid() : ScriptLinkedActionNode("SetSolid") {}
     void readProperties(const ScriptProperties& properties) override;
-    void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
 
 private:
     bool m_solid = false;
-    std::int32_t m_entityId = 0;
 };
 
 // Shows or hides the linked game object (a hidden one is not updated either).
-class ScriptNodeSetVisible final : public ScriptActionNode {
+class ScriptNodeSetVisible final : public ScriptLinkedActionNode {
 public:
-    ScriptNodeSetVisible() : ScriptActionNode("SetVisible") {}
+    ScriptNodeSetVisible() : ScriptLinkedActionNode("SetVisible") {}
     void readProperties(const ScriptProperties& properties) override;
-    void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
 
 private:
     bool m_visible = false;
-    std::int32_t m_entityId = 0;
 };
 
 // Plays an animation on the linked actor: its simple animation when its definition has no
 // animation machine, else an input to every one of its machines.
-class ScriptNodeSetAnimation final : public ScriptActionNode {
+class ScriptNodeSetAnimation final : public ScriptLinkedActionNode {
 public:
-    ScriptNodeSetAnimation() : ScriptActionNode("SetAnimation") {}
+    ScriptNodeSetAnimation() : ScriptLinkedActionNode("SetAnimation") {}
     void readProperties(const ScriptProperties& properties) override;
-    void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
@@ -57,37 +73,33 @@ protected:
 private:
     std::string m_animation;
     bool m_playOnce = false;
-    std::int32_t m_entityId = 0;
 };
 
 // Spawns an actor of the definition "Type" facing right where the linked entity stood at
 // build time, (0, 0) without a link. False when nothing was spawned.
-class ScriptNodeSpawn final : public ScriptActionNode {
+class ScriptNodeSpawn final : public ScriptPlacedActionNode {
 public:
-    ScriptNodeSpawn() : ScriptActionNode("Spawn") {}
+    ScriptNodeSpawn() : ScriptPlacedActionNode("Spawn") {}
     void readProperties(const ScriptProperties& properties) override;
-    void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
 
 private:
     std::string m_definition;
-    fpVector2 m_point;
 };
 
 // A text floating in the world for "LifeTime" seconds, above the "entity" game object or
 // at the centre of the "shape", moved by "Offset". A pulse shows it; the node emits true
 // once, when its time is over, and runs without input until then.
-class ScriptNodeWorldText final : public ScriptActionNode {
+class ScriptNodeWorldText final : public ScriptTimedActionNode {
 public:
-    ScriptNodeWorldText() : ScriptActionNode("WorldText") {}
+    ScriptNodeWorldText() : ScriptTimedActionNode("WorldText") {}
     void readProperties(const ScriptProperties& properties) override;
     void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
-    bool keepsRunning() const override { return m_timer > 0.0f; }
 
 private:
     fpVector2 anchor(const World& world) const;
@@ -100,25 +112,22 @@ private:
     float m_colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::int32_t m_objectId = 0;
     std::int32_t m_shapeId = 0;
-    float m_timer = 0.0f;
 };
 
 // A destination marker at the linked entity's position (build time), kept while pulses
 // come: each pulse refreshes it, and without them it goes half a second later. With
 // "ShortDistance" it appears only within 500 pixels of the player and is left to go beyond
 // 600.
-class ScriptNodeShowDestination final : public ScriptActionNode {
+class ScriptNodeShowDestination final : public ScriptPlacedActionNode {
 public:
-    ScriptNodeShowDestination() : ScriptActionNode("ShowDestination") {}
+    ScriptNodeShowDestination() : ScriptPlacedActionNode("ShowDestination") {}
     void readProperties(const ScriptProperties& properties) override;
-    void bindEntity(const std::string& slot, Entity& entity, World& world) override;
 
 protected:
     bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
 
 private:
     bool m_shortDistance = false;
-    fpVector2 m_point;
     std::int32_t m_markerId = 0;
 };
 

@@ -3,12 +3,12 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/LightSimulator.h"
+#include "game/simulation/SimulationRules.h"
 #include "game/simulation/Simulator.h"
 #include "game/simulation/audio/GameAudio.h"
-#include "game/simulation/ports/Audiolizer.h"
+#include "game/simulation/ports/AudiolizerPort.h"
 #include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/ports/Visualizer.h"
-#include "game/simulation/seams/SeamFactory.h"
+#include "game/simulation/ports/VisualizerPort.h"
 #include "game/world/World.h"
 #include "game/world/WorldSaveFiles.h"
 
@@ -47,11 +47,6 @@ void setSpriteLoadOnDemand(SystemComponents* components, bool enabled) {
     if (components && components->spriteManagers) components->spriteManagers->setLoadOnDemand(enabled);
 }
 
-const SeamFactory& defaultSeams() {
-    static const SeamFactory seams;
-    return seams;
-}
-
 } // namespace
 
 Game::Game(const GameContext& context)
@@ -77,9 +72,9 @@ void Game::makeSubsystems() {
     m_world = std::make_shared<World>(m_random);
     m_audio = ports.makeGameAudio(*m_world);
     m_userInterface = ports.makeUserInterface(m_context.graphics, m_context.components, *m_world);
-    const SeamFactory& seams = m_context.seams ? *m_context.seams : defaultSeams();
     m_simulator = std::make_shared<Simulator>(*m_world, *m_userInterface, m_context.components, *m_audio, ports,
-                                              seams, m_context.levels);
+                                              m_context.rules ? m_context.rules() : ownSimulationRules(),
+                                              m_context.levels);
     m_lightSimulator = std::make_shared<LightSimulator>(*m_world);
     m_visualizer = ports.makeVisualizer(m_context.components, m_context.graphics, *m_world);
     m_audiolizer = ports.makeAudiolizer(*m_world, *m_audio);

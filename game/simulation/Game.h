@@ -18,24 +18,25 @@
 #include "Framework/graphics/primitive/ScreenFade.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zor {
 
-class Audiolizer;
+class AudiolizerPort;
 class GameAudio;
 class IWorkQueue;
 class InputState;
 class LevelSource;
 class LightSimulator;
-class SeamFactory;
 class Simulator;
 class SystemComponents;
 class UserInterface;
-class Visualizer;
+class VisualizerPort;
 class World;
+struct SimulationRules;
 struct UpdateRecord;
 
 // What the host lends a Game for its whole life.
@@ -45,8 +46,9 @@ struct GameContext {
     std::shared_ptr<const GamePorts> ports;  // required
     IWorkQueue* workerQueue = nullptr;       // runs the level builds; required
     IWorkQueue* mainQueue = nullptr;         // runs the hand-backs on the main thread; required
-    // The rules of the later parts of the game; null: the safe defaults.
-    std::shared_ptr<const SeamFactory> seams;
+    // Makes the rules of each Simulator the Game makes; null: the game's own
+    // (ownSimulationRules).
+    std::function<SimulationRules()> rules;
     // Where levels come from; null: the level builder over the game data.
     std::shared_ptr<const LevelSource> levels;
     // Seeds the generator of every simulation draw; drawn by the host on the main thread.
@@ -91,8 +93,8 @@ public:
     World& world() const { return *m_world; }
     Simulator& simulator() const { return *m_simulator; }
     LightSimulator& lightSimulator() const { return *m_lightSimulator; }
-    Visualizer& visualizer() const { return *m_visualizer; }
-    Audiolizer& audiolizer() const { return *m_audiolizer; }
+    VisualizerPort& visualizer() const { return *m_visualizer; }
+    AudiolizerPort& audiolizer() const { return *m_audiolizer; }
     UserInterface& userInterface() const { return *m_userInterface; }
     GameAudio& audio() const { return *m_audio; }
     Randomizer& random() { return m_random; }
@@ -118,8 +120,8 @@ private:
     std::shared_ptr<UserInterface> m_userInterface;
     std::shared_ptr<Simulator> m_simulator;
     std::shared_ptr<LightSimulator> m_lightSimulator;
-    std::shared_ptr<Visualizer> m_visualizer;
-    std::shared_ptr<Audiolizer> m_audiolizer;
+    std::shared_ptr<VisualizerPort> m_visualizer;
+    std::shared_ptr<AudiolizerPort> m_audiolizer;
     ScreenFade m_fade;
     DebugFlag& m_clearPersistent;
 };

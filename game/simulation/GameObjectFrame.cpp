@@ -3,8 +3,8 @@
 
 #include "game/simulation/GameObjectSimulator.h"
 
-#include "game/simulation/seams/ActorSteps.h"
-#include "game/simulation/seams/ObjectPhysicsSteps.h"
+#include "game/simulation/movement/ActorSteps.h"
+#include "game/simulation/movement/ObjectPhysicsSteps.h"
 #include "game/world/World.h"
 #include "game/world/entity/Destination.h"
 #include "game/world/entity/EffectObject.h"

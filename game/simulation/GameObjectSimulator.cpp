@@ -4,15 +4,15 @@
 #include "game/simulation/GameObjectSimulator.h"
 
 #include "game/simulation/MainThreadWork.h"
+#include "game/simulation/SimulationRules.h"
 #include "game/simulation/Simulator.h"
 #include "game/simulation/audio/GameAudio.h"
-#include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/seams/ActorSteps.h"
-#include "game/simulation/seams/HitRules.h"
-#include "game/simulation/seams/ObjectLifeRules.h"
-#include "game/simulation/seams/ObjectPhysicsSteps.h"
-#include "game/simulation/seams/SeamFactory.h"
 #include "game/simulation/debug/DebugDrawCanvas.h"
+#include "game/simulation/digging/HitRules.h"
+#include "game/simulation/movement/ActorSteps.h"
+#include "game/simulation/movement/ObjectPhysicsSteps.h"
+#include "game/simulation/ports/UserInterface.h"
+#include "game/simulation/rules/ObjectLifeRules.h"
 #include "game/world/World.h"
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/ExitObject.h"
@@ -67,15 +67,15 @@ PhysicalObject* physicalObjectOf(Entity& entity) {
 } // namespace
 
 GameObjectSimulator::GameObjectSimulator(Simulator& owner, World& world, UserInterface& userInterface,
-                                         const SeamFactory& seams)
+                                         ObjectRules rules)
     : m_owner(owner),
       m_world(world),
       m_userInterface(userInterface),
       m_enemySimulator(std::make_unique<EnemySimulator>(&owner, world, &userInterface)),
-      m_actorSteps(seams.makeActorSteps()),
-      m_physicsSteps(seams.makeObjectPhysicsSteps()),
-      m_hitRules(seams.makeHitRules()),
-      m_lifeRules(seams.makeObjectLifeRules()),
+      m_actorSteps(std::move(rules.actorSteps)),
+      m_physicsSteps(std::move(rules.physicsSteps)),
+      m_hitRules(std::move(rules.hitRules)),
+      m_lifeRules(std::move(rules.lifeRules)),
       m_maxCountGroups(11) {
     m_maxCountGroups.max_load_factor(1.0f);
     m_connections.push_back(world.levelStarted.connect(this, &GameObjectSimulator::onNewLevel));

@@ -7,9 +7,9 @@
 // One step, in this order: the player step, tile regeneration, destination markers, the
 // objects near the view and the forced ones, queued cell damage, the camera, projectile
 // fuses, effects, world texts. What the player, actors, contacts, hits, death, resources
-// and beams do comes through the seams (game/simulation/seams); this class owns the frame
-// they run in, and the two gates those rules share: damage to actors (damage/) and to tile
-// cells (digging/).
+// and beams do follows the rules it is made with (ObjectRules, SimulationRules.h); this
+// class owns the frame they run in, and the two gates those rules share: damage to actors
+// (damage/) and to tile cells (digging/).
 //
 // Owned by the Simulator, across level changes. Main thread, and the worker while it
 // holds the game for a build (buildLevelPhysics, the entity notifications, settling).
@@ -48,11 +48,11 @@ class PhysicalObject;
 class PhysicsSystem;
 class Projectile;
 class ResourceObject;
-class SeamFactory;
 class Simulator;
 class UserInterface;
 class World;
 struct DamageData;
+struct ObjectRules;
 struct RadialDamageData;
 struct MaterialDefinition;
 struct MaxCountDefinition;
@@ -99,7 +99,7 @@ public:
 
     // Connects onNewLevel to the World's levelStarted list. The owner, its World and its
     // interface must outlive this object.
-    GameObjectSimulator(Simulator& owner, World& world, UserInterface& userInterface, const SeamFactory& seams);
+    GameObjectSimulator(Simulator& owner, World& world, UserInterface& userInterface, ObjectRules rules);
     ~GameObjectSimulator();
     GameObjectSimulator(const GameObjectSimulator&) = delete;
     GameObjectSimulator& operator=(const GameObjectSimulator&) = delete;
@@ -137,7 +137,7 @@ public:
     // Updates the object in the next step wherever the camera is.
     void forceUpdate(const GameObject& object);
 
-    // The operations of the seams, as the rest of the game calls them.
+    // The operations of its rules, as the rest of the game calls them.
     void killActor(ActorObject& actor);
     bool digCell(std::int32_t column, std::int32_t row, const DamageData& damage, const fpVector2& origin);
     void detonateProjectile(Projectile& projectile);
@@ -199,7 +199,7 @@ public:
     void performAttack(ActorObject& attacker);
     void meleeHit(ActorObject& attacker);
     // What a going-off projectile does: contact or area damage, knockback, shake, spawn; it
-    // is removed unless it penetrates on. The HitRules seam's detonation.
+    // is removed unless it penetrates on. The game's HitRules detonation.
     void explodeProjectile(Projectile& projectile);
     void radialDamage(const RadialDamageData& radial, const fpVector2& centre);
     DamageData radialDamageAt(const RadialDamageData& radial, float t) const;

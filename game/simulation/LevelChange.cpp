@@ -5,9 +5,9 @@
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/LevelSource.h"
+#include "game/simulation/WorldPersistence.h"
 #include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/seams/GameRules.h"
-#include "game/simulation/seams/WorldPersistence.h"
+#include "game/simulation/rules/GameRules.h"
 #include "game/world/World.h"
 #include "game/world/level/TileAccess.h"
 

@@ -7,7 +7,7 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/ports/ScriptSimulator.h"
 #include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/seams/GameRules.h"
+#include "game/simulation/rules/GameRules.h"
 #include "game/world/World.h"
 #include "game/world/entity/ShapeObject.h"
 

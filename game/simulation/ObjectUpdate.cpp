@@ -4,9 +4,9 @@
 #include "game/simulation/GameObjectSimulator.h"
 
 #include "game/simulation/ObjectStepContext.h"
-#include "game/simulation/seams/ActorSteps.h"
-#include "game/simulation/seams/ObjectLifeRules.h"
-#include "game/simulation/seams/ObjectPhysicsSteps.h"
+#include "game/simulation/movement/ActorSteps.h"
+#include "game/simulation/movement/ObjectPhysicsSteps.h"
+#include "game/simulation/rules/ObjectLifeRules.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/LightObject.h"

@@ -4,7 +4,7 @@
 // without a session; then no file is looked at.
 
 #include "game/simulation/SaveWriter.h"
-#include "game/simulation/seams/WorldPersistence.h"
+#include "game/simulation/WorldPersistence.h"
 
 #include <memory>
 #include <string>

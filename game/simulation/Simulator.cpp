@@ -6,14 +6,14 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/LevelSource.h"
+#include "game/simulation/SimulationRules.h"
+#include "game/simulation/WorldPersistence.h"
 #include "game/simulation/audio/GameAudio.h"
 #include "game/simulation/ports/GamePorts.h"
 #include "game/simulation/ports/ScriptSimulator.h"
 #include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/seams/GameRules.h"
-#include "game/simulation/seams/QuestTracking.h"
-#include "game/simulation/seams/SeamFactory.h"
-#include "game/simulation/seams/WorldPersistence.h"
+#include "game/simulation/quest/QuestTracking.h"
+#include "game/simulation/rules/GameRules.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/physics/PhysicsSystem.h"
@@ -45,17 +45,17 @@ constexpr float SecondsPerMinute = 60.0f;
 } // namespace
 
 Simulator::Simulator(World& world, UserInterface& userInterface, SystemComponents* components, GameAudio& audio,
-                     const GamePorts& ports, const SeamFactory& seams, std::shared_ptr<const LevelSource> levels)
+                     const GamePorts& ports, SimulationRules rules, std::shared_ptr<const LevelSource> levels)
     : m_world(world),
       m_userInterface(userInterface),
       m_components(components),
       m_audio(audio),
       m_levels(levels ? std::move(levels) : std::make_shared<LevelSource>()),
-      m_rules(seams.makeGameRules()),
-      m_quests(seams.makeQuestTracking()),
-      m_persistence(seams.makeWorldPersistence()) {
+      m_rules(std::move(rules.gameRules)),
+      m_quests(std::move(rules.quests)),
+      m_persistence(std::move(rules.persistence)) {
     m_scriptSimulator = ports.makeScriptSimulator(components, *this, world);
-    m_gameObjects = std::make_unique<GameObjectSimulator>(*this, world, userInterface, seams);
+    m_gameObjects = std::make_unique<GameObjectSimulator>(*this, world, userInterface, std::move(rules.objects));
     connectWorld();
     m_gameObjects->readSettings();
 }

@@ -4,7 +4,8 @@
 // placed, checkpoints and saves on entering and leaving levels, populating a level when it
 // starts, the player's vital values across level changes, death, the game-over slow-down,
 // the continue, and the demo start. The objects of the level are the GameObjectSimulator's;
-// selling, experience, upgrades and quests come through the seams (game/simulation/seams).
+// selling, experience, upgrades, quests and saves follow the rules it is made with
+// (SimulationRules.h).
 //
 // One step, in this order: the camera on a viewport change, the debug commands, the
 // surface lamp refill, the game-over slow-down, the object step, then (no game over, no
@@ -39,12 +40,12 @@ class GameSession;
 class LevelSource;
 class QuestTracking;
 class ScriptSimulator;
-class SeamFactory;
 class SystemComponents;
 class UserInterface;
 class World;
 class WorldPersistence;
 struct PersistentLevelInfo;
+struct SimulationRules;
 struct UpdateRecord;
 
 class Simulator {
@@ -55,10 +56,10 @@ public:
     // The level a demo plays in.
     static constexpr const char* DemoLevel = "deepvault";
 
-    // The World, the interface and the audio must outlive the Simulator; the seams and the
-    // level source are used while it lives.
+    // The World, the interface and the audio must outlive the Simulator; the level source is
+    // used while it lives.
     Simulator(World& world, UserInterface& userInterface, SystemComponents* components, GameAudio& audio,
-              const GamePorts& ports, const SeamFactory& seams, std::shared_ptr<const LevelSource> levels);
+              const GamePorts& ports, SimulationRules rules, std::shared_ptr<const LevelSource> levels);
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;

@@ -4,8 +4,8 @@
 #include "game/simulation/Simulator.h"
 
 #include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/seams/GameRules.h"
-#include "game/simulation/seams/QuestTracking.h"
+#include "game/simulation/quest/QuestTracking.h"
+#include "game/simulation/rules/GameRules.h"
 
 namespace zor {
 

@@ -6,10 +6,10 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/LevelSource.h"
+#include "game/simulation/WorldPersistence.h"
 #include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/seams/GameRules.h"
-#include "game/simulation/seams/QuestTracking.h"
-#include "game/simulation/seams/WorldPersistence.h"
+#include "game/simulation/quest/QuestTracking.h"
+#include "game/simulation/rules/GameRules.h"
 #include "game/world/World.h"
 #include "game/world/level/LevelDefinition.h"
 

@@ -6,20 +6,21 @@
 #include "Framework/system/GameHooks.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/StateMachine.h"
+#include "game/definitions/TextureDefinition.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/StateRequests.h"
 #include "game/simulation/ports/GamePorts.h"
-#include "game/ui/ErrorMenu.h"
-#include "game/ui/IndicatorMenuItem.h"
-#include "game/ui/Ingame.h"
-#include "game/ui/Intro.h"
-#include "game/ui/InventorySlotMenuItem.h"
-#include "game/ui/KeyTextures.h"
-#include "game/ui/FrontEndStates.h"
-#include "game/ui/Levels.h"
-#include "game/ui/Logos.h"
+#include "game/ui/frontend/ErrorMenu.h"
+#include "game/ui/widgets/IndicatorMenuItem.h"
+#include "game/ui/ingame/Ingame.h"
+#include "game/ui/frontend/Intro.h"
+#include "game/ui/ingame/InventorySlotMenuItem.h"
+#include "game/ui/widgets/KeyTextures.h"
+#include "game/ui/frontend/FrontEndStates.h"
+#include "game/ui/frontend/Levels.h"
+#include "game/ui/frontend/Logos.h"
 #include "game/ui/MenuDebugCommands.h"
-#include "game/ui/Menus.h"
+#include "game/ui/frontend/Menus.h"
 #include "game/ui/ProgramPorts.h"
 #include "game/ui/SettingsDebugMenu.h"
 #include "game/world/level/LevelDefinition.h"
@@ -99,6 +100,7 @@ void installGameHooks() {
     hooks.setDefaultViewSizes = &setDefaultViewSizes;
     hooks.createGameSession = &createGameSession;
     hooks.loadKeyTextures = &loadKeyTextures;
+    hooks.loadStartUpDefinitions = &loadTextureDefinitions;
     hooks.loadGameSession = [](GameSession& session) { session.load(); };
     hooks.watchForcedPatchSetting = &watchForcedPatchSetting;
     hooks.serveStateRequests = &serveStateRequests;

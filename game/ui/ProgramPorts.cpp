@@ -9,7 +9,7 @@
 #include "Framework/graphics/texture/Texture.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/presentation/Visualizer.h"
-#include "game/ui/IngameInterface.h"
+#include "game/ui/ingame/IngameInterface.h"
 
 namespace zor {
 
@@ -20,7 +20,7 @@ std::shared_ptr<UserInterface> ProgramPorts::makeUserInterface(IngameGraphics* g
     return std::make_shared<IngameInterface>(graphics, components, world);
 }
 
-std::shared_ptr<Visualizer> ProgramPorts::makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
+std::shared_ptr<VisualizerPort> ProgramPorts::makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                          World& world) const {
     presentation::VisualizerAssets assets;
     if (graphics) {
@@ -33,7 +33,7 @@ std::shared_ptr<Visualizer> ProgramPorts::makeVisualizer(SystemComponents* compo
     return std::make_shared<presentation::Visualizer>(components, assets, world);
 }
 
-std::shared_ptr<Audiolizer> ProgramPorts::makeAudiolizer(World& world, GameAudio& audio) const {
+std::shared_ptr<AudiolizerPort> ProgramPorts::makeAudiolizer(World& world, GameAudio& audio) const {
     return std::make_shared<presentation::Audiolizer>(world, audio);
 }
 

@@ -12,9 +12,9 @@ public:
 
     std::shared_ptr<UserInterface> makeUserInterface(IngameGraphics* graphics, SystemComponents* components,
                                                      World& world) const override;
-    std::shared_ptr<Visualizer> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
+    std::shared_ptr<VisualizerPort> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                World& world) const override;
-    std::shared_ptr<Audiolizer> makeAudiolizer(World& world, GameAudio& audio) const override;
+    std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const override;
     std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,
                                                          World& world) const override;
     void registerLogicNodeTypes() const override;

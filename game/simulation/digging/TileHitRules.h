@@ -3,7 +3,7 @@
 // GameObjectSimulator's tile operations, detonations from its attack operations; contacts go
 // to the contact rules.
 
-#include "game/simulation/seams/HitRules.h"
+#include "game/simulation/digging/HitRules.h"
 
 namespace zor {
 

@@ -8,7 +8,7 @@
 // Main thread, inside the Game's step; the ground and activation probes share this
 // object's scratch list and must not be nested.
 
-#include "game/simulation/seams/ActorSteps.h"
+#include "game/simulation/movement/ActorSteps.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 // Main thread, inside the Game's step; the probes use this object's scratch list, so the
 // checks must not be nested.
 
-#include "game/simulation/seams/ObjectPhysicsSteps.h"
+#include "game/simulation/movement/ObjectPhysicsSteps.h"
 
 #include <vector>
 

@@ -20,11 +20,11 @@ public:
                                                      World& world) const override {
         return m_inner->makeUserInterface(graphics, components, world);
     }
-    std::shared_ptr<Visualizer> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
+    std::shared_ptr<VisualizerPort> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                World& world) const override {
         return m_inner->makeVisualizer(components, graphics, world);
     }
-    std::shared_ptr<Audiolizer> makeAudiolizer(World& world, GameAudio& audio) const override {
+    std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const override {
         return m_inner->makeAudiolizer(world, audio);
     }
     std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,

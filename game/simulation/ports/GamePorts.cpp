@@ -13,11 +13,11 @@ std::shared_ptr<UserInterface> GamePorts::makeUserInterface(IngameGraphics*, Sys
     return std::make_shared<NullUserInterface>();
 }
 
-std::shared_ptr<Visualizer> GamePorts::makeVisualizer(SystemComponents*, IngameGraphics*, World&) const {
+std::shared_ptr<VisualizerPort> GamePorts::makeVisualizer(SystemComponents*, IngameGraphics*, World&) const {
     return std::make_shared<NullVisualizer>();
 }
 
-std::shared_ptr<Audiolizer> GamePorts::makeAudiolizer(World& world, GameAudio&) const {
+std::shared_ptr<AudiolizerPort> GamePorts::makeAudiolizer(World& world, GameAudio&) const {
     return std::make_shared<NullAudiolizer>(world);
 }
 

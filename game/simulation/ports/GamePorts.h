@@ -11,13 +11,13 @@
 
 namespace zor {
 
-class Audiolizer;
+class AudiolizerPort;
 class GameAudio;
 class ScriptSimulator;
 class Simulator;
 class SystemComponents;
 class UserInterface;
-class Visualizer;
+class VisualizerPort;
 class World;
 
 // The host's game-wide graphics (the light tile and the tile, decal and beam texture sets),
@@ -32,10 +32,10 @@ public:
     virtual std::shared_ptr<GameAudio> makeGameAudio(World& world) const;
     virtual std::shared_ptr<UserInterface> makeUserInterface(IngameGraphics* graphics, SystemComponents* components,
                                                              World& world) const;
-    virtual std::shared_ptr<Visualizer> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
+    virtual std::shared_ptr<VisualizerPort> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                        World& world) const;
     // The Audiolizer plays through the Game's audio, which outlives it.
-    virtual std::shared_ptr<Audiolizer> makeAudiolizer(World& world, GameAudio& audio) const;
+    virtual std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const;
     virtual std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,
                                                                  World& world) const;
 

@@ -2,15 +2,15 @@
 // Ports that show, play and script nothing, for a Game without presentation, scripts or
 // interface. The interface never pauses the game and has no screens open.
 
-#include "game/simulation/ports/Audiolizer.h"
+#include "game/simulation/ports/AudiolizerPort.h"
 #include "game/simulation/ports/StepSounds.h"
 #include "game/simulation/ports/ScriptSimulator.h"
 #include "game/simulation/ports/UserInterface.h"
-#include "game/simulation/ports/Visualizer.h"
+#include "game/simulation/ports/VisualizerPort.h"
 
 namespace zor {
 
-class NullVisualizer : public Visualizer {
+class NullVisualizer : public VisualizerPort {
 public:
     void createRenderResources() override {}
     void update(const UpdateRecord&) override {}
@@ -19,7 +19,7 @@ public:
 };
 
 // Plays nothing, but takes the step's sounds like a real one.
-class NullAudiolizer : public Audiolizer {
+class NullAudiolizer : public AudiolizerPort {
 public:
     explicit NullAudiolizer(World& world) : m_world(world) {}
     void update(const UpdateRecord&) override { takeStepSounds(m_world); }

@@ -1,10 +1,10 @@
 #pragma once
-// The game's quest tracker behind the Simulator's QuestTracking seam. The tracker is made
+// The game's own QuestTracking, through its quest tracker. The tracker is made
 // at its first use on the main thread, over the registered quests and the level links of
 // the patch library in use then.
 
 #include "game/simulation/quest/QuestTracker.h"
-#include "game/simulation/seams/QuestTracking.h"
+#include "game/simulation/quest/QuestTracking.h"
 
 #include <memory>
 

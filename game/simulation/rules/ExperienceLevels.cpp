@@ -10,11 +10,9 @@ namespace {
 
 constexpr const char* GameTableName = "AllLevels";
 
-using Level = ExperienceDefinition::Level;
-
 // Stands in for the levels of an empty table.
-const Level& levelZero() {
-    static const Level level;
+const ExperienceLevel& levelZero() {
+    static const ExperienceLevel level;
     return level;
 }
 
@@ -37,7 +35,7 @@ bool isMaxExperienceLevel(const ExperienceDefinition& table, std::int32_t experi
     return table.levels.empty() || experience >= table.levels.back().threshold;
 }
 
-const ExperienceDefinition::Level& experienceLevelFor(const ExperienceDefinition& table, std::int32_t experience) {
+const ExperienceLevel& experienceLevelFor(const ExperienceDefinition& table, std::int32_t experience) {
     if (table.levels.empty()) return levelZero();
     return table.levels[reachedPosition(table, experience)];
 }

@@ -17,7 +17,7 @@ const ExperienceDefinition& experienceTable();
 bool isMaxExperienceLevel(const ExperienceDefinition& table, std::int32_t experience);
 // The last level whose threshold the experience reaches; the first level for experience
 // below every threshold.
-const ExperienceDefinition::Level& experienceLevelFor(const ExperienceDefinition& table, std::int32_t experience);
+const ExperienceLevel& experienceLevelFor(const ExperienceDefinition& table, std::int32_t experience);
 // The level's threshold; an index past the end gives the last level's, one below 0 the first's.
 std::int32_t experienceThreshold(const ExperienceDefinition& table, std::int32_t levelIndex);
 // The threshold of the level after the one reached; the last threshold at the maximum level.

@@ -4,7 +4,7 @@
 // timing out; the beams objects carry (Beams.h). Main thread, inside the Game's step; killActor
 // also on the worker while a level build settles a refused placement.
 
-#include "game/simulation/seams/ObjectLifeRules.h"
+#include "game/simulation/rules/ObjectLifeRules.h"
 
 namespace zor {
 

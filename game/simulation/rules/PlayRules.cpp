@@ -1,6 +1,7 @@
 #include "game/simulation/rules/PlayRules.h"
 
 #include "game/definitions/ConversationDefinition.h"
+#include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
 #include "game/simulation/audio/GameAudio.h"
 #include "game/simulation/rules/ExperienceLevels.h"
@@ -63,6 +64,8 @@ void PlayRules::onDiscardRequested(Simulator& simulator, std::int32_t slot) {
 void PlayRules::onConversationEnded(Simulator& simulator, const ConversationDefinition* conversation) {
     if (conversation && conversation->prospector) sellInventory(simulator);
 }
+
+void PlayRules::onSecretFound(Simulator& simulator) { simulator.gameObjects().onSecretFound(); }
 
 void PlayRules::serveDebugCommands(Simulator& simulator) {
     if (m_debugCommands.serve(simulator.world())) onItemGained(simulator, std::string());

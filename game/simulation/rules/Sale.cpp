@@ -211,7 +211,7 @@ void Sale::count(Simulator& simulator, float step) {
         m_shownExperience += gain;
         m_value -= gain;
     }
-    const ExperienceDefinition::Level& reached = experienceLevelFor(table, wholeExperience(m_shownExperience));
+    const ExperienceLevel& reached = experienceLevelFor(table, wholeExperience(m_shownExperience));
     if (reached.index > levelBefore) {
         queueSound(simulator, "level_up");
         UserInterface& userInterface = simulator.userInterface();
@@ -236,7 +236,7 @@ void Sale::showNextUnlock(Simulator& simulator) {
         enter(UnlockBanners, UpgradeBannerSeconds);
         return;
     }
-    const ExperienceDefinition::Level& reached =
+    const ExperienceLevel& reached =
         experienceLevelFor(*m_table, wholeExperience(m_shownExperience));
     if (reached.name.empty()) {
         enter(NextLevel, NextLevelPause);

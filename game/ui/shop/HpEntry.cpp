@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ui/InterfaceHelpers.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 

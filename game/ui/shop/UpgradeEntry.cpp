@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/ui/InterfaceHelpers.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/world/World.h"
 
 namespace zor {

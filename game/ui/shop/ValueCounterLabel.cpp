@@ -4,7 +4,7 @@
 
 #include "Framework/graphics/font/Font.h"
 #include "Framework/menu/LabelMenuItem.h"
-#include "game/ui/ScreenMessages.h"
+#include "game/ui/ingame/ScreenMessages.h"
 
 namespace zor {
 namespace {

@@ -15,7 +15,7 @@ class AudiolizerPorts final : public ForwardingPorts {
 public:
     using ForwardingPorts::ForwardingPorts;
 
-    std::shared_ptr<Audiolizer> makeAudiolizer(World& world, GameAudio& audio) const override {
+    std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const override {
         return std::make_shared<presentation::Audiolizer>(world, audio);
     }
 };

@@ -28,7 +28,7 @@ public:
     std::shared_ptr<GameAudio> makeGameAudio(World& world) const override {
         return std::make_shared<AudioHandlerGameAudio>(world);
     }
-    std::shared_ptr<Audiolizer> makeAudiolizer(World& world, GameAudio& audio) const override {
+    std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const override {
         return std::make_shared<presentation::Audiolizer>(world, audio);
     }
 };

@@ -21,7 +21,7 @@ namespace {
 class RealVisualizerPorts final : public ForwardingPorts {
 public:
     using ForwardingPorts::ForwardingPorts;
-    std::shared_ptr<Visualizer> makeVisualizer(SystemComponents* components, IngameGraphics*,
+    std::shared_ptr<VisualizerPort> makeVisualizer(SystemComponents* components, IngameGraphics*,
                                                World& world) const override {
         return std::make_shared<presentation::Visualizer>(components, presentation::VisualizerAssets{}, world);
     }

@@ -33,7 +33,7 @@ namespace zor::test {
 
 class HarnessGraph : public ScriptRecords {
 public:
-    // With `gameRules`, the game's own rules and quest tracker instead of the recording seams.
+    // With `gameRules`, the game's own rules and quest tracker instead of the recording ones.
     explicit HarnessGraph(bool gameRules = false) : harness(options(gameRules)) {
         registerTestNodeTypes();
         EXPECT_TRUE(harness.runUntilSettled(600));

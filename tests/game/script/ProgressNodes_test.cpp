@@ -33,8 +33,8 @@ std::size_t callCount(HarnessGraph& f, const std::string& prefix) {
     return f.harness.recordings().callsStartingWith(prefix).size();
 }
 
-std::size_t seamCallCount(HarnessGraph& f, const std::string& call) {
-    const auto& calls = f.harness.seams().calls;
+std::size_t ruleCallCount(HarnessGraph& f, const std::string& call) {
+    const auto& calls = f.harness.rules().calls;
     return std::size_t(std::count(calls.begin(), calls.end(), call));
 }
 
@@ -101,7 +101,7 @@ TEST(ProgressNodes, GiveUpgradeRaisesUpToItsLimitAndAlwaysAnnounces) {
     for (const Run& run : runs) {
         EXPECT_EQ(f.run("0"), "1");
         EXPECT_EQ(itemCount("script_lamp", items), run.count);
-        EXPECT_EQ(seamCallCount(f, announced), run.announcements);
+        EXPECT_EQ(ruleCallCount(f, announced), run.announcements);
         EXPECT_EQ(callCount(f, banner), run.banners);
     }
 }
@@ -111,7 +111,7 @@ TEST(ProgressNodes, GiveUpgradeOfAnUnknownUpgradeOnlyAnnouncesIt) {
     actionGraph(f, "GiveUpgrade", {{"Upgrade", text("no_such_upgrade")}, {"ShowBanner", PatchGraphValue(true)}});
     EXPECT_EQ(f.run("0"), "1");
     EXPECT_EQ(itemCount("no_such_upgrade", f.world().progress.items), 0);
-    EXPECT_EQ(seamCallCount(f, "GameRules.onItemGained no_such_upgrade"), 1u);
+    EXPECT_EQ(ruleCallCount(f, "GameRules.onItemGained no_such_upgrade"), 1u);
     EXPECT_EQ(callCount(f, "UserInterface.showBanner"), 0u);
 }
 
@@ -121,7 +121,7 @@ TEST(ProgressNodes, SetUpgradeSetsAnyTierAndAnnouncesIt) {
     actionGraph(f, "SetUpgrade", {{"Upgrade", text("script_lamp")}, {"Tier", text("0")}});
     EXPECT_EQ(f.run("0"), "1");
     EXPECT_EQ(itemCount("script_lamp", f.world().progress.items), 0);
-    EXPECT_EQ(seamCallCount(f, "GameRules.onItemGained script_lamp"), 1u);
+    EXPECT_EQ(ruleCallCount(f, "GameRules.onItemGained script_lamp"), 1u);
 }
 
 TEST(ProgressNodes, HasUpgradeComparesTheTier) {
@@ -167,12 +167,12 @@ TEST(ProgressNodes, QuestNextMovesIntoItsWindowAndOneStepAlong) {
         const std::int32_t first = questIndexByName("sq_first");
         f.world().progress.questIndex = first + c.current;
         actionGraph(f, "QuestNext", {{"MinQuest", text("sq_second")}, {"MaxQuest", text("sq_third")}});
-        const std::size_t before = f.harness.seams().calls.size();
+        const std::size_t before = f.harness.rules().calls.size();
         EXPECT_EQ(f.run("0"), "1");
         std::vector<std::string> calls;
-        for (std::size_t i = before; i < f.harness.seams().calls.size(); ++i)
-            if (f.harness.seams().calls[i].rfind("QuestTracking.update", 0) != 0)
-                calls.push_back(f.harness.seams().calls[i]);
+        for (std::size_t i = before; i < f.harness.rules().calls.size(); ++i)
+            if (f.harness.rules().calls[i].rfind("QuestTracking.update", 0) != 0)
+                calls.push_back(f.harness.rules().calls[i]);
         std::string expected = c.call;
         if (expected == "QuestTracking.startQuest") expected += " " + std::to_string(first + 1);
         EXPECT_EQ(calls, expected.empty() ? std::vector<std::string>() : std::vector<std::string>{expected});
@@ -194,7 +194,7 @@ TEST(ProgressNodes, QuestSetStartsTheQuest) {
     actionGraph(f, "QuestSet", {{"Quest", text("sq_third")}});
     EXPECT_EQ(f.run("0"), "1");
     EXPECT_EQ(f.world().progress.questIndex, questIndexByName("sq_third"));
-    EXPECT_EQ(seamCallCount(f, "QuestTracking.startQuest " + std::to_string(questIndexByName("sq_third"))), 1u);
+    EXPECT_EQ(ruleCallCount(f, "QuestTracking.startQuest " + std::to_string(questIndexByName("sq_third"))), 1u);
 }
 
 // A typo in a level's data costs the node its action, never the game: one warning at the
@@ -276,10 +276,10 @@ TEST(ProgressNodes, SaveGameSavesUnlessSavesAreOff) {
         f.world().demo = c.demo;
         SettingsHandler::instance().setValue("World.DisableSaves", SettingValue(c.disabled ? 1 : 0));
         const std::size_t notices = callCount(f, "UserInterface.showSavedGameNotice");
-        const std::size_t saves = seamCallCount(f, "WorldPersistence.save");
+        const std::size_t saves = ruleCallCount(f, "WorldPersistence.save");
         EXPECT_EQ(f.run("0"), "1");
         EXPECT_EQ(callCount(f, "UserInterface.showSavedGameNotice") - notices, c.saves);
-        EXPECT_EQ(seamCallCount(f, "WorldPersistence.save") - saves, c.saves);
+        EXPECT_EQ(ruleCallCount(f, "WorldPersistence.save") - saves, c.saves);
     }
 }
 

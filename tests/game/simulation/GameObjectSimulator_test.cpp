@@ -72,7 +72,7 @@ protected:
     std::uint8_t& cell(std::int32_t column, std::int32_t row) { return *level().tileMap->cell(column, row); }
     bool solid(std::int32_t column, std::int32_t row) { return (cell(column, row) & TileBits::Solid) != 0; }
     std::size_t updatesOf(const std::string& name) {
-        return harness->seams().count("ActorSteps.updateActor " + name);
+        return harness->rules().count("ActorSteps.updateActor " + name);
     }
     // Steps until the object step has run `seconds` more of level time.
     void runFor(float seconds) { harness->runSteps(int(seconds / Step + 0.5f)); }
@@ -158,10 +158,10 @@ TEST_F(ObjectFrameTest, AResourcePushedOutOfAFullGroupLivesThreeSecondsUpdatedFa
     EXPECT_EQ(bags[0]->remainingLifeTime, 3.0f);
 
     runFor(2.9f);
-    EXPECT_EQ(harness->seams().count("ObjectLifeRules.updateResource loot_bag"), std::size_t(2.9f / Step + 0.5f));
+    EXPECT_EQ(harness->rules().count("ObjectLifeRules.updateResource loot_bag"), std::size_t(2.9f / Step + 0.5f));
     runFor(0.5f);
     // Its 3 s of forced updates, and the one of its eviction.
-    const std::size_t updates = harness->seams().count("ObjectLifeRules.updateResource loot_bag");
+    const std::size_t updates = harness->rules().count("ObjectLifeRules.updateResource loot_bag");
     EXPECT_GE(updates, 180u);
     EXPECT_LE(updates, 182u);
 
@@ -193,10 +193,10 @@ TEST_F(ObjectFrameTest, AnActorThatLeftTheLevelDiesAtItsNextUpdate) {
         objects().forceUpdate(*crawler);
         harness->runSteps(1);
         EXPECT_EQ(crawler->dying, c.dies);
-        EXPECT_EQ(harness->seams().count("ObjectLifeRules.killActor crawler dying"), c.dies ? 1u : 0u);
+        EXPECT_EQ(harness->rules().count("ObjectLifeRules.killActor crawler dying"), c.dies ? 1u : 0u);
         // A dying actor is already gone; only the survivor is left to clear away.
         if (!c.dies) world().removeEntity(crawler);
-        harness->seams().calls.clear();
+        harness->rules().calls.clear();
     }
     // Anything else is simply removed.
     ResourceObject* ore = world().spawnResource("ore", {300, -101}, -1);
@@ -229,7 +229,7 @@ TEST_F(ObjectFrameTest, ObjectsComingIntoTheAreaOutOfSightWaitTheirRandomWakeTim
     EXPECT_EQ(updatesOf("sleeper"), 4u) << "awake, it is updated every step";
 
     ActorObject* seen = world().spawnActorFacingRight("sleeper", {sight.x + 300.0f, 316});
-    harness->seams().calls.clear();
+    harness->rules().calls.clear();
     harness->runSteps(1);
     EXPECT_EQ(updatesOf("sleeper"), 2u) << "one in sight starts at once";
     EXPECT_EQ(seen->wakeDelay, 0.0f);
@@ -248,18 +248,18 @@ TEST_F(ObjectFrameTest, AProjectileDetonatesByTimeContactOrAtOnceButATimeFuzeOfZ
         projectile->contactGroups = c.contact;
         const std::string call = std::string("HitRules.detonateProjectile ") + c.projectile;
         int steps = 0;
-        while (harness->seams().count(call) == 0 && steps < 600) {
+        while (harness->rules().count(call) == 0 && steps < 600) {
             harness->runSteps(1);
             ++steps;
         }
         // A fuse of 3 s runs out within a step of 181 steps, as the float steps sum.
         EXPECT_NEAR(steps, c.steps == 0 ? 600 : c.steps, c.steps > 1 ? 1 : 0);
-        EXPECT_EQ(harness->seams().count(call), c.steps == 0 ? 0u : 1u);
+        EXPECT_EQ(harness->rules().count(call), c.steps == 0 ? 0u : 1u);
         if (c.steps == 0) {
             EXPECT_EQ(projectile->fuzeTime, 0.0f);
         }
         if (world().findEntity(projectileId)) world().removeEntityById(projectileId);
-        harness->seams().calls.clear();
+        harness->rules().calls.clear();
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(ObjectFrameTest, DetonationsThatSpawnProjectilesAreWalkedInTheNextStep) {
     // Each flash leaves another flash behind: the fuse walk of one step only sees the
     // projectiles it started with.
     int chain = 0;
-    harness->seams().onDetonation = [&](Projectile& projectile) {
+    harness->rules().onDetonation = [&](Projectile& projectile) {
         if (++chain < 4) world().spawnProjectile("flash", projectile.getPosition(), 0);
     };
     world().spawnProjectile("flash", {300, 200}, 0);
@@ -401,17 +401,17 @@ TEST_F(ObjectFrameTest, PressureOnACellQueuesOnceAtItsLargestRateUntilTheDigIsDo
     EXPECT_EQ(objects().cellDamageQueue()[1].rate, 3.0f);
 
     harness->runSteps(2);
-    EXPECT_EQ(harness->seams().count("HitRules.digCell 15 7"), 2u);
+    EXPECT_EQ(harness->rules().count("HitRules.digCell 15 7"), 2u);
     EXPECT_EQ(objects().cellDamageQueue().size(), 2u) << "not done: kept";
     // A cell that is no longer solid leaves without a dig; a dig that is done too.
     cell(15, 7) &= std::uint8_t(~TileBits::Solid);
     harness->runSteps(1);
     ASSERT_EQ(objects().cellDamageQueue().size(), 1u);
     EXPECT_EQ(objects().cellDamageQueue()[0].column, 16);
-    harness->seams().digCellDone = true;
+    harness->rules().digCellDone = true;
     harness->runSteps(1);
     EXPECT_TRUE(objects().cellDamageQueue().empty());
-    EXPECT_EQ(harness->seams().count("HitRules.digCell 15 7"), 2u);
+    EXPECT_EQ(harness->rules().count("HitRules.digCell 15 7"), 2u);
 }
 
 TEST_F(ObjectFrameTest, ANewLevelEmptiesTheRegrowthAndDamageQueues) {

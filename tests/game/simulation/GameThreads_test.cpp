@@ -104,7 +104,7 @@ TEST_F(GameThreadsTest, TheBuildsInterfaceAchievementAndSaveWorkArrivesOnTheMain
     options.gameRules = true;
     options.start.giveBaseItems = true;
     start(options);
-    harness->seams().hardnessTierDepth = 3.0f;
+    harness->rules().hardnessTierDepth = 3.0f;
     world().progress.items.counts["pickaxe_pre"] = 1;
     SettingsHandler::instance().setValue("Profile.FirstDeath", 1);
 
@@ -128,7 +128,7 @@ TEST_F(GameThreadsTest, TheBuildsInterfaceAchievementAndSaveWorkArrivesOnTheMain
 
     // The builds really ran elsewhere: the start read the save and the builds wrote their
     // checkpoints on the worker; the save file was written on the main thread.
-    const ThreadedCalls& persistence = harness->seams().persistenceThreads;
+    const ThreadedCalls& persistence = harness->rules().persistenceThreads;
     const std::vector<std::string> worker = callsOffThread(persistence, mainThread);
     for (const char* expected : {"WorldPersistence.loadSave", "WorldPersistence.writeEntities"})
         EXPECT_NE(std::find(worker.begin(), worker.end(), expected), worker.end()) << expected;

@@ -90,7 +90,7 @@ protected:
     World& world() { return harness->world(); }
     Simulator& simulator() { return harness->simulator(); }
     ActorObject& player() { return *world().player(); }
-    test::SeamRecordings& seams() { return harness->seams(); }
+    test::RuleRecordings& rules() { return harness->rules(); }
     std::size_t calls(const std::string& call) { return harness->recordings().callsStartingWith(call).size(); }
 
     // Steps until the pending change is built and handed back.
@@ -135,7 +135,7 @@ TEST_F(LevelFlowTest, TheFirstBuildStartsAtFullHealthWithTheSnapshotsProgressAtT
     EXPECT_EQ(player().water, 5.0f) << "as spawned";
     EXPECT_EQ(player().requestedWeapon, 1) << "the weapon the attack cycle switches to";
     EXPECT_EQ(player().requestedToolIndex, 0);
-    EXPECT_EQ(seams().calls, (std::vector<std::string>{"WorldPersistence.loadSave", "GameRules.pouchCapacity",
+    EXPECT_EQ(rules().calls, (std::vector<std::string>{"WorldPersistence.loadSave", "GameRules.pouchCapacity",
                                                        "GameRules.applyPlayerUpgrades",
                                                        "WorldPersistence.writeEntities 1",
                                                        "WorldPersistence.saveSession"}))
@@ -228,7 +228,7 @@ TEST_F(LevelFlowTest, PlacementsTurnSkipAndForceAsTheirRecordsAndDefinitionsSay)
     EXPECT_EQ(quartered.getPosition(), fpVector2(740.0f - 40.0f * turn.x, 200.0f - 40.0f * turn.y));
     harness->runSteps(1);
     // Forced once, in the step of the hand-back, though beyond the update area.
-    EXPECT_EQ(seams().count("ActorSteps.updateActor spinner"), 3u) << "ForceUpdateAll, once in each of three visits";
+    EXPECT_EQ(rules().count("ActorSteps.updateActor spinner"), 3u) << "ForceUpdateAll, once in each of three visits";
     bool oddLogged = false;
     for (const std::string& line : log.warnings) oddLogged = oddLogged || line.find("'odd'") != std::string::npos;
     EXPECT_TRUE(oddLogged) << "a shape of kind 7 is skipped and logged";
@@ -364,9 +364,9 @@ TEST_F(LevelFlowTest, StoredEntitiesComeBackFreeingRegrowingTilesUnlessTheLevelR
         // bedrock corner; one far left of the level, in column -12 of row 8, whose cell
         // index would wrap round onto the lichen at (8, 7) if it were not clipped.
         GameObject* inMoss = storedGuard({260, 316});
-        seams().storedObjects = {inMoss, storedGuard({-4, 410}), storedGuard({-460, 350})};
+        rules().storedObjects = {inMoss, storedGuard({-4, 410}), storedGuard({-460, 350})};
         changeLevel(c.level);
-        EXPECT_EQ(seams().count("WorldPersistence.readEntities"), c.read ? 1u : 0u);
+        EXPECT_EQ(rules().count("WorldPersistence.readEntities"), c.read ? 1u : 0u);
         EXPECT_EQ(inMoss->alive() && world().findEntity(inMoss->id()) == inMoss, c.read);
         const bool mossSolid = (*world().level->tileMap->cell(6, 7) & TileBits::Solid) != 0;
         EXPECT_EQ(mossSolid, !c.freed);
@@ -377,8 +377,8 @@ TEST_F(LevelFlowTest, StoredEntitiesComeBackFreeingRegrowingTilesUnlessTheLevelR
         EXPECT_TRUE(*world().level->tileMap->cell(0, 9) & TileBits::Solid);
         EXPECT_TRUE(*world().level->tileMap->cell(8, 7) & TileBits::Solid);
         // Not read: still the test's.
-        for (GameObject* left : seams().storedObjects) delete left;
-        seams().storedObjects.clear();
+        for (GameObject* left : rules().storedObjects) delete left;
+        rules().storedObjects.clear();
     }
 }
 
@@ -387,8 +387,8 @@ TEST_F(LevelFlowTest, StoredEntitiesThatCannotBeReadLeaveTheLevelWithoutThem) {
     changeLevel("fixture_deep");
     GameObject* guard = storedGuard({500, 316});
     const std::int32_t guardId = guard->id();
-    seams().storedObjects = {guard};
-    seams().readFailure = true;
+    rules().storedObjects = {guard};
+    rules().readFailure = true;
     changeLevel("fixture_mine");
     EXPECT_EQ(world().findEntity(guardId), nullptr);
     ASSERT_NE(world().player(), nullptr);
@@ -400,41 +400,41 @@ TEST_F(LevelFlowTest, SavesComeWithSaveOnEnterAndSaveOnLeaveButNeverAtTheFirstBu
         std::size_t saves;
     };
     start(HarnessOptions(1, "fixture_town"));  // SaveOnEnter, but the first build
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 0u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 0u);
     for (const Case& c : {Case{"fixture_mine", 0}, Case{"fixture_deep", 1} /* mine's SaveOnLeave */,
                           Case{"fixture_town", 1} /* SaveOnEnter */, Case{"fixture_deep", 0}}) {
         SCOPED_TRACE(c.to);
-        seams().calls.clear();
+        rules().calls.clear();
         harness->recordings().calls.clear();
         changeLevel(c.to);
-        EXPECT_EQ(seams().count("WorldPersistence.save"), c.saves);
+        EXPECT_EQ(rules().count("WorldPersistence.save"), c.saves);
         EXPECT_EQ(calls("UserInterface.showSavedGameNotice"), c.saves);
     }
     world().demo = true;
-    seams().calls.clear();
+    rules().calls.clear();
     changeLevel("fixture_town");
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 0u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 0u);
     world().saveRequested.fireNoArgs();
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 0u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 0u);
     world().demo = false;
     world().saveRequested.fireNoArgs();
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 1u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 1u);
 }
 
 TEST_F(LevelFlowTest, ASaveThatFailsOnTheWayIntoALevelIsLoggedAndTheLevelEntered) {
     test::LogCapture log;
     start();
-    seams().saveFailure = "Failed to write savegame!";
+    rules().saveFailure = "Failed to write savegame!";
     changeLevel("fixture_deep");
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 1u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 1u);
     EXPECT_EQ(calls("UserInterface.showSavedGameNotice"), 0u);
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("Failed to write savegame!"), std::string::npos) << log.errors[0];
     EXPECT_FALSE(harness->game().levelBuildRunning());
     // The next save point tries again.
-    seams().saveFailure.clear();
+    rules().saveFailure.clear();
     changeLevel("fixture_town");
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 2u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 2u);
     EXPECT_EQ(calls("UserInterface.showSavedGameNotice"), 1u);
 }
 
@@ -442,7 +442,7 @@ TEST_F(LevelFlowTest, TheBuildsInterfaceFileAndSettingWorkWaitsForTheHandBackInO
     start();
     settings().setValue("Profile.FirstDeath", 1);
     world().progress.items.counts["pickaxe_pre"] = 1;
-    seams().hardnessTierDepth = 3.0f;
+    rules().hardnessTierDepth = 3.0f;
     harness->objects().killActor(player());  // dies in the mine, which saves when left
     simulator().requestLevel("fixture_deep", Simulator::StartEntry, fpVector2());
     while (!harness->game().levelBuildRunning()) harness->runSteps(1);
@@ -450,14 +450,14 @@ TEST_F(LevelFlowTest, TheBuildsInterfaceFileAndSettingWorkWaitsForTheHandBackInO
     EventConnection ready = world().levelReady.connect(
         &atLevelReady, [](std::vector<std::string>* seen) { seen->push_back("levelReady"); });
     harness->recordings().calls.clear();
-    seams().calls.clear();
+    rules().calls.clear();
 
     harness->workerQueue().drain();
     EXPECT_EQ(world().level->name, "fixture_deep");
     EXPECT_EQ(harness->recordings().calls, std::vector<std::string>{"ScriptSimulator.build"})
         << "the worker touched the interface";
     harness->recordings().calls.clear();
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 0u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 0u);
     EXPECT_TRUE(settings().getBool("Profile.FirstDeath"));
     EXPECT_TRUE(atLevelReady.empty());
 
@@ -467,7 +467,7 @@ TEST_F(LevelFlowTest, TheBuildsInterfaceFileAndSettingWorkWaitsForTheHandBackInO
                                         "UserInterface.showSavedGameNotice", "UserInterface.addMapTierDepth 0",
                                         "UserInterface.addMapTierDepth 3", "UserInterface.addMapTierDepth 6",
                                         "UserInterface.addMapTierDepth 9", "UserInterface.addMapTierDepth 12"}));
-    EXPECT_EQ(seams().count("WorldPersistence.save"), 1u);
+    EXPECT_EQ(rules().count("WorldPersistence.save"), 1u);
     EXPECT_FALSE(settings().getBool("Profile.FirstDeath"));
     EXPECT_EQ(atLevelReady, (std::vector<std::string>{"levelReady"}));
 }
@@ -485,7 +485,7 @@ TEST_F(LevelFlowTest, MapTierDepthsNeedThePickaxeAndALevelBelowTheSurfaceOutside
         SCOPED_TRACE(std::string(c.level) + " tier depth " + std::to_string(c.tierDepth));
         start();
         if (c.pickaxe) world().progress.items.counts["pickaxe_pre"] = 1;
-        seams().hardnessTierDepth = c.tierDepth;
+        rules().hardnessTierDepth = c.tierDepth;
         changeLevel(c.level);
         EXPECT_EQ(calls("UserInterface.addMapTierDepth"), c.depths);
     }
@@ -502,7 +502,7 @@ TEST_F(LevelFlowTest, TheStartsDebugRequestsMoveThePlayerAndGiveItems) {
         options.start.forcedStartPosition = c.forced;
         start(options);
         EXPECT_EQ(player().getPosition(), c.expected);
-        EXPECT_TRUE(seams().startingWith("GameRules.onItemGained").empty());
+        EXPECT_TRUE(rules().startingWith("GameRules.onItemGained").empty());
     }
     HarnessOptions options;
     options.start.giveBaseItems = true;
@@ -511,7 +511,7 @@ TEST_F(LevelFlowTest, TheStartsDebugRequestsMoveThePlayerAndGiveItems) {
     for (const char* item : {"pickaxe", "pickaxe_pre", "enable_charge_jump", "enable_run"})
         EXPECT_EQ(itemCount(item, items), 1) << item;
     EXPECT_EQ(itemCount("jump_plate", items), 2);
-    EXPECT_EQ(seams().count("GameRules.onItemGained "), 1u);
+    EXPECT_EQ(rules().count("GameRules.onItemGained "), 1u);
 }
 
 TEST_F(LevelFlowTest, AForcedStartPositionOutsideTheLevelIsClampedIntoItWithAWarning) {
@@ -545,7 +545,7 @@ TEST_F(LevelFlowTest, TheForcedPatchDisablesSavesAndBuildsItsPatchOrStartsNormal
         EXPECT_NE(world().player(), nullptr);
         if (!*c.level) {
             EXPECT_EQ(world().level->width, 20);
-            EXPECT_EQ(seams().count("WorldPersistence.writeEntities 1"), 0u) << "no checkpoint";
+            EXPECT_EQ(rules().count("WorldPersistence.writeEntities 1"), 0u) << "no checkpoint";
         }
     }
 }
@@ -672,8 +672,8 @@ TEST_F(LevelFlowTest, ADemoStartsWithItsProgressInItsLevelAndItsQuestWhenThereIs
     EXPECT_EQ(world().progress.experience, 1500);
     EXPECT_EQ(itemCount("pickaxe_1", world().progress.items), 4);
     EXPECT_EQ(itemCount("enable_tube_quellox", world().progress.items), 1);
-    EXPECT_EQ(seams().count("GameRules.onItemGained "), 1u);
-    EXPECT_TRUE(seams().startingWith("QuestTracking.startQuest").empty());
+    EXPECT_EQ(rules().count("GameRules.onItemGained "), 1u);
+    EXPECT_TRUE(rules().startingWith("QuestTracking.startQuest").empty());
     EXPECT_EQ(settings().getString("Debug.SetLevel"), "shalebury");
 
     std::string quests;
@@ -682,7 +682,7 @@ TEST_F(LevelFlowTest, ADemoStartsWithItsProgressInItsLevelAndItsQuestWhenThereIs
     test::addDefinitions(questRegistry(), "demo quests", quests);
     world().restartRequested.fireNoArgs();
     harness->runSteps(20);
-    EXPECT_EQ(seams().startingWith("QuestTracking.startQuest"), (std::vector<std::string>{"QuestTracking.startQuest 16"}));
+    EXPECT_EQ(rules().startingWith("QuestTracking.startQuest"), (std::vector<std::string>{"QuestTracking.startQuest 16"}));
     EXPECT_EQ(world().progress.questIndex, 16);
 }
 

@@ -149,7 +149,7 @@ TEST_F(SaveSlotPersistenceTest, ALostSaveIsMovedAsideAndThePlayerTold) {
 TEST_F(SaveSlotPersistenceTest, AFailedSaveIsLoggedAndShownAndPlayGoesOn) {
     test::LogCapture log;
     start(false);
-    harness->seams().saveFailure = "Failed to write savegame! disk full";
+    harness->rules().saveFailure = "Failed to write savegame! disk full";
     world().saveRequested.fireNoArgs();
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("disk full"), std::string::npos) << log.errors[0];
@@ -163,7 +163,7 @@ TEST_F(SaveSlotPersistenceTest, AFailedSaveIsLoggedAndShownAndPlayGoesOn) {
 TEST_F(SaveSlotPersistenceTest, ASaveThatFailsInTheBackgroundIsLoggedAndShownAtTheNextStep) {
     test::LogCapture log;
     start(false);
-    harness->seams().writeFailures = {"Failed to write savegame! disk full"};
+    harness->rules().writeFailures = {"Failed to write savegame! disk full"};
     harness->runSteps(1);
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("disk full"), std::string::npos) << log.errors[0];

@@ -158,8 +158,8 @@ void hashEntity(StateHash& hash, const Entity& entity, std::int32_t firstId) {
 GameHarness::GameHarness(const HarnessOptions& options) {
     m_worker.setRunAtPost(options.workerRunsAtPost);
     m_ports->actingScreens = options.actingScreens;
-    m_seams->recordings->gameMovement = options.gameMovement;
-    m_seams->recordings->gameContacts = options.gameContacts;
+    m_rules->recordings->gameMovement = options.gameMovement;
+    m_rules->recordings->gameContacts = options.gameContacts;
     installShapePairTests();
     layOutMainViewport();
     // A secret announced by an earlier game of the program would delay this game's.
@@ -178,9 +178,9 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     m_firstId = Entity::lastIssuedId() + 1;
     GameContext context;
     context.ports = options.ports ? options.ports(m_ports) : m_ports;
-    m_seams->gameRules = options.gameRules;
-    m_seams->recordings->saveFiles = options.saveFiles;
-    context.seams = m_seams;
+    m_rules->gameRules = options.gameRules;
+    m_rules->recordings->saveFiles = options.saveFiles;
+    context.rules = [rules = m_rules] { return rules->make(); };
     context.levels = options.levels;
     if (!context.levels && !options.sampleData && !options.screens) context.levels = fixtureLevels();
     if (options.withSession) {

@@ -1,6 +1,6 @@
 #pragma once
 // A Game without window, sound or worker thread, stepped as the in-game host steps it:
-// recording ports and seams, inline work queues, fixed 1/60 s steps, a seeded generator,
+// recording ports and rules, inline work queues, fixed 1/60 s steps, a seeded generator,
 // viewport 0 laid out at 640 x 360 units, the light's secret cooldown cleared, the fixture
 // definitions and levels (or the sample game data, see HarnessOptions) and scripted virtual
 // buttons.
@@ -18,7 +18,7 @@
 
 #include "tests/support/game/InlineWorkQueue.h"
 #include "tests/support/game/RecordingPorts.h"
-#include "tests/support/game/RecordingSeams.h"
+#include "tests/support/game/RecordingRules.h"
 
 #include "game/simulation/PlayStart.h"
 
@@ -80,13 +80,13 @@ struct HarnessOptions {
     // current slot selected (made when new), as the program does before a game starts.
     bool loadSession = false;
     // The game's own rules (sale, experience, upgrades, counters, debug commands) and
-    // quest tracker instead of the recording seams; the other seams still record.
+    // quest tracker instead of the recording ones; the other rules still record.
     bool gameRules = false;
     // The save slot's files in the user folder (set up by the test) behind the recorded
-    // persistence calls, instead of the safe defaults.
+    // persistence calls, instead of keeping nothing.
     bool saveFiles = false;
     // The game's own object physics, senses, camera and actor movement run behind the
-    // recorders (by default those steps do what the seams' safe defaults do).
+    // recorders (by default the actors and objects stand still).
     bool gameMovement = false;
     // The game's own contact rules answer the physics' contacts (still recorded).
     bool gameContacts = false;
@@ -124,7 +124,7 @@ public:
     Recordings& recordings() { return *m_ports->recordings; }
     // The interface the game uses now.
     RecordingUserInterface& userInterface() { return *m_ports->recordings->userInterface; }
-    SeamRecordings& seams() { return *m_seams->recordings; }
+    RuleRecordings& rules() { return *m_rules->recordings; }
     GameObjectSimulator& objects();
     // Inline queues; with HarnessOptions::workerThread the game uses others.
     InlineWorkQueue& workerQueue() { return m_worker; }
@@ -176,7 +176,7 @@ private:
     KeyCode keyOf(const std::string& button);
 
     std::shared_ptr<RecordingPorts> m_ports = std::make_shared<RecordingPorts>();
-    std::shared_ptr<RecordingSeams> m_seams = std::make_shared<RecordingSeams>();
+    std::shared_ptr<RecordingRules> m_rules = std::make_shared<RecordingRules>();
     std::unique_ptr<SettingsHandler> m_ownSettings;
     std::unique_ptr<LocalizationHandler> m_localization;
     std::shared_ptr<GameSession> m_session;

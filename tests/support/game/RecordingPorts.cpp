@@ -226,13 +226,13 @@ std::shared_ptr<UserInterface> RecordingPorts::makeUserInterface(IngameGraphics*
     return userInterface;
 }
 
-std::shared_ptr<Visualizer> RecordingPorts::makeVisualizer(SystemComponents*, IngameGraphics*, World&) const {
+std::shared_ptr<VisualizerPort> RecordingPorts::makeVisualizer(SystemComponents*, IngameGraphics*, World&) const {
     auto visualizer = std::make_shared<RecordingVisualizer>(*recordings);
     recordings->visualizer = visualizer.get();
     return visualizer;
 }
 
-std::shared_ptr<Audiolizer> RecordingPorts::makeAudiolizer(World& world, GameAudio&) const {
+std::shared_ptr<AudiolizerPort> RecordingPorts::makeAudiolizer(World& world, GameAudio&) const {
     return std::make_shared<RecordingAudiolizer>(*recordings, world);
 }
 

@@ -72,7 +72,7 @@ struct Recordings {
     std::vector<std::pair<std::string, std::thread::id>> callThreads;
 };
 
-class RecordingVisualizer final : public Visualizer {
+class RecordingVisualizer final : public VisualizerPort {
 public:
     explicit RecordingVisualizer(Recordings& recordings) : m_recordings(recordings) {}
     ~RecordingVisualizer() override { m_recordings.calls.push_back("Visualizer.destroyed"); }
@@ -89,7 +89,7 @@ private:
     Recordings& m_recordings;
 };
 
-class RecordingAudiolizer final : public Audiolizer {
+class RecordingAudiolizer final : public AudiolizerPort {
 public:
     // Plays (records) and empties the World's sound requests and the objects' pending
     // sounds every step.
@@ -194,9 +194,9 @@ public:
     std::shared_ptr<GameAudio> makeGameAudio(World& world) const override;
     std::shared_ptr<UserInterface> makeUserInterface(IngameGraphics* graphics, SystemComponents* components,
                                                      World& world) const override;
-    std::shared_ptr<Visualizer> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
+    std::shared_ptr<VisualizerPort> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                World& world) const override;
-    std::shared_ptr<Audiolizer> makeAudiolizer(World& world, GameAudio& audio) const override;
+    std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const override;
     std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,
                                                          World& world) const override;
 

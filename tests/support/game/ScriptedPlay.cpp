@@ -37,8 +37,8 @@ HarnessOptions scriptedPlayOptions(std::uint32_t seed) {
 }
 
 ScriptedPlay::ScriptedPlay(GameHarness& harness) : m_harness(harness) {
-    m_harness.seams().playLifeRules = true;
-    m_harness.seams().playHitRules = true;
+    m_harness.rules().playLifeRules = true;
+    m_harness.rules().playHitRules = true;
     buildRound();
     m_lastLevel = m_harness.world().level ? m_harness.world().level->name : std::string();
     enter(0);
@@ -158,7 +158,7 @@ void ScriptedPlay::endRound() {
     recordings.calls.clear();
     recordings.soundRequests.clear();
     recordings.cues.clear();
-    m_harness.seams().calls.clear();
+    m_harness.rules().calls.clear();
     m_savesCounted = 0;
 }
 
@@ -199,7 +199,7 @@ void ScriptedPlay::topUpTools() {
 }
 
 void ScriptedPlay::countSaves() {
-    const auto& calls = m_harness.seams().calls;
+    const auto& calls = m_harness.rules().calls;
     m_tally.saves += std::int32_t(std::count(calls.begin() + std::ptrdiff_t(m_savesCounted), calls.end(),
                                              std::string("WorldPersistence.save")));
     m_savesCounted = calls.size();

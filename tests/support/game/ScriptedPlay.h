@@ -31,7 +31,7 @@ struct PlayTally {
     std::int32_t rounds = 0;
     std::int32_t levelChanges = 0;
     std::int32_t deaths = 0;
-    std::int32_t saves = 0;        // the save seam's calls, files written or not
+    std::int32_t saves = 0;        // the persistence's save calls, files written or not
     std::int32_t exitChanges = 0;  // level changes the player's "activate" at an exit asked for
 };
 
@@ -67,7 +67,7 @@ private:
     std::size_t m_phase = 0;
     std::size_t m_continuePhase = 0;
     std::int32_t m_inPhase = 0;
-    std::size_t m_savesCounted = 0;  // of the seams' call list
+    std::size_t m_savesCounted = 0;  // of the rules' call list
     std::string m_tapped;
     std::string m_lastLevel;
     bool m_wasOver = false;

@@ -1,9 +1,9 @@
 // The Conversation and Shop nodes with the real in-game interface over the sample town.
 
 #include "tests/game/script/actions/ActionHarness.h"
-#include "tests/game/ui/IngameInterfaceFixture.h"
+#include "tests/game/ui/ingame/IngameInterfaceFixture.h"
 
-#include "game/ui/TalkUI.h"
+#include "game/ui/ingame/TalkUI.h"
 #include "game/ui/shop/BuyUI.h"
 
 #include <gtest/gtest.h>

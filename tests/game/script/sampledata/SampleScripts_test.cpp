@@ -133,7 +133,7 @@ TEST(SampleScripts, AtTheVaultTubeThePressRidesItWhileWennaStrollsNear) {
     stepInside(harness, "vault_tube", true);
     EXPECT_TRUE(harness.simulator().levelChangePending());
     EXPECT_EQ(harness.simulator().requestedLevel(), "deepvault");
-    EXPECT_EQ(harness.seams().count("QuestTracking.talkTo wenna"), 0u);
+    EXPECT_EQ(harness.rules().count("QuestTracking.talkTo wenna"), 0u);
 }
 
 TEST(SampleScripts, TheMinesSavePointSavesOnActivation) {

@@ -70,8 +70,8 @@ TEST(BeamSweep, AChargeThrownIntoABeamGoesOffInsideTheSweepAndTheStepEndsCleanly
     World& world = harness.world();
     GameObjectSimulator& objects = harness.objects();
     // The harness's hit rules only record a detonation: the blast itself is the game's.
-    harness.seams().onDetonation = [&objects](Projectile& projectile) { objects.explodeProjectile(projectile); };
-    harness.seams().playLifeRules = true;  // deaths in the blast run the game's own rules too
+    harness.rules().onDetonation = [&objects](Projectile& projectile) { objects.explodeProjectile(projectile); };
+    harness.rules().playLifeRules = true;  // deaths in the blast run the game's own rules too
 
     curtain(world, *objects.physics(), fpRect(340.0f, 100.0f, 4.0f, 220.0f));
     ActorObject& near = *world.spawnActor("crawler", {380.0f, 200.0f}, {1.0f, 0.0f});
@@ -90,7 +90,7 @@ TEST(BeamSweep, AChargeThrownIntoABeamGoesOffInsideTheSweepAndTheStepEndsCleanly
 
     harness.runSteps(10);
 
-    const std::vector<std::string>& calls = harness.seams().calls;
+    const std::vector<std::string>& calls = harness.rules().calls;
     const auto detonation = std::find(calls.begin(), calls.end(), "HitRules.detonateProjectile bs_charge");
     ASSERT_NE(detonation, calls.end());
     ASSERT_NE(detonation, calls.begin());

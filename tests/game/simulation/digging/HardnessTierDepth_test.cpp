@@ -1,13 +1,15 @@
-// Where a level's hardness curve reaches a tier, and the default hit rules that dig.
+// Where a level's hardness curve reaches a tier, and the game's hit rules that dig.
 
 #include "tests/game/simulation/digging/DiggingFixture.h"
 
+#include "game/simulation/SimulationRules.h"
 #include "game/simulation/digging/HardnessTierDepth.h"
 #include "game/simulation/digging/TileHitRules.h"
-#include "game/simulation/seams/SeamFactory.h"
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace zor::test {
 namespace {
@@ -70,8 +72,8 @@ TEST(HardnessTierDepthTest, TheDepthOfATierIsWhereTheTileHardnessReachesIt) {
     }
 }
 
-TEST_F(DiggingTest, TheDefaultHitRulesDigAndGiveTheLevelsTierDepths) {
-    const std::unique_ptr<HitRules> rules = SeamFactory().makeHitRules();
+TEST_F(DiggingTest, TheGamesHitRulesDigAndGiveTheLevelsTierDepths) {
+    const std::unique_ptr<HitRules> rules = std::move(ownSimulationRules().objects.hitRules);
     ASSERT_NE(dynamic_cast<TileHitRules*>(rules.get()), nullptr);
     place({10, 4}, Rubble);
     DamageData pressure = hit(2, 1, DamageType::Pressure);

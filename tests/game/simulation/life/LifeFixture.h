@@ -90,7 +90,7 @@ protected:
         HarnessOptions options(1, level);
         options.withSession = withSession;
         harness = std::make_unique<GameHarness>(options);
-        harness->seams().playLifeRules = true;
+        harness->rules().playLifeRules = true;
         world().progress.inventory.slots.clear();
         world().progress.inventory.capacity = 4;
     }

@@ -221,7 +221,7 @@ TEST_F(PickupTest, AResourceWithALifeTimeStaysUpdatedFarAwayUntilItRunsOut) {
     objects().forceUpdate(*spark);
     harness->runSteps(int(0.4f / Step));
     EXPECT_TRUE(spark->alive());
-    EXPECT_GE(harness->seams().count("ObjectLifeRules.updateResource fading_spark"), std::size_t(0.4f / Step));
+    EXPECT_GE(harness->rules().count("ObjectLifeRules.updateResource fading_spark"), std::size_t(0.4f / Step));
     harness->runSteps(int(0.2f / Step));
     EXPECT_TRUE(resources("fading_spark").empty());
     // Without a life time it lies there for good.

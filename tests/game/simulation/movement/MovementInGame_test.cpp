@@ -106,7 +106,7 @@ TEST(MovementInGame, ThePlayerNextToAVisibleTownspersonTalksToTheNearestOne) {
     player.physicalObject.velocity = {30.0f, 0.0f};
     player.activatePressed = true;
     harness->runSteps(1);
-    EXPECT_EQ(harness->seams().count("QuestTracking.talkTo m_elder"), 1u);
+    EXPECT_EQ(harness->rules().count("QuestTracking.talkTo m_elder"), 1u);
     EXPECT_EQ(player.physicalObject.velocity.x, 0.0f) << "talking stops the player";
 }
 
@@ -148,7 +148,7 @@ TEST(MovementInGame, OfTownsfolkTogetherTheOneUnderTheQuestMarkerIsTalkedTo) {
         EXPECT_EQ(player.activationTargetId, c.fartherChosen ? farther.id() : nearer.id());
         player.activatePressed = true;
         step();
-        EXPECT_EQ(harness->seams().count("QuestTracking.talkTo m_elder"), 1u);
+        EXPECT_EQ(harness->rules().count("QuestTracking.talkTo m_elder"), 1u);
     }
 }
 

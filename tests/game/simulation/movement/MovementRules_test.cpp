@@ -153,17 +153,17 @@ TEST_F(MovementRules, AWallJumpPointsAwayFromTheWallResetsTheCountAndLocksThePus
         EXPECT_EQ(actor.wallSide, 0);
         remove(actor);
     }
-    EXPECT_EQ(harness->seams().startingWith("HitRules.digCell").size(), 2u) << "a heavy actor presses on the wall";
+    EXPECT_EQ(harness->rules().startingWith("HitRules.digCell").size(), 2u) << "a heavy actor presses on the wall";
 }
 
 TEST_F(MovementRules, AHeavyActorCrushesABreakableWallInsteadOfJumping) {
-    harness->seams().digCellDone = true;
+    harness->rules().digCellDone = true;
     ActorObject& actor = spawn("m_hopper", {500.0f, 200.0f});
     actor.wallSide = 1;
     actor.jumpPressed = true;
     ObjectStepContext context = stepContext();
     updateJumps(harness->objects(), actor, context);
-    EXPECT_EQ(harness->seams().count("HitRules.digCell 11 5"), 1u) << "the cell on the wall side";
+    EXPECT_EQ(harness->rules().count("HitRules.digCell 11 5"), 1u) << "the cell on the wall side";
     EXPECT_EQ(actor.physicalObject.impulse, fpVector2());
     EXPECT_EQ(actor.wallSide, 1);
 }

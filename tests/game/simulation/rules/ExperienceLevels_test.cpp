@@ -18,7 +18,7 @@ namespace {
 ExperienceDefinition tableOf(const std::vector<std::int32_t>& thresholds) {
     ExperienceDefinition table;
     for (std::int32_t threshold : thresholds) {
-        ExperienceDefinition::Level& level = table.levels.emplace_back();
+        ExperienceLevel& level = table.levels.emplace_back();
         level.index = std::int32_t(table.levels.size()) - 1;
         level.threshold = threshold;
     }

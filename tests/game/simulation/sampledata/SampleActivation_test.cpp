@@ -77,7 +77,7 @@ TEST(SampleActivation, TheWholeHatchLeadsDownAlsoWithATownspersonBeside) {
         player.activatePressed = true;
         harness->runSteps(1);
         EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
-        EXPECT_EQ(harness->seams().count("QuestTracking.talkTo crake"), 0u) << "one press, one thing";
+        EXPECT_EQ(harness->rules().count("QuestTracking.talkTo crake"), 0u) << "one press, one thing";
     }
 }
 
@@ -93,7 +93,7 @@ TEST(SampleActivation, BrannocBesideTheHatchIsTalkedTo) {
     harness->runSteps(13);
     player.activatePressed = true;
     harness->runSteps(1);
-    EXPECT_EQ(harness->seams().count("QuestTracking.talkTo brannoc"), 1u);
+    EXPECT_EQ(harness->rules().count("QuestTracking.talkTo brannoc"), 1u);
     EXPECT_EQ(harness->simulator().requestedLevel(), "");
 }
 

@@ -35,7 +35,7 @@ protected:
         options.gameMovement = true;
         options.gameContacts = true;
         harness = std::make_unique<GameHarness>(options);
-        harness->seams().playLifeRules = true;
+        harness->rules().playLifeRules = true;
         // The fight is the subject, not the player's survival.
         world().level->playerInvulnerable = true;
     }
@@ -143,7 +143,7 @@ TEST(SampleBossFightReplay, TheSameSeedFightsTheSameFight) {
         options.gameMovement = true;
         options.gameContacts = true;
         GameHarness harness(options);
-        harness.seams().playLifeRules = true;
+        harness.rules().playLifeRules = true;
         harness.world().level->playerInvulnerable = true;
         harness.runSteps(StepsPerSecond);
         harness.world().bossPhase = 2;

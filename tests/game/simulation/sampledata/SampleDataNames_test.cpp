@@ -132,7 +132,7 @@ TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInTheEnglishTable) {
     for (const auto& quest : questRegistry().definitions()) ids.insert(quest->descriptionStringId);
     for (const auto& item : inventoryItemRegistry().definitions()) ids.insert(item->nameStringId);
     for (const auto& table : experienceRegistry().definitions())
-        for (const ExperienceDefinition::Level& level : table->levels) ids.insert(level.name);
+        for (const ExperienceLevel& level : table->levels) ids.insert(level.name);
     ids.erase("");
     ASSERT_GT(ids.size(), 50u);
 

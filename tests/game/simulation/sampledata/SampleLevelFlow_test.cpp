@@ -102,13 +102,13 @@ TEST(SampleLevelFlow, LevelChangesSaveWhenTheyLeaveMine1OrEnterTheTownButNotAtTh
         const char* level;
         std::size_t saves;
     };
-    std::size_t saved = harness->seams().count("WorldPersistence.save");
+    std::size_t saved = harness->rules().count("WorldPersistence.save");
     EXPECT_EQ(saved, 0u) << "SaveOnEnter, but the first build";
     for (const Step& step : {Step{"mine1", 0}, Step{"shalebury", 1}, Step{"mine1", 0}, Step{"cinder_hollow", 1},
                              Step{"mine1", 0}}) {
         SCOPED_TRACE(step.level);
         changeLevel(*harness, step.level);
-        const std::size_t now = harness->seams().count("WorldPersistence.save");
+        const std::size_t now = harness->rules().count("WorldPersistence.save");
         EXPECT_EQ(now - saved, step.saves);
         saved = now;
     }

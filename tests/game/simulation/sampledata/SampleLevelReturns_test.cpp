@@ -3,9 +3,8 @@
 // and its stored copy is not restored: one player, however often the levels are revisited.
 
 #include "game/simulation/Game.h"
+#include "game/simulation/SimulationRules.h"
 #include "game/simulation/Simulator.h"
-#include "game/simulation/seams/SeamFactory.h"
-#include "game/simulation/seams/WorldPersistence.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
@@ -75,8 +74,8 @@ TEST_F(SampleLevelReturns, ACopyOfThePlayerInAStoredRecordIsNotRestored) {
     // The mine's record with the town's player in it.
     World& world = harness->world();
     const std::vector<Entity*> withPlayer{world.player()};
-    SeamFactory().makeWorldPersistence()->writeEntities(withPlayer, world.saveState.levels.at("mine1")->entities,
-                                                        world.saveState.names);
+    ownSimulationRules().persistence->writeEntities(withPlayer, world.saveState.levels.at("mine1")->entities,
+                                                    world.saveState.names);
     changeLevel(*harness, "mine1");
     EXPECT_EQ(players(world), 1u);
 }

@@ -23,7 +23,7 @@ std::unique_ptr<GameHarness> sampleGamePlayingLife() {
     HarnessOptions options(1, "mine1");
     options.sampleData = true;
     auto harness = std::make_unique<GameHarness>(options);
-    harness->seams().playLifeRules = true;
+    harness->rules().playLifeRules = true;
     return harness;
 }
 

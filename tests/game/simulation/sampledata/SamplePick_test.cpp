@@ -23,7 +23,7 @@ TEST(SamplePick, ATapWindsThePickUpAndStrikesOnceBreakingTheCellBelow) {
     options.gameMovement = true;
     options.gameContacts = true;
     GameHarness harness(options);
-    harness.seams().playLifeRules = true;
+    harness.rules().playLifeRules = true;
     World& world = harness.world();
     ActorObject& player = *world.player();
     harness.runSteps(60);

@@ -47,14 +47,14 @@ TEST_F(SampleSale, TheProspectorsTalkSellsTheOreForMoneyAndAsMuchExperience) {
     ASSERT_GT(value, 100) << "enough to reach the first level";
     const std::int32_t cash = world().progress.cash;
     const std::int32_t experience = world().progress.experience;
-    const std::size_t saves = harness.seams().count("WorldPersistence.save");
+    const std::size_t saves = harness.rules().count("WorldPersistence.save");
 
     sellToTheProspector();
     EXPECT_TRUE(world().progress.inventory.slots.empty());
     EXPECT_EQ(world().progress.cash - cash, value);
     EXPECT_EQ(world().progress.experience - experience, value);
     EXPECT_EQ(world().player()->busyFlags & BusyFlag::Sale, 0u);
-    EXPECT_EQ(harness.seams().count("WorldPersistence.save"), saves + 1);
+    EXPECT_EQ(harness.rules().count("WorldPersistence.save"), saves + 1);
 }
 
 // Each shipped ore raises its trade counter by the count sold, over all its slots, and the

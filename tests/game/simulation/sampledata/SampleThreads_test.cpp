@@ -70,7 +70,7 @@ TEST(SampleThreads, TheSampleGamesLevelsDeathAndContinueLeaveTheInterfaceAndFile
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const auto& call) { return call.first == expected; }))
             << expected;
     EXPECT_EQ(callsOffThread(calls, mainThread), std::vector<std::string>());
-    for (const auto& [call, thread] : harness.seams().persistenceThreads) {
+    for (const auto& [call, thread] : harness.rules().persistenceThreads) {
         if (call == "WorldPersistence.save") {
             EXPECT_EQ(thread, mainThread) << "the save file was written off the main thread";
         }

@@ -98,7 +98,7 @@ protected:
         options.gameContacts = true;
         options.actingScreens = true;
         harness = std::make_unique<GameHarness>(options);
-        harness->seams().playLifeRules = true;
+        harness->rules().playLifeRules = true;
         // Every step adds to the time played.
         slotAtStart = harness->session()->currentSlot();
         ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 1));
@@ -107,7 +107,7 @@ protected:
     World& world() { return harness->world(); }
     ActorObject& player() { return *world().player(); }
     const std::string& levelName() { return world().level->name; }
-    std::size_t saves() { return harness->seams().count("WorldPersistence.save"); }
+    std::size_t saves() { return harness->rules().count("WorldPersistence.save"); }
     bool solid(const iVector2& cell) { return (*world().level->tileMap->cellAt(cell) & TileBits::Solid) != 0; }
     std::int32_t counter(const std::string& name) {
         const AchievementCounter* found = localAchievements().findCounter(name);

@@ -486,7 +486,7 @@ TEST_F(BossTest, TheEndingRequestsTheEndingLevelSeventeenAndAHalfSecondsAfterThe
     EXPECT_NEAR(float(steps) * Step, 17.5f, 5.0f * Step);
     EXPECT_EQ(harness.simulator().requestedLevel(), "shalebury_end");
     EXPECT_EQ(harness.simulator().requestedEntry(), "[start]");
-    EXPECT_EQ(harness.seams().count("QuestTracking.finishQuests"), 1u);
+    EXPECT_EQ(harness.rules().count("QuestTracking.finishQuests"), 1u);
     tick(boss, Step);
     EXPECT_EQ(state(boss), "done");
     EXPECT_EQ(world().bossPhase, 8);

@@ -95,7 +95,7 @@ TEST_F(PodiumTest, TheSequenceLocksRefillsGrantsReleasesAndBringsTheMusicBack) {
     EXPECT_EQ(miner.requestedWeapon, 1);
     EXPECT_EQ(miner.toolIndex, 1);
     EXPECT_EQ(itemCount("i_lens_charges", world().progress.items), 3);
-    EXPECT_EQ(harness.seams().startingWith("GameRules.onItemGained i_lens").size(), 1u);
+    EXPECT_EQ(harness.rules().startingWith("GameRules.onItemGained i_lens").size(), 1u);
     const auto banners = harness.recordings().callsStartingWith("UserInterface.showBanner banner_upgrade banner_lens ");
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_NE(banners[0].find(" 2.5"), std::string::npos) << banners[0];

@@ -59,7 +59,7 @@ TEST_F(SaleTest, FiveSlotsGoLastToFirstAfterTheStartAndTheMoneyBecomesExperience
     const std::vector<InventorySlot> slots = {
         {"ore_00", 3}, {"ore_12", 2}, {"ore_20", 1}, {"ore_00", 2}, {"ore_12", 1}};
     carry(slots);
-    const std::size_t savesBefore = harness->seams().count("WorldPersistence.save");
+    const std::size_t savesBefore = harness->rules().count("WorldPersistence.save");
 
     simulator().sellInventory();
     EXPECT_TRUE(locked());
@@ -117,7 +117,7 @@ TEST_F(SaleTest, FiveSlotsGoLastToFirstAfterTheStartAndTheMoneyBecomesExperience
                                         "UserInterface.showBanner banner_upgrade banner_upgrade_unlocked title_lamp_kit 1.3"}));
     EXPECT_FALSE(locked());
     EXPECT_EQ(uiCalls("hideExpBanner").size(), 1u);
-    EXPECT_EQ(harness->seams().count("WorldPersistence.save"), savesBefore + 1) << "one save at the end";
+    EXPECT_EQ(harness->rules().count("WorldPersistence.save"), savesBefore + 1) << "one save at the end";
 }
 
 TEST_F(SaleTest, CountingBeginsHalfASecondAfterTheMoney) {

@@ -1,0 +1,104 @@
+#include "game/ui/frontend/MainBgMenu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Framework/core/Errors.h"
+#include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/graphics/sprite/SpriteScene.h"
+#include "Framework/system/SystemComponents.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/ui/widgets/MenuScreens.h"
+
+namespace zor {
+namespace {
+
+std::string sceneName() {
+    return SettingsHandler::exists() ? SettingsHandler::instance().takeString("Menus.BackgroundScene")
+                                     : std::string("top_scene");
+}
+
+// The first node below `parent` named `name`, with or without "__" parameters (a scene's
+// nodes carry their depth so).
+Sprite* findNamedNode(Sprite& parent, const std::string& name) {
+    for (int i = 0; i < parent.childCount(); ++i) {
+        Sprite& child = parent.child(i);
+        const std::string& own = child.name();
+        if (own == name || (own.compare(0, name.size(), name) == 0 && own.compare(name.size(), 2, "__") == 0))
+            return &child;
+        if (Sprite* found = findNamedNode(child, name)) return found;
+    }
+    return nullptr;
+}
+
+Sprite& requireNode(Sprite& scene, const std::string& sceneName, const char* name) {
+    Sprite* node = findNamedNode(scene, name);
+    if (!node) throw CheckReleaseError("Scene '" + sceneName + "' has no node '" + std::string(name) + "'");
+    return *node;
+}
+
+} // namespace
+
+MainBgMenu::MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameContext)
+    : AbstractMenu(spriteManager, gameContext, Layout, 0) {
+    m_fade.duration = BlackFadeSeconds;
+    m_fade.viewportIndex = viewport();
+    const std::string name = sceneName();
+    m_scene = spriteManager.createSprite(name);
+    if (!m_scene) return;
+    Sprite& english = requireNode(*m_scene, name, "title_logo_en");
+    Sprite& japanese = requireNode(*m_scene, name, "title_logo_jp");
+    const bool ja = LocalizationHandler::exists() && LocalizationHandler::instance().currentLanguage() == "ja";
+    m_logo = ja ? &japanese : &english;
+    (ja ? english : japanese).setVisible(false);
+    startScene(*m_scene, false);
+}
+
+MainBgMenu::~MainBgMenu() = default;
+
+void MainBgMenu::hideLogo() {
+    m_logoHidden = true;
+    if (m_firstFrame && m_logo) {
+        m_logo->setVisible(false);
+        m_logo->setAlpha(0.0f);
+    }
+}
+
+void MainBgMenu::showLogo() {
+    m_logoHidden = false;
+    if (m_logo) m_logo->setVisible(true);
+}
+
+void MainBgMenu::update(const UpdateRecord& record) {
+    AbstractMenu::update(record);
+    m_fade.elapsed += record.stepLength;
+    if (!m_scene || !m_logo) return;
+    const float alpha = m_logo->localState().a;
+    const float change = record.stepLength / LogoFadeSeconds;
+    if (m_logoHidden) {
+        if (m_logo->visible() && alpha > 0.0f) {
+            m_logo->setAlpha(std::max(alpha - change, 0.0f));
+            if (m_logo->localState().a <= 0.0f) m_logo->setVisible(false);
+        }
+    } else if (alpha < 1.0f) {
+        m_logo->setAlpha(std::min(alpha + change, 1.0f));
+    }
+}
+
+void MainBgMenu::render() {
+    AbstractMenu::render();
+    if (Screen::currentViewportIndex() != viewport()) return;
+    if (m_scene) {
+        m_scene->updateWithCues(Screen::frameTime(), &playMenuCue);
+        drawScene(*gameContext().quadBatch, *m_scene);
+        gameContext().quadBatch->flush(0);
+    }
+    if (gameContext().primitiveBatch) drawScreenFade(m_fade, *gameContext().primitiveBatch);
+    m_firstFrame = false;
+}
+
+} // namespace zor

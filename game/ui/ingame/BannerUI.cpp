@@ -1,0 +1,107 @@
+#include "game/ui/ingame/BannerUI.h"
+
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+
+namespace zor {
+namespace {
+
+// The image a bar label shows: its node's visible child.
+Sprite* barOf(LabelMenuItem* label) {
+    Sprite* node = label ? label->node() : nullptr;
+    return node ? node->findVisibleChild() : nullptr;
+}
+
+void cropBar(LabelMenuItem* label, float x, float width) {
+    if (Sprite* bar = barOf(label)) bar->setCrop(fpRect(x, 0.0f, width, 1.0f));
+}
+
+void setText(LabelMenuItem* label, const std::string& text) {
+    if (label) label->setTextIfChanged(text);
+}
+
+void setAlpha(LabelMenuItem* label, float alpha) {
+    if (label && label->node()) label->node()->setAlpha(alpha);
+}
+
+std::string money(int amount) { return "$" + std::to_string(amount); }
+
+} // namespace
+
+BannerUI::BannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& layoutName,
+                   float displayTime)
+    : AbstractMenu(spriteManager, gameContext, layoutName, 0), displayTime(displayTime) {
+    setState(SwitchMenuItem::Intro);
+    layoutSprite().restart();
+}
+
+void BannerUI::update(const UpdateRecord& record) {
+    AbstractMenu::update(record);
+    if (root().stateIndex() != SwitchMenuItem::Idle) return;
+    displayTime -= record.stepLength;
+    if (displayTime < 0.0f) close();
+}
+
+TextBannerUI::TextBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager,
+                           const std::string& headerTextId, const std::string& itemTextId,
+                           const std::string& layoutName, float displayTime)
+    : BannerUI(gameContext, spriteManager, layoutName, displayTime),
+      m_headerTextId(headerTextId),
+      m_itemTextId(itemTextId) {
+    showTexts();
+}
+
+void TextBannerUI::refreshTexts() {
+    BannerUI::refreshTexts();
+    showTexts();
+}
+
+void TextBannerUI::showTexts() {
+    if (!m_headerTextId.empty()) setText(root().findItemOf<LabelMenuItem>("label_header"), localLine(m_headerTextId));
+    if (!m_itemTextId.empty()) setText(root().findItemOf<LabelMenuItem>("label_item"), localLine(m_itemTextId));
+}
+
+ExpBannerUI::ExpBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager)
+    : BannerUI(gameContext, spriteManager, "banner_expbar", Forever),
+      m_bar(root().findItemOf<LabelMenuItem>("label_expbar")),
+      m_gained(root().findItemOf<LabelMenuItem>("label_expbar_green")),
+      m_collected(root().findItemOf<LabelMenuItem>("label_expbar_collected")),
+      m_collectedGlow(root().findItemOf<LabelMenuItem>("label_expbar_collected_glow")),
+      m_total(root().findItemOf<LabelMenuItem>("label_expbar_totalexp")),
+      m_totalGlow(root().findItemOf<LabelMenuItem>("label_expbar_totalexp_glow")),
+      m_currentLevel(root().findItemOf<LabelMenuItem>("label_expbar_currentlevel")),
+      m_nextLevel(root().findItemOf<LabelMenuItem>("label_expbar_nextlevel")) {}
+
+void ExpBannerUI::setMoney(int collected, int total, float collectedGlow, float totalGlow) {
+    setText(m_collected, money(collected));
+    setText(m_collectedGlow, money(collected));
+    setAlpha(m_collectedGlow, collectedGlow);
+    setText(m_total, money(total));
+    setText(m_totalGlow, money(total));
+    setAlpha(m_totalGlow, totalGlow);
+}
+
+void ExpBannerUI::setProgress(float owned, float reached, int collected, int total, int level, int nextLevelCost,
+                              float collectedGlow, float totalGlow) {
+    cropBar(m_bar, 0.0f, owned);
+    cropBar(m_gained, owned, reached - owned);
+    setMoney(collected, total, collectedGlow, totalGlow);
+    setText(m_currentLevel, localLine("exp_bar_level") + std::to_string(level));
+    setText(m_nextLevel, localLine("exp_bar_next_level") + money(nextLevelCost));
+}
+
+void ExpBannerUI::setMaxLevel(int collected, int total, float collectedGlow, float totalGlow) {
+    if (root().stateIndex() == SwitchMenuItem::Intro) return;
+    cropBar(m_bar, 0.0f, 1.0f);
+    if (Sprite* gained = barOf(m_gained)) gained->setEnabled(false);
+    setText(m_currentLevel, localLine("exp_bar_level") + "MAX");
+    setText(m_nextLevel, std::string());
+    setMoney(collected, total, collectedGlow, totalGlow);
+}
+
+GameOverBannerUI::GameOverBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager)
+    : BannerUI(gameContext, spriteManager, "gameover", Forever) {}
+
+} // namespace zor

@@ -1,0 +1,443 @@
+#include "game/ui/ingame/IngameInterface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Framework/core/log/LogHandler.h"
+#include "Framework/graphics/font/Font.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/graphics/sprite/SpriteManagers.h"
+#include "Framework/input/InputState.h"
+#include "Framework/system/ApplicationState.h"
+#include "Framework/system/SystemComponents.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ConversationDefinition.h"
+#include "game/ui/ingame/BannerUI.h"
+#include "game/ui/widgets/ConfirmationMenu.h"
+#include "game/ui/frontend/FrontEndStates.h"
+#include "game/ui/ingame/GameOverUI.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/ingame/InventoryMapUI.h"
+#include "game/ui/options/LanguagesUI.h"
+#include "game/ui/widgets/MenuScreens.h"
+#include "game/ui/options/OptionsUI.h"
+#include "game/ui/ingame/PauseUI.h"
+#include "game/ui/ingame/ScreenMessages.h"
+#include "game/ui/ingame/StatusUI.h"
+#include "game/ui/ingame/TalkUI.h"
+#include "game/ui/shop/BuyUI.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+
+namespace zor {
+namespace {
+
+constexpr const char* LogSource = "IngameInterface";
+
+void warn(const std::string& text) { LogHandler::log(LogHandler::Warning, LogSource, text); }
+
+std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(value)); }
+
+} // namespace
+
+IngameInterface::IngameInterface(IngameGraphics* graphics, SystemComponents* gameContext, World& world)
+    : m_graphics(graphics), m_gameContext(gameContext), m_world(&world) {
+    m_connections.push_back(world.levelUnloading.connect(this, [](IngameInterface* self) {
+        if (self->m_messages) self->m_messages->clearMessages();
+    }));
+    m_connections.push_back(
+        world.levelStarted.connect(this, [](IngameInterface* self) { self->m_levelStarted = true; }));
+    m_connections.push_back(
+        world.levelReady.connect(this, [](IngameInterface* self) { self->m_hudHidden = false; }));
+    m_connections.push_back(world.leavingGame.connect(this, &IngameInterface::releaseScreens));
+}
+
+IngameInterface::~IngameInterface() { releaseScreens(); }
+
+void IngameInterface::releaseScreens() {
+    // The connections first; the message list last, as the shop and the inventory bar
+    // float their gains through it.
+    m_screenClosedConnection.release();
+    m_pauseClosedConnection.release();
+    m_expBanner.reset();
+    m_gameOver.reset();
+    m_banners.clear();
+    m_shop.reset();
+    m_pause.reset();
+    m_talk.reset();
+    m_inventory.reset();
+    m_status.reset();
+    m_messages.reset();
+    m_modal = Modal::None;
+    m_loggedScreen = nullptr;
+    m_uiSprites = nullptr;
+}
+
+void IngameInterface::createRenderResources() {
+    if (m_status || !m_gameContext || !m_gameContext->spriteManagers) return;
+    m_uiSprites = m_gameContext->spriteManagers->find(UiSpriteSet);
+    if (!m_uiSprites) {
+        warn(std::string("The sprite set '") + UiSpriteSet + "' is not loaded: the game runs without its screens");
+        return;
+    }
+    m_messages = std::make_unique<ScreenMessages>(*m_gameContext, [this]() -> Sprite* {
+        if (m_expBanner) return &m_expBanner->layoutSprite();
+        if (const AbstractMenu* modal = modalScreen()) return &modal->layoutSprite();
+        return m_status ? &m_status->layoutSprite() : nullptr;
+    });
+    m_pause = std::make_unique<PauseUI>(*m_gameContext, *m_uiSprites, *m_world);
+    m_pauseClosedConnection = m_pause->closedEvent.connect(this, &IngameInterface::onPauseClosed);
+    m_status = std::make_unique<StatusUI>(*m_uiSprites, *m_gameContext, *m_world);
+    if (m_graphics && hasLayout(InventoryMapUI::Layout))
+        m_inventory = std::make_unique<InventoryMapUI>(*m_uiSprites, *m_gameContext, *m_graphics, *m_world, *m_messages);
+}
+
+AbstractMenu* IngameInterface::modalScreen() const {
+    switch (m_modal) {
+    case Modal::Pause: return m_pause.get();
+    case Modal::Conversation: return m_talk.get();
+    case Modal::Shop: return m_shop.get();
+    case Modal::None: break;
+    }
+    return nullptr;
+}
+
+const char* IngameInterface::frontScreen() const {
+    if (m_gameOver) return m_gameOver->boxShown() ? GameOverUI::Layout : nullptr;
+    switch (m_modal) {
+    case Modal::Pause:
+        if (m_pause->confirmation()) return ConfirmationMenu::Layout;
+        if (!m_pause->optionsOpen()) return PauseUI::Layout;
+        return m_pause->options().languagesOpen() ? LanguagesUI::Layout : OptionsUI::Layout;
+    case Modal::Conversation: return m_talk ? TalkUI::Layout : nullptr;
+    case Modal::Shop:
+        if (!m_shop) return nullptr;
+        return m_shop->confirmation() ? ConfirmationMenu::Layout : BuyUI::Layout;
+    case Modal::None: break;
+    }
+    return inventorySlotSelected() ? InventoryMapUI::Layout : nullptr;
+}
+
+void IngameInterface::logFrontScreen() {
+    const char* screen = frontScreen();
+    if (screen == m_loggedScreen) return;
+    m_loggedScreen = screen;
+    if (screen) logScreenOpened(screen);
+}
+
+bool IngameInterface::handleInput(InputState& input) {
+    if (!screensReady()) return false;
+    const bool consumed = m_expBanner || (m_gameOver && m_gameOver->handleInput(input)) ||
+                          (m_modal == Modal::None && m_inventory && m_inventory->handleInput(input));
+    // Asked in every call, so that a press is never left for a later one.
+    const bool pausePressed = input.wasPressed(InputPause);
+    if (consumed) return true;
+    if (pausePressed && openPause()) return true;
+    if (m_status->handleInput(input)) return true;
+    AbstractMenu* modal = modalScreen();
+    return modal && modal->handleInput(input);
+}
+
+bool IngameInterface::openPause() {
+    if (m_modal != Modal::None || !m_pause) return false;
+    m_modal = Modal::Pause;
+    m_pause->open();
+    return true;
+}
+
+void IngameInterface::update(const UpdateRecord& record) {
+    if (m_messages) m_messages->update(record.stepLength);
+    if (m_levelStarted) {
+        m_levelStarted = false;
+        if (m_status) m_status->onWorldReset();
+        m_gameOver.reset();
+    }
+    if (m_closePending) {
+        m_modal = Modal::None;
+        m_closePending = false;
+    }
+    if (m_currentConversation && !m_conversationOpen) finishConversation();
+    if (m_status) m_status->update(record);
+    if (m_inventory) m_inventory->update(record);
+    if (AbstractMenu* modal = modalScreen()) modal->update(record);
+    updateBanners(record);
+    if (m_gameOver) m_gameOver->update(record);
+    logFrontScreen();
+    m_world->screenOpen = m_modal == Modal::Pause || inventorySlotSelected() || m_modal == Modal::Shop ||
+                          (m_modal == Modal::Conversation && m_talk && m_talk->blurWorld());
+}
+
+void IngameInterface::finishConversation() {
+    // Taken first: a listener may start the next conversation.
+    const std::shared_ptr<ConversationDefinition> finished = std::move(m_currentConversation);
+    m_currentConversation.reset();
+    const bool shopCancelled = std::exchange(m_shopCancelled, false);
+    if (!finished->shop.empty() && !shopCancelled) openShop(finished->shop);
+    m_world->conversationEnded.fire(finished.get());
+}
+
+void IngameInterface::updateBanners(const UpdateRecord& record) {
+    for (auto& [key, banner] : m_banners) {
+        if (!banner) continue;
+        banner->update(record);
+        if (banner->isFinished()) banner.reset();
+    }
+    if (m_expBanner) {
+        m_expBanner->update(record);
+        if (m_expBanner->isFinished()) m_expBanner.reset();
+    }
+}
+
+void IngameInterface::draw() {
+    if (!screensReady() || !m_gameContext->quadBatch) return;
+    if (!m_hudHidden) {
+        m_status->render();
+        if (m_inventory) m_inventory->render();
+    }
+    if (AbstractMenu* modal = modalScreen()) modal->render();
+    if (m_expBanner) m_expBanner->render();
+    for (const auto& [key, banner] : m_banners) {
+        if (banner) banner->render();
+    }
+    if (m_gameOver) m_gameOver->render();
+    m_messages->draw();
+}
+
+void IngameInterface::holdPlayer(bool held) {
+    ActorObject* player = m_world->player();
+    if (!player) return;
+    if (held)
+        player->busyFlags |= BusyFlag::Screen;
+    else
+        player->busyFlags &= ~BusyFlag::Screen;
+}
+
+void IngameInterface::openShop(const std::string& shopName) {
+    std::unique_ptr<BuyUI> shop =
+        screensReady() ? BuyUI::open(shopName, *m_world, *m_gameContext, *m_uiSprites, *m_messages) : nullptr;
+    if (!shop) {
+        // Nothing opened (BuyUI named the shop): a script waiting for the shop goes on.
+        m_shopOpen = false;
+        return;
+    }
+    m_shop = std::move(shop);
+    m_screenClosedConnection = m_shop->closedEvent.connect(this, &IngameInterface::onScreenClosed);
+    m_modal = Modal::Shop;
+    m_shopOpen = true;
+    m_closePending = false;
+    holdPlayer(true);
+}
+
+Randomizer& IngameInterface::random() {
+    return appState().randomizer ? *appState().randomizer : m_fallbackRandom;
+}
+
+void IngameInterface::startConversation(const std::string& conversationName) {
+    std::shared_ptr<ConversationDefinition> conversation = findConversationDefinition(conversationName);
+    if (!conversation) {
+        warn("The conversation '" + conversationName + "' is not registered: nothing opens");
+        return;
+    }
+    m_currentConversation = conversation;
+    m_shopCancelled = false;
+    // Without entries the conversation ends at the next update, as one without lines.
+    if (conversation->sequence.empty()) return;
+    std::map<std::string, std::int32_t>& counters = m_world->progress.conversations.nextVariants;
+    const auto counter = counters.find(conversationName);
+    const std::int32_t index = counter == counters.end() ? 0 : std::max(counter->second, 0);
+    const std::int32_t last = static_cast<std::int32_t>(conversation->sequence.size()) - 1;
+    const DialogDefinition* dialog =
+        conversation->sequence[static_cast<std::size_t>(std::min(index, last))]->dialog(random());
+    if (index < last) counters[conversationName] = index + 1;
+    if (dialog->entries.empty() || !screensReady()) return;
+
+    m_talk = std::make_unique<TalkUI>(*m_uiSprites, *m_gameContext, *conversation, *dialog, *m_world);
+    LogHandler::log(LogHandler::Info, LogSource, "Started conversation " + conversationName);
+    m_screenClosedConnection = m_talk->closedEvent.connect(this, &IngameInterface::onScreenClosed);
+    m_modal = Modal::Conversation;
+    m_conversationOpen = true;
+    m_closePending = false;
+    holdPlayer(true);
+}
+
+void IngameInterface::dropScreen() {
+    m_closePending = true;
+    m_conversationOpen = false;
+    m_shopOpen = false;
+    holdPlayer(false);
+    m_screenClosedConnection.release();
+}
+
+void IngameInterface::onScreenClosed() {
+    if (m_modal == Modal::Shop)
+        LogHandler::log(LogHandler::Info, LogSource, "Closed the shop");
+    else if (m_currentConversation)
+        LogHandler::log(LogHandler::Info, LogSource, "Finished conversation " + m_currentConversation->name);
+    dropScreen();
+    // The shop opens at the next update: a waiting script must not see a gap before it.
+    if (m_currentConversation && !m_currentConversation->shop.empty()) m_shopOpen = true;
+}
+
+void IngameInterface::onPauseClosed() { m_modal = Modal::None; }
+
+EventList<>& IngameInterface::showGameOver(std::int32_t lostCash) {
+    if (!screensReady()) return m_idleGameOverClosed;
+    m_gameOver = std::make_unique<GameOverUI>(*m_uiSprites, *m_gameContext, *this, *m_world, lostCash);
+    return m_gameOver->closedEvent;
+}
+
+bool IngameInterface::hasLayout(const std::string& name) const {
+    if (m_uiSprites && m_uiSprites->createSprite(name)) return true;
+    warn(std::string("The sprite set '") + UiSpriteSet + "' has no layout '" + name + "'");
+    return false;
+}
+
+void IngameInterface::showBanner(const std::string& key, const std::string& headerTextId,
+                                 const std::string& itemTextId, float seconds) {
+    if (!screensReady() || !hasLayout(key)) return;
+    m_banners[key] =
+        std::make_shared<TextBannerUI>(*m_gameContext, *m_uiSprites, headerTextId, itemTextId, key, seconds);
+}
+
+void IngameInterface::clearBanners() {
+    for (auto& entry : m_banners) entry.second.reset();
+}
+
+void IngameInterface::showGameOverBanner() {
+    if (!screensReady()) return;
+    m_banners[GameOverBannerKey] = std::make_shared<GameOverBannerUI>(*m_gameContext, *m_uiSprites);
+    // An open conversation or shop is dropped: the player must not stay held by it, and
+    // no shop opens over the game over.
+    if (m_conversationOpen || m_shopOpen) dropScreen();
+    m_shopCancelled = m_currentConversation != nullptr;
+    m_closePending = true;
+}
+
+void IngameInterface::expireBanners() {
+    for (auto& entry : m_banners) {
+        if (entry.second && entry.second->displayTime > 0.0f) entry.second->displayTime = 0.0f;
+    }
+}
+
+void IngameInterface::showExpBanner() {
+    if (!screensReady()) return;
+    m_expBanner = std::make_unique<ExpBannerUI>(*m_gameContext, *m_uiSprites);
+    m_expValues = ExpBannerValues();
+}
+
+void IngameInterface::setExpBannerProgress(float experience, float levelProgress, std::int32_t levelNumber,
+                                           std::int32_t nextThreshold) {
+    ExpBannerValues& values = m_expValues;
+    if (!values.started) {
+        // The part of the level owned before the sale, and where the money counts from.
+        values.started = true;
+        values.startExperience = experience;
+        values.ownedProgress = levelProgress;
+    } else if (levelNumber != values.level) {
+        values.ownedProgress = 0.0f;
+    }
+    values.level = levelNumber;
+    values.experience = experience;
+    values.progress = levelProgress;
+    values.nextThreshold = nextThreshold;
+    values.maxLevel = false;
+    refreshExpBanner();
+}
+
+void IngameInterface::setExpBannerMaxLevel() {
+    if (!m_expValues.started) {
+        m_expValues.started = true;
+        m_expValues.startExperience = m_expValues.experience = static_cast<float>(m_world->progress.experience);
+    }
+    m_expValues.maxLevel = true;
+    refreshExpBanner();
+}
+
+void IngameInterface::setExpBannerPulse(float pulse) {
+    m_expValues.pulse = pulse;
+    if (m_expValues.started) refreshExpBanner();
+}
+
+void IngameInterface::refreshExpBanner() {
+    if (!m_expBanner) return;
+    const ExpBannerValues& values = m_expValues;
+    const std::int32_t total = whole(values.experience);
+    const std::int32_t collected = std::max(0, whole(values.experience - values.startExperience));
+    if (values.maxLevel) {
+        m_expBanner->setMaxLevel(collected, total, values.pulse, values.pulse);
+        return;
+    }
+    m_expBanner->setProgress(values.ownedProgress, std::max(values.ownedProgress, values.progress), collected,
+                             total, values.level, values.nextThreshold, values.pulse, values.pulse);
+}
+
+void IngameInterface::hideExpBanner() { m_expBanner.reset(); }
+
+void IngameInterface::spawnScreenEffect(const std::string& effectName, std::int32_t viewport,
+                                        const fpVector2& screenPosition) {
+    if (m_messages) m_messages->spawnScreenEffect(viewport, effectName, screenPosition);
+}
+
+fpVector2 IngameInterface::getWidgetPosition(const std::string& nodeName) const {
+    // The inventory bar holds the counters gains fly to ("treasure", "orbs").
+    fpVector2 position;
+    if (m_inventory && m_inventory->getWidgetPosition(nodeName, position)) return position;
+    return m_messages ? m_messages->getWidgetPosition(nodeName) : fpVector2();
+}
+
+bool IngameInterface::inventorySlotSelected() const { return m_inventory && m_inventory->inventorySlotSelected(); }
+
+void IngameInterface::clearInventorySelection() {
+    if (m_inventory) m_inventory->clearInventorySelection();
+}
+
+void IngameInterface::showInventoryPanel(float seconds) {
+    if (m_inventory) m_inventory->showInventoryPanel(seconds);
+}
+
+void IngameInterface::addMapTierDepth(float depthInTiles) {
+    if (m_inventory) m_inventory->addMapTierDepth(depthInTiles);
+}
+
+void IngameInterface::setMapToolInfo(std::int32_t weaponIndex, float value) {
+    if (m_inventory) m_inventory->setMapToolInfo(weaponIndex, value);
+}
+
+void IngameInterface::setMapCellSystem(std::shared_ptr<CellSystem> cells) {
+    if (m_inventory) m_inventory->setMapCellSystem(std::move(cells));
+}
+
+void IngameInterface::showSavedGameNotice() {
+    if (m_messages) m_messages->showSavedGameNotice();
+}
+
+void IngameInterface::showSaveProblem(const std::string& message) {
+    if (m_messages) m_messages->showNotice(localLine("ui_save_problem") + " " + message);
+}
+
+void IngameInterface::showIndicator(const std::string& name, const std::string& text) {
+    if (m_status) m_status->showIndicator(name, text);
+}
+
+void IngameInterface::setStatusBar(StatusBar bar, float value, float maximum) {
+    if (!m_status) return;
+    switch (bar) {
+    case StatusBar::Health: m_status->setHealth(value, maximum); break;
+    case StatusBar::Water: m_status->setWater(value, maximum); break;
+    case StatusBar::Light: m_status->setLight(value, maximum); break;
+    }
+}
+
+void IngameInterface::flashStatusBar(StatusBar bar) {
+    if (m_status) m_status->flashBar(static_cast<int>(bar));
+}
+
+void IngameInterface::setStatusBarGlow(StatusBar bar, std::int32_t mode, PackedColor color) {
+    if (!m_status) return;
+    const FloatColor colour{color.redFloat(), color.greenFloat(), color.blueFloat(), color.alphaFloat()};
+    StatusUI::setGlow(mode, m_status->bar(static_cast<int>(bar)), colour, false);
+}
+
+} // namespace zor

@@ -1,0 +1,186 @@
+#pragma once
+// Everything drawn over a running game: the status display, the inventory bar with its
+// map, the banners, the timed
+// messages and effects, the game-over screen and one modal screen at a time (the pause
+// menu, a conversation or a shop). It decides which screen takes input, what pauses the
+// game, when the world behind a screen is blurred (World::screenOpen) and when the player
+// is held (busy flag BusyFlag::Screen).
+//
+// Threads: the Game makes it on the worker, so the constructor only stores and connects to
+// the World's lists; the screens are made by createRenderResources on the main thread and
+// released when the World's leavingGame list fires. levelStarted fires on the worker in
+// every level build, so its listener only notes it; the next update acts on it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/core/events/EventList.h"
+#include "Framework/core/math/Randomizer.h"
+#include "game/simulation/ports/UserInterface.h"
+#include "game/ui/ingame/GameOverBanners.h"
+
+namespace zor {
+
+class AbstractMenu;
+class BannerUI;
+class BuyUI;
+class ExpBannerUI;
+class GameOverUI;
+class IngameGraphics;
+class InventoryMapUI;
+class ISpriteManager;
+class PauseUI;
+class ScreenMessages;
+class StatusUI;
+class SystemComponents;
+class TalkUI;
+class World;
+struct ConversationDefinition;
+
+class IngameInterface final : public UserInterface, public GameOverBanners {
+public:
+    enum class Modal { None, Pause, Conversation, Shop };
+    static constexpr const char* UiSpriteSet = "Sprites/ui";
+    static constexpr const char* GameOverBannerKey = "game_over_banner";
+
+    // Worker thread: stores and connects to the World only. Without system components the
+    // interface never makes screens: conversations and shops open nothing.
+    IngameInterface(IngameGraphics* graphics, SystemComponents* gameContext, World& world);
+    ~IngameInterface() override;
+
+    void createRenderResources() override;
+    bool handleInput(InputState& input) override;
+    void update(const UpdateRecord& record) override;
+    void draw() override;
+
+    bool pauseScreenOpen() const override { return m_modal == Modal::Pause; }
+    bool inventorySlotSelected() const override;
+    void clearInventorySelection() override;
+    bool conversationOpen() const override { return m_conversationOpen; }
+    bool shopOpen() const override { return m_shopOpen; }
+    bool hudHidden() const override { return m_hudHidden; }
+    void setHudHidden(bool hidden) override { m_hudHidden = hidden; }
+
+    // The pause menu becomes the modal screen unless another one is open.
+    bool openPause();
+    void openShop(const std::string& shopName) override;
+    void startConversation(const std::string& conversationName) override;
+    EventList<>& showGameOver(std::int32_t lostCash) override;
+
+    void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemTextId,
+                    float seconds) override;
+    void clearBanners() override;
+    void showGameOverBanner() override;
+    void expireBanners() override;
+    void showExpBanner() override;
+    void setExpBannerProgress(float experience, float levelProgress, std::int32_t levelNumber,
+                              std::int32_t nextThreshold) override;
+    void setExpBannerMaxLevel() override;
+    void setExpBannerPulse(float pulse) override;
+    void hideExpBanner() override;
+
+    void spawnScreenEffect(const std::string& effectName, std::int32_t viewport,
+                           const fpVector2& screenPosition) override;
+    fpVector2 getWidgetPosition(const std::string& nodeName) const override;
+    void showSavedGameNotice() override;
+    void showSaveProblem(const std::string& message) override;
+
+    void showIndicator(const std::string& name, const std::string& text) override;
+    void setStatusBar(StatusBar bar, float value, float maximum) override;
+    void flashStatusBar(StatusBar bar) override;
+    void setStatusBarGlow(StatusBar bar, std::int32_t mode, PackedColor color) override;
+    // The status display has no tool slot to flash.
+    void flashToolSlot() override {}
+    void showInventoryPanel(float seconds) override;
+    void addMapTierDepth(float depthInTiles) override;
+    void setMapToolInfo(std::int32_t weaponIndex, float value) override;
+    void setMapCellSystem(std::shared_ptr<CellSystem> cells) override;
+
+    // What the screens are now, for tests and the Game's checks; null when absent.
+    Modal modal() const { return m_modal; }
+    bool screensReady() const { return m_status != nullptr; }
+    SystemComponents* gameContext() const { return m_gameContext; }
+    ISpriteManager* uiSprites() const { return m_uiSprites; }
+    StatusUI* status() const { return m_status.get(); }
+    InventoryMapUI* inventory() const { return m_inventory.get(); }
+    PauseUI* pauseScreen() const { return m_pause.get(); }
+    TalkUI* talkScreen() const { return m_talk.get(); }
+    BuyUI* shopScreen() const { return m_shop.get(); }
+    GameOverUI* gameOverScreen() const { return m_gameOver.get(); }
+    ExpBannerUI* expBanner() const { return m_expBanner.get(); }
+    const std::map<std::string, std::shared_ptr<BannerUI>>& banners() const { return m_banners; }
+    ScreenMessages* messages() const { return m_messages.get(); }
+    const ConversationDefinition* currentConversation() const { return m_currentConversation.get(); }
+
+private:
+    // What the sale last told the experience banner; the banner takes all of it at once.
+    struct ExpBannerValues {
+        bool started = false;
+        float startExperience = 0.0f;
+        float ownedProgress = 0.0f;
+        std::int32_t level = -1;
+        float experience = 0.0f;
+        float progress = 0.0f;
+        std::int32_t nextThreshold = 0;
+        float pulse = 0.0f;
+        bool maxLevel = false;
+    };
+
+    AbstractMenu* modalScreen() const;
+    // The layout of the screen in front, null while only the game and its status show.
+    const char* frontScreen() const;
+    // "Opened screen <layout>" each time another screen comes to the front.
+    void logFrontScreen();
+    void onScreenClosed();
+    void onPauseClosed();
+    // The conversation box or shop is gone without a chance to close: as its closed event.
+    void dropScreen();
+    void holdPlayer(bool held);
+    void releaseScreens();
+    void finishConversation();
+    void refreshExpBanner();
+    void updateBanners(const UpdateRecord& record);
+    bool hasLayout(const std::string& name) const;
+    Randomizer& random();
+
+    IngameGraphics* m_graphics;
+    SystemComponents* m_gameContext;
+    World* m_world;
+    ISpriteManager* m_uiSprites = nullptr;
+    std::vector<EventConnection> m_connections;
+
+    bool m_conversationOpen = false;
+    bool m_shopOpen = false;
+    bool m_hudHidden = false;
+    bool m_closePending = false;
+    // The current conversation ends without its shop (the game-over banner dropped it).
+    bool m_shopCancelled = false;
+    // Raised on the worker by a level start, acted on by the next update.
+    bool m_levelStarted = false;
+    Modal m_modal = Modal::None;
+    const char* m_loggedScreen = nullptr;
+
+    std::unique_ptr<StatusUI> m_status;
+    // Needs the game's graphics (its item icons): none without them.
+    std::unique_ptr<InventoryMapUI> m_inventory;
+    std::unique_ptr<PauseUI> m_pause;
+    std::unique_ptr<TalkUI> m_talk;
+    std::unique_ptr<BuyUI> m_shop;
+    std::map<std::string, std::shared_ptr<BannerUI>> m_banners;
+    std::unique_ptr<GameOverUI> m_gameOver;
+    std::unique_ptr<ExpBannerUI> m_expBanner;
+    ExpBannerValues m_expValues;
+    EventConnection m_screenClosedConnection;
+    EventConnection m_pauseClosedConnection;
+    std::shared_ptr<ConversationDefinition> m_currentConversation;
+    std::unique_ptr<ScreenMessages> m_messages;
+    // Without the program's generator, random dialogs draw from this one.
+    Randomizer m_fallbackRandom = Randomizer::fromSeed(1);
+    // Given for a game over without screens: nobody fires it, as there is nothing to continue from.
+    EventList<> m_idleGameOverClosed;
+};
+
+} // namespace zor

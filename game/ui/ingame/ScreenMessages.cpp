@@ -1,0 +1,116 @@
+#include "game/ui/ingame/ScreenMessages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Framework/core/log/LogHandler.h"
+#include "Framework/core/math/Curve.h"
+#include "Framework/graphics/font/Font.h"
+#include "Framework/graphics/primitive/Primitive.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/sprite/NamedShared.h"
+#include "Framework/graphics/sprite/SpriteManagers.h"
+#include "Framework/system/SystemComponents.h"
+#include "game/definitions/EffectDefinition.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+
+namespace zor {
+namespace {
+
+constexpr float MessageSpeed = 15.0f;  // units a second
+constexpr float NoticePeak = 0.35f;    // of the life time
+
+struct StyleColour {
+    float r, g, b;
+};
+constexpr StyleColour StyleColours[] = {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
+
+} // namespace
+
+ScreenMessages::ScreenMessages(SystemComponents& gameContext, TopLayout topLayout)
+    : m_gameContext(&gameContext), m_topLayout(std::move(topLayout)) {}
+
+void ScreenMessages::showScreenMessage(TextMeshPtr text, int style, int viewport) {
+    m_messages.push_back({std::move(text), 0.0f, style, resolveViewport(viewport)});
+}
+
+void ScreenMessages::showSavedGameNotice() { showNotice(localLine("ui_saved_game")); }
+
+void ScreenMessages::showNotice(const std::string& text) {
+    const Font* font = m_gameContext->fontSet ? getNamedShared("medium", *m_gameContext->fontSet) : nullptr;
+    if (!font || Screen::viewports().empty()) {
+        LogHandler::log(LogHandler::Warning, "ScreenMessages", "The font 'medium' is missing: no notice '" + text + "'");
+        return;
+    }
+    const fpRect area = Screen::viewports().front().visibleArea;
+    const fpRect box(area.x + 5.0f, area.y + 5.0f, area.w - 10.0f, area.h - 10.0f);
+    showScreenMessage(Font::buildTextLine(*font, text, box, CompassAnchor::Centre), ScreenMessage::Notice, 0);
+}
+
+void ScreenMessages::spawnScreenEffect(int viewport, const std::string& effectName, const fpVector2& position) {
+    const std::shared_ptr<EffectDefinition> definition = effectRegistry().find(effectName);
+    SpritePtr sprite = definition && m_gameContext->spriteManagers
+                           ? createSpriteByReference(definition->sprite, *m_gameContext->spriteManagers)
+                           : nullptr;
+    if (!sprite) {
+        LogHandler::log(LogHandler::Warning, "ScreenMessages",
+                        "The screen effect '" + effectName + "' is not registered or has no sprite: nothing spawns");
+        return;
+    }
+    sprite->playOnce();
+    sprite->setUniformScale(definition->scale);
+    sprite->setPosition(position.x, position.y);
+    m_effects.push_back({std::move(sprite), resolveViewport(viewport)});
+}
+
+fpVector2 ScreenMessages::getWidgetPosition(const std::string& nodeName) const {
+    Sprite* layout = m_topLayout ? m_topLayout() : nullptr;
+    const Sprite* node = layout ? layout->findDescendant(nodeName) : nullptr;
+    if (!node) return {0.0f, 0.0f};
+    return {node->worldPlacement().tx, node->worldPlacement().ty};
+}
+
+void ScreenMessages::update(float dt) {
+    for (ScreenMessage& message : m_messages) message.age += dt;
+    m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(),
+                                    [](const ScreenMessage& message) { return message.age >= ScreenMessage::LifeTime; }),
+                     m_messages.end());
+    for (ScreenEffect& effect : m_effects) effect.sprite->update(dt, false);
+    m_effects.erase(std::remove_if(m_effects.begin(), m_effects.end(),
+                                   [](const ScreenEffect& effect) { return effect.sprite->isFinished(); }),
+                    m_effects.end());
+}
+
+float ScreenMessages::alphaOf(const ScreenMessage& message) {
+    const float t = message.age / ScreenMessage::LifeTime;
+    if (message.style == ScreenMessage::Notice) {
+        return curveEnvelope(CurveType::SmoothQuadratic, CurveType::InvQuadratic, t, 0.0f, NoticePeak, 1.0f);
+    }
+    return evaluateCurve(CurveType::InvQuadratic, t);
+}
+
+PackedColor ScreenMessages::colourOf(const ScreenMessage& message) {
+    const StyleColour& colour = StyleColours[std::clamp(message.style, 0, 2)];
+    return packColor(colour.r, colour.g, colour.b, alphaOf(message));
+}
+
+float ScreenMessages::yOffsetOf(const ScreenMessage& message) {
+    const float direction = message.style == ScreenMessage::Gain ? -1.0f : message.style == ScreenMessage::Loss ? 1.0f : 0.0f;
+    return std::floor(message.age * MessageSpeed * direction);
+}
+
+void ScreenMessages::draw() {
+    const int viewport = Screen::currentViewportIndex();
+    QuadBatch& batch = *m_gameContext->quadBatch;
+    batch.begin();
+    for (const ScreenMessage& message : m_messages) {
+        if (message.viewport != viewport || !message.text) continue;
+        message.text->draw(batch, colourOf(message), fpMatrix4::translation(0.0f, yOffsetOf(message), 0.0f));
+    }
+    for (const ScreenEffect& effect : m_effects) {
+        if (effect.viewport == viewport) effect.sprite->draw(batch);
+    }
+    batch.flush(0);
+}
+
+} // namespace zor

@@ -1,0 +1,427 @@
+#include "game/ui/ingame/StatusUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Framework/core/math/Scalar.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ActorDefinition.h"
+#include "game/ui/widgets/Indicator.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+
+namespace zor {
+namespace {
+
+constexpr float BackgroundPadding = 1.3333334f;
+constexpr float LightPulsePeriod = 0.5f;
+constexpr float PromptHeight = 50.0f;  // above the player
+
+const FloatColor GlowColours[] = {
+    {1.0f, 0.2109375f, 0.0f, 0.0f}, {0.0f, 0.7265625f, 1.0f, 0.0f}, {1.0f, 0.62890625f, 0.0f, 0.0f}};
+const FloatColor NoColour{};
+
+struct BarNames {
+    const char *bar, *background, *icon, *glowLeft, *glow, *glowRight;
+};
+const BarNames Names[] = {
+    {"label_health", "label_health_bg", "label_icon_health", "label_bar_glow_health_left", "label_bar_glow_health",
+     "label_bar_glow_health_right"},
+    {"label_water", "label_water_bg", "label_icon_water", "label_bar_glow_water_left", "label_bar_glow_water",
+     "label_bar_glow_water_right"},
+    // The light bar fills from its right end, so its right piece stays and its left travels.
+    {"label_light", "label_light_bg", nullptr, "label_bar_glow_light_right", "label_bar_glow_light",
+     "label_bar_glow_light_left"},
+};
+
+Sprite* visibleChildOf(const AbstractMenuItem* item) {
+    Sprite* node = item ? item->node() : nullptr;
+    return node ? node->findVisibleChild() : nullptr;
+}
+
+void showNode(const AbstractMenuItem* item, bool shown) {
+    if (item && item->node()) item->node()->setEnabled(shown);
+}
+
+// Shows a glow piece in the colour, updating it once when it was hidden.
+void showTinted(Sprite& piece, const FloatColor& colour) {
+    piece.setColor(colour.red, colour.green, colour.blue, colour.alpha);
+    if (!piece.enabled()) {
+        piece.setEnabled(true);
+        piece.update(0.0f, false);
+    }
+}
+
+bool isZero(const FloatColor& colour) {
+    return colour.red == 0.0f && colour.green == 0.0f && colour.blue == 0.0f && colour.alpha == 0.0f;
+}
+
+// The sprite name of a reference "set;name".
+std::string spriteNameOf(const std::string& reference) {
+    const std::size_t separator = reference.find(';');
+    return separator == std::string::npos ? reference : reference.substr(separator + 1);
+}
+
+void makeIcons(ISpriteManager& manager, const AbstractMenuItem* slot, const std::vector<std::string>& names,
+               std::vector<SpritePtr>& icons) {
+    const fpRect bounds = slot ? slot->getHitBounds() : fpRect();
+    for (const std::string& name : names) {
+        SpritePtr icon = name.empty() ? nullptr : manager.createSprite(spriteNameOf(name));
+        if (icon) {
+            icon->setPosition(bounds.x, bounds.y);
+            icon->update(0.0f, false);
+        }
+        icons.push_back(std::move(icon));
+    }
+}
+
+} // namespace
+
+StatusUI::StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext, World& world)
+    : AbstractMenu(spriteManager, gameContext, "ui_status", 0),
+      m_world(&world),
+      m_weaponSlot(root().findItem("label_gear_weapon")),
+      m_toolSlot(root().findItem("label_gear_tools")),
+      m_toolCounter(root().findItemOf<LabelMenuItem>("label_toolcounter")),
+      m_toolDisabled(root().findItem("label_gear_disabled")),
+      m_lightIcon(root().findItem("label_icon_light")) {
+    m_indicatorCache.rehash(11);
+    m_indicatorCache.max_load_factor(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        Bar& b = m_bars[static_cast<std::size_t>(i)];
+        const BarNames& names = Names[i];
+        b.bar = root().findItem(names.bar);
+        b.background = root().findItem(names.background);
+        b.icon = names.icon ? root().findItem(names.icon) : nullptr;
+        b.glowLeft = root().findItem(names.glowLeft);
+        b.glow = root().findItem(names.glow);
+        b.glowRight = root().findItem(names.glowRight);
+        hideGlow(b);
+    }
+    Bar& light = m_bars[Light];
+    light.mirrored = true;
+    light.fillSpeed = 200.0f;
+    light.barWidth = 139.0002f;
+    light.backgroundOffset = 0.0095923124f;
+    m_bars[Water].instantDrop = true;
+
+    const ActorDefinition& player = findActorDefinition("player");
+    std::vector<std::string> names;
+    for (const ActorDefinition::Weapon& weapon : player.weapons) names.push_back(weapon.iconSprite);
+    makeIcons(spriteManager, m_weaponSlot, names, m_weaponIcons);
+    names.clear();
+    for (const ActorDefinition::Tool& tool : player.tools) names.push_back(tool.iconSprite);
+    makeIcons(spriteManager, m_toolSlot, names, m_toolIcons);
+    // Nothing is selected before the first update looks at the player.
+    for (AbstractMenuItem* item : {m_weaponSlot, m_toolSlot, static_cast<AbstractMenuItem*>(m_toolCounter), m_toolDisabled}) {
+        if (item) item->setVisible(false, true);
+    }
+    setState(SwitchMenuItem::Intro);
+    // Entering the state ran an update already: the first values still snap.
+    m_reset = true;
+}
+
+void StatusUI::setGlow(int mode, Bar& bar, const FloatColor& colour, bool pulse) {
+    if (mode == bar.glowMode || bar.glowMode == GlowFlash) return;
+    FloatColor used = colour;
+    if (isZero(colour)) {
+        if (const Sprite* piece = visibleChildOf(bar.glow)) {
+            const SpriteNodeState& own = piece->localState();
+            used = {own.r, own.g, own.b, own.a};
+        }
+    }
+    bar.glowTime = 0.0f;
+    bar.glowColour = used;
+    bar.glowMode = mode;
+    bar.pulse = pulse;
+}
+
+void StatusUI::hideGlow(Bar& bar) {
+    for (const AbstractMenuItem* item : {bar.glowLeft, bar.glow, bar.glowRight}) {
+        if (Sprite* piece = visibleChildOf(item)) piece->setEnabled(false);
+    }
+}
+
+void StatusUI::updateFill(Bar& bar, float value, float maximum) {
+    if (!bar.background) return;
+    if (maximum == 0.0f) {
+        for (const AbstractMenuItem* item : {bar.bar, bar.background, bar.icon}) showNode(item, false);
+        hideGlow(bar);
+        return;
+    }
+    for (const AbstractMenuItem* item : {bar.bar, bar.background, bar.icon}) showNode(item, true);
+    if (Sprite* fill = visibleChildOf(bar.bar)) {
+        const float c = clamp01(value * bar.unitWidth / bar.barWidth);
+        fill->setCrop(fpRect(bar.mirrored ? 1.0f - c : 0.0f, 0.0f, c, 1.0f));
+    }
+    if (Sprite* back = visibleChildOf(bar.background)) {
+        const float c = clamp01(bar.unitWidth * maximum / (bar.barWidth + BackgroundPadding) + bar.backgroundOffset);
+        back->setCrop(fpRect(bar.mirrored ? 1.0f - c : 0.0f, 0.0f, c, 1.0f));
+    }
+}
+
+void StatusUI::updateGlow(Bar& bar, float dt, float shown, float maximum) {
+    bar.glowTime += dt;
+    const float duration = bar.glowMode == GlowFlash ? FlashTime : GlowFadeTime;
+    if (bar.glowTime >= duration && bar.glowMode != GlowRising) {
+        bar.glowMode = GlowOff;
+        bar.glowTime = 0.0f;
+        hideGlow(bar);
+        return;
+    }
+    float intensity = 0.0f;
+    float length = shown;
+    if (bar.glowMode == GlowFlash) {
+        intensity = 4.0f * bar.glowTime;
+        if (intensity > 1.0f) intensity = 2.0f - intensity;
+        length = maximum;
+    } else if (bar.glowMode == GlowRising) {
+        intensity = bar.glowTime / GlowFadeTime;
+    } else {
+        intensity = 1.0f - bar.glowTime / GlowFadeTime;
+    }
+    FloatColor colour = bar.glowColour;
+    colour.alpha = clamp01(intensity);
+    if (bar.pulse) {
+        float m = std::fmod(intensity, 2.0f);
+        if (m > 1.0f) m = 2.0f - m;
+        colour.red += (1.0f - colour.red) * m;
+        colour.green += (1.0f - colour.green) * m;
+        colour.blue += (1.0f - colour.blue) * m;
+    }
+    if (Sprite* left = visibleChildOf(bar.glowLeft)) showTinted(*left, colour);
+    Sprite* band = visibleChildOf(bar.glow);
+    if (!band) return;
+    float fraction = 0.0f;
+    if (bar.mirrored) {
+        const float c = clamp01(length * bar.unitWidth / bar.barWidth);
+        band->setCrop(fpRect(1.0f - c, 0.0f, c, 1.0f));
+        fraction = 1.0f - c;
+    } else {
+        const float c = clamp01(length * bar.unitWidth / (bar.barWidth + BackgroundPadding) + bar.backgroundOffset);
+        band->setCrop(fpRect(0.0f, 0.0f, c, 1.0f));
+        fraction = c;
+    }
+    showTinted(*band, colour);
+    const Sprite& node = *bar.glow->node();
+    const float endX = fraction * band->image().rect.w * node.localState().scaleX + band->localState().x +
+                       node.localState().x;
+    Sprite* end = bar.glowRight ? bar.glowRight->node() : nullptr;
+    if (!end) return;
+    end->setPosition(endX, end->localState().y);
+    if (Sprite* piece = end->findVisibleChild()) showTinted(*piece, colour);
+    end->update(0.0f, false);
+}
+
+void StatusUI::animateValue(float& shown, Bar& bar, float dt, float target, float maximum) {
+    if (target > shown) {
+        shown = std::min(shown + bar.fillSpeed * dt, target);
+    } else if (bar.instantDrop) {
+        shown = target;
+    } else {
+        shown = std::max(shown - bar.fillSpeed * dt, target);
+    }
+    updateFill(bar, shown, maximum);
+}
+
+bool StatusUI::takeWhileResetting(int index, float value, float maximum) {
+    const std::size_t i = static_cast<std::size_t>(index);
+    m_maximum[i] = maximum;
+    if (!m_reset) return false;
+    m_target[i] = m_shown[i] = value;
+    setGlow(GlowOff, m_bars[i], NoColour, false);
+    return true;
+}
+
+void StatusUI::setHealth(float value, float maximum) {
+    Bar& b = m_bars[Health];
+    float& shown = m_shown[Health];
+    if (takeWhileResetting(Health, value, maximum)) return;
+    if (value > shown) {
+        m_target[Health] = value;
+        setGlow(GlowRising, b, GlowColours[Health], true);
+    } else if (value < shown) {
+        setGlow(GlowFlash, b, GlowColours[Health], false);
+        shown = m_target[Health] = value;
+        updateFill(b, shown, maximum);
+    } else if (value <= 1.0f && b.glowMode == GlowOff) {
+        // The low-health warning repeats while health stays this low.
+        setGlow(GlowFlash, b, GlowColours[Health], false);
+    } else if (b.glowMode == GlowRising) {
+        setGlow(GlowFading, b, b.glowColour, b.pulse);
+    }
+}
+
+void StatusUI::setWater(float value, float maximum) {
+    Bar& b = m_bars[Water];
+    float& shown = m_shown[Water];
+    if (takeWhileResetting(Water, value, maximum)) return;
+    if (value > shown) {
+        m_target[Water] = value;
+        setGlow(GlowRising, b, GlowColours[Water], true);
+    } else if (value < shown) {
+        m_target[Water] = value;
+        setGlow(GlowRising, b, GlowColours[Water], false);
+    } else if (b.glowMode == GlowRising) {
+        setGlow(GlowFading, b, b.glowColour, b.pulse);
+    }
+    updateFill(b, value, maximum);
+}
+
+void StatusUI::setLight(float value, float maximum) {
+    value = std::max(value, 0.0f);
+    Bar& b = m_bars[Light];
+    float& shown = m_shown[Light];
+    if (takeWhileResetting(Light, value, maximum)) return;
+    if (value > shown) {
+        // Black with pulse: the glow update turns it into a white pulse.
+        m_target[Light] = value;
+        setGlow(GlowRising, b, FloatColor{}, true);
+    } else if (b.glowMode == GlowRising) {
+        setGlow(GlowFading, b, b.glowColour, b.pulse);
+    } else if (value < shown) {
+        shown = m_target[Light] = value;
+        updateFill(b, shown, maximum);
+    }
+}
+
+void StatusUI::flashBar(int index) {
+    if (index < Health || index > Light) return;
+    if (index == Water && m_maximum[Water] <= 0.0f) return;
+    setGlow(GlowFlash, m_bars[static_cast<std::size_t>(index)], GlowColours[index], false);
+}
+
+void StatusUI::showIndicator(const std::string& buttons, const std::string& label) {
+    auto cached = m_indicatorCache.find(buttons);
+    if (cached == m_indicatorCache.end()) {
+        cached = m_indicatorCache.emplace(buttons, std::make_shared<Indicator>(&gameContext(), buttons, label, 0)).first;
+    }
+    m_indicator = cached->second;
+    m_indicatorFade = PromptFadeTime;
+}
+
+void StatusUI::updatePrompt(const UpdateRecord& record) {
+    const ActorObject* player = m_world->player();
+    if (player && !Screen::viewports().empty()) {
+        const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
+        const fpRect& area = Screen::viewports().front().visibleArea;
+        m_indicator->x = onScreen.x + area.x;
+        m_indicator->y = onScreen.y + area.y - PromptHeight;
+    }
+    m_indicator->update(record);
+    // Asked this step: fade in; not asked: fade out over what is left.
+    if (std::abs(m_indicatorFade - PromptFadeTime) < 0.00001f) {
+        m_indicator->alpha = clamp01(m_indicator->alpha + record.stepLength / PromptFadeTime);
+    } else {
+        m_indicator->alpha = m_indicatorFade / PromptFadeTime;
+    }
+    m_indicatorFade -= record.stepLength;
+    if (m_indicatorFade < 0.0f) m_indicator.reset();
+}
+
+void StatusUI::updateGear() {
+    const ActorObject* player = m_world->player();
+    if (!player) return;
+    if (player->weaponIndex != m_weaponIndex) {
+        m_weaponIndex = player->weaponIndex;
+        if (m_weaponSlot) m_weaponSlot->setVisible(m_weaponIndex > 0, true);
+    }
+    const std::vector<ActorDefinition::Tool>& tools = player->definition().tools;
+    const ItemCountMap& items = m_world->progress.items;
+    const auto inList = [&tools](int index) { return index >= 0 && index < static_cast<int>(tools.size()); };
+    if (player->toolIndex != m_toolIndex) {
+        m_toolIndex = player->toolIndex;
+        const bool usable = std::any_of(tools.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(tools.size())),
+                                        tools.end(), [&items](const ActorDefinition::Tool& tool) {
+                                            return tool.countedUpgrade.empty() || itemCount(tool.countedUpgrade, items) >= 1;
+                                        });
+        if (m_toolSlot) m_toolSlot->setVisible(inList(m_toolIndex) && usable, true);
+    }
+    if (!inList(m_toolIndex)) return;
+    const ActorDefinition::Tool& tool = tools[static_cast<std::size_t>(m_toolIndex)];
+    if (tool.countedUpgrade.empty()) {
+        if (m_toolCounter) m_toolCounter->setVisible(false, true);
+        if (m_toolDisabled) m_toolDisabled->setVisible(false, true);
+        return;
+    }
+    const int count = itemCount(tool.countedUpgrade, items);
+    if (count != m_toolCount && m_toolCounter) {
+        m_toolCount = count;
+        m_toolCounter->setTextIfChanged(std::to_string(count));
+    }
+    const Level& level = *m_world->level;
+    const bool disabled = tool.isBuilding && (level.disableBuilding || level.isCave);
+    // A label is drawn over every node of the layout, so no mark can cover it: the count
+    // shows only beside a slot that is shown and can be used here.
+    if (m_toolCounter) m_toolCounter->setVisible(!disabled && (!m_toolSlot || m_toolSlot->visible()), true);
+    if (m_toolDisabled) m_toolDisabled->setVisible(disabled, true);
+}
+
+void StatusUI::update(const UpdateRecord& record) {
+    if (!m_world->level) return;
+    const float dt = record.stepLength;
+    if (m_indicator) updatePrompt(record);
+    updateGear();
+    AbstractMenu::update(record);
+    if (m_lightPulseTime > 0.0f) {
+        m_lightPulseTime -= dt;
+        if (m_lightIcon && m_lightIcon->node()) {
+            const float scale = 1.0f + 0.2f * std::sin(m_lightPulseTime / LightPulsePeriod * 4.0f);
+            m_lightIcon->node()->setScale(scale, scale);
+        }
+        if (m_lightPulseTime <= 0.0f) m_lightPulseTime = 0.0f;
+    }
+    for (std::size_t i = 0; i < m_bars.size(); ++i) {
+        Bar& b = m_bars[i];
+        if (b.glowMode != GlowOff) updateGlow(b, dt, m_shown[i], m_maximum[i]);
+        if (m_target[i] != m_shown[i] || m_reset) animateValue(m_shown[i], b, dt, m_target[i], m_maximum[i]);
+    }
+    m_reset = false;
+}
+
+void StatusUI::onWorldReset() {
+    const ActorObject* player = m_world->player();
+    if (m_world->level && m_world->level->atSurface && player && player->definition().autoRefillLight) {
+        m_reset = true;
+        const float lightTime = player->definition().lightTime;
+        // A definition without lamp time gives no pulse rather than a division by zero.
+        m_lightPulseTime = lightTime > 0.0f ? (1.0f - player->lightTime / lightTime) * 4.0f : 0.0f;
+        return;
+    }
+    m_lightPulseTime = 0.0f;
+    for (Bar& b : m_bars) {
+        b.glowMode = GlowOff;
+        b.glowTime = 0.0f;
+        hideGlow(b);
+    }
+    if (m_lightIcon && m_lightIcon->node()) m_lightIcon->node()->setScale(1.0f, 1.0f);
+    m_reset = true;
+}
+
+void StatusUI::refreshTexts() {
+    // Prompts are made again in the current language.
+    m_indicatorCache.clear();
+    root().refreshTexts();
+}
+
+void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index) {
+    if (!slot || !slot->visible() || index < 0 || index >= static_cast<int>(icons.size())) return;
+    Sprite* icon = icons[static_cast<std::size_t>(index)].get();
+    if (!icon) return;
+    const fpRect bounds = slot->getHitBounds();
+    icon->setPosition(bounds.x, bounds.y);
+    icon->update(0.0f, false);
+    icon->draw(batch);
+}
+
+void StatusUI::drawBackground(QuadBatch& batch) {
+    if (m_indicator) m_indicator->draw(batch);
+    drawGearIcon(batch, m_weaponSlot, m_weaponIcons, m_weaponIndex);
+    drawGearIcon(batch, m_toolSlot, m_toolIcons, m_toolIndex);
+}
+
+} // namespace zor

@@ -1,0 +1,146 @@
+#include "game/ui/ingame/TalkUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Framework/core/log/LogHandler.h"
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/input/InputState.h"
+#include "Framework/menu/ButtonMenuItem.h"
+#include "Framework/menu/MenuNames.h"
+#include "Framework/system/SystemComponents.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ConversationDefinition.h"
+#include "game/ui/widgets/Indicator.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/widgets/MenuScreens.h"
+#include "game/ui/ingame/UpperTalkUI.h"
+#include "game/world/World.h"
+
+namespace zor {
+
+TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
+               const ConversationDefinition& conversation, const DialogDefinition& dialog, World& world)
+    : AbstractMenu(spriteManager, gameContext, Layout, resolveViewport(-1)),
+      m_blurWorld(conversation.blurWorld),
+      m_conversation(&conversation),
+      m_dialog(&dialog),
+      m_world(&world) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string digit = std::to_string(i + 1);
+        m_responseButtons[i] = root().findItemOf<ButtonMenuItem>("button_dialog" + digit);
+        m_responseLabels[i] = root().findItem("label_dialog" + digit);
+        if (m_responseButtons[i] && m_responseButtons[i]->visible()) m_responseButtons[i]->setVisible(false, true);
+        // The layout keeps each label beside its button, not inside it: it goes with the button.
+        if (m_responseLabels[i]) m_responseLabels[i]->setVisible(false, true);
+    }
+    m_upper = std::make_unique<UpperTalkUI>(spriteManager, gameContext);
+    m_upper->showNextIndicator(conversation.showNextIndicator);
+    if (m_responseButtons[2]) {
+        m_connections.push_back(
+            m_responseButtons[2]->pressed.connect(this, [](TalkUI* talk, ButtonPressEvent*) { talk->onContinue(); }));
+    }
+    m_skipPrompt = std::make_shared<Indicator>(&gameContext, menu::InputSkip, localLine(menu::InputSkip), 0);
+    showLine(0);
+    m_connections.push_back(m_upper->outroFinished.connect(this, [](TalkUI* talk) { talk->closedEvent.fire(); }));
+    setState(SwitchMenuItem::Idle);
+    AbstractMenu::update(UpdateRecord());
+}
+
+TalkUI::~TalkUI() {
+    m_connections.clear();
+    closedEvent.disconnectAll();
+}
+
+bool TalkUI::showLine(int index) {
+    if (index >= static_cast<int>(m_dialog->entries.size())) {
+        close();
+        return true;
+    }
+    m_currentLine = index;
+    const DialogEntry& line = m_dialog->entries[static_cast<std::size_t>(index)];
+    m_upper->setSpeaker(line.speaker, line.left, false);
+    m_upper->setText(localLine(line.text));
+    const bool last = index + 1 == static_cast<int>(m_dialog->entries.size());
+    // A prospector with something to sell hears more after the last line.
+    const bool sellingFollows = m_conversation->prospector && m_world->progress.inventory.totalValue() >= 1;
+    // Set for every line, so that a response leading back from the last line to an earlier
+    // one brings the read-more marker back.
+    m_upper->lastLine = last && m_conversation->shop.empty() && !sellingFollows;
+    return false;
+}
+
+bool TalkUI::moveOn() {
+    const DialogEntry& line = m_dialog->entries[static_cast<std::size_t>(m_currentLine)];
+    const std::string& next = line.next.empty() ? std::string() : line.next.front();
+    if (!next.empty()) {
+        const auto target = m_dialog->entryIndex.find(next);
+        if (target != m_dialog->entryIndex.end()) return showLine(target->second);
+        LogHandler::log(LogHandler::Warning, "TalkUI",
+                        "A response names the line '" + next + "', which its dialog lacks: the next line follows");
+    }
+    return showLine(m_currentLine + 1);
+}
+
+void TalkUI::onContinue() {
+    if (m_upper->textState() == UpperTalkUI::TextDone) {
+        moveOn();
+    } else {
+        m_upper->advance();
+    }
+}
+
+bool TalkUI::handleInput(InputState& input) {
+    if (input.wasPressed(menu::InputAccept)) {
+        playMenuCue(menu::CueOk);
+        if (m_upper->textState() == UpperTalkUI::TextDone) return moveOn();
+        m_upper->advance();
+    }
+    if (input.wasPressed(menu::InputSkip)) {
+        if (m_skipTimer > 0.0f) {
+            close();
+        } else {
+            m_skipTimer = SkipArmTime;
+        }
+        playMenuCue(menu::CueCancel);
+        return true;
+    }
+    return AbstractMenu::handleInput(input);
+}
+
+void TalkUI::update(const UpdateRecord& record) {
+    m_skipTimer = std::max(m_skipTimer - record.stepLength, 0.0f);
+    if (const Screen::Viewport* last = Screen::viewports().empty() ? nullptr : &Screen::viewports().back()) {
+        m_skipPrompt->x = last->visibleArea.x + last->visibleArea.w / 2.0f;
+        m_skipPrompt->y = last->visibleArea.y + 0.07f * last->virtualHeight;
+    }
+    // Fades in and out over the armed time, fully shown halfway.
+    m_skipPrompt->alpha = 1.0f - std::pow(std::abs(m_skipTimer - SkipArmTime / 2.0f) / (SkipArmTime / 2.0f), 3.0f);
+    m_skipPrompt->update(record);
+    m_upper->update(record);
+    AbstractMenu::update(record);
+}
+
+void TalkUI::render() {
+    m_upper->render();
+    AbstractMenu::render();
+    if (m_skipTimer > 0.0f && Screen::currentViewportIndex() == resolveViewport(-1)) {
+        QuadBatch& batch = *gameContext().quadBatch;
+        batch.begin();
+        m_skipPrompt->draw(batch);
+        batch.flush(0);
+    }
+}
+
+void TalkUI::close() {
+    if (!m_conversation->shop.empty()) {
+        closedEvent.fire();
+        return;
+    }
+    AbstractMenu::close();
+    m_upper->close();
+    m_upper->startPortraitLeaving();
+}
+
+} // namespace zor

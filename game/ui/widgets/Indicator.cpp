@@ -1,0 +1,229 @@
+#include "game/ui/widgets/Indicator.h"
+
+#include "Framework/core/math/Anchor.h"
+#include "Framework/graphics/batch/CommonBatch.h"
+#include "Framework/graphics/font/Font.h"
+#include "Framework/graphics/font/FontSet.h"
+#include "Framework/graphics/primitive/Primitive.h"
+#include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/graphics/sprite/NamedShared.h"
+#include "Framework/graphics/texture/Texture.h"
+#include "Framework/system/SystemComponents.h"
+#include "Framework/system/surface/UpdateRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zor {
+
+namespace {
+
+const char* const ButtonSprites = "Sprites/buttons";
+// Icons and key caps are laid out on one line in a box this size.
+const fpRect TextBox{0.0f, 0.0f, 200.0f, 200.0f};
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> splitAt(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t found; (found = text.find(separator, start)) != std::string::npos;
+         start = found + separator.size())
+        parts.push_back(text.substr(start, found - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+const Font* namedFont(const SystemComponents* game, const std::string& name) {
+    return game && game->fontSet ? getNamedShared(name, *game->fontSet) : nullptr;
+}
+
+fpMatrix4 translated(float x, float y) { return fpMatrix4::translation(x, y, 0.0f); }
+
+fpMatrix4 product(const fpMatrix4& a, const fpMatrix4& b) {
+    fpMatrix4 out;
+    a.multiply(b, out);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> splitButtonList(const std::string& buttons) {
+    std::vector<std::string> parts = splitAt(buttons, "+");
+    if (parts.size() == 1) parts = splitAt(buttons, "_xx_");
+    for (std::string& part : parts) part = trimmed(part);
+    return parts;
+}
+
+Indicator::Indicator(SystemComponents* game, std::string buttons, std::string label, int alignment,
+                     InputState& input)
+    : m_game(game), m_input(&input), m_buttons(std::move(buttons)), m_label(std::move(label)),
+      m_alignment(alignment) {
+    build();
+}
+
+void Indicator::releaseRow() {
+    for (IndicatorElement& element : m_elements) releaseTextMesh(element.keyCap);
+    m_elements.clear();
+    releaseTextMesh(m_labelMesh);
+}
+
+void Indicator::build() {
+    releaseRow();
+    ISpriteBasicManager* icons =
+        m_game && m_game->spriteManagers ? m_game->spriteManagers->get(ButtonSprites) : nullptr;
+    const Font* keyFont = namedFont(m_game, "ingame");
+    m_keyFrame = loadedKeyFrameTextures();
+    m_keyPaddingX = m_keyFrame[0] && m_keyFrame[8] ? m_keyFrame[0]->width() + m_keyFrame[8]->width() : 0.0f;
+    m_keyPaddingY = m_keyFrame[0] && m_keyFrame[8] ? m_keyFrame[0]->height() + m_keyFrame[8]->height() : 0.0f;
+    m_gamepadMode = m_input->gamepadUsed() > 0.0f;
+
+    for (const std::string& button : splitButtonList(m_buttons)) {
+        std::vector<std::string> bindings;
+        m_input->getBindings(button, bindings);
+        const auto taken = std::find_if(bindings.begin(), bindings.end(), [this](const std::string& name) {
+            return !m_gamepadMode || name.rfind("Gamepad.", 0) == 0;
+        });
+        // An unbound button (in gamepad mode: one without a gamepad binding) shows nothing.
+        if (taken == bindings.end()) continue;
+        m_elements.push_back(makeElement(*taken, icons, keyFont));
+    }
+    if (m_elements.size() >= 2 && icons) {
+        for (std::size_t at = 1; at < m_elements.size(); at += 2) {
+            IndicatorElement plus;
+            plus.sprite = icons->createSprite("plus");
+            if (!plus.sprite) break;
+            plus.sprite->restart();
+            sizeElement(plus);
+            plus.width *= 1.5f;
+            plus.height *= 1.5f;
+            m_elements.insert(m_elements.begin() + std::ptrdiff_t(at), std::move(plus));
+        }
+    }
+    placeRow();
+
+    const Font* labelFont = namedFont(m_game, "smalllight");
+    if (!m_label.empty() && labelFont) m_labelMesh = Font::buildTextLine(*labelFont, m_label, TextBox, CompassAnchor::NorthWest);
+}
+
+IndicatorElement Indicator::makeElement(const std::string& input, ISpriteBasicManager* icons,
+                                        const Font* keyFont) const {
+    IndicatorElement element;
+    if (icons) element.sprite = icons->createSprite(input);
+    if (element.sprite) {
+        element.sprite->restart();
+    } else if (keyFont) {
+        // Every bound input shows something: without an icon, its name on a key cap.
+        std::string text;
+        if (!m_input->getKeyDisplayName(input, text)) text = input;
+        element.keyCap = Font::buildTextLine(*keyFont, text, TextBox, CompassAnchor::NorthWest);
+    }
+    sizeElement(element);
+    return element;
+}
+
+void Indicator::sizeElement(IndicatorElement& element) const {
+    if (element.sprite) {
+        element.sprite->update(0.0f, true);
+        const Sprite* shown = element.sprite->findVisibleChild();
+        const fpRect bounds = shown ? shown->computeBoundsRelative() : fpRect();
+        element.width = bounds.w;
+        element.height = bounds.h;
+    } else if (element.keyCap) {
+        element.width = element.keyCap->bounds.w + m_keyPaddingX;
+        element.height = element.keyCap->bounds.h + m_keyPaddingY;
+    }
+}
+
+void Indicator::placeRow() {
+    float total = 0.0f;
+    for (const IndicatorElement& element : m_elements) total += element.width;
+    const float direction = m_alignment == RowRight ? -1.0f : 1.0f;
+    float start = m_alignment == RowRight ? total : m_alignment == RowLeft ? -total : -total / 2.0f;
+    for (IndicatorElement& element : m_elements) {
+        element.offsetX = start + direction * element.width / 2.0f;
+        element.offsetY = 0.0f;
+        start += direction * element.width;
+    }
+}
+
+void Indicator::update(const UpdateRecord& record) {
+    if ((m_input->gamepadUsed() > 0.0f) != m_gamepadMode) build();
+    // A square wave: the icons beat between two sizes rather than breathing smoothly.
+    const double wave = std::sin(10.0 * record.totalTime);
+    m_pulseScale = 0.95f - 0.025f * float((wave > 0.0) - (wave < 0.0));
+    for (IndicatorElement& element : m_elements) {
+        if (!element.sprite) continue;
+        element.sprite->setAlpha(alpha);
+        element.sprite->setPosition(x + element.offsetX, y + element.offsetY);
+        element.sprite->setUniformScale(m_pulseScale);
+        element.sprite->update(record.stepLength, false);
+    }
+}
+
+fpRect Indicator::iconBounds() const {
+    if (m_elements.empty()) return fpRect(x, y, 0.0f, 0.0f);
+    float left = std::numeric_limits<float>::max();
+    float top = left;
+    float right = -left;
+    float bottom = -left;
+    for (const IndicatorElement& element : m_elements) {
+        const float cx = x + element.offsetX;
+        const float cy = y + element.offsetY;
+        left = std::min(left, cx - element.width / 2.0f);
+        right = std::max(right, cx + element.width / 2.0f);
+        top = std::min(top, cy - element.height / 2.0f);
+        bottom = std::max(bottom, cy + element.height / 2.0f);
+    }
+    return fpRect(left, top, right - left, bottom - top);
+}
+
+fpVector2 Indicator::labelTopLeft() const {
+    if (!m_labelMesh) return fpVector2(x, y);
+    const fpRect& text = m_labelMesh->bounds;
+    const fpRect icons = iconBounds();
+    const float margin = icons.h / 6.0f;
+    const fpRect around(icons.x - text.w - margin, icons.y - text.h, icons.w + 2.0f * (text.w + margin),
+                        icons.h + 2.0f * text.h);
+    const CompassAnchor side = m_alignment == RowLeft    ? CompassAnchor::East
+                               : m_alignment == RowRight ? CompassAnchor::West
+                                                         : CompassAnchor::North;
+    return anchorPosition(around, fpVector2(text.w, text.h), side);
+}
+
+void Indicator::draw(ITextureBatch& batch) const {
+    const PackedColor color = packColor(1.0f, 1.0f, 1.0f, alpha);
+    CommonBatch* frames = batch.commonBatch();
+    for (const IndicatorElement& element : m_elements) {
+        if (element.sprite) {
+            element.sprite->draw(batch);
+            continue;
+        }
+        if (!element.keyCap) continue;
+        const fpRect& box = element.keyCap->bounds;
+        const float left = x + element.offsetX - box.w / 2.0f + box.x;
+        const float top = y + element.offsetY - box.h / 2.0f + box.y;
+        const float growX = box.w * (m_pulseScale - 1.0f);
+        const float growY = box.h * (m_pulseScale - 1.0f);
+        if (frames)
+            drawKeyFrame(*frames, m_keyFrame, color, left - growX, top - growY, box.w + 2.0f * growX,
+                         box.h + 2.0f * growY);
+        // The text's own box lands on the frame's and pulses about its centre.
+        const fpMatrix4 pulse = fpMatrix4::scaling(m_pulseScale, m_pulseScale, 1.0f);
+        element.keyCap->draw(batch, color,
+                             product(product(translated(left + box.w / 2.0f, top + box.h / 2.0f), pulse),
+                                     translated(-box.x - box.w / 2.0f, -box.y - box.h / 2.0f)));
+    }
+    if (!m_labelMesh) return;
+    const fpVector2 at = labelTopLeft();
+    const fpRect& text = m_labelMesh->bounds;
+    m_labelMesh->draw(batch, color, translated(at.x - text.x, at.y - text.y));
+}
+
+} // namespace zor

@@ -1,0 +1,100 @@
+#pragma once
+// A button prompt at one point of the screen: for each virtual button of its list the icon
+// of the input bound to it right now (a gamepad button while the player plays with one,
+// the keyboard key otherwise), "plus" icons between them, and an optional label beside or
+// above. The row is rebuilt when the input mode flips; per step the prompt only moves,
+// pulses and animates what it has.
+
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/input/InputState.h"
+#include "Framework/graphics/text/TextMesh.h"
+#include "game/ui/widgets/KeyFrame.h"
+
+#include <string>
+#include <vector>
+
+namespace zor {
+
+class Font;
+class ISpriteBasicManager;
+class ITextureBatch;
+class SystemComponents;
+struct UpdateRecord;
+
+// One icon of the row: a sprite of "Sprites/buttons", or a key cap drawn as a key frame
+// around the input's name. Offsets are from the prompt's position.
+struct IndicatorElement {
+    SpritePtr sprite;
+    TextMeshPtr keyCap;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+class Indicator {
+public:
+    enum Alignment {
+        Centred = 0,      // row centred on the anchor, label above it
+        RowLeft = 1,      // row ends at the anchor, label to its right
+        RowRight = 2,     // row starts at the anchor, first button rightmost, label to its left
+    };
+
+    // `buttons`: virtual button names joined by "+" (or by "_xx_", which layout names can
+    // hold); `label`: already localised, empty for none.
+    Indicator(SystemComponents* game, std::string buttons, std::string label, int alignment,
+              InputState& input = InputState::global());
+    Indicator(const Indicator&) = delete;
+    Indicator& operator=(const Indicator&) = delete;
+
+    // Builds the icon row and the label again (after a label change).
+    void build();
+    // After the owner has written position and alpha.
+    void update(const UpdateRecord& record);
+    // Queues everything into the batch; the caller flushes.
+    void draw(ITextureBatch& batch) const;
+
+    // The smallest rectangle holding every element's box; a zero-sized one at the position
+    // for an empty row.
+    fpRect iconBounds() const;
+    // Where the label's text box goes: centred just above the icons, or a sixth of their
+    // height right or left of them, vertically centred.
+    fpVector2 labelTopLeft() const;
+
+    void setLabel(std::string label) { m_label = std::move(label); }
+    const std::string& label() const { return m_label; }
+    const std::vector<IndicatorElement>& elements() const { return m_elements; }
+    const TextMeshPtr& labelMesh() const { return m_labelMesh; }
+    bool gamepadMode() const { return m_gamepadMode; }
+    float pulseScale() const { return m_pulseScale; }
+    int alignment() const { return m_alignment; }
+
+    float x = 0.0f;
+    float y = 0.0f;
+    float alpha = 1.0f;
+
+private:
+    IndicatorElement makeElement(const std::string& input, ISpriteBasicManager* icons, const Font* keyFont) const;
+    void sizeElement(IndicatorElement& element) const;
+    void placeRow();
+    void releaseRow();
+
+    SystemComponents* m_game;
+    InputState* m_input;
+    std::string m_buttons;
+    std::string m_label;
+    bool m_gamepadMode = false;
+    KeyFrameTextures m_keyFrame{};
+    std::vector<IndicatorElement> m_elements;
+    TextMeshPtr m_labelMesh;
+    float m_keyPaddingX = 0.0f;
+    float m_keyPaddingY = 0.0f;
+    int m_alignment = Centred;
+    float m_pulseScale = 1.0f;
+};
+
+// The virtual button names of a prompt's list: split at "+", or at "_xx_" when that gives
+// one part only; each part trimmed.
+std::vector<std::string> splitButtonList(const std::string& buttons);
+
+} // namespace zor

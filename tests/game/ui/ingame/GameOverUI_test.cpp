@@ -1,0 +1,102 @@
+// The game-over screen's texts, its banner calls and its single closed event.
+
+#include "Framework/menu/ButtonMenuItem.h"
+#include "game/ui/ingame/BannerUI.h"
+#include "tests/game/ui/ingame/GameOverFixture.h"
+
+namespace zor {
+namespace {
+
+using GameOverTest = test::GameOverFixture;
+
+TEST_F(GameOverTest, TheInfoNamesTheCashLostAndACaveOffersToTryAgain) {
+    for (const bool cave : {false, true}) {
+        SCOPED_TRACE(cave);
+        world.level->isCave = cave;
+        auto screen = show(125);
+        EXPECT_EQ(textOf(*screen, "label_question"),
+                  cave ? line("ui_game_over_info_cave") : "Your haul lies where you fell. Coin lost: $125.");
+        EXPECT_EQ(textOf(*screen, "label_continuegame"), line(cave ? "ui_game_over_try_again" : "menu_continue"));
+        EXPECT_TRUE(screen->root().findItemOf<ButtonMenuItem>("button_continuegame")->highlighted);
+    }
+}
+
+TEST_F(GameOverTest, TheBannerComesOnceAfterEightTenthsAndEndsOnlyWhenClosedAfterIt) {
+    {
+        auto screen = show(10);
+        advanceTo(*screen, 0.78125f);
+        EXPECT_TRUE(banners.calls.empty());
+        advanceTo(*screen, 3.0f);
+        EXPECT_EQ(banners.calls, std::vector<std::string>{"banner at 0.812500"});
+        press(*screen, "Key.Return");
+        press(*screen, "Key.Return");
+        EXPECT_EQ(banners.calls, (std::vector<std::string>{"banner at 0.812500", "expire at 3.000000"}));
+        advanceTo(*screen, 4.0f);
+        EXPECT_EQ(banners.calls.size(), 2u);
+    }
+    banners.calls.clear();
+    {
+        // Closed before the banner: neither the banner nor its end.
+        auto screen = show(10);
+        advanceTo(*screen, 0.5f);
+        screen->close();
+        advanceTo(*screen, 2.0f);
+        EXPECT_TRUE(banners.calls.empty());
+    }
+}
+
+TEST_F(GameOverTest, ClosingFiresTheClosedEventOnceInTheNextUpdateAndCoversEveryViewport) {
+    auto screen = show(10);
+    advanceTo(*screen, 1.0f);
+    press(*screen, "Key.Return");
+    EXPECT_TRUE(screen->boxShown());
+    advanceTo(*screen, 2.0f);
+    const fpRect bounds = screen->root().findItem("button_continuegame")->getHitBounds();
+    ASSERT_GT(bounds.w, 0.0f);
+    click(*screen, *screen->root().findItem("button_continuegame"));
+    EXPECT_TRUE(screen->closing());
+    EXPECT_TRUE(closings.empty()) << "not during the close";
+    EXPECT_EQ(screen->fade().viewportIndex, -1);
+    EXPECT_FLOAT_EQ(screenFadeAlpha(screen->fade()), 1.0f);
+    advanceTo(*screen, 2.03125f);
+    EXPECT_EQ(closings, std::vector<float>{2.03125f});
+    press(*screen, "Key.Return");
+    screen->close();
+    advanceTo(*screen, 3.0f);
+    EXPECT_EQ(closings.size(), 1u);
+}
+
+// The banner stands above the box with nothing of it under the box, and the prompt between
+// them tells the player which button opens the box.
+TEST_F(GameOverTest, TheBannerStandsClearAboveTheBoxWithThePromptBetween) {
+    GameOverBannerUI banner(*components, *manager);
+    auto screen = show(10);
+    advanceTo(*screen, 1.0f);
+    press(*screen, "Key.Return");
+    ASSERT_TRUE(screen->boxShown());
+    advanceTo(*screen, 2.0f);
+    run(banner, 1.0f);
+    ASSERT_EQ(banner.root().stateIndex(), SwitchMenuItem::Idle);
+    const fpRect plate = banner.layoutSprite().findDescendant("plate")->computeBounds();
+    const fpRect box = screen->layoutSprite().findDescendant("slate")->computeBounds();
+    const AbstractMenuItem* prompt = banner.root().findItem("indicator_continue");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_NE(prompt->name().find("menu_accept"), std::string::npos) << prompt->name();
+    const fpRect promptBox = prompt->getHitBounds();
+    EXPECT_LE(plate.bottom(), promptBox.y);
+    EXPECT_LE(promptBox.bottom(), box.y);
+    EXPECT_GT(box.y - plate.bottom(), 10.0f);
+    EXPECT_GE(box.y - plate.y, 0.0f) << "the box starts below the banner";
+    EXPECT_GE(plate.y, 0.0f) << "on the screen";
+}
+
+TEST_F(GameOverTest, TheHiddenBoxTakesNoClicks) {
+    auto screen = show(10);
+    advanceTo(*screen, 2.0f);
+    EXPECT_TRUE(screen->handleInput(input)) << "every event is taken";
+    click(*screen, *screen->root().findItem("button_continuegame"));
+    EXPECT_FALSE(screen->closing());
+}
+
+} // namespace
+} // namespace zor

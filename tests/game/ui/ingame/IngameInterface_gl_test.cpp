@@ -1,0 +1,422 @@
+// The in-game interface in a harness game of the sample town: what each port call of the
+// simulation gives the screens, which screen takes input, what pauses and blurs, the
+// conversation counter, the shop after a conversation and the faults of odd data.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/graphics/render/RenderState.h"
+#include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ConversationDefinition.h"
+#include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/GameOverUI.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/ingame/InventoryMapUI.h"
+#include "game/ui/ingame/PauseUI.h"
+#include "game/ui/ingame/ScreenMessages.h"
+#include "game/ui/ingame/StatusUI.h"
+#include "game/ui/ingame/TalkUI.h"
+#include "game/ui/shop/BuyUI.h"
+#include "game/world/entity/ActorObject.h"
+#include "tests/game/ui/ingame/IngameInterfaceFixture.h"
+#include "game/simulation/Simulator.h"
+#include "tests/support/common/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace zor {
+namespace {
+
+std::string textOf(const AbstractMenu& menu, const char* name) {
+    const auto* label = menu.root().findItemOf<LabelMenuItem>(name);
+    return label && label->textMesh() ? label->textMesh()->text : std::string();
+}
+
+const Sprite& barOf(const AbstractMenu& menu, const char* name) {
+    return *menu.root().findItem(name)->node()->findVisibleChild();
+}
+
+std::string firstLineOf(const TalkUI& talk) { return talk.dialog().entries.front().text; }
+
+// A conversation of the test's own, registered once for the program.
+void registerConversation(const std::string& name, const std::string& shop) {
+    if (hasConversation(name)) return;
+    auto conversation = std::make_shared<ConversationDefinition>();
+    conversation->name = name;
+    conversation->shop = shop;
+    conversationRegistry().add(name, conversation);
+}
+
+class IngameInterfaceTest : public test::IngameInterfaceFixture {
+protected:
+    void SetUp() override {
+        IngameInterfaceFixture::SetUp();
+        start();
+        ended = world().conversationEnded.connect(this, [](IngameInterfaceTest* self, const ConversationDefinition* c) {
+            self->endings.push_back(c ? c->name : std::string("none"));
+            self->modalAtEnd.push_back(self->ui().modal());
+        });
+    }
+    void updateInterface(float seconds = 1.0f / 60.0f) {
+        UpdateRecord record;
+        record.stepLength = seconds;
+        ui().update(record);
+    }
+    std::size_t warningsNaming(const std::string& name) const {
+        std::size_t count = 0;
+        for (const std::string& line : log.warnings) count += line.find(name) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    std::uint32_t playerBusy() { return world().player()->busyFlags & BusyFlag::Screen; }
+
+    std::vector<std::string> endings;
+    std::vector<IngameInterface::Modal> modalAtEnd;
+    EventConnection ended;
+    test::LogCapture log;
+};
+
+// Each call as the simulation makes it, and what the screen shows for it.
+TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
+    IngameInterface& face = ui();
+    StatusUI& status = *face.status();
+    struct Row {
+        const char* call;
+        std::function<void()> make;
+        std::function<void()> check;
+    };
+    const std::vector<Row> rows = {
+        {"setStatusBar Health 2 of 8 after 6", [&] { face.setStatusBar(StatusBar::Health, 6.0f, 8.0f);
+                                                     face.setStatusBar(StatusBar::Health, 2.0f, 8.0f); },
+         [&] {
+             EXPECT_EQ(status.target(StatusUI::Health), 2.0f);
+             EXPECT_EQ(status.shown(StatusUI::Health), 2.0f) << "a drop shows at once";
+         }},
+        {"setStatusBar Water 3 of 5", [&] { face.setStatusBar(StatusBar::Water, 3.0f, 5.0f); },
+         [&] { EXPECT_EQ(status.target(StatusUI::Water), 3.0f); }},
+        {"setStatusBar Light -1 minutes", [&] { face.setStatusBar(StatusBar::Light, -1.0f, 5.0f); },
+         [&] { EXPECT_EQ(status.target(StatusUI::Light), 0.0f); }},
+        {"flashStatusBar Health", [&] { face.flashStatusBar(StatusBar::Health); },
+         [&] { EXPECT_EQ(status.bar(StatusUI::Health).glowMode, StatusUI::GlowFlash); }},
+        {"setStatusBarGlow Light 3 red",
+         [&] {
+             StatusUI::hideGlow(status.bar(StatusUI::Light));
+             face.setStatusBarGlow(StatusBar::Light, 3, PackedColor::fromChannels(255, 0, 0, 255));
+         },
+         [&] {
+             const StatusUI::Bar& bar = status.bar(StatusUI::Light);
+             EXPECT_EQ(bar.glowMode, 3);
+             EXPECT_FALSE(bar.pulse);
+             EXPECT_EQ(bar.glowColour.red, 1.0f);
+             EXPECT_EQ(bar.glowColour.green, 0.0f);
+         }},
+        {"showBanner banner_quest found_secret",
+         [&] { face.showBanner("banner_quest", "found_secret_header", "found_secret", 2.0f); },
+         [&] {
+             const BannerUI& banner = *face.banners().at("banner_quest");
+             EXPECT_EQ(textOf(banner, "label_header"), localLine("found_secret_header"));
+             EXPECT_EQ(textOf(banner, "label_item"), localLine("found_secret"));
+         }},
+        {"showBanner banner_upgrade without header", [&] { face.showBanner("banner_upgrade", "", "up_pickaxe", 2.0f); },
+         [&] {
+             const TextBannerUI own(*face.gameContext(), *face.uiSprites(), "", "", "banner_upgrade", 1.0f);
+             EXPECT_EQ(textOf(*face.banners().at("banner_upgrade"), "label_header"), textOf(own, "label_header"));
+         }},
+        {"showExpBanner, setExpBannerProgress 150 0.25 1 250, pulse 1",
+         [&] {
+             face.showExpBanner();
+             face.setExpBannerProgress(150.0f, 0.25f, 1, 250);
+             face.setExpBannerPulse(1.0f);
+         },
+         [&] {
+             const ExpBannerUI& banner = *face.expBanner();
+             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$0");
+             EXPECT_EQ(textOf(banner, "label_expbar_totalexp"), "$150");
+             EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "1");
+             EXPECT_EQ(textOf(banner, "label_expbar_nextlevel"), localLine("exp_bar_next_level") + "$250");
+             EXPECT_FLOAT_EQ(barOf(banner, "label_expbar").crop().w, 0.25f);
+         }},
+        {"setExpBannerProgress 200 0.6 1 250: the gain after what was owned",
+         [&] { face.setExpBannerProgress(200.0f, 0.6f, 1, 250); },
+         [&] {
+             const ExpBannerUI& banner = *face.expBanner();
+             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$50");
+             EXPECT_EQ(textOf(banner, "label_expbar_totalexp"), "$200");
+             EXPECT_FLOAT_EQ(barOf(banner, "label_expbar").crop().w, 0.25f);
+             EXPECT_FLOAT_EQ(barOf(banner, "label_expbar_green").crop().x, 0.25f);
+             EXPECT_NEAR(barOf(banner, "label_expbar_green").crop().w, 0.35f, 1e-6f);
+         }},
+        {"setExpBannerProgress 260 0.1 2 500: a new level owns nothing yet",
+         [&] { face.setExpBannerProgress(260.0f, 0.1f, 2, 500); },
+         [&] {
+             const ExpBannerUI& banner = *face.expBanner();
+             EXPECT_FLOAT_EQ(barOf(banner, "label_expbar").crop().w, 0.0f);
+             EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "2");
+         }},
+        {"setExpBannerMaxLevel after the intro",
+         [&] {
+             updateInterface(1.0f);
+             face.setExpBannerMaxLevel();
+         },
+         [&] {
+             const ExpBannerUI& banner = *face.expBanner();
+             EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "MAX");
+             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$110");
+         }},
+        {"hideExpBanner", [&] { face.hideExpBanner(); }, [&] { EXPECT_EQ(face.expBanner(), nullptr); }},
+        {"spawnScreenEffect level_up -1 (10, 20)", [&] { face.spawnScreenEffect("level_up", -1, {10.0f, 20.0f}); },
+         [&] {
+             ASSERT_EQ(face.messages()->effects().size(), 1u);
+             const ScreenEffect& effect = face.messages()->effects().back();
+             EXPECT_EQ(effect.viewport, static_cast<int>(Screen::viewports().size()) - 1);
+             EXPECT_EQ(effect.sprite->localState().x, 10.0f);
+             EXPECT_EQ(effect.sprite->localState().y, 20.0f);
+         }},
+        {"getWidgetPosition of a node no screen has", [] {},
+         [&] { EXPECT_EQ(face.getWidgetPosition("no_such_node"), fpVector2(0.0f, 0.0f)); }},
+        {"showSaveProblem disk full", [&] { face.showSaveProblem("disk full"); },
+         [&] {
+             const ScreenMessage& message = face.messages()->messages().back();
+             EXPECT_EQ(message.style, ScreenMessage::Notice);
+             EXPECT_EQ(message.text->text, localLine("ui_save_problem") + " disk full");
+         }},
+        {"showSavedGameNotice", [&] { face.showSavedGameNotice(); },
+         [&] { EXPECT_EQ(face.messages()->messages().back().text->text, localLine("ui_saved_game")); }},
+        {"showIndicator activate", [&] {
+             face.showIndicator("activate", "");
+             updateInterface();
+         },
+         [&] { EXPECT_NE(status.currentIndicator(), nullptr); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call);
+        row.make();
+        row.check();
+    }
+}
+
+TEST_F(IngameInterfaceTest, PauseOpensOnlyWithoutAnotherScreenAndTheExperienceBannerTakesEverything) {
+    ui().startConversation("crake_intro");
+    ASSERT_EQ(ui().modal(), IngameInterface::Modal::Conversation);
+    tap("pause");
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::Conversation) << "pause does nothing during a conversation";
+    EXPECT_FALSE(harness->game().isPaused());
+    EXPECT_TRUE(world().screenOpen) << "the conversation asks for the blur";
+
+    ui().showExpBanner();
+    ui().talkScreen()->close();
+    harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::None; }, 5.0f);
+    ASSERT_EQ(ui().modal(), IngameInterface::Modal::None);
+    tap("pause");
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None) << "the banner swallowed the pause";
+
+    ui().hideExpBanner();
+    tap("pause");
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::Pause);
+    EXPECT_TRUE(harness->game().isPaused());
+    EXPECT_TRUE(world().screenOpen);
+}
+
+TEST_F(IngameInterfaceTest, AConversationWithTwoEntriesShowsTheFirstThenTheSecondForEver) {
+    std::vector<std::string> shown;
+    for (int talk = 0; talk < 3; ++talk) {
+        ui().startConversation("brannoc_greeting");
+        shown.push_back(firstLineOf(*ui().talkScreen()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"talk_brannoc_hello", "talk_brannoc_again", "talk_brannoc_again"}));
+    EXPECT_EQ(world().progress.conversations.nextVariants.at("brannoc_greeting"), 1);
+    EXPECT_EQ(playerBusy(), BusyFlag::Screen) << "the player is held while the box is open";
+}
+
+TEST_F(IngameInterfaceTest, AShopConversationOpensItsShopAtTheNextUpdateThenEnds) {
+    ui().startConversation("brannoc_greeting");
+    ui().talkScreen()->close();
+    ASSERT_TRUE(harness->runUntil([&] { return !ui().conversationOpen(); }, 5.0f));
+    EXPECT_TRUE(ui().shopOpen()) << "no gap before the shop";
+    EXPECT_EQ(playerBusy(), 0u);
+    EXPECT_TRUE(endings.empty());
+
+    updateInterface();
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::Shop);
+    ASSERT_NE(ui().shopScreen(), nullptr);
+    EXPECT_EQ(endings, (std::vector<std::string>{"brannoc_greeting"}));
+    EXPECT_EQ(modalAtEnd, (std::vector<IngameInterface::Modal>{IngameInterface::Modal::Shop}))
+        << "the end is told once the shop is open";
+    EXPECT_EQ(playerBusy(), BusyFlag::Screen);
+
+    harness->runSteps(1);
+    EXPECT_TRUE(world().screenOpen) << "a shop blurs";
+    EXPECT_FALSE(harness->game().isPaused()) << "but does not pause";
+}
+
+TEST_F(IngameInterfaceTest, OddConversationsAndShopsEndWithoutAScreen) {
+    registerConversation("test_without_entries", "");
+    registerConversation("test_unknown_shop", "no_such_shop");
+
+    ui().startConversation("no_such_conversation");
+    harness->runSteps(2);
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None);
+    EXPECT_TRUE(endings.empty()) << "an unregistered conversation fires nothing";
+    EXPECT_EQ(warningsNaming("no_such_conversation"), 1u);
+
+    ui().startConversation("test_without_entries");
+    EXPECT_FALSE(ui().conversationOpen());
+    updateInterface();
+    EXPECT_EQ(endings, (std::vector<std::string>{"test_without_entries"}));
+    updateInterface();
+    EXPECT_EQ(endings.size(), 1u);
+
+    ui().startConversation("test_unknown_shop");
+    updateInterface();
+    EXPECT_EQ(endings.back(), "test_unknown_shop");
+    EXPECT_FALSE(ui().shopOpen()) << "a script waiting for the shop goes on";
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None);
+    EXPECT_EQ(playerBusy(), 0u);
+}
+
+TEST_F(IngameInterfaceTest, TheGameOverBannerDropsAnOpenConversationAndLetsThePlayerGo) {
+    ui().startConversation("crake_intro");
+    ASSERT_EQ(playerBusy(), BusyFlag::Screen);
+    ui().showGameOverBanner();
+    EXPECT_FALSE(ui().conversationOpen());
+    EXPECT_EQ(playerBusy(), 0u);
+    ASSERT_NE(ui().banners().at(IngameInterface::GameOverBannerKey), nullptr);
+    updateInterface();
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None);
+
+    // A shop conversation ends without its shop, and the dropped box's own end later
+    // changes nothing.
+    ui().startConversation("brannoc_greeting");
+    ui().showGameOverBanner();
+    updateInterface();
+    EXPECT_EQ(endings, (std::vector<std::string>{"crake_intro", "brannoc_greeting"}));
+    EXPECT_EQ(ui().shopScreen(), nullptr);
+    ui().talkScreen()->closedEvent.fire();
+    EXPECT_FALSE(ui().shopOpen());
+    EXPECT_EQ(playerBusy(), 0u);
+}
+
+TEST_F(IngameInterfaceTest, ABannerUnderAUsedKeyIsReplacedAtOnceAndClearingDropsThemAll) {
+    ui().showBanner("banner_quest", "found_secret_header", "up_pickaxe", 2.0f);
+    const std::weak_ptr<BannerUI> first = ui().banners().at("banner_quest");
+    ui().showBanner("banner_quest", "found_secret_header", "up_drill", 2.0f);
+    EXPECT_TRUE(first.expired()) << "no outro for the replaced banner";
+    EXPECT_EQ(textOf(*ui().banners().at("banner_quest"), "label_item"), localLine("up_drill"));
+
+    ui().showBanner("no_such_banner", "", "", 1.0f);
+    EXPECT_EQ(ui().banners().count("no_such_banner"), 0u);
+    EXPECT_EQ(warningsNaming("no_such_banner"), 1u);
+
+    ui().clearBanners();
+    EXPECT_EQ(ui().banners().at("banner_quest"), nullptr) << "the key stays, its banner goes";
+}
+
+TEST_F(IngameInterfaceTest, ExpiringBannersClosesThoseStillShowing) {
+    ui().showBanner("banner_quest", "", "", 100.0f);
+    updateInterface(1.0f);
+    ui().expireBanners();
+    EXPECT_EQ(ui().banners().at("banner_quest")->displayTime, 0.0f);
+    updateInterface(2.0f);
+    updateInterface(2.0f);
+    EXPECT_EQ(ui().banners().at("banner_quest"), nullptr) << "finished and released";
+}
+
+TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
+    RenderTarget target(640, 360);
+    useTargetAsScreen(target);
+    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 100.0f);
+    updateInterface(1.0f);
+    const auto drawn = [&] {
+        bindTarget(target);
+        setBlendMode(0);
+        clearToColor(PackedColor(0));
+        ui().draw();
+        return readPixels(target, 0, 0, 640, 360);
+    };
+    const auto lit = [](const std::vector<test::Pixel>& pixels) {
+        int count = 0;
+        for (const test::Pixel& pixel : pixels) count += pixel.r + pixel.g + pixel.b > 0 ? 1 : 0;
+        return count;
+    };
+    const std::vector<test::Pixel> withHud = drawn();
+    ui().setHudHidden(true);
+    const std::vector<test::Pixel> withoutHud = drawn();
+    EXPECT_GT(lit(withoutHud), 1000) << "the banner still draws";
+    EXPECT_GT(lit(withHud), lit(withoutHud) + 1000) << "the status display does not";
+
+    world().levelReady.fireNoArgs();
+    EXPECT_FALSE(ui().hudHidden());
+}
+
+TEST_F(IngameInterfaceTest, ASelectedSlotPausesAndBlursTheWorld) {
+    ASSERT_NE(ui().inventory(), nullptr);
+    ui().inventory()->selectSlot(0);
+    harness->runSteps(1);
+    EXPECT_TRUE(ui().inventorySlotSelected());
+    EXPECT_TRUE(harness->game().isPaused());
+    EXPECT_TRUE(world().screenOpen);
+    EXPECT_NE(ui().getWidgetPosition("orbs"), fpVector2(0.0f, 0.0f)) << "gains fly to the bar's counters";
+
+    ui().clearInventorySelection();
+    harness->runSteps(1);
+    EXPECT_FALSE(harness->game().isPaused());
+    EXPECT_FALSE(world().screenOpen);
+}
+
+TEST_F(IngameInterfaceTest, TheGameOverScreenTakesInputFirstAndGoesAtTheUpdateAfterALevelStart) {
+    EventList<>& closed = ui().showGameOver(25);
+    ASSERT_NE(ui().gameOverScreen(), nullptr);
+    EXPECT_EQ(&closed, &ui().gameOverScreen()->closedEvent);
+    tap("pause");
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None) << "the game-over screen took the pause";
+    ASSERT_TRUE(harness->runUntil([&] { return ui().banners().count(IngameInterface::GameOverBannerKey) != 0; }, 2.0f))
+        << "the screen has its banner shown";
+
+    world().levelStarted.fireNoArgs();
+    EXPECT_NE(ui().gameOverScreen(), nullptr) << "a level start on the worker only takes note";
+    updateInterface();
+    EXPECT_EQ(ui().gameOverScreen(), nullptr);
+}
+
+TEST_F(IngameInterfaceTest, TheMainMenuAnswerOfThePauseMenuLeavesTheGame) {
+    tap("pause");
+    ASSERT_EQ(ui().modal(), IngameInterface::Modal::Pause);
+    harness->runSteps(60);
+    tap("menu_up");
+    tap("menu_accept");
+    ASSERT_NE(ui().pauseScreen()->confirmation(), nullptr);
+    tap("menu_left");
+    tap("menu_accept");
+    EXPECT_TRUE(harness->runUntil([&] { return harness->left(); }, 3.0f)) << "faded out and left";
+}
+
+// The Game made, building its levels and destroyed on a worker thread as in the program: the
+// thread sanitizer's run of this test finds the interface's hand-overs clean.
+class IngameInterfaceThreads : public test::IngameInterfaceFixture {};
+
+TEST_F(IngameInterfaceThreads, LevelsBuiltOnTheWorkerLeaveTheScreensToTheMainThread) {
+    start(true);
+    IngameInterface& face = ui();
+    ASSERT_TRUE(face.screensReady());
+    face.showBanner("banner_quest", "found_secret_header", "found_secret", 100.0f);
+    face.showGameOver(10);
+    for (const char* level : {"mine1", "shalebury"}) {
+        harness->simulator().requestLevel(level, Simulator::StartEntry, fpVector2());
+        ASSERT_TRUE(harness->runUntilSettled(1000000)) << level;
+        harness->runSteps(2);
+        EXPECT_EQ(world().level->name, level);
+        EXPECT_EQ(face.gameOverScreen(), nullptr) << "gone at the update after the level start";
+    }
+    face.startConversation("crake_intro");
+    tap("pause");
+    harness->runSteps(5);
+    EXPECT_EQ(face.modal(), IngameInterface::Modal::Conversation);
+}
+
+} // namespace
+} // namespace zor

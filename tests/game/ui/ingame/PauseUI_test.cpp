@@ -1,0 +1,291 @@
+// The pause menu on the sample layout: options, self-destruct, main menu and continue, and
+// the three ability markers, over a World in a mine level with a player.
+
+#include "Framework/menu/ButtonMenuItem.h"
+#include "Framework/menu/SliderMenuItem.h"
+#include "Framework/core/math/Randomizer.h"
+#include "game/ui/widgets/ConfirmationMenu.h"
+#include "game/ui/options/LanguagesUI.h"
+#include "game/ui/options/OptionsUI.h"
+#include "game/ui/ingame/PauseUI.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/level/Level.h"
+#include "tests/game/ui/ScreenFixture.h"
+#include "tests/support/game/FixtureDefinitions.h"
+
+namespace zor {
+namespace {
+
+class PauseTest : public test::ScreenFixture {
+protected:
+    void SetUp() override {
+        test::ScreenFixture::SetUp();
+        test::loadFixtureDefinitions();
+        world.level = std::make_shared<Level>("mireth_1");
+        world.spawnPlayer();
+        connections.push_back(world.suicideRequested.connect(&requests, [](auto* out) { out->push_back("suicide"); }));
+        connections.push_back(world.quitRequested.connect(&requests, [](auto* out) { out->push_back("quit"); }));
+        connections.push_back(world.restartRequested.connect(&requests, [](auto* out) { out->push_back("restart"); }));
+    }
+    void TearDown() override {
+        connections.clear();
+        test::ScreenFixture::TearDown();
+    }
+    std::unique_ptr<PauseUI> make() {
+        auto screen = std::make_unique<PauseUI>(*components, *manager, world);
+        connections.push_back(screen->closedEvent.connect(&closings, [](int* count) { ++*count; }));
+        return screen;
+    }
+    std::unique_ptr<PauseUI> open() {
+        auto screen = make();
+        screen->open();
+        run(*screen, 0.5f);
+        return screen;
+    }
+    static ButtonMenuItem& button(const PauseUI& screen, const char* name) {
+        return *screen.root().findItemOf<ButtonMenuItem>(name);
+    }
+
+    Randomizer random = Randomizer::fromSeed(3);
+    World world{random};
+    std::vector<std::string> requests;
+    std::vector<EventConnection> connections;
+    int closings = 0;
+};
+
+TEST_F(PauseTest, OpeningHighlightsContinueAndDownWrapsToOptions) {
+    auto screen = open();
+    EXPECT_EQ(screen->current(), PauseUI::Continue);
+    EXPECT_TRUE(button(*screen, "button_continue").highlighted);
+    EXPECT_TRUE(press(*screen, "Key.Down"));
+    EXPECT_EQ(screen->current(), PauseUI::Options);
+    EXPECT_TRUE(button(*screen, "button_options").highlighted);
+    EXPECT_FALSE(button(*screen, "button_continue").highlighted);
+    press(*screen, "Key.Up");
+    EXPECT_EQ(screen->current(), PauseUI::Continue);
+}
+
+TEST_F(PauseTest, SelfDestructIsDisabledInTheTownAndWhileBusyAndSkipped) {
+    struct Case {
+        const char* level;
+        std::uint32_t busy;
+        bool disabled;
+    };
+    for (const Case& c : {Case{"mireth_1", 0, false}, Case{Level::TownName, 0, true}, Case{"mireth_1", 4, true}}) {
+        SCOPED_TRACE(std::string(c.level) + " busy " + std::to_string(c.busy));
+        world.level = std::make_shared<Level>(c.level);
+        world.player()->busyFlags = c.busy;
+        auto screen = open();
+        EXPECT_EQ(button(*screen, "button_self_destruct").disabled, c.disabled);
+        press(*screen, "Key.Down");
+        press(*screen, "Key.Down");
+        EXPECT_EQ(screen->current(), c.disabled ? PauseUI::MainMenu : PauseUI::SelfDestruct);
+        press(*screen, "Key.Up");
+        EXPECT_EQ(screen->current(), PauseUI::Options);
+    }
+}
+
+TEST_F(PauseTest, PauseAndCancelGoToTheOpenOptionsAndOtherwiseClose) {
+    auto screen = open();
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Return");
+    ASSERT_TRUE(screen->optionsOpen());
+    run(*screen, 0.5f);
+    press(*screen, "Key.P");
+    EXPECT_FALSE(screen->closing()) << "pause has no meaning in the options";
+    press(*screen, "Key.Return");
+    EXPECT_TRUE(screen->options().sliderEditing());
+    press(*screen, "Key.Escape");
+    EXPECT_TRUE(screen->optionsOpen()) << "the first cancel ends the slider editing";
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    EXPECT_FALSE(screen->optionsOpen());
+    EXPECT_FALSE(screen->closing());
+    EXPECT_EQ(closings, 0);
+
+    press(*screen, "Key.P");
+    EXPECT_TRUE(screen->closing());
+    run(*screen, 1.0f);
+    EXPECT_EQ(closings, 1);
+}
+
+TEST_F(PauseTest, NoKeepsTheMenuAndYesClosesItAndAsksForTheDeath) {
+    auto screen = open();
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Down");
+    ASSERT_EQ(screen->current(), PauseUI::SelfDestruct);
+    press(*screen, "Key.Return");
+    ASSERT_NE(screen->confirmation(), nullptr);
+    EXPECT_EQ(screen->confirmation()->selected(), 1) << "no is the default";
+    run(*screen, 0.5f);
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    EXPECT_EQ(screen->confirmation(), nullptr);
+    EXPECT_EQ(screen->current(), PauseUI::SelfDestruct);
+    EXPECT_TRUE(button(*screen, "button_self_destruct").highlighted);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(screen->closing());
+
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    press(*screen, "Key.Left");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    EXPECT_EQ(requests, std::vector<std::string>{"suicide"});
+    EXPECT_TRUE(screen->closing());
+    run(*screen, 1.0f);
+    EXPECT_EQ(closings, 1);
+}
+
+TEST_F(PauseTest, TheMainMenuQuitsAndInDemoModeRestartsTheDemo) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo);
+        requests.clear();
+        world.demo = demo;
+        auto screen = open();
+        EXPECT_EQ(textOf(*screen, "label_main_menu"), line(demo ? "ui_restart_demo" : "ui_main_menu"));
+        press(*screen, "Key.Up");
+        ASSERT_EQ(screen->current(), PauseUI::MainMenu);
+        press(*screen, "Key.Return");
+        ASSERT_NE(screen->confirmation(), nullptr);
+        EXPECT_EQ(textOf(*screen->confirmation(), "label_question"),
+                  line(demo ? "ui_confirm_restart_demo" : "ui_confirm_main_menu"));
+        EXPECT_EQ(screen->confirmation()->selected(), 1) << "no is the default";
+        run(*screen, 0.5f);
+        click(*screen->confirmation(), *screen->confirmation()->root().findItem("button_yes"));
+        EXPECT_EQ(requests, std::vector<std::string>{demo ? "restart" : "quit"});
+        EXPECT_EQ(screen->closing(), demo) << "leaving for the menu keeps the pause menu up while the game fades";
+    }
+}
+
+TEST_F(PauseTest, HoveringMovesTheHighlightButNotOntoADisabledButton) {
+    world.level = std::make_shared<Level>(Level::TownName);
+    auto screen = open();
+    ASSERT_TRUE(button(*screen, "button_self_destruct").disabled);
+    hover(*screen, button(*screen, "button_options"));
+    EXPECT_EQ(screen->current(), PauseUI::Options);
+    EXPECT_TRUE(button(*screen, "button_options").highlighted);
+    EXPECT_FALSE(button(*screen, "button_continue").highlighted);
+    hover(*screen, button(*screen, "button_self_destruct"));
+    EXPECT_EQ(screen->current(), PauseUI::Options);
+    hover(*screen, button(*screen, "button_main_menu"));
+    EXPECT_EQ(screen->current(), PauseUI::MainMenu);
+    EXPECT_FALSE(screen->closing());
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(PauseTest, TheSelfDestructQuestionNamesTheCave) {
+    world.level->isCave = true;
+    auto screen = open();
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Return");
+    ASSERT_NE(screen->confirmation(), nullptr);
+    EXPECT_EQ(textOf(*screen->confirmation(), "label_question"), line("ui_confirm_self_destruct_cave"));
+}
+
+TEST_F(PauseTest, AbilityMarkersFollowTheItemCountsWhileOpen) {
+    auto screen = open();
+    const char* const markers[] = {"indicator_run", "indicator_chargejump", "indicator_staticdash"};
+    const char* const items[] = {"enable_run", "enable_charge_jump", "enable_jump_double"};
+    for (const char* marker : markers) EXPECT_FALSE(screen->root().findItem(marker)->visible()) << marker;
+    for (int i = 0; i < 3; ++i) {
+        world.progress.items.counts[items[i]] = 1;
+        run(*screen, 0.1f);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(screen->root().findItem(markers[j])->visible(), j <= i) << markers[j];
+    }
+    world.progress.items.counts["enable_run"] = 0;
+    run(*screen, 0.1f);
+    EXPECT_FALSE(screen->root().findItem("indicator_run")->visible());
+}
+
+TEST_F(PauseTest, ALanguageChangedInTheOptionsRelabelsThePauseMenu) {
+    auto screen = open();
+    screen->options().languages().languageChanged = false;
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(localization->setLanguage("de"));
+    screen->options().languages().languageChanged = true;
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    ASSERT_FALSE(screen->optionsOpen());
+    EXPECT_EQ(textOf(*screen, "label_title"), "Pause");
+    EXPECT_EQ(textOf(*screen, "label_main_menu"), "Hauptmenü");
+}
+
+// The pause menu stays drawn behind the options and the languages screen: it changes its
+// texts with them, and keeps them when the languages screen is opened again and left
+// without a choice.
+TEST_F(PauseTest, ALanguageChosenBehindThePauseMenuRelabelsItAtOnce) {
+    auto screen = open();
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(screen->optionsOpen());
+    OptionsUI& options = screen->options();
+    press(*screen, "Key.Up");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(options.languagesOpen());
+    press(*screen, "Key.Right");
+    press(*screen, "Key.Return");
+    ASSERT_EQ(localization->currentLanguage(), "de");
+    run(*screen, 1.0f / 30.0f);
+    EXPECT_EQ(textOf(*screen, "label_title"), "Pause");
+    EXPECT_EQ(textOf(*screen, "label_main_menu"), "Hauptmenü");
+    EXPECT_EQ(textOf(options, "label_title"), "Optionen");
+
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    ASSERT_FALSE(options.languagesOpen());
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(options.languagesOpen()) << "opened again";
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    ASSERT_FALSE(screen->optionsOpen());
+    EXPECT_EQ(textOf(*screen, "label_title"), "Pause");
+    EXPECT_EQ(textOf(*screen, "label_main_menu"), "Hauptmenü");
+}
+
+// Walks over buttons that cannot take the focus end after one round, keeping the focus.
+TEST_F(PauseTest, WalksEndWhenNoButtonCanTakeTheFocus) {
+    auto screen = open();
+    for (const char* name : {"button_options", "button_self_destruct", "button_main_menu", "button_continue"})
+        button(*screen, name).disabled = true;
+    for (const char* key : {"Key.Down", "Key.Up"}) {
+        EXPECT_TRUE(press(*screen, key));
+        EXPECT_EQ(screen->current(), PauseUI::Continue);
+    }
+    screen->select(0);
+    EXPECT_EQ(screen->current(), PauseUI::Continue);
+}
+
+TEST_F(PauseTest, ClosingWithTheOptionsOpenAppliesThemAndReopeningStartsAfresh) {
+    auto screen = open();
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    press(*screen, "Key.Return");
+    press(*screen, "Key.Right");
+    ASSERT_TRUE(screen->options().changed());
+    screen->close();
+    EXPECT_FALSE(screen->optionsOpen());
+    EXPECT_FALSE(screen->options().changed()) << "stored and written";
+    run(*screen, 1.0f);
+    EXPECT_EQ(closings, 1);
+
+    screen->open();
+    run(*screen, 0.5f);
+    EXPECT_FALSE(screen->closing());
+    EXPECT_TRUE(press(*screen, "Key.Escape"));
+    run(*screen, 1.0f);
+    EXPECT_EQ(closings, 2);
+}
+
+} // namespace
+} // namespace zor

@@ -1,0 +1,226 @@
+// The status display on the sample layout and player: bar values as the simulation pushes
+// them every step, glows, the prompt above the player and the World's reset.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Framework/core/math/Randomizer.h"
+#include "Framework/graphics/sprite/Sprite.h"
+#include "game/ui/widgets/Indicator.h"
+#include "game/ui/ingame/StatusUI.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "tests/game/ui/InterfaceFixture.h"
+#include "tests/support/allocations/CountingAllocator.h"
+
+namespace zor {
+namespace {
+
+constexpr float Step = 1.0f / 60.0f;
+
+class StatusDisplayTest : public test::InterfaceFixture {
+protected:
+    StatusDisplayTest() : world(random) {
+        world.level = std::make_shared<Level>();
+        player = world.spawnPlayer();
+        status = std::make_unique<StatusUI>(*ui, *components, world);
+    }
+    // One simulation step: the value pushed, then the display's update.
+    void step(float health, float water = 5.0f, float light = 4.0f) {
+        status->setHealth(health, 8.0f);
+        status->setWater(water, 5.0f);
+        status->setLight(light, 6.0f);
+        UpdateRecord record;
+        record.stepLength = Step;
+        status->update(record);
+    }
+    void steps(float seconds, float health) {
+        for (int i = 0; i < static_cast<int>(seconds / Step + 0.5f); ++i) step(health);
+    }
+    const Sprite& fill(int bar) const { return *status->bar(bar).bar->node()->findVisibleChild(); }
+    int glow(int bar) const { return status->bar(bar).glowMode; }
+
+    Randomizer random{3, 4};
+    World world;
+    ActorObject* player = nullptr;
+    std::unique_ptr<StatusUI> status;
+};
+
+TEST_F(StatusDisplayTest, FallingHealthFlashesHalfASecondAndDropsAtOnce) {
+    steps(0.1f, 3.0f);
+    EXPECT_FLOAT_EQ(fill(StatusUI::Health).crop().w, 3.0f / 8.0f);
+    step(2.0f);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowFlash);
+    EXPECT_FLOAT_EQ(status->shown(StatusUI::Health), 2.0f);
+    EXPECT_FLOAT_EQ(fill(StatusUI::Health).crop().w, 2.0f / 8.0f);
+    steps(0.45f, 2.0f);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowFlash);
+    steps(0.05f, 2.0f);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowOff);
+    EXPECT_FALSE(status->bar(StatusUI::Health).glow->node()->findVisibleChild()->enabled()) << "hidden";
+}
+
+TEST_F(StatusDisplayTest, RisingHealthFillsAtAUnitASecondWithAPulseThatFades) {
+    steps(0.1f, 2.0f);
+    step(3.0f);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowRising);
+    EXPECT_TRUE(status->bar(StatusUI::Health).pulse);
+    steps(0.5f, 3.0f);
+    EXPECT_NEAR(status->shown(StatusUI::Health), 2.5f + Step, 0.02f);
+    EXPECT_NEAR(fill(StatusUI::Health).crop().w, status->shown(StatusUI::Health) / 8.0f, 1e-5f);
+    const Sprite& end = *status->bar(StatusUI::Health).glowRight->node();
+    const Sprite& band = *status->bar(StatusUI::Health).glow->node();
+    EXPECT_GT(end.localState().x, band.localState().x) << "the end piece travels with the fill";
+    steps(0.55f, 3.0f);
+    EXPECT_FLOAT_EQ(status->shown(StatusUI::Health), 3.0f);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowFading);
+    steps(0.2f, 3.0f);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowOff);
+}
+
+TEST_F(StatusDisplayTest, HealthSteadyAtOneFlashesEveryHalfSecond) {
+    steps(0.1f, 1.0f);
+    int flashes = 0;
+    int before = glow(StatusUI::Health);
+    for (int i = 0; i < 120; ++i) {
+        step(1.0f);
+        if (glow(StatusUI::Health) == StatusUI::GlowFlash && before != StatusUI::GlowFlash) ++flashes;
+        before = glow(StatusUI::Health);
+    }
+    EXPECT_EQ(flashes, 4) << "two seconds";
+}
+
+TEST_F(StatusDisplayTest, WaterWithoutCapacityIsHiddenAndDoesNotFlash) {
+    status->setWater(0.0f, 0.0f);
+    status->update(UpdateRecord());
+    status->setWater(0.0f, 0.0f);
+    for (const AbstractMenuItem* item : {status->bar(StatusUI::Water).bar, status->bar(StatusUI::Water).background,
+                                         status->bar(StatusUI::Water).icon}) {
+        EXPECT_FALSE(item->node()->enabled()) << item->name();
+    }
+    status->flashBar(StatusUI::Water);
+    EXPECT_EQ(glow(StatusUI::Water), StatusUI::GlowOff);
+    status->flashBar(StatusUI::Health);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowFlash);
+}
+
+TEST_F(StatusDisplayTest, LightBelowZeroShowsZeroAndTheBarEmptiesFromItsLeft) {
+    step(8.0f, 5.0f, 3.0f);
+    EXPECT_FLOAT_EQ(fill(StatusUI::Light).crop().x, 0.5f);
+    EXPECT_FLOAT_EQ(fill(StatusUI::Light).crop().w, 0.5f);
+    step(8.0f, 5.0f, -2.0f);
+    EXPECT_EQ(status->shown(StatusUI::Light), 0.0f);
+    EXPECT_FLOAT_EQ(fill(StatusUI::Light).crop().x, 1.0f);
+    EXPECT_FLOAT_EQ(fill(StatusUI::Light).crop().w, 0.0f);
+}
+
+TEST_F(StatusDisplayTest, PromptAskedOnceFadesOutAskedEveryStepStaysAskedAgainFadesIn) {
+    step(8.0f);
+    status->showIndicator("activate", "");
+    step(8.0f);
+    ASSERT_TRUE(status->currentIndicator());
+    const std::shared_ptr<Indicator> prompt = status->currentIndicator();
+    EXPECT_FLOAT_EQ(prompt->alpha, 1.0f);
+    step(8.0f);
+    EXPECT_NEAR(prompt->alpha, 1.0f - Step / 0.15f, 1e-4f);
+    steps(0.15f, 8.0f);
+    EXPECT_FALSE(status->currentIndicator()) << "gone after 0.15 s";
+    for (int i = 0; i < 30; ++i) {
+        status->showIndicator("activate", "other label");
+        step(8.0f);
+        if (i == 0) {
+            EXPECT_NEAR(prompt->alpha, Step / 0.15f, 0.05f) << "fading in from nothing";
+        }
+    }
+    EXPECT_EQ(status->currentIndicator(), prompt) << "the cached prompt, with its first label";
+    EXPECT_FLOAT_EQ(prompt->alpha, 1.0f);
+    const fpVector2 above = player->getPosition() - world.camera.getTopLeft();
+    EXPECT_FLOAT_EQ(prompt->x, above.x);
+    EXPECT_FLOAT_EQ(prompt->y, above.y - 50.0f);
+}
+
+TEST_F(StatusDisplayTest, WithoutALevelTheUpdateChangesNothing) {
+    world.level.reset();
+    status->setHealth(5.0f, 8.0f);
+    UpdateRecord record;
+    record.stepLength = Step;
+    status->update(record);
+    EXPECT_TRUE(status->resetPending());
+    EXPECT_EQ(fill(StatusUI::Health).crop().w, 1.0f) << "no fill drawn yet";
+}
+
+TEST_F(StatusDisplayTest, WorldResetPulsesTheLightIconByTheLampTimeUsed) {
+    world.level->atSurface = true;
+    ActorDefinition& definition = const_cast<ActorDefinition&>(player->definition());
+    const bool refills = definition.autoRefillLight;
+    const float lampTime = definition.lightTime;
+    definition.autoRefillLight = true;
+    player->lightTime = lampTime / 2.0f;
+    status->onWorldReset();
+    EXPECT_FLOAT_EQ(status->lightPulseTime(), 2.0f);
+    definition.lightTime = 0.0f;
+    status->onWorldReset();
+    EXPECT_EQ(status->lightPulseTime(), 0.0f) << "no lamp time gives no pulse";
+    definition.lightTime = lampTime;
+    definition.autoRefillLight = refills;
+    EXPECT_TRUE(status->resetPending());
+}
+
+TEST_F(StatusDisplayTest, GearShowsTheSelectedWeaponAndTool) {
+    player->weaponIndex = 0;
+    step(8.0f);
+    EXPECT_FALSE(status->root().findItem("label_gear_weapon")->visible()) << "fists show no slot";
+    player->weaponIndex = 1;
+    step(8.0f);
+    EXPECT_TRUE(status->root().findItem("label_gear_weapon")->visible());
+}
+
+// The count of a tool's items stands beside its slot; it never floats beside a hidden slot
+// nor shows on a crossed-out one, where building is not allowed.
+TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
+    struct Case {
+        const char* name;
+        int tool;  // lamp 0, ladder 1, dynamite 4
+        std::vector<std::pair<const char*, int>> owned;
+        bool noBuilding;
+        bool slot, counter, crossed;
+    };
+    const Case cases[] = {
+        {"ladders in the mine", 1, {{"ladder", 2}}, false, true, true, false},
+        {"ladders in the town", 1, {{"ladder", 2}}, true, true, false, true},
+        {"dynamite in the town", 4, {{"dynamite", 3}}, true, true, true, false},
+        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.progress.items.counts.clear();
+        for (const auto& [item, count] : c.owned) world.progress.items.counts[item] = count;
+        world.level->disableBuilding = c.noBuilding;
+        status = std::make_unique<StatusUI>(*ui, *components, world);
+        player->toolIndex = c.tool;
+        step(8.0f);
+        EXPECT_EQ(status->root().findItem("label_gear_tools")->visible(), c.slot);
+        EXPECT_EQ(status->root().findItem("label_toolcounter")->visible(), c.counter);
+        EXPECT_EQ(status->root().findItem("label_gear_disabled")->visible(), c.crossed);
+    }
+}
+
+TEST_F(StatusDisplayTest, WarmUpdateWithACachedPromptAllocatesNothing) {
+    for (int i = 0; i < 40; ++i) {
+        status->showIndicator("activate", "");
+        step(4.0f + static_cast<float>(i % 3));
+    }
+    const std::string buttons = "activate", label;
+    test::countedAllocations = 0;
+    test::countingAllocations = true;
+    for (int i = 0; i < 30; ++i) {
+        status->showIndicator(buttons, label);
+        step(4.0f + static_cast<float>(i % 3));
+    }
+    test::countingAllocations = false;
+    EXPECT_EQ(test::countedAllocations.load(), 0);
+}
+
+} // namespace
+} // namespace zor

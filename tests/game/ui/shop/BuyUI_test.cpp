@@ -1,0 +1,326 @@
+// The shop screen on the sample layouts with small shops of the tests' own: its rows and
+// page dots, keys, refusals, purchases with and without confirmation, floating money
+// changes, the new-goods hint and closing.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Framework/menu/AccordionMenuItem.h"
+#include "Framework/store/AchievementStore.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "game/ui/widgets/ConfirmationMenu.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/ingame/ScreenMessages.h"
+#include "game/ui/ingame/UpperTalkUI.h"
+#include "game/ui/shop/BuyUI.h"
+#include "game/ui/shop/CommonBuyUIEntry.h"
+#include "tests/game/ui/shop/ShopFixture.h"
+#include "tests/support/game/ActingUserInterface.h"
+
+namespace zor::test {
+namespace {
+
+class BuyUITest : public ShopFixture {
+protected:
+    BuyUITest() {
+        for (const char* name : {"menu_up:Key.Up", "menu_down:Key.Down", "menu_left:Key.Left", "menu_right:Key.Right"}) {
+            const std::string binding(name);
+            input.bind(binding.substr(0, binding.find(':')), binding.substr(binding.find(':') + 1));
+        }
+        listen(world);
+    }
+
+    void listen(World& target) {
+        connections.push_back(target.itemGained.connect(&events, [](std::vector<std::string>* out, const std::string& name) {
+            out->push_back("gained " + name);
+        }));
+        connections.push_back(target.saveRequested.connect(&events, [](std::vector<std::string>* out) {
+            out->push_back("save");
+        }));
+    }
+
+    std::unique_ptr<BuyUI> open(const std::string& shop, World* target = nullptr) {
+        auto screen = BuyUI::open(shop, target ? *target : world, *components, *ui, messages);
+        if (screen) {
+            connections.push_back(screen->closedEvent.connect(&events, [](std::vector<std::string>* out) {
+                out->push_back("closed");
+            }));
+        }
+        return screen;
+    }
+    bool key(BuyUI& screen, const char* name) {
+        return press(name, [&](InputState& state) { return screen.handleInput(state); });
+    }
+    static std::vector<std::string> names(const BuyUI& screen) {
+        std::vector<std::string> out;
+        for (const CommonBuyUIEntry* entry : screen.entries()) out.push_back(entry->getItemName());
+        return out;
+    }
+    static bool spoke(const BuyUI& screen, const std::string& lineId) {
+        const LabelMenuItem* box = screen.talkBox().textBox();
+        return box && box->textMesh() && box->textMesh()->text.find(localLine(lineId)) != std::string::npos;
+    }
+    // Selects the row and presses accept.
+    void accept(BuyUI& screen, int row) {
+        screen.accordion().select(row);
+        key(screen, "Key.Return");
+    }
+
+    // The floating texts shown, with their styles.
+    std::vector<std::pair<std::string, int>> floats() const {
+        std::vector<std::pair<std::string, int>> out;
+        for (const ScreenMessage& message : messages.messages()) out.emplace_back(message.text->text, message.style);
+        return out;
+    }
+
+    ScreenMessages messages{*components, [] { return nullptr; }};
+    std::vector<std::string> events;
+    std::vector<EventConnection> connections;
+};
+
+TEST_F(BuyUITest, AnUnknownShopOpensNothingWithOneWarning) {
+    warnings.clear();
+    EXPECT_EQ(open("no_such_shop"), nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no_such_shop"), std::string::npos);
+}
+
+TEST_F(BuyUITest, RowsFollowTheShopAndDotsShowOnlyForSeveralPages) {
+    auto one = open("test_one");
+    EXPECT_EQ(names(*one), (std::vector<std::string>{"test_tiers", "test_first"}))
+        << "the hidden and the too high upgrades are left out, a group is one row";
+    EXPECT_TRUE(one->pageDots().empty());
+    EXPECT_EQ(one->accordion().selected(), 0);
+    auto five = open("test_five");
+    EXPECT_EQ(names(*five), (std::vector<std::string>{"hp", "test_tiers", "test_first", "test_free", "test_locked"}));
+    ASSERT_EQ(five->pageDots().size(), 2u);
+    const Sprite& first = *five->pageDots()[0];
+    EXPECT_EQ(static_cast<int>(first.currentFrame()), first.getAnimationFirstFrame("active"));
+    EXPECT_LT(five->pageDots()[0]->localState().x, five->pageDots()[1]->localState().x);
+    const auto* title = five->root().findItemOf<LabelMenuItem>("label_shoptitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textMesh()->text, localLine("ui_shoptitle_brannoc"));
+}
+
+TEST_F(BuyUITest, KeysMoveTheSelectionAndThePages) {
+    auto screen = open("test_six");
+    EXPECT_TRUE(key(*screen, "Key.Up")) << "taken also when nothing changes";
+    EXPECT_EQ(screen->accordion().selected(), 0);
+    key(*screen, "Key.Down");
+    EXPECT_EQ(screen->accordion().selected(), 1);
+    key(*screen, "Key.Right");
+    EXPECT_EQ(screen->accordion().page(), 1);
+    EXPECT_EQ(screen->accordion().selected(), 5) << "moved by a page";
+    key(*screen, "Key.Right");
+    EXPECT_EQ(screen->accordion().page(), 1) << "no third page";
+    key(*screen, "Key.Left");
+    EXPECT_EQ(screen->accordion().selected(), 1);
+}
+
+TEST_F(BuyUITest, RefusalsComeInOrderMaxedLockedTooExpensive) {
+    setHealth(10.0f, 10.0f);
+    world.progress.cash = 0;
+    auto screen = open("test_five");
+    const struct {
+        int row;
+        const char* line;
+    } cases[] = {
+        {0, "buy_failed_full_brannoc"},          // full health, and no cash either
+        {4, "buy_failed_locked_brannoc"},        // locked and too expensive
+        {1, "buy_failed_too_expensive_brannoc"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        accept(*screen, row.row);
+        EXPECT_TRUE(spoke(*screen, row.line));
+        EXPECT_EQ(screen->confirmation(), nullptr);
+    }
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
+    setHealth(20.0f, 10.0f);
+    world.progress.cash = 100;
+    auto screen = open("test_five");
+    accept(*screen, 0);
+    EXPECT_EQ(screen->confirmation(), nullptr);
+    EXPECT_EQ(world.progress.cash, 50);
+    EXPECT_FLOAT_EQ(player->hitPoints, 20.0f);
+
+    for (const std::vector<const char*>& answer : {std::vector<const char*>{"Key.Escape"}, {"Key.Right", "Key.Return"}}) {
+        SCOPED_TRACE(answer.front());
+        accept(*screen, 1);
+        ASSERT_NE(screen->confirmation(), nullptr);
+        EXPECT_EQ(screen->confirmation()->selected(), 0) << "a purchase is asked with yes highlighted";
+        for (const char* k : answer) key(*screen, k);
+        run(*screen, 0.6f);
+        EXPECT_EQ(screen->confirmation(), nullptr) << "dropped after the answer";
+        EXPECT_EQ(world.progress.cash, 50);
+        EXPECT_EQ(itemCount("test_tiers", world.progress.items), 0);
+    }
+
+    accept(*screen, 1);
+    ASSERT_NE(screen->confirmation(), nullptr);
+    key(*screen, "Key.Return");
+    run(*screen, 0.6f);
+    EXPECT_EQ(world.progress.cash, 40);
+    EXPECT_EQ(itemCount("test_tiers", world.progress.items), 1);
+    EXPECT_EQ(screen->glowEntry(), screen->entries()[1]) << "the row glows in, not yet maxed";
+    EXPECT_EQ(events, (std::vector<std::string>{"gained hp", "gained test_tiers"})) << "item names, not titles";
+    EXPECT_EQ(screen->entries()[1]->getCost().cash, 20) << "rows show the next tier";
+}
+
+TEST_F(BuyUITest, ARefusalGivesWayToTheDescriptionOnceTheSameRowIsBought) {
+    world.progress.cash = 0;
+    auto screen = open("test_six");
+    accept(*screen, 5);
+    ASSERT_TRUE(spoke(*screen, "buy_failed_too_expensive_wenna"));
+    world.progress.cash = 10;
+    accept(*screen, 5);
+    EXPECT_EQ(itemCount("test_pack", world.progress.items), 1);
+    EXPECT_FALSE(spoke(*screen, "buy_failed_too_expensive_wenna")) << "the refusal outlived the purchase";
+    EXPECT_TRUE(spoke(*screen, "item_lamp_desc"));
+}
+
+TEST_F(BuyUITest, UpgradesCountTowardsTheShopkeepersCounterConsumablesDoNot) {
+    loadAchievementDefinitions();
+    AchievementCounter* counter = localAchievements().findCounter("cntr_buy_from_wenna");
+    ASSERT_NE(counter, nullptr);
+    const std::int32_t before = counter->value;
+    world.progress.cash = 100;
+    auto screen = open("test_six");
+    accept(*screen, 5); // a consumable
+    EXPECT_EQ(counter->value, before);
+    accept(*screen, 1);
+    key(*screen, "Key.Return");
+    run(*screen, 0.6f);
+    EXPECT_EQ(itemCount("test_first", world.progress.items), 1);
+    EXPECT_EQ(counter->value, before + 1);
+}
+
+TEST_F(BuyUITest, CashChangesFloatBothWaysOrbsOnlyLossesAndTheFirstUpdateNothing) {
+    world.progress.cash = 100;
+    world.progress.orbs = 10;
+    auto screen = open("test_one");
+    run(*screen, 0.1f);
+    EXPECT_TRUE(floats().empty());
+    world.progress.cash += 25;
+    run(*screen, 0.1f);
+    world.progress.cash -= 25;
+    world.progress.orbs += 3;
+    run(*screen, 0.1f);
+    world.progress.orbs -= 2;
+    run(*screen, 0.1f);
+    EXPECT_EQ(floats(), (std::vector<std::pair<std::string, int>>{{"+25", ScreenMessage::Gain},
+                                                                   {"-25", ScreenMessage::Loss},
+                                                                   {"-2", ScreenMessage::Loss}}));
+    const auto* label = screen->root().findItemOf<LabelMenuItem>("label_cash");
+    const fpRect cash = label->getHitBounds();
+    const fpRect number = label->getTextBounds();
+    const fpRect gain = messages.messages()[0].text->bounds;
+    EXPECT_NEAR(gain.x + gain.w, cash.x + number.x + number.w, 1.0f) << "ends where the number ends";
+    EXPECT_GT(gain.y + gain.h, cash.y);
+    EXPECT_LT(gain.y, cash.y + cash.h);
+    EXPECT_EQ(screen->root().findItemOf<LabelMenuItem>("label_orbs")->textMesh()->text, "11");
+}
+
+TEST_F(BuyUITest, CashAtTheEndsOf32BitsShowsAndFloatsItsWholeChange) {
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t before, after;
+        const char* floated;
+    };
+    const Case cases[] = {
+        {Most, Least, "-4294967295"},
+        {Least, Most, "+4294967295"},
+        {Most, Most - 1, "-1"},
+        {-2, Most, "+2147483649"},
+        {0, Least, "-2147483648"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " to " + std::to_string(c.after));
+        messages.clearMessages();
+        world.progress.cash = c.before;
+        auto screen = open("test_one");
+        run(*screen, 0.1f);
+        EXPECT_TRUE(floats().empty()) << "the first update floats nothing";
+        world.progress.cash = c.after;
+        run(*screen, 0.1f);
+        const auto* label = screen->root().findItemOf<LabelMenuItem>("label_cash");
+        EXPECT_EQ(label->textMesh()->text, std::to_string(c.after));
+        ASSERT_EQ(floats().size(), 1u);
+        EXPECT_EQ(floats()[0].first, c.floated);
+    }
+}
+
+TEST_F(BuyUITest, ANewRowOnALaterPageGlowsUntilThatPageIsReached) {
+    auto six = open("test_six");
+    EXPECT_EQ(six->lastNewPage(), 1);
+    ASSERT_NE(six->newGlowItem(), nullptr);
+    EXPECT_TRUE(six->newGlowItem()->visible());
+    key(*six, "Key.Right");
+    EXPECT_FALSE(six->newGlowItem()->visible());
+
+    auto one = open("test_one");
+    EXPECT_EQ(one->lastNewPage(), 0);
+    EXPECT_FALSE(one->newGlowItem()->visible()) << "new rows on the first page only";
+}
+
+TEST_F(BuyUITest, ClosingAfterAPurchaseAsksForASaveBeforeReportingClosed) {
+    world.progress.cash = 100;
+    for (const bool buy : {false, true}) {
+        SCOPED_TRACE(buy);
+        events.clear();
+        auto screen = open("test_six");
+        if (buy) accept(*screen, 5); // a consumable: at once
+        key(*screen, "Key.Escape");
+        EXPECT_EQ(screen->root().stateIndex(), SwitchMenuItem::Outro);
+        run(*screen, 1.0f);
+        const std::vector<std::string> expected =
+            buy ? std::vector<std::string>{"gained test_pack", "save", "closed"} : std::vector<std::string>{"closed"};
+        EXPECT_EQ(events, expected);
+    }
+}
+
+TEST_F(BuyUITest, AShopWithoutRowsSelectsNothingAcceptsNothingAndCloses) {
+    auto screen = open("test_empty");
+    EXPECT_TRUE(screen->entries().empty());
+    EXPECT_EQ(screen->accordion().selected(), -1);
+    EXPECT_TRUE(key(*screen, "Key.Return"));
+    EXPECT_TRUE(key(*screen, "Key.Down"));
+    EXPECT_EQ(screen->confirmation(), nullptr);
+    key(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+}
+
+TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheGamesOwnPurchaseDoes) {
+    Randomizer otherRandom{1, 2};
+    World other{otherRandom};
+    other.spawnPlayer();
+    for (World* target : {&world, &other}) {
+        target->progress.cash = 30;
+        target->progress.orbs = 4;
+        target->progress.items.counts["test_tiers"] = 1;
+    }
+    auto screen = open("test_one");
+    accept(*screen, 0);
+    key(*screen, "Key.Return");
+    run(*screen, 0.6f);
+    std::vector<std::string> shopEvents = events;
+    events.clear();
+    listen(other);
+    ASSERT_TRUE(buyUpgrade(other, "test_tiers"));
+    EXPECT_EQ(world.progress.cash, other.progress.cash);
+    EXPECT_EQ(world.progress.orbs, other.progress.orbs);
+    EXPECT_EQ(world.progress.items.counts, other.progress.items.counts);
+    EXPECT_EQ(shopEvents, std::vector<std::string>{"gained test_tiers"});
+    EXPECT_EQ(events, (std::vector<std::string>{"gained test_tiers", "save"})) << "the shop saves when it closes";
+}
+
+} // namespace
+} // namespace zor::test
