@@ -1,7 +1,8 @@
 #pragma once
 // What a shop offers a player, as its screen lists it: the upgrade groups of the shop
-// definition cut to what the player may see, and whether an upgrade shown is locked.
-// The screen and the headless game ask the same rules.
+// definition cut to what the player may see, whether an upgrade shown is locked, and the
+// health refill of a shop that restocks health. The screen and the headless game ask the
+// same rules.
 
 #include "game/definitions/ShopDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
@@ -14,6 +15,7 @@
 
 namespace zor {
 
+class ActorObject;
 struct PlayerProgress;
 
 using UpgradeGroup = std::vector<std::shared_ptr<const UpgradeDefinition>>;
@@ -29,5 +31,13 @@ std::vector<UpgradeGroup> shopStock(const ShopDefinition& shop, const PlayerProg
 
 // The unlocking upgrade is held fewer times than its count asks.
 bool upgradeLocked(const UpgradeDefinition& upgrade, const ItemCountMap& items);
+
+// The health refill: five cash a missing hit point, a fraction rounded up, at least one
+// cash; nothing (0) for a player at or above its maximum health.
+constexpr std::int32_t CashPerHitPoint = 5;
+std::int32_t healthRefillCost(const ActorObject& player);
+// A player who cannot pay it all gets what the cash buys; a refill at full health or
+// without cash changes nothing.
+void buyHealthRefill(ActorObject& player, PlayerProgress& progress);
 
 } // namespace zor
