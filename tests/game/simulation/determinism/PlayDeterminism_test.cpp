@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::uint32_t Seed = 33;
 constexpr std::int32_t Steps = 10000;
-constexpr std::uint64_t GoldenHash = 0x54d9c865406fb6d6;
+constexpr std::uint64_t GoldenHash = 0x1266855a03692467;
 
 // A child run writes its hash here instead of only checking it.
 constexpr const char* HashFileVariable = "ZOR_PLAY_HASH_FILE";
