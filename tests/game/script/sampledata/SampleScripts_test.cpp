@@ -206,7 +206,7 @@ TEST(SampleScripts, TheHiddenPocketShakesRumblesAndShowsItsBanner) {
     EXPECT_GT(harness->world().shake.remaining, 0.0f);
     const auto& cues = harness->recordings().cues;
     EXPECT_TRUE(std::any_of(cues.begin(), cues.end(), [](const CuePlay& cue) { return cue.cue == "fallblock_rumble"; }));
-    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner pocket_found banner_pocket ").size(), 1u);
+    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner banner_quest banner_pocket ").size(), 1u);
 }
 
 // With the pass owned the tube is marked and signed; Wenna strolls near it either way.
