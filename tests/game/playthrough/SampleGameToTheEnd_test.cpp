@@ -27,6 +27,7 @@
 #include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScriptedPlay.h"
 #include "tests/support/script/ScriptHarnessPorts.h"
 
 #include <gtest/gtest.h>
@@ -75,14 +76,10 @@ class SampleGameToTheEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         initFileSystem("BundlePC");
-        HarnessOptions options(Seed, "");
-        options.sampleData = true;
-        options.withSession = true;
+        // Started where the program starts a fresh claim, with the screens answering.
+        HarnessOptions options = test::scriptedPlayOptions(Seed);
+        options.startLevel = "";
         options.loadSession = true;
-        options.gameRules = true;
-        options.saveFiles = true;
-        options.gameMovement = true;
-        options.gameContacts = true;
         options.actingScreens = true;
         options.ports = &test::withLevelScripts;
         harness = std::make_unique<GameHarness>(options);
