@@ -10,7 +10,7 @@
 #include "fuzz/support/FuzzFolders.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/GameSessionFile.h"
-#include "game/ui/TimePlayed.h"
+#include "game/ui/frontend/TimePlayed.h"
 
 #include <cstdint>
 #include <filesystem>

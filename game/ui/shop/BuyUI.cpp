@@ -17,7 +17,7 @@
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ShopDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
-#include "game/simulation/rules/ExperienceLevels.h"
+#include "game/simulation/rules/ShopStock.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/widgets/MenuScreens.h"
@@ -38,11 +38,6 @@ AccordionMenuItem& requireAccordion(const SwitchMenuItem& root) {
     auto* accordion = root.findItemOf<AccordionMenuItem>("accordion_items");
     if (!accordion) throw CheckReleaseError(std::string("Layout '") + BuyUI::Layout + "' has no 'accordion_items'");
     return *accordion;
-}
-
-bool unhidden(const UpgradeDefinition& upgrade, const World& world) {
-    return upgrade.unhiddenByUpgrade.empty() ||
-           holdsRequiredCount(upgrade.unhiddenByUpgrade, upgrade.unhiddenByTier, world.progress.items);
 }
 
 } // namespace
@@ -101,19 +96,8 @@ BuyUI::~BuyUI() {
 }
 
 void BuyUI::addUpgradeEntries(const ShopDefinition& shop) {
-    const std::int32_t level = experienceLevelFor(experienceTable(), m_world->progress.experience).index;
-    for (const std::vector<std::string>& group : shop.upgradeGroups) {
-        std::vector<std::shared_ptr<const UpgradeDefinition>> kept;
-        for (const std::string& name : group) {
-            const std::shared_ptr<const UpgradeDefinition> upgrade = findUpgradeDefinitionOrNull(name);
-            // An unknown name ends its group.
-            if (!upgrade) break;
-            if (unhidden(*upgrade, *m_world) && level >= upgrade->levelRequired) kept.push_back(upgrade);
-        }
-        if (!kept.empty()) {
-            addEntry(std::make_unique<UpgradeEntry>(std::move(kept), gameContext(), *m_spriteManager, *m_world));
-        }
-    }
+    for (UpgradeGroup& group : shopStock(shop, m_world->progress))
+        addEntry(std::make_unique<UpgradeEntry>(std::move(group), gameContext(), *m_spriteManager, *m_world));
 }
 
 void BuyUI::addEntry(std::unique_ptr<CommonBuyUIEntry> entry) {

@@ -10,8 +10,6 @@ namespace zor {
 
 class HpEntry : public CommonBuyUIEntry {
 public:
-    static constexpr std::int32_t CashPerHitPoint = 5;
-
     HpEntry(SystemComponents& gameContext, ISpriteManager& spriteManager, World& world);
 
     std::string getTitle() const override;

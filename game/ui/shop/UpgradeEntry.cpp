@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/simulation/rules/ShopStock.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/world/World.h"
 
 namespace zor {
-
-bool holdsRequiredCount(const std::string& upgrade, std::int32_t count, const ItemCountMap& items) {
-    if (count == 0) {
-        const auto required = findUpgradeDefinitionOrNull(upgrade);
-        count = required ? required->limit : 0;
-    }
-    return hasItemAmount(upgrade, items, count);
-}
 
 UpgradeEntry::UpgradeEntry(std::vector<std::shared_ptr<const UpgradeDefinition>> upgrades,
                            SystemComponents& gameContext, ISpriteManager& spriteManager, World& world)
@@ -58,10 +51,7 @@ std::string UpgradeEntry::getAmountText() const {
     return std::to_string(owned()) + " / " + std::to_string(upgrade().limit);
 }
 
-bool UpgradeEntry::isLocked() const {
-    const std::string& unlocking = upgrade().unlockedByUpgrade;
-    return !unlocking.empty() && !holdsRequiredCount(unlocking, upgrade().unlockedByTier, world().progress.items);
-}
+bool UpgradeEntry::isLocked() const { return upgradeLocked(upgrade(), world().progress.items); }
 
 bool UpgradeEntry::isMaxed() const { return owned() >= upgrade().limit; }
 bool UpgradeEntry::isConsumable() const { return upgrade().consumable; }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/definitions/UpgradeDefinition.h"
-#include "game/world/progress/ItemCountMap.h"
 #include "game/ui/shop/CommonBuyUIEntry.h"
 
 namespace zor {
@@ -46,9 +45,5 @@ private:
     std::size_t m_current = 0;
     bool m_isNew = false;
 };
-
-// The player holds at least `count` of the upgrade, or for a count of 0 its limit (the
-// rule of "UnhiddenBy" and "UnlockedBy"). An unknown upgrade's limit counts as 0.
-bool holdsRequiredCount(const std::string& upgrade, std::int32_t count, const ItemCountMap& items);
 
 } // namespace zor

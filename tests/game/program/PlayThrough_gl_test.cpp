@@ -174,9 +174,6 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     keepScreen(game, "pause");
     pressKeys({"Return"});
-    // Wenna offers her goods from the first experience level on: the debug experience
-    // takes the fresh player there.
-    sendCommand({"-debug", "game", "exp"});
     // Wenna stands a few steps to the right of the arrival; her talk ends in her shop.
     holdKey("Right", 400ms);
     ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Opened screen message_continue")) << failureText();
@@ -184,24 +181,11 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
     keepScreen(game, "shop");
 
-    // Browsing down to her lamps; a fresh player cannot pay for them, and Wenna says so.
+    // Browsing down to her lamps; a fresh player cannot pay for them yet, and Wenna says so.
     pressKeys({"Down"});
     keepChange(game, "shop-browse");
     pressKeys({"Return"});
     keepChange(game, "shop-refusal");
-    // With the debug cash the lamps are bought at once.
-    sendCommand({"-debug", "game", "cash"});
-    std::this_thread::sleep_for(1s);
-    pressKeys({"Return"});
-    keepChange(game, "shop-bought");
-    // Her lamp upgrade, three rows further on her second page, is kept for good: the shop
-    // asks first, and "yes" (the left answer) buys it.
-    pressKeys({"Down", "Down", "Down"});
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
-    keepScreen(game, "shop-confirmation");
-    pressKeys({"Left"});
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_items")) << failureText();
-    keepScreen(game, "shop-upgrade-bought");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
 
     // The mine's hatch lies right of Wenna, flush with the square.
@@ -221,10 +205,10 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     keepChange(game, "inventory-step");
     pressKeys({"Escape"});
 
-    // Along the floor of the hole to below the way the player came, left of the arrival.
-    holdKeys("Left j", 2500ms);
-    // The floor of the hole lies below the way up: "activate" reaches it at the top of a jump.
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "space sleep 0.15 key e", "Entered shalebury at")) << failureText();
+    // Out of the hole (one cell deep, over rock) with a jump to the left, and along the top
+    // of the room to the way up at its left end.
+    holdKeys("Left space", 500ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered shalebury at")) << failureText();
     keepScreen(game, "town-again");
 
     // Isolde stands at the far end of the square, past the hatch (walked over without
@@ -237,6 +221,18 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Sold the goods carried for "); }, 30s))
         << failureText();
     keepScreen(game, "sale");
+
+    // Back west over the hatch (walked over without "activate") to Wenna: with the money of
+    // the sale her ladders, two rows down, are bought.
+    holdKey("Left", 5000ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Left", "Started conversation wenna")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
+    keepScreen(game, "shop-again");
+    pressKeys({"Down", "Down"});
+    keepChange(game, "shop-browse-ladders");
+    pressKeys({"Return"});
+    keepChange(game, "shop-bought");
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
 
     // The options of the pause menu (its first button, a step down from "continue"): the
     // sound volume lowered three steps.
@@ -259,9 +255,9 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     keepScreen(game, "pause-after-options");
     pressKeys({"Escape"});
 
-    // Down the hatch again, now to the left of the player, and there the pause menu's
+    // Down the hatch again, now to the right of the player, and there the pause menu's
     // self-destruct (two steps down from "continue"), confirmed.
-    ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at [start]")) << failureText();
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     keepScreen(game, "mine-again");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     pressKeys({"Down", "Down"});
@@ -294,13 +290,13 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     pressKeys({"Left", "Return"});
     EXPECT_EQ(game.exitCode(120s), 0) << failureText();
 
-    // The slot remembers the intro it has seen and its game the upgrade bought; the session
-    // the slot's one death and the experience of the sale on top of the debug experience;
-    // the settings the window, the language and the volume.
+    // The slot remembers the intro it has seen and its game the ladders bought; the session
+    // the slot's one death and the experience of the sale; the settings the window, the
+    // language and the volume.
     std::string folder;
     for (const fs::path& file : filesIn(user.path())) folder += file.filename().string() + "\n";
     EXPECT_TRUE(contains(readText(user.path() / "profile_0.xml"), "Profile.SeenIntro")) << folder;
-    EXPECT_TRUE(contains(readText(user.path() / "savegame_0.dat"), "light_1")) << folder;
+    EXPECT_TRUE(contains(readText(user.path() / "savegame_0.dat"), "ladder")) << folder;
     const std::string session = readText(user.path() / "session.xml");
     const std::size_t firstSlot = session.find("<Profile>");
     ASSERT_NE(firstSlot, std::string::npos) << folder << session;
@@ -309,7 +305,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     const std::string experienceTag = "<TotalExperience>";
     const std::size_t experience = session.find(experienceTag, firstSlot);
     ASSERT_NE(experience, std::string::npos) << session;
-    EXPECT_GT(std::atoi(session.c_str() + experience + experienceTag.size()), 100) << session;
+    EXPECT_GT(std::atoi(session.c_str() + experience + experienceTag.size()), 0) << session;
     const std::string settings = readText(user.path() / "settings.xml");
     EXPECT_TRUE(contains(settings, "Screen.WindowSize")) << settings;
     EXPECT_TRUE(contains(settings, "<Setting Key=\"Language.Custom\" Value=\"en\"/>")) << settings;

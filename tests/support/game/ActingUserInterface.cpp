@@ -1,8 +1,6 @@
 #include "tests/support/game/ActingUserInterface.h"
 
 #include "game/definitions/ConversationDefinition.h"
-#include "game/definitions/UpgradeDefinition.h"
-#include "game/world/progress/ItemCountMap.h"
 
 #include <utility>
 
@@ -11,9 +9,13 @@ namespace zor::test {
 void ActingUserInterface::update(const UpdateRecord& record) {
     RecordingUserInterface::update(record);
     // Ending one may start the next, which then ends at the following update.
-    std::vector<std::string> ending = std::exchange(m_openConversations, {});
-    for (const std::string& name : ending)
-        if (const auto definition = conversationRegistry().find(name)) m_world.conversationEnded.fire(definition.get());
+    const std::vector<std::string> ending = std::exchange(m_openConversations, {});
+    for (const std::string& name : ending) {
+        const auto definition = conversationRegistry().find(name);
+        if (!definition) continue;
+        if (!definition->shop.empty()) openShop(definition->shop);
+        m_world.conversationEnded.fire(definition.get());
+    }
     if (m_gameOver == GameOverScreen::Opened) {
         m_gameOver = GameOverScreen::Shown;
     } else if (m_gameOver == GameOverScreen::Shown) {
@@ -27,25 +29,16 @@ void ActingUserInterface::startConversation(const std::string& conversationName)
     m_openConversations.push_back(conversationName);
 }
 
+void ActingUserInterface::openShop(const std::string& shopName) {
+    RecordingUserInterface::openShop(shopName);
+    ShopCounter shop(m_world, shopName);
+    if (shopper) shopper(shop);
+    shop.close();
+}
+
 EventList<>& ActingUserInterface::showGameOver(std::int32_t lostCash) {
     m_gameOver = GameOverScreen::Opened;
     return RecordingUserInterface::showGameOver(lostCash);
-}
-
-bool buyUpgrade(World& world, const std::string& upgrade) {
-    const auto definition = findUpgradeDefinitionOrNull(upgrade);
-    if (!definition) return false;
-    PlayerProgress& progress = world.progress;
-    const std::int32_t owned = itemCount(upgrade, progress.items);
-    if (owned >= definition->limit) return false;
-    const UpgradeDefinition::Tier& tier = definition->tier(owned + 1);
-    if (progress.cash < tier.goldCost || progress.orbs < tier.orbCost) return false;
-    progress.cash -= tier.goldCost;
-    progress.orbs -= tier.orbCost;
-    progress.items.counts[upgrade] = owned + 1;
-    world.itemGained.fire(upgrade);
-    world.saveRequested.fireNoArgs();
-    return true;
 }
 
 } // namespace zor::test

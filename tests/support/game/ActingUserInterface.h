@@ -1,13 +1,17 @@
 #pragma once
 // The recording interface answering as the in-game screens will, so that a scripted game
 // plays on without a player at the screens: every conversation ends at the interface's
-// next update, and the game-over screen, shown for the rest of the step that opened it, is
-// continued from at the update of the step after. Both answers come on the main thread, as
-// the screens give them.
+// next update (open until then), and one that names a shop opens it, as the screens do,
+// before the game hears of the conversation's end; a shop is visited by the test's
+// shopper, if any, and left at once. The game-over screen, shown for the rest of the step
+// that opened it, is continued from at the update of the step after. The answers come on
+// the main thread, as the screens give them.
 
 #include "tests/support/game/RecordingPorts.h"
+#include "tests/support/game/ShopCounter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +23,12 @@ public:
 
     void update(const UpdateRecord& record) override;
     void startConversation(const std::string& conversationName) override;
+    void openShop(const std::string& shopName) override;
+    bool conversationOpen() const override { return !m_openConversations.empty(); }
     EventList<>& showGameOver(std::int32_t lostCash) override;
+
+    // What the player does at a shop the game opens; without one the shop is left unused.
+    std::function<void(ShopCounter& shop)> shopper;
 
 private:
     enum class GameOverScreen { Closed, Opened, Shown };
@@ -28,11 +37,5 @@ private:
     std::vector<std::string> m_openConversations;
     GameOverScreen m_gameOver = GameOverScreen::Closed;
 };
-
-// Buys the next tier of an upgrade as the shop will: pays its price in money and orbs,
-// raises the upgrade's count, tells the game through itemGained with the upgrade's name and
-// asks for a save. False, and nothing changed, when the upgrade is unknown, at its limit or
-// not affordable.
-bool buyUpgrade(World& world, const std::string& upgrade);
 
 } // namespace zor::test

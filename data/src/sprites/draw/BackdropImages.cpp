@@ -3,6 +3,7 @@
 
 #include "data/src/sprites/draw/ImageDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::art {
@@ -40,9 +41,32 @@ RgbaImage townSky() {
     });
 }
 
+// The dawn over Shalebury at the game's end: 192 x 256 units, repeating sideways. Night blue
+// at the top warms down to rose and gold, where the sun rises behind the far hills; the view
+// sees its lower part beside the miner and climbs to its upper sky with the camera's rise.
+RgbaImage dawnSky() {
+    constexpr float W = 576.0f, H = 768.0f;
+    constexpr float Horizon = H * 0.64f;
+    return draw(576, 768, [](float, float) { return true; }, [](float x, float y) {
+        const float hills = Horizon - 26.0f * wave(x, 0, W, H, 1, 0, 1.1f) - 12.0f * wave(x, 0, W, H, 4, 0, 0.3f);
+        if (y > hills) {
+            const float depth = std::min(1.0f, (y - hills) / (H - hills + 1.0f));
+            return Rgba{0.26f - 0.12f * depth, 0.18f - 0.08f * depth, 0.24f - 0.08f * depth, 1.0f};
+        }
+        const float t = y / Horizon;
+        const float warm = t * t;
+        const float dx = (x - W * 0.5f) / W, dy = (y - Horizon) / H;
+        const float sun = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 0.18f);
+        return Rgba{std::min(1.0f, 0.10f + 0.85f * warm + 0.4f * sun * sun),
+                    std::min(1.0f, 0.12f + 0.45f * warm + 0.35f * sun * sun),
+                    std::min(1.0f, 0.32f + 0.08f * t - 0.1f * warm + 0.1f * sun * sun), 1.0f};
+    });
+}
+
 void drawBackdrops(const ImageSaver& save) {
     save("backdrop_mine_wall", mineWall());
     save("backdrop_town_sky", townSky());
+    save("backdrop_dawn_sky", dawnSky());
 }
 
 const ImageFamilyRegistration registration("backdrops", &drawBackdrops);

@@ -145,8 +145,9 @@ TEST(SampleScripts, TheMinesSavePointSavesOnActivation) {
 }
 
 // The arrival is touched by the player's own landing (the game's contact rules): the player
-// is held and the HUD goes, and after a moment of dawn, the camera's rise and the fade to
-// black the game saves and ends with the credits.
+// is held and the HUD goes, and after a moment of dawn, the camera's rise (over more than a
+// view's height of the dawn sky) and the fade to black the game saves and ends with the
+// credits.
 TEST(SampleScripts, TheDawnSavesAndEndsTheGameWithTheCredits) {
     HarnessOptions options(1, "shalebury_end");
     options.sampleData = true;
@@ -160,7 +161,17 @@ TEST(SampleScripts, TheDawnSavesAndEndsTheGameWithTheCredits) {
     EXPECT_FALSE(harness.game().quitRequested());
     EXPECT_TRUE(harness.userInterface().hudHidden());
     EXPECT_EQ(harness.world().player()->busyFlags & BusyFlag::Script, BusyFlag::Script);
-    EXPECT_TRUE(harness.runUntil([&] { return harness.game().quitRequested(); }, 6.0f));
+    const Camera& camera = harness.world().camera;
+    const float viewTop = camera.getTopLeft().y;
+    float highestTop = viewTop;
+    EXPECT_TRUE(harness.runUntil(
+        [&] {
+            highestTop = std::min(highestTop, camera.getTopLeft().y);
+            return harness.game().quitRequested();
+        },
+        12.0f));
+    EXPECT_GT(viewTop - highestTop, camera.viewSize.y) << "from " << viewTop << " to " << highestTop;
+    EXPECT_EQ(harness.world().level->backdrop.texture, "Textures/backdrops/dawn_sky.png");
     EXPECT_EQ(harness.world().tintColor, PackedColor::fromChannels(0, 0, 0, 255));
     EXPECT_EQ(harness.recordings().callsStartingWith("UserInterface.showSavedGameNotice").size(), notices + 1);
     EXPECT_TRUE(SettingsHandler::instance().getBool("Menus.ShowCredits"));
@@ -206,7 +217,7 @@ TEST(SampleScripts, TheHiddenPocketShakesRumblesAndShowsItsBanner) {
     EXPECT_GT(harness->world().shake.remaining, 0.0f);
     const auto& cues = harness->recordings().cues;
     EXPECT_TRUE(std::any_of(cues.begin(), cues.end(), [](const CuePlay& cue) { return cue.cue == "fallblock_rumble"; }));
-    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner pocket_found banner_pocket ").size(), 1u);
+    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner banner_quest banner_pocket ").size(), 1u);
 }
 
 // With the pass owned the tube is marked and signed; Wenna strolls near it either way.

@@ -1,12 +1,12 @@
-// Ten thousand steps of scripted play on the sample data (walking, jumping, digging, tools,
-// level changes by the exits, deaths with the continue, saves to real files) end in one
+// Eleven thousand steps (ten rounds) of scripted play on the sample data (walking, jumping,
+// digging, tools, level changes by the exits, deaths with the continue, saves to real files) end in one
 // golden state, in this process and in two fresh ones, whatever the process-wide
 // generators hold: every simulation draw comes from the Game's own generator.
 //
 // The golden value changes when the sample data or the simulation's behaviour changes.
 // After checking that the change is intended, run
 //     build/tests/game/simulation/determinism/test_game_simulation_determinism
-//         --gtest_filter='PlayDeterminism.TenThousandStepsEndInTheGoldenState'
+//         --gtest_filter='PlayDeterminism.ElevenThousandStepsEndInTheGoldenState'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
 #include "tests/support/common/TempFolder.h"
@@ -36,8 +36,8 @@ namespace zor {
 namespace {
 
 constexpr std::uint32_t Seed = 33;
-constexpr std::int32_t Steps = 10000;
-constexpr std::uint64_t GoldenHash = 0x54d9c865406fb6d6;
+constexpr std::int32_t Steps = 11000;
+constexpr std::uint64_t GoldenHash = 0xb2128de1d4c7f45f;
 
 // A child run writes its hash here instead of only checking it.
 constexpr const char* HashFileVariable = "ZOR_PLAY_HASH_FILE";
@@ -94,7 +94,7 @@ std::uint32_t globalSeed() {
     return given ? std::uint32_t(std::strtoul(given, nullptr, 10)) : clockSeed();
 }
 
-TEST(PlayDeterminism, TenThousandStepsEndInTheGoldenState) {
+TEST(PlayDeterminism, ElevenThousandStepsEndInTheGoldenState) {
     GlobalGenerators generators(globalSeed());
     const PlayResult result = playScript();
     EXPECT_TRUE(generators.untouched()) << "a simulation draw reached a process-wide generator";
@@ -118,7 +118,7 @@ TEST(PlayDeterminism, TenThousandStepsEndInTheGoldenState) {
 // Runs this program's golden test in a child process and gives back the hash it wrote.
 std::uint64_t hashOfChild(const std::string& folder, std::uint32_t globalSeed) {
     const std::string file = folder + "/hash_" + std::to_string(globalSeed);
-    const std::string filter = "--gtest_filter=PlayDeterminism.TenThousandStepsEndInTheGoldenState";
+    const std::string filter = "--gtest_filter=PlayDeterminism.ElevenThousandStepsEndInTheGoldenState";
     test::ScopedEnv hashFile(HashFileVariable, file);
     test::ScopedEnv seed(GlobalSeedVariable, std::to_string(globalSeed));
     std::string program = "/proc/self/exe";

@@ -2,7 +2,7 @@
 // registered, or the rule that uses it finds nothing when it fires. And every way between
 // levels, exits and links alike, must end in a level that builds, at an entry it has. The
 // front end's names too: its sprite sets and sprites, the lines and fonts its layouts name
-// (in every language), its cues and music.
+// (in every language), its cues and music. And every name a level's script nodes give.
 
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/CharacterDefinition.h"
@@ -12,6 +12,7 @@
 #include "game/definitions/InventoryItemDefinition.h"
 #include "game/definitions/QuestDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
+#include "game/definitions/ShopDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/world/level/LevelBuilder.h"
 #include "game/world/level/PatchLibraryTables.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zor {
@@ -194,6 +196,83 @@ TEST_F(SampleDataNames, EveryExitAndLinkLeadsToALevelThatBuildsAtAnEntryItHas) {
             EXPECT_NE(link.target, nullptr) << level.name << " -> " << link.targetName;
         }
     }
+}
+
+// The names the script nodes of every sample level give, each where its node looks it up:
+// a banner's layout in the interface's sprite set, lines in the table of every language,
+// cues, music, talks, shops, quests, upgrades, what a spawn makes, and the level and entry a
+// portal leads to. A missing one leaves its node warning and doing nothing.
+TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
+    enum Kind { Layout, Line, Cue, Track, Talk, Shop, Quest, Upgrade, Spawnable, LevelName, Entry };
+    struct Named {
+        const char* node;
+        const char* property;
+        Kind kind;
+    };
+    const Named named[] = {
+        {"ShowBanner", "Banner", Layout},   {"ShowBanner", "Header", Line},     {"ShowBanner", "Text", Line},
+        {"ShowIndicator", "Text", Line},    {"WorldText", "StringId", Line},    {"Sound", "Sound", Cue},
+        {"Music", "Music", Track},          {"Conversation", "Conversation", Talk},
+        {"Shop", "Shop Definition", Shop},  {"QuestSet", "Quest", Quest},       {"QuestNext", "MinQuest", Quest},
+        {"QuestNext", "MaxQuest", Quest},   {"GiveUpgrade", "Upgrade", Upgrade}, {"SetUpgrade", "Upgrade", Upgrade},
+        {"HasUpgrade", "Upgrade", Upgrade}, {"Spawn", "Type", Spawnable},      {"Portal", "Level", LevelName},
+        {"Portal", "Target PlayerStart", Entry}};
+
+    std::ifstream list("BundlePC/Audio/sounds.xml");
+    std::stringstream sounds;
+    sounds << list.rdbuf();
+    SpriteManager interfaceSprites("Sprites/ui");
+    LocalizationHandler localization;
+    localization.init("Language");
+    const auto inEveryLanguage = [&](const std::string& line) {
+        bool found = true;
+        for (const char* language : {"en", "de"})
+            found = found && localization.setLanguage(language) && localization.findLine(line) != nullptr;
+        return found;
+    };
+
+    std::size_t checked = 0;
+    std::vector<std::string> missing;
+    for (const auto& file : std::filesystem::directory_iterator("BundlePC/Levels")) {
+        const std::string levelName = file.path().stem().string();
+        const std::shared_ptr<Level> level = build(levelName);
+        ASSERT_NE(level, nullptr) << levelName;
+        for (const PatchGraphNode& node : level->graphNodes) {
+            std::string portalLevel;
+            for (const Named& entry : named) {
+                if (node.typeName != entry.node) continue;
+                const auto property = node.properties.find(entry.property);
+                if (property == node.properties.end() || !std::holds_alternative<std::string>(property->second)) continue;
+                const std::string& name = std::get<std::string>(property->second);
+                if (name.empty()) continue;
+                bool found = false;
+                switch (entry.kind) {
+                case Layout: found = interfaceSprites.createSprite(name) != nullptr; break;
+                case Line: found = inEveryLanguage(name); break;
+                case Cue: found = sounds.str().find("<Name>" + name + "</Name>") != std::string::npos; break;
+                case Track: found = fileExists("Audio/Music/" + name + ".ogg", FileLocation::GameData); break;
+                case Talk: found = hasConversation(name); break;
+                case Shop: found = findShopDefinition(name) != nullptr; break;
+                case Quest: found = questIndexByName(name) >= 0; break;
+                case Upgrade: found = upgradeRegistry().find(name) != nullptr; break;
+                case Spawnable: found = findActorDefinitionPtr(name) || findResourceDefinitionPtr(name); break;
+                case LevelName:
+                    portalLevel = name;
+                    found = build(name) != nullptr;
+                    break;
+                case Entry: {
+                    const std::shared_ptr<Level> target = portalLevel.empty() ? nullptr : build(portalLevel);
+                    found = target && target->markers.count(name) == 1;
+                    break;
+                }
+                }
+                ++checked;
+                if (!found) missing.push_back(levelName + " " + node.name + " " + entry.property + " '" + name + "'");
+            }
+        }
+    }
+    EXPECT_GE(checked, 10u) << "the sample levels' scripts give names";
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 // The sets, sprites and layouts the front end and the screens look up by name.

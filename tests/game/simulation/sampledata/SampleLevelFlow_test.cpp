@@ -84,7 +84,8 @@ TEST(SampleLevelFlow, Mine1StartsWithThePlayerAtItsStartAndItsPlacementsInPlace)
     for (const auto& [id, exit] : world.exits()) exitTargets.insert(exit->link->targetLevel);
     EXPECT_EQ(exitTargets, (std::set<std::string>{"shalebury", "cinder_hollow"}));
     EXPECT_EQ(world.shapeObjects().size(), world.level->typedObjects.size());
-    // Every settling crawler rests on something: a further settle moves it no more.
+    // Every settling crawler rests on something: a further settle moves it no more. The
+    // other placements are the old lifts.
     int crawlers = 0;
     for (const auto& [id, object] : world.gameObjects()) {
         if (object->gameObjectDefinition().name != "mire_crawler") continue;
@@ -93,7 +94,9 @@ TEST(SampleLevelFlow, Mine1StartsWithThePlayerAtItsStartAndItsPlacementsInPlace)
         harness->objects().settleSpawnedActor(*object, 16.0f, false);
         EXPECT_EQ(object->getPosition(), resting);
     }
-    EXPECT_EQ(crawlers, std::int32_t(world.level->actorPlacements.size()));
+    const auto placed = std::count_if(world.level->actorPlacements.begin(), world.level->actorPlacements.end(),
+                                      [](const PatchEntity& placement) { return placement.definitionName == "mire_crawler"; });
+    EXPECT_EQ(crawlers, std::int32_t(placed));
 }
 
 TEST(SampleLevelFlow, LevelChangesSaveWhenTheyLeaveMine1OrEnterTheTownButNotAtTheFirstBuild) {

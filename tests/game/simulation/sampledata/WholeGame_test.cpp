@@ -228,7 +228,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     ASSERT_EQ(world().progress.cash, 1000);
     const std::size_t savesBeforeBuying = saves();
     ASSERT_TRUE(test::buyUpgrade(world(), "pickaxe_pre"));
-    EXPECT_EQ(world().progress.cash, 940);
+    EXPECT_EQ(world().progress.cash, 960);
     EXPECT_EQ(saves(), savesBeforeBuying + 1);
     EXPECT_TRUE(std::filesystem::exists(user / "savegame_0.dat"));
 
@@ -240,7 +240,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     EXPECT_EQ(world().saveState.levels.count("shalebury"), 1u);
     EXPECT_EQ(solidCells(world().saveState.levels.at("mine1")->tileMap->data()),
               solidCells(world().level->tileMap->data()));
-    EXPECT_EQ(world().saveState.progress.cash, 940);
+    EXPECT_EQ(world().saveState.progress.cash, 960);
     EXPECT_EQ(saves(), savesInTown);
 
     // The pick breaks the floor below and the wall beside; each break counts, and the ore in
@@ -268,8 +268,8 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     EXPECT_FALSE(player().isAlive());
     EXPECT_EQ(world().progress.lastDeathCause, "fall");
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showGameOver"),
-              std::vector<std::string>{"UserInterface.showGameOver 470"});
-    EXPECT_EQ(world().progress.cash, 470);
+              std::vector<std::string>{"UserInterface.showGameOver 480"});
+    EXPECT_EQ(world().progress.cash, 480);
     EXPECT_EQ(harness->session()->currentSlot().deaths, std::int32_t(deaths) + 1);
     EXPECT_TRUE(world().progress.inventory.slots.empty());
     ResourceObject* bag = lootBag();
@@ -334,7 +334,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     ASSERT_TRUE(test::buyUpgrade(world(), "armor_1"));
     EXPECT_EQ(player().definition().hitPoints, health + 1.0f);
     EXPECT_EQ(player().hitPoints, health + 1.0f);
-    EXPECT_EQ(world().progress.cash, 470 + value - 200);
+    EXPECT_EQ(world().progress.cash, 480 + value - 200);
     EXPECT_EQ(saves(), savesBeforeArmour + 1);
     const SavedGame saved = snapshot();
 

@@ -52,7 +52,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0x3093737b452054caull}, {true, 0x862fd84f0a0954b7ull}};
+    const Case cases[] = {{false, 0xd5f51e99243765f6ull}, {true, 0xa582da70306344edull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);

@@ -1,0 +1,533 @@
+// The sample game played from a fresh claim to its end scene with scripted input only: no
+// debug command, no debug setting, no edited save. The miner talks to the townsfolk, digs
+// and sells, buys what the way needs in the shops as their screens offer it, follows the
+// quests in their order, finds the cave and its hidden pocket, rides the vault tube to the
+// deep vault, beats the sentinel and sees the dawn over Shalebury.
+//
+// The miner decides on the World only (the quest, the money, the tiles, where things are),
+// never on the clock, so the game plays the same way every time and ends in one golden
+// state. The golden value changes when the sample data or the game's behaviour changes;
+// after checking that the change is intended, run
+//     build/tests/game/playthrough/test_game_playthrough --gtest_filter='SampleGameToTheEnd.*'
+// from the build folder: the failure names the new hash; put it into GoldenHash.
+
+#include "game/definitions/QuestDefinition.h"
+#include "game/simulation/Game.h"
+#include "game/simulation/Simulator.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/entity/Beam.h"
+#include "game/world/entity/ExitObject.h"
+#include "game/world/entity/ShapeObject.h"
+#include "game/world/progress/ItemCountMap.h"
+
+#include "Framework/core/io/Files.h"
+
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/game/ActingUserInterface.h"
+#include "tests/support/game/GameHarness.h"
+#include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScriptedPlay.h"
+#include "tests/support/script/ScriptHarnessPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zor {
+namespace {
+
+using test::GameHarness;
+using test::HarnessOptions;
+using test::ScriptedMiner;
+
+constexpr std::uint32_t Seed = 17;
+constexpr std::uint64_t GoldenHash = 0x9caec7c7f2c6d932;
+constexpr int StepsPerSecond = 60;
+// The lamp's seconds the miner keeps for the way up.
+constexpr float LightForTheWayBack = 90.0f;
+// The middle of the town's vault tube.
+constexpr float VaultTubeX = 410.0f;
+// The sentinel's vault: its floor between the walls; how near a laser may pass the miner
+// before it steps aside, and how far; how near a crawler may come; how far from a
+// generator the miner stands to strike it.
+constexpr float ArenaLeft = 60.0f;
+constexpr float ArenaRight = 820.0f;
+constexpr float LaserClearance = 40.0f;
+constexpr float LaserDodge = 80.0f;
+constexpr float CrawlerReach = 60.0f;
+constexpr float GeneratorReach = 30.0f;
+
+std::string hex(std::uint64_t value) {
+    std::ostringstream text;
+    text << "0x" << std::hex << std::setw(16) << std::setfill('0') << value;
+    return text.str();
+}
+
+class SampleGameToTheEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initFileSystem("BundlePC");
+        // Started where the program starts a fresh claim, with the screens answering.
+        HarnessOptions options = test::scriptedPlayOptions(Seed);
+        options.startLevel = "";
+        options.loadSession = true;
+        options.actingScreens = true;
+        options.ports = &test::withLevelScripts;
+        harness = std::make_unique<GameHarness>(options);
+        harness->seams().playLifeRules = true;
+        miner = std::make_unique<ScriptedMiner>(*harness);
+        acting().shopper = [this](test::ShopCounter& shop) {
+            for (const std::string& wanted : shoppingList) {
+                const bool bought = wanted == "health" ? shop.refillHealth() : shop.buy(wanted);
+                if (bought && wanted != "health") purchases.push_back(wanted);
+            }
+            shoppingList.clear();
+        };
+        levelsEntered = world().levelStarted.connect(this, [](SampleGameToTheEnd* test) {
+            const std::string& level = test->world().level->name;
+            if (test->levels.empty() || test->levels.back() != level) test->levels.push_back(level);
+            test->bannersAtEntry = test->calls("UserInterface.showBanner ");
+        });
+        levels.push_back(level());
+    }
+    void TearDown() override {
+        levelsEntered.release();
+        miner.reset();
+        harness.reset();
+    }
+
+    test::ActingUserInterface& acting() { return dynamic_cast<test::ActingUserInterface&>(harness->userInterface()); }
+    World& world() { return harness->world(); }
+    ActorObject& player() { return miner->player(); }
+    const std::string& level() { return world().level->name; }
+    std::size_t calls(const std::string& prefix) { return harness->recordings().callsStartingWith(prefix).size(); }
+    // The quests announced, in order, by their names (a quest announced again after a
+    // death's restart counts once).
+    std::vector<std::string> questsAnnounced() {
+        std::vector<std::string> names;
+        for (const std::string& call : harness->recordings().callsStartingWith("UserInterface.showBanner banner_quest ")) {
+            std::istringstream words(call);
+            std::string ignored, description;
+            words >> ignored >> ignored >> description;
+            for (const auto& quest : questRegistry().definitions())
+                if (quest->descriptionStringId == description && (names.empty() || names.back() != quest->name))
+                    names.push_back(quest->name);
+        }
+        return names;
+    }
+    std::int32_t quest() { return world().progress.questIndex; }
+    static std::int32_t questNamed(const std::string& name) { return questIndexByName(name); }
+    void report(const char* what) {
+        const iVector2 at = miner->cell();
+        std::printf("%7.1f s %-26s %-14s quest %-18s cash %4d orbs %2d exp %4d pack %3d hp %.1f cell %d,%d\n",
+                    harness->steps() / double(StepsPerSecond), what, level().c_str(),
+                    questRegistry().definitions()[std::size_t(quest())]->name.c_str(), world().progress.cash,
+                    world().progress.orbs, world().progress.experience, int(world().progress.inventory.totalValue()),
+                    player().hitPoints, at.x, at.y);
+    }
+
+    ActorObject* actorNamed(const std::string& name) {
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->kind() == GameObjectKind::Actor && object->gameObjectDefinition().name == name)
+                return static_cast<ActorObject*>(object);
+        return nullptr;
+    }
+    // Talks to the townsperson until the talk (and the shop it may end in) is over.
+    bool talkTo(const std::string& name) {
+        ActorObject* person = actorNamed(name);
+        return person && miner->activate(person->id()) &&
+               harness->runUntil([&] { return !acting().conversationOpen(); }, 2.0f);
+    }
+    bool shopAt(const std::string& keeper, std::vector<std::string> wanted) {
+        shoppingList = std::move(wanted);
+        return talkTo(keeper);
+    }
+    bool sell() {
+        return talkTo("isolde") && harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 30.0f);
+    }
+    bool heal() {
+        return player().hitPoints >= player().definition().hitPoints || shopAt("wenna", {"health"});
+    }
+
+    // The lifts of the level, by the cell a player on one stands in.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> lifts() {
+        std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> found;
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->gameObjectDefinition().name == "mine_lift")
+                found[{std::int32_t(object->getPosition().x / TileSize),
+                       std::int32_t((object->getPosition().y - 1.0f) / TileSize)}] = id;
+        return found;
+    }
+    std::vector<iVector2> liftCells() {
+        std::vector<iVector2> cells;
+        for (const auto& [at, id] : lifts()) cells.push_back({at.first, at.second});
+        return cells;
+    }
+    // The cells a player uses the exit leading there from: its record stands on their
+    // floor and reaches its half size to either side.
+    std::vector<iVector2> exitCells(const std::string& level) {
+        std::vector<iVector2> cells;
+        for (const auto& [id, exit] : world().exits()) {
+            const PatchExit& link = *exit->link;
+            if (link.targetLevel != level) continue;
+            for (float x = link.x - link.halfSize; x < link.x + link.halfSize; x += TileSize)
+                cells.push_back({std::int32_t(x / TileSize), std::int32_t((link.y - 1.0f) / TileSize)});
+        }
+        return cells;
+    }
+    // Goes along the level to the exit leading there and uses it (one used on contact leads
+    // on by itself).
+    bool goToTheExitTo(const std::string& level) {
+        const auto leaving = [&] { return harness->simulator().levelChangePending() || this->level() == level; };
+        if (!miner->goTo(exitCells(level)) && !leaving()) return false;
+        if (!leaving() && !miner->walkOutThrough(level)) return false;
+        return miner->waitForLevel(level) && miner->settle();
+    }
+    // Goes to the nearest lift it can reach and rides it up to the town.
+    bool rideALift() {
+        const auto all = lifts();
+        if (!miner->goTo(liftCells())) return false;
+        const iVector2 at = miner->cell();
+        return miner->rideTeleporter(all.at({at.x, at.y}), "shalebury");
+    }
+    // Down into the mine by the town's teleporter (back to the lift ridden last) or, when no
+    // ore is in reach from there, by the hatch; digging out the ore the pouch takes, from
+    // where a lift is still in reach, until the lamp runs low; up by a lift, the ore sold to
+    // Isolde and the miner's health refilled at Wenna's.
+    void mineAndSell() {
+        for (const bool byTeleporter : {true, false}) {
+            ActorObject* teleporter = actorNamed("town_teleporter");
+            if (byTeleporter) {
+                if (!teleporter || !teleporter->visible) continue;
+                ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1"));
+            } else {
+                ASSERT_TRUE(miner->walkOutThrough("mine1"));
+            }
+            ASSERT_TRUE(miner->settle());
+            const std::uint32_t carried = world().progress.inventory.totalValue();
+            const PersistentTileMap& grid = *world().level->tileMap;
+            ASSERT_TRUE(miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
+                                        [&] { return player().lightTime < LightForTheWayBack; }));
+            if (world().progress.inventory.totalValue() > carried) break;
+            // Nothing in reach: back up the way it came, or by a lift.
+            ASSERT_TRUE(byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift());
+            ASSERT_TRUE(miner->settle());
+        }
+        ASSERT_TRUE(rideALift()) << miner->cell().x << "," << miner->cell().y;
+        ASSERT_TRUE(miner->settle());
+        ASSERT_TRUE(sell());
+        ASSERT_TRUE(heal());
+        report("mined and sold");
+    }
+
+    ActorObject* sentinel() {
+        const Entity* boss = world().findEntity(world().bossId);
+        return boss ? const_cast<ActorObject*>(static_cast<const ActorObject*>(boss)) : nullptr;
+    }
+    // The generators the sentinel has called and that still stand.
+    std::vector<ActorObject*> calledGenerators() {
+        std::vector<ActorObject*> standing;
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->gameObjectDefinition().name == "sentinel_generator" && object->visible &&
+                object->physicalObject.collidable && static_cast<ActorObject*>(object)->isAlive())
+                standing.push_back(static_cast<ActorObject*>(object));
+        return standing;
+    }
+    // How near the line of the sentinel's eye passes the miner's body standing at x: the
+    // lines of the beams that shine or, before one does, the line the eye aims along (its
+    // lasers fire where it aimed last).
+    float laserDistance(ActorObject& boss, float x) {
+        std::vector<std::pair<fpVector2, fpVector2>> rays;
+        for (const std::int32_t id : boss.beamIds) {
+            const Entity* entity = world().findEntity(id);
+            if (entity && entity->type() == EntityType::Beam)
+                rays.emplace_back(entity->getPosition(), static_cast<const Beam&>(*entity).direction);
+        }
+        if (rays.empty())
+            rays.emplace_back(boss.getPosition() + boss.orientOffset(boss.definition().projectileSpawnOffset),
+                              fpVector2::fromAngle(boss.aimAngle));
+        const fpVector2 body(x, player().center().y);
+        float nearest = 1.0e6f;
+        for (const auto& [origin, direction] : rays) {
+            const fpVector2 apart = body - (origin + direction * std::max(0.0f, (body - origin).dot(direction)));
+            nearest = std::min(nearest, std::sqrt(apart.dot(apart)));
+        }
+        return nearest;
+    }
+    // How near the laser's line comes to the miner walking from where it stands to x.
+    float laserDistanceOnTheWay(ActorObject& boss, float x) {
+        const float from = player().center().x;
+        float nearest = laserDistance(boss, x);
+        for (float at = from; std::fabs(at - x) > TileSize / 4; at += x > from ? TileSize / 4 : -TileSize / 4)
+            nearest = std::min(nearest, laserDistance(boss, at));
+        return nearest;
+    }
+    // Of the places the miner can walk to (the generators standing stop it), the nearest one
+    // out of the laser's line, or the one farthest from it. While a beam shines, the way
+    // there must keep out of its line too (the sighting line turns into a burning one), and
+    // a miner out of it stays where it is when no place is.
+    float safest(ActorObject& boss, const std::vector<float>& places) {
+        const float x = player().center().x;
+        float left = ArenaLeft;
+        float right = ArenaRight;
+        for (const ActorObject* generator : calledGenerators()) {
+            const float at = generator->getPosition().x;
+            if (at < x) left = std::max(left, at + GeneratorReach);
+            else right = std::min(right, at - GeneratorReach);
+        }
+        const bool wayCounts = !boss.beamIds.empty() && laserDistance(boss, x) >= LaserClearance;
+        float best = x;
+        float bestScore = -1.0e9f;
+        for (const float to : places) {
+            if (to < left - 1.0f || to > right + 1.0f) continue;
+            const float clear = wayCounts ? laserDistanceOnTheWay(boss, to) : laserDistance(boss, to);
+            const float score = clear >= LaserClearance ? 1.0e6f - std::fabs(to - x) : clear;
+            if (score > bestScore) {
+                bestScore = score;
+                best = to;
+            }
+        }
+        return wayCounts && bestScore < LaserClearance ? x : best;
+    }
+    // One swing at the actor beside the miner (facing it) or, upwards, over it.
+    void swingAt(const ActorObject& target, bool upwards) {
+        const std::string towards = upwards                                                  ? "move_up"
+                                    : target.getPosition().x < player().getPosition().x ? "move_left"
+                                                                                         : "move_right";
+        miner->press(towards);
+        miner->tap("attack");
+        harness->runSteps(StepsPerSecond / 2);
+        miner->release(towards);
+    }
+    ActorObject* nearestCrawler(float reach) {
+        ActorObject* nearest = nullptr;
+        for (const auto& [id, object] : world().gameObjects()) {
+            if (object->gameObjectDefinition().name != "mire_crawler") continue;
+            auto* crawler = static_cast<ActorObject*>(object);
+            const float apart = std::fabs(crawler->getPosition().x - player().getPosition().x);
+            if (crawler->isAlive() && apart < reach) {
+                nearest = crawler;
+                reach = apart;
+            }
+        }
+        return nearest;
+    }
+    // Strikes down the generators the sentinel calls, the nearest first; while its field is
+    // down, strikes up at it from under it; steps out of the line of its eye's lasers and
+    // strikes the crawlers its eggs bring when they come near, until the sentinel falls and
+    // the game moves on to the dawn.
+    void fightTheSentinel() {
+        for (int turn = 0; turn < 2000 && level() == "sentinel_vault"; ++turn) {
+            ActorObject* boss = sentinel();
+            if (!boss || !player().isAlive()) {
+                harness->runSteps(StepsPerSecond / 4);
+                continue;
+            }
+            const float x = player().center().x;
+            if (!boss->beamIds.empty() && laserDistance(*boss, x) < LaserClearance) {
+                miner->moveTo(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
+                continue;
+            }
+            if (ActorObject* crawler = nearestCrawler(CrawlerReach)) {
+                swingAt(*crawler, false);
+                continue;
+            }
+            const std::vector<ActorObject*> generators = calledGenerators();
+            if (!generators.empty()) {
+                std::vector<float> places;
+                for (const ActorObject* generator : generators)
+                    for (const float side : {-GeneratorReach, GeneratorReach})
+                        places.push_back(generator->getPosition().x + side);
+                const float place = safest(*boss, places);
+                if (std::fabs(x - place) > 6.0f) miner->moveTo(place);
+                ActorObject& generator = **std::min_element(generators.begin(), generators.end(), [&](auto* a, auto* b) {
+                    return std::fabs(a->getPosition().x - place) < std::fabs(b->getPosition().x - place);
+                });
+                if (std::fabs(generator.getPosition().x - player().center().x) < GeneratorReach + TileSize / 4)
+                    swingAt(generator, false);
+                else
+                    harness->runSteps(StepsPerSecond / 4);
+            } else if (!boss->invulnerable) {
+                miner->moveTo(boss->getPosition().x);
+                swingAt(*boss, true);
+            } else {
+                harness->runSteps(StepsPerSecond / 4);
+            }
+        }
+        ASSERT_TRUE(miner->waitForLevel("shalebury_end", 30.0f));
+    }
+
+    // Gone last: later tests of the program find their own user folder again.
+    struct ProgramUserFolder {
+        ~ProgramUserFolder() { initFileSystem("BundlePC"); }
+    } programUserFolder;
+    test::TempFolder user;
+    test::ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
+    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<ScriptedMiner> miner;
+    EventConnection levelsEntered;
+    std::vector<std::string> shoppingList;
+    // What the play did, in order.
+    std::vector<std::string> purchases;
+    std::vector<std::string> levels;
+    // The banners shown before the last level was entered.
+    std::size_t bannersAtEntry = 0;
+};
+
+TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+    ASSERT_TRUE(miner->settle());
+    ASSERT_EQ(level(), "shalebury");
+    ASSERT_EQ(quest(), 0);
+
+    // Crake's first talk completes the first quest.
+    ASSERT_TRUE(talkTo("crake"));
+    ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_first_descent"); }, 1.0f));
+    report("talked to Crake");
+
+    // Down the hatch: the entry room's ore is the first haul, and the lift at its foot the
+    // way up. Isolde buys it; Brannoc sharpens the pick.
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; }));
+    report("mined the entry room");
+    EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
+    ASSERT_TRUE(rideALift());
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(sell());
+    ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_buy_pickaxe"); }, 1.0f));
+    ASSERT_TRUE(shopAt("brannoc", {"pickaxe_pre"}));
+    ASSERT_EQ(quest(), questNamed("q_buy_drill"));
+    report("sharpened");
+    miner->digWithTier(2);
+
+    // Mining for the drill, which Brannoc sells from the first experience level on; then the
+    // savings and a full pack.
+    while (quest() < questNamed("q_glimmer")) {
+        mineAndSell();
+        if (HasFatalFailure()) return;
+        if (quest() == questNamed("q_buy_drill")) {
+            ASSERT_TRUE(shopAt("brannoc", {"drill_1"}));
+        }
+    }
+    report("ready for the cave");
+
+    // The cave, by the way at the top of the mine's entry room that the drill opens; its
+    // hidden pocket is a later quest's. Back by the cave's way out and the mine's way up.
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
+    ASSERT_EQ(quest(), questNamed("q_back_to_town"));
+    report("in the cave");
+    ASSERT_TRUE(goToTheExitTo("mine1"));
+    ASSERT_TRUE(goToTheExitTo("shalebury"));
+    ASSERT_EQ(quest(), questNamed("q_report_to_crake"));
+    // The savings are the fortune his next quest asks for: it is passed at once.
+    ASSERT_GE(world().progress.cash, 300);
+    ASSERT_TRUE(talkTo("crake"));
+    ASSERT_TRUE(harness->runUntil([&] { return quest() > questNamed("q_report_to_crake"); }, 1.0f));
+    report("reported to Crake");
+
+    // The pocket is the next quest; armour for what lies below.
+    ASSERT_EQ(quest(), questNamed("q_hidden_pocket"));
+    ASSERT_TRUE(shopAt("brannoc", {"armor_1"}));
+    ASSERT_TRUE(heal());
+    report("bought armour");
+
+    // The pocket, under the dirt past the pit where the cave's crawler lives: digging into it
+    // moves the quest line on and gives the pass of the town's vault tube.
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
+    // The crawler comes for the miner: met at the way in and struck down.
+    ActorObject* crawler = actorNamed("mire_crawler");
+    ASSERT_NE(crawler, nullptr);
+    const std::int32_t crawlerId = crawler->id();
+    ASSERT_TRUE(harness->runUntil(
+        [&] {
+            const Entity* near = world().findEntity(crawlerId);
+            return near && std::abs(near->getPosition().x - player().getPosition().x) < 60.0f;
+        },
+        20.0f));
+    ASSERT_TRUE(miner->strike(crawlerId, 5.0f));
+    report("struck the crawler");
+    miner->fightOff({"mire_crawler"}, 80.0f);
+    ASSERT_TRUE(miner->digTo({20, 11}));
+    miner->fightOff({}, 0.0f);
+    ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_free_roam"); }, 2.0f));
+    EXPECT_EQ(itemCount("enable_tube_deepvault", world().progress.items), 1);
+    report("found the pocket");
+    ASSERT_TRUE(goToTheExitTo("mine1"));
+    ASSERT_TRUE(goToTheExitTo("shalebury"));
+    ASSERT_TRUE(sell());
+    ASSERT_TRUE(heal());
+    report("back in the town");
+
+    // The vault tube at the town's west wall, its pass owned, to the deep vault, and on to
+    // the sentinel's vault.
+    ASSERT_TRUE(miner->moveTo(VaultTubeX));
+    miner->tap("activate");
+    ASSERT_TRUE(miner->waitForLevel("deepvault"));
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(goToTheExitTo("sentinel_vault"));
+    report("at the sentinel");
+    EXPECT_EQ(calls("UserInterface.showGameOver"), 0u) << "the way to the sentinel is safe for a careful miner";
+    fightTheSentinel();
+    if (HasFatalFailure()) return;
+    report("the sentinel falls");
+
+    // The dawn: the miner held, the HUD gone and no banner over it, the camera's rise from
+    // the miner to the sky (more than a view's height), the fade to black and the credits.
+    const float viewTop = world().camera.getTopLeft().y;
+    float highestTop = viewTop;
+    ASSERT_TRUE(harness->runUntil(
+        [&] {
+            highestTop = std::min(highestTop, world().camera.getTopLeft().y);
+            return harness->game().quitRequested();
+        },
+        20.0f));
+    EXPECT_TRUE(harness->userInterface().hudHidden());
+    EXPECT_GT(viewTop - highestTop, world().camera.viewSize.y) << "from " << viewTop << " to " << highestTop;
+    EXPECT_EQ(calls("UserInterface.showBanner "), bannersAtEntry) << "no banner over the end scene";
+
+    // The route: every quest in its order (the fortune Crake asks for is made already when he
+    // is told of the cave: that quest is passed at once, unannounced), the upgrades the way needs bought with the money
+    // of the mine, and the levels in the order they were first entered, the last of them
+    // the vault tube's way to the end.
+    std::vector<std::string> everyQuest;
+    for (const auto& quest : questRegistry().definitions())
+        if (quest->name != "q_fortune") everyQuest.push_back(quest->name);
+    EXPECT_EQ(questsAnnounced(), everyQuest);
+    EXPECT_EQ(quest(), questNamed("q_free_roam"));
+    EXPECT_EQ(purchases, (std::vector<std::string>{"pickaxe_pre", "drill_1", "armor_1"}));
+    std::vector<std::string> firstEntered;
+    for (const std::string& entered : levels)
+        if (std::find(firstEntered.begin(), firstEntered.end(), entered) == firstEntered.end())
+            firstEntered.push_back(entered);
+    EXPECT_EQ(firstEntered, (std::vector<std::string>{"shalebury", "mine1", "cinder_hollow", "deepvault",
+                                                      "sentinel_vault", "shalebury_end"}));
+    ASSERT_GE(levels.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(levels.end() - 4, levels.end()),
+              (std::vector<std::string>{"shalebury", "deepvault", "sentinel_vault", "shalebury_end"}));
+
+    const int seconds = harness->steps() / StepsPerSecond;
+    std::printf("The sample game played from a fresh claim to its end scene in %d min %02d s of game time, "
+                "%zu levels entered, %zu deaths\n",
+                seconds / 60, seconds % 60, levels.size(), calls("UserInterface.showGameOver"));
+    RecordProperty("gameSeconds", seconds);
+    const std::uint64_t hash = harness->stateHash();
+    RecordProperty("stateHash", hex(hash));
+    EXPECT_EQ(hex(hash), hex(GoldenHash)) << "see the top of this file for when and how to update it";
+}
+
+} // namespace
+} // namespace zor

@@ -1,0 +1,143 @@
+#pragma once
+// A miner played through the harness's buttons alone, for scenarios that play the game as
+// a player would: it walks to townsfolk, exits and pads and activates them, and digs and
+// climbs its way through a level along paths it plans over the level's cells. It reads
+// the World to decide (the tiles, where the player stands, who stands where), never the
+// clock; everything it does is a button held or tapped, checked by what it did to the
+// World.
+//
+//     ScriptedMiner miner(harness);
+//     ASSERT_TRUE(miner.activate(crake->id()));
+//     ASSERT_TRUE(miner.digTo({18, 12}));
+//
+// The paths: the miner stands in a cell whose cell below is solid. From there it may step
+// sideways (digging the cell first when it is solid) and drop from it, dig the cell below
+// and drop, jump up onto the cell beside the one above (its head room dug first), or leap
+// over a gap of one cell onto the floor beyond; a drop is at most two cells, short of a
+// fall that does harm, and never onto loose rock, which gives way under a landing. Cells it cannot dig with the
+// weapon held are walls; the level's edges too. Cells with ore the pouch has no room for
+// are walls as well: the ore would lie in the way.
+
+#include "tests/support/game/GameHarness.h"
+
+#include "Framework/core/math/Vector.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zor {
+class ActorObject;
+class World;
+} // namespace zor
+
+namespace zor::test {
+
+class ScriptedMiner {
+public:
+    struct Move {
+        enum Kind { Side, Down, Climb, Leap } kind;
+        std::int32_t dx;  // -1 or 1 for Side, Climb and Leap
+    };
+
+    explicit ScriptedMiner(GameHarness& harness);
+
+    ActorObject& player();
+    // The cell the player's body stands in (its centre column, the row above its feet).
+    iVector2 cell();
+    bool standing();
+    // Steps until the player stands still on the ground; false after `seconds`.
+    bool settle(float seconds = 3.0f);
+
+    // Walks to the entity (jumping up the steps it runs into) until the player may
+    // activate it, and activates it. Townsfolk stroll, so that may take more than one
+    // approach. False when the entity is gone or never in reach.
+    bool activate(std::int32_t targetId);
+    // Activates the exit leading to the level and waits until the level is entered.
+    bool walkOutThrough(const std::string& level);
+    // Steps until the level is played: built, entered and its fade over.
+    bool waitForLevel(const std::string& level, float seconds = 10.0f);
+
+    // The weapon that digs: its tier decides which cells are walls.
+    void digWithTier(std::int32_t tier) { m_tier = tier; }
+    // Whether the miner can break the cell with its tier.
+    bool diggable(const iVector2& cell);
+    bool solid(const iVector2& cell);
+    // Loose rock, which gives way under a miner landing on it.
+    bool givesWay(const iVector2& cell);
+    // The cheapest moves from the player's cell that end with one of the cells broken (or,
+    // with `standIn`, with the player standing in it), and that cell; no moves when there
+    // is no way.
+    struct Plan {
+        std::vector<Move> moves;
+        iVector2 target;
+        iVector2 rest;               // where the player comes to rest after the moves
+        std::vector<iVector2> dug;  // the cells the moves dig
+    };
+    // Plans from the player's cell, or, ahead, from another cell the miner will stand in
+    // (then through no ore at all).
+    Plan plan(const std::vector<iVector2>& targets, bool standIn, std::optional<iVector2> from = std::nullopt);
+    // Follows planned moves, planning again after each, until the cell is broken;
+    // false when no way is left or the moves take too long.
+    bool digTo(const iVector2& target);
+    // The same until the player stands in one of the cells.
+    bool goTo(const std::vector<iVector2>& targets);
+    // The cells of the rectangle (in cells) that hold a resource and that the miner can dig.
+    std::vector<iVector2> oreCells(const iRect& area);
+    // Digs out the nearest ore of the area, again and again, until `enough` says so or no
+    // ore is left in reach, taking only ore from where one of the exits (cells to stand
+    // in) can still be reached; false when the player died.
+    bool mineOres(const iRect& area, const std::vector<iVector2>& exits, const std::function<bool()>& enough);
+
+    // Chooses the tool by cycling through the tools, places it where the player stands;
+    // false when it was not placed.
+    bool useTool(const std::string& countedUpgrade);
+    // Walks onto the pad (on the player's floor), activates it and waits for the level.
+    bool rideTeleporter(std::int32_t padId, const std::string& toLevel);
+    // Walks along the floor until the body's centre is at x.
+    bool moveTo(float x);
+
+    // Taps the button for one step; holds and lets go of it.
+    void tap(const std::string& button);
+    void press(const std::string& button) { m_harness.press(button); }
+    void release(const std::string& button) { m_harness.release(button); }
+    // Swings the weapon held in the direction until the cell breaks; false after `swings`.
+    bool swingAt(const iVector2& cell, const std::string& direction, int swings = 12);
+    // Strikes at the actor, facing it, while it lives; false when it still lives after
+    // `seconds`.
+    bool strike(std::int32_t targetId, float seconds);
+    // Creatures the miner fights when they come this close (pixels) before each move.
+    void fightOff(std::vector<std::string> creatures, float reach) {
+        m_foes = std::move(creatures);
+        m_foeReach = reach;
+    }
+
+private:
+    // The resource in the cell (1-based in the registry), 0 for none.
+    std::int32_t resourceIn(const iVector2& cell);
+    // Whether one more of the resource fits the player's pouch.
+    bool pouchTakes(std::int32_t resourceIndex);
+    bool follow(const std::vector<iVector2>& targets, bool standIn);
+    bool perform(const Move& move);
+    bool stepSide(std::int32_t dx);
+    bool dropDown();
+    bool climb(std::int32_t dx);
+    bool leap(std::int32_t dx);
+    bool centre();
+    // Walks toward the entity until the player may activate it; false when it never may.
+    bool walkUntilActivatable(std::int32_t targetId);
+
+    GameHarness& m_harness;
+    // Strikes at the creatures to fight off within their reach; false when one is left.
+    bool defend();
+
+    std::int32_t m_tier = 1;
+    std::vector<std::string> m_foes;
+    float m_foeReach = 0.0f;
+    // Cells a plan ahead takes as dug already.
+    std::vector<iVector2> m_assumedDug;
+};
+
+} // namespace zor::test
