@@ -55,6 +55,9 @@ AbstractMenu::~AbstractMenu() {
 }
 
 void AbstractMenu::onStateStarted(int index) {
+    // Cleared by the new state's start, after the old outro reported its end: an outro
+    // without animation finishes right after it starts.
+    m_finished = false;
     if (index == SwitchMenuItem::Idle) onIdleStarted();
     if (index == SwitchMenuItem::Intro) onIntroStarted();
     if (index == SwitchMenuItem::Outro) onOutroStarted();
@@ -67,13 +70,15 @@ void AbstractMenu::onStateFinished(int index) {
 }
 
 void AbstractMenu::onOutroFinished() {
-    outroFinished.fire();
     m_finished = true;
+    // Last: the owner may delete the menu from here.
+    outroFinished.fire();
 }
 
 void AbstractMenu::setState(int index) {
+    const DeletionWatch::Witness alive = m_deletionWatch.witness();
     m_root->setState(SwitchMenuItem::stateNameOf(index));
-    m_finished = false;
+    if (alive.deleted()) return;
     update(UpdateRecord());
 }
 
@@ -103,7 +108,9 @@ void AbstractMenu::update(const UpdateRecord& record) {
     if (const Screen::Viewport* view = viewportAt(m_viewport)) m_root->setContentRect(view->visibleArea);
     Sprite& layout = layoutSprite();
     layout.update(own.stepLength, false);
+    const DeletionWatch::Witness alive = m_deletionWatch.witness();
     m_root->update(own);
+    if (alive.deleted()) return;
     for (const auto& child : m_children) child->update(own);
     layout.update(0.0f, false);
 }

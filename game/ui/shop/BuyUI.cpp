@@ -328,7 +328,9 @@ void BuyUI::close() {
 }
 
 void BuyUI::onOutroFinished() {
+    const DeletionWatch::Witness alive = deletionWatch().witness();
     AbstractMenu::onOutroFinished();
+    if (alive.deleted()) return;
     if (m_boughtSomething) m_world->saveRequested.fire();
     // Last: the owner may delete the screen from here.
     closedEvent.fire();
