@@ -1,9 +1,9 @@
 #include "Framework/menu/AbstractMenu.h"
 
-#include "Framework/core/Errors.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 
@@ -29,8 +29,7 @@ AbstractMenu::AbstractMenu(ISpriteManager& spriteManager, SystemComponents& game
       m_spriteManager(&spriteManager),
       m_viewport(viewport),
       m_textsLanguage(LocalizationHandler::languageChanges()) {
-    SpritePtr layout = spriteManager.createSprite(layoutName);
-    if (!layout) throw CheckReleaseError("Menu layout '" + layoutName + "' is missing from its sprite set");
+    SpritePtr layout = createMenuLayout(spriteManager, layoutName);
     m_itemContext = {&gameContext, &spriteManager, layout};
     const Screen::Viewport* own = viewportAt(viewport);
     const float width = own ? own->virtualWidth : 0.0f;

@@ -27,8 +27,8 @@ class SystemComponents;
 
 class AbstractMenu : public StateSurface {
 public:
-    // The layout sprite `layoutName` of the manager (which must have it), centred in the
-    // viewport's virtual area.
+    // The layout sprite `layoutName` of the manager, centred in the viewport's virtual area.
+    // A set without it gives a warning and an empty layout (createMenuLayout).
     AbstractMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, const std::string& layoutName,
                  int viewport);
     ~AbstractMenu() override = 0;
