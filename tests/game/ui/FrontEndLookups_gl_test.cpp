@@ -22,7 +22,6 @@
 #include "game/ui/Menus.h"
 #include "tests/game/ui/FrontEndStateFixture.h"
 #include "tests/game/ui/ThinnedSprites.h"
-#include "tests/support/common/LogCapture.h"
 #include "tests/support/gl/GLTestContext.h"
 
 #include <gtest/gtest.h>
@@ -121,34 +120,7 @@ protected:
     void tourWithout(const std::string& set) {
         folder = set;
         thinned = std::make_shared<test::ThinnedSprites>(set);
-        {
-            test::LogCapture whole;
-            tour();
-            EXPECT_TRUE(whole.warnings.empty()) << "the whole set: " << whole.warnings.front();
-        }
-        const std::set<std::string> names = thinned->asked;
-        const std::set<std::string> nodes = thinned->nodeNames();
-        ASSERT_FALSE(names.empty()) << "the front end asked " << set << " for nothing";
-        for (const std::string& name : names) removeAndTour(name, true);
-        for (const std::string& name : nodes) {
-            if (!names.count(name)) removeAndTour(name, false);
-        }
-        thinned->remove("");
-    }
-
-    void removeAndTour(const std::string& name, bool asked) {
-        SCOPED_TRACE(folder + " without '" + name + "'");
-        thinned->remove(name);
-        test::LogCapture log;
-        tour();
-        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
-        bool named = false;
-        for (const std::string& warning : log.warnings) {
-            named = named || (warning.find(folder) != std::string::npos && warning.find(name) != std::string::npos);
-        }
-        if (asked) {
-            EXPECT_TRUE(named) << "no warning names the set and the sprite";
-        }
+        test::tourWithoutEachName(*thinned, set, [this] { tour(); });
     }
 
     RenderTarget target{640, 360};

@@ -20,7 +20,6 @@
 #include "game/world/World.h"
 #include "tests/game/ui/IngameInterfaceFixture.h"
 #include "tests/game/ui/ThinnedSprites.h"
-#include "tests/support/common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +36,7 @@ protected:
         items.addType<InventorySlotMenuItem>(SlotType);
         // The game's own interface records: the screens here are the test's alone, so a
         // set can be replaced under them between two tours.
-        test::HarnessOptions options(7, "shalebury");
-        options.screens = true;
-        if (!SettingsHandler::exists()) settings = std::make_unique<SettingsHandler>();
-        SettingsHandler& handler = SettingsHandler::instance();
-        if (handler.settings().count("MusicVolume") == 0) {
-            handler.declare("Version", "", std::string("1.05"), SettingPermanent, SettingInternal);
-            handler.declare("MusicVolume", "", 0.3f, SettingPermanent, SettingPublic);
-            handler.declare("SoundVolume", "", 0.8f, SettingPermanent, SettingPublic);
-        }
-        harness = std::make_unique<test::GameHarness>(options);
-        harness->runSteps(2);
+        start(false, "shalebury", false);
         graphics = std::make_shared<IngameGraphics>(components());
         graphics->loadTileAtlas();
         // Rich enough to be asked before each purchase.
@@ -177,36 +166,7 @@ protected:
 
     // Takes each name of the set out in turn and tours the interface.
     void tourWithout(const std::string& folder) {
-        test::ThinnedSprites& sprites = thin(folder);
-        {
-            test::LogCapture whole;
-            tour();
-            EXPECT_TRUE(whole.warnings.empty()) << "the whole set: " << whole.warnings.front();
-        }
-        std::set<std::string> names = sprites.asked;
-        const std::set<std::string> nodes = sprites.nodeNames();
-        ASSERT_FALSE(names.empty()) << "the interface asked " << folder << " for nothing";
-        for (const std::string& name : names) removeAndTour(sprites, folder, name, true);
-        for (const std::string& name : nodes) {
-            if (!names.count(name)) removeAndTour(sprites, folder, name, false);
-        }
-        sprites.remove("");
-    }
-
-    void removeAndTour(test::ThinnedSprites& sprites, const std::string& folder, const std::string& name, bool asked) {
-        SCOPED_TRACE(folder + " without '" + name + "'");
-        sprites.remove(name);
-        test::LogCapture log;
-        tour();
-        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
-        bool named = false;
-        for (const std::string& warning : log.warnings) {
-            named = named || (warning.find(folder) != std::string::npos && warning.find(name) != std::string::npos);
-        }
-        // Every sprite asked for is looked up on purpose; a node may be mere decoration.
-        if (asked) {
-            EXPECT_TRUE(named) << "no warning names the set and the sprite";
-        }
+        test::tourWithoutEachName(thin(folder), folder, [this] { tour(); });
     }
 
     static constexpr const char* SlotType = "inventoryslot";

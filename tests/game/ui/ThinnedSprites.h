@@ -1,7 +1,8 @@
 #pragma once
 // A sprite set of the sample data with one name taken out, for tests of what the interface
-// does when its data lacks a name.
+// does when its data lacks a name, and the round of tours that takes out each name in turn.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "Framework/graphics/sprite/SpriteManager.h"
 #include "Framework/graphics/sprite/SpriteSet.h"
+#include "tests/support/common/LogCapture.h"
+
+#include <gtest/gtest.h>
 
 namespace zor::test {
 
@@ -67,5 +71,38 @@ private:
     std::string m_removed;
     std::vector<std::pair<SpriteNodeDefinition*, std::string>> m_renamed;
 };
+
+// Tours once with the whole set, which must log no warning, then once with each name taken
+// out: each sprite the tours asked the set (named `folder`) for and each node below those.
+// No tour may log an error, and one without a sprite it asked for warns naming the set and
+// the sprite; a node may be mere decoration, whose loss nothing notices.
+inline void tourWithoutEachName(ThinnedSprites& sprites, const std::string& folder, const std::function<void()>& tour) {
+    {
+        LogCapture whole;
+        tour();
+        EXPECT_TRUE(whole.warnings.empty()) << "the whole set: " << whole.warnings.front();
+    }
+    const std::set<std::string> asked = sprites.asked;
+    const std::set<std::string> nodes = sprites.nodeNames();
+    ASSERT_FALSE(asked.empty()) << "the tour asked " << folder << " for nothing";
+    const auto without = [&](const std::string& name, bool wasAsked) {
+        SCOPED_TRACE(folder + " without '" + name + "'");
+        sprites.remove(name);
+        LogCapture log;
+        tour();
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        bool named = false;
+        for (const std::string& warning : log.warnings)
+            named = named || (warning.find(folder) != std::string::npos && warning.find(name) != std::string::npos);
+        if (wasAsked) {
+            EXPECT_TRUE(named) << "no warning names the set and the sprite";
+        }
+    };
+    for (const std::string& name : asked) without(name, true);
+    for (const std::string& name : nodes) {
+        if (!asked.count(name)) without(name, false);
+    }
+    sprites.remove("");
+}
 
 } // namespace zor::test
