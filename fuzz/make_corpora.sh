@@ -2,13 +2,14 @@
 # Fills one seed corpus folder per fuzz target from the built game data, in the shape each
 # target reads its input (see the comment at the top of each target).
 # Usage: make_corpora.sh <BundlePC folder> <corpus folder> <fuzz_progress_file program>
-#        <fuzz_player_progress program> <fuzz_world_save program>
+#        <fuzz_player_progress program> <fuzz_world_save program> <fuzz_script_graph program>
 set -eu
 data="$1"
 out="$2"
 progress_program="$3"
 player_progress_program="$4"
 world_save_program="$5"
+script_graph_program="$6"
 
 seed() {  # seed <target> <name> : standard input becomes the seed
   mkdir -p "$out/$1"
@@ -32,6 +33,8 @@ each input_cfg "$data"/Config/*.cfg
 each language_table "$data"/Language/*.csv
 each png_decode "$data"/Fonts/*.png "$data"/Textures/*.png "$data"/Sprites/*/*.png
 each spriteset "$data"/Sprites/*/spriteset.dat
+# Every set's trees as menu layouts: the front end's and the interface's among them.
+each menu_layout "$data"/Menus/*/spriteset.dat "$data"/Sprites/*/spriteset.dat
 each string_table "$data/patchsets.bin"
 each wav_file "$data"/Audio/Sounds/*.wav
 each ogg_file "$data"/Audio/Music/*.ogg
@@ -103,4 +106,7 @@ mkdir -p "$out/player_progress"
 ZOR_FUZZ_SEED_TO="$out/player_progress/progress.bin" "$player_progress_program" > /dev/null 2>&1
 mkdir -p "$out/world_save"
 ZOR_FUZZ_SEED_TO="$out/world_save/savegame.dat" "$world_save_program" > /dev/null 2>&1
+# The script graphs of the sample levels' patches, in the records form the target reads.
+mkdir -p "$out/script_graph"
+ZOR_FUZZ_SEED_FROM="$data/patchsets.bin" ZOR_FUZZ_SEED_TO="$out/script_graph" "$script_graph_program" > /dev/null 2>&1
 echo "Seed corpora in $out: $(ls "$out" | wc -l) targets, $(find "$out" -type f | wc -l) files"

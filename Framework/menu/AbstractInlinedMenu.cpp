@@ -1,6 +1,6 @@
 #include "Framework/menu/AbstractInlinedMenu.h"
 
-#include "Framework/core/Errors.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/system/surface/UpdateRecord.h"
 
@@ -9,8 +9,7 @@ namespace zor {
 AbstractInlinedMenu::AbstractInlinedMenu(ISpriteManager& spriteManager, SystemComponents& gameContext,
                                          const std::string& layoutName)
     : AbstractSurface(iRect(0, 0, 0, 0)), m_gameContext(&gameContext), m_spriteManager(&spriteManager) {
-    SpritePtr layout = spriteManager.createSprite(layoutName);
-    if (!layout) throw CheckReleaseError("Inlined menu layout '" + layoutName + "' is missing from its sprite set");
+    SpritePtr layout = createMenuLayout(spriteManager, layoutName);
     m_itemContext = {&gameContext, &spriteManager, layout};
     placeLayout();
     layout->update(0.0f, false);

@@ -1,9 +1,9 @@
 #include "Framework/menu/AbstractMenu.h"
 
-#include "Framework/core/Errors.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 
@@ -29,8 +29,7 @@ AbstractMenu::AbstractMenu(ISpriteManager& spriteManager, SystemComponents& game
       m_spriteManager(&spriteManager),
       m_viewport(viewport),
       m_textsLanguage(LocalizationHandler::languageChanges()) {
-    SpritePtr layout = spriteManager.createSprite(layoutName);
-    if (!layout) throw CheckReleaseError("Menu layout '" + layoutName + "' is missing from its sprite set");
+    SpritePtr layout = createMenuLayout(spriteManager, layoutName);
     m_itemContext = {&gameContext, &spriteManager, layout};
     const Screen::Viewport* own = viewportAt(viewport);
     const float width = own ? own->virtualWidth : 0.0f;
@@ -55,6 +54,9 @@ AbstractMenu::~AbstractMenu() {
 }
 
 void AbstractMenu::onStateStarted(int index) {
+    // Cleared by the new state's start, after the old outro reported its end: an outro
+    // without animation finishes right after it starts.
+    m_finished = false;
     if (index == SwitchMenuItem::Idle) onIdleStarted();
     if (index == SwitchMenuItem::Intro) onIntroStarted();
     if (index == SwitchMenuItem::Outro) onOutroStarted();
@@ -67,13 +69,15 @@ void AbstractMenu::onStateFinished(int index) {
 }
 
 void AbstractMenu::onOutroFinished() {
-    outroFinished.fire();
     m_finished = true;
+    // Last: the owner may delete the menu from here.
+    outroFinished.fire();
 }
 
 void AbstractMenu::setState(int index) {
+    const DeletionWatch::Witness alive = m_deletionWatch.witness();
     m_root->setState(SwitchMenuItem::stateNameOf(index));
-    m_finished = false;
+    if (alive.deleted()) return;
     update(UpdateRecord());
 }
 
@@ -103,7 +107,9 @@ void AbstractMenu::update(const UpdateRecord& record) {
     if (const Screen::Viewport* view = viewportAt(m_viewport)) m_root->setContentRect(view->visibleArea);
     Sprite& layout = layoutSprite();
     layout.update(own.stepLength, false);
+    const DeletionWatch::Witness alive = m_deletionWatch.witness();
     m_root->update(own);
+    if (alive.deleted()) return;
     for (const auto& child : m_children) child->update(own);
     layout.update(0.0f, false);
 }

@@ -5,7 +5,8 @@
 // and to these lists; keyboard and gamepad focus is each screen's own.
 //
 // No state is entered at construction: the owner calls setState (normally Intro). A menu
-// never deletes itself: its owner does, once it reports finished.
+// never deletes itself: its owner does, once it reports finished, also from inside its
+// outroFinished listener; the menu then touches nothing of itself any more.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Framework/core/events/EventList.h"
+#include "Framework/menu/DeletionWatch.h"
 #include "Framework/menu/MenuItemContext.h"
 #include "Framework/menu/SwitchMenuItem.h"
 #include "Framework/system/surface/StateSurface.h"
@@ -25,8 +27,8 @@ class SystemComponents;
 
 class AbstractMenu : public StateSurface {
 public:
-    // The layout sprite `layoutName` of the manager (which must have it), centred in the
-    // viewport's virtual area.
+    // The layout sprite `layoutName` of the manager, centred in the viewport's virtual area.
+    // A set without it gives a warning and an empty layout (createMenuLayout).
     AbstractMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, const std::string& layoutName,
                  int viewport);
     ~AbstractMenu() override = 0;
@@ -46,6 +48,7 @@ public:
     // so every screen still open, the ones waiting behind another too, shows the new
     // language at its next frame.
     void followLanguage();
+    // From the end of an outro (also one without animation) until another state starts.
     bool isFinished() const { return m_finished; }
 
     SwitchMenuItem& root() const { return *m_root; }
@@ -63,7 +66,8 @@ protected:
     virtual void drawBackground(QuadBatch&) {}
     virtual void drawForeground(QuadBatch&) {}
     // Screens override these to react to their states; the base fires the matching list
-    // (and onOutroFinished marks the menu finished).
+    // (and onOutroFinished marks the menu finished first: a listener may delete it). An
+    // override that goes on after calling the base checks deletionWatch first.
     virtual void onIntroStarted() { introStarted.fire(); }
     virtual void onIntroFinished() { introFinished.fire(); }
     virtual void onIdleStarted() { idleStarted.fire(); }
@@ -72,6 +76,7 @@ protected:
     virtual void onOutroFinished();
 
     SystemComponents& gameContext() const { return *m_gameContext; }
+    const DeletionWatch& deletionWatch() const { return m_deletionWatch; }
 
 private:
     void onStateStarted(int index);
@@ -86,6 +91,7 @@ private:
     std::vector<EventConnection> m_connections;
     std::uint32_t m_textsLanguage;
     bool m_finished = false;
+    DeletionWatch m_deletionWatch;
 };
 
 } // namespace zor

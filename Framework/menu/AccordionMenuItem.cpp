@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Framework/audio/AudioHandler.h"
+#include "Framework/core/math/Scalar.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/Sprite.h"
@@ -153,8 +154,8 @@ bool AccordionMenuItem::handleInput(InputState& input) {
         point = gestures.hold.position;
     }
     if (hasPoint && insideHalfOpen(box, point)) {
-        const int x = static_cast<int>(point.x);
-        const int y = static_cast<int>(point.y);
+        const int x = pixelCoordinate(point.x);
+        const int y = pixelCoordinate(point.y);
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             const AbstractAccordionEntry& entry = *m_entries[i];
             if (!entry.selectable || !holds(entry.area(), x, y)) continue;
@@ -241,9 +242,9 @@ void AccordionMenuItem::layoutEntries() {
         if (static_cast<int>(i) % m_entriesPerPage == 0) y = 0.0f;
         const float page = static_cast<float>(static_cast<int>(i) / m_entriesPerPage);
         const float height = m_entries[i]->getHeight();
-        m_entries[i]->setArea(iRect(static_cast<std::int32_t>(std::floor(page * box.w + box.x - m_pageScroll)),
-                                    static_cast<std::int32_t>(std::floor(box.y + y - m_scroll)),
-                                    static_cast<std::int32_t>(box.w), static_cast<std::int32_t>(height)));
+        m_entries[i]->setArea(iRect(pixelCoordinate(std::floor(page * box.w + box.x - m_pageScroll)),
+                                    pixelCoordinate(std::floor(box.y + y - m_scroll)), pixelCoordinate(box.w),
+                                    pixelCoordinate(height)));
         y += height;
     }
 }
@@ -279,14 +280,14 @@ void AccordionMenuItem::updateScrollBar() {
 
 iRect AccordionMenuItem::updateBox() const {
     const fpRect box = getHitBounds();
-    const int left = static_cast<int>(box.x);
-    const int top = static_cast<int>(box.y);
-    return iRect(left, top, static_cast<int>(box.x + box.w) - left, static_cast<int>(box.y + box.h) - top);
+    const int left = pixelCoordinate(box.x);
+    const int top = pixelCoordinate(box.y);
+    return iRect(left, top, pixelCoordinate(box.x + box.w) - left, pixelCoordinate(box.y + box.h) - top);
 }
 
 iRect AccordionMenuItem::drawBox() const {
     const fpRect box = getHitBounds();
-    return iRect(static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w), static_cast<int>(box.h));
+    return iRect(pixelCoordinate(box.x), pixelCoordinate(box.y), pixelCoordinate(box.w), pixelCoordinate(box.h));
 }
 
 void AccordionMenuItem::updateVisibleEntries(const UpdateRecord& record, bool all) {

@@ -49,7 +49,9 @@ AbstractMenuItem* GenericSwitchMenuItem::findItem(const std::string& name) const
 }
 
 void GenericSwitchMenuItem::setState(const std::string& name) {
+    const DeletionWatch::Witness alive = m_deletionWatch.witness();
     stateEnded.fire(m_stateName, true);
+    if (alive.deleted()) return;
     m_stateName = name;
     bool animated = false;
     if (Sprite* own = node()) {
@@ -62,7 +64,7 @@ void GenericSwitchMenuItem::setState(const std::string& name) {
         }
     }
     stateStarted.fire(name);
-    if (!animated) stateEnded.fire(name, false);
+    if (!animated && !alive.deleted()) stateEnded.fire(name, false);
 }
 
 void GenericSwitchMenuItem::update(const UpdateRecord& record) {
@@ -72,7 +74,9 @@ void GenericSwitchMenuItem::update(const UpdateRecord& record) {
     if (last >= 0 && static_cast<int>(own->currentFrame()) >= last && m_lastFrame < last) {
         own->setFrame(static_cast<std::uint32_t>(last));
         own->update(0.0f, false);
+        const DeletionWatch::Witness alive = m_deletionWatch.witness();
         stateEnded.fire(m_stateName, false);
+        if (alive.deleted()) return;
     }
     const int frame = static_cast<int>(own->currentFrame());
     if (frame != m_lastFrame) {

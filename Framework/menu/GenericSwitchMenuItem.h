@@ -5,7 +5,9 @@
 // draws the tree followed by every item's draw hooks in ascending order.
 //
 // Entering a state first reports the old one as ended and interrupted; a state without an
-// animation is reported started and at once ended, not interrupted.
+// animation is reported started and at once ended, not interrupted. A listener may delete
+// the switch (with its menu) from any of these reports: the switch then touches nothing of
+// itself any more.
 
 #include <string>
 #include <unordered_map>
@@ -13,6 +15,7 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenuItem.h"
+#include "Framework/menu/DeletionWatch.h"
 
 namespace zor {
 
@@ -40,6 +43,9 @@ public:
     // The state name, and whether it was left by entering another state.
     EventList<std::string, bool> stateEnded;
 
+protected:
+    const DeletionWatch& deletionWatch() const { return m_deletionWatch; }
+
 private:
     void buildChildren(AbstractMenuItem& item);
 
@@ -48,6 +54,7 @@ private:
     std::unordered_map<std::string, AbstractMenuItem*> m_firstByName;
     std::string m_stateName;
     int m_lastFrame = -1;
+    DeletionWatch m_deletionWatch;
 };
 
 } // namespace zor

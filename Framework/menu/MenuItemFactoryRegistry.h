@@ -21,6 +21,7 @@ public:
     static MenuItemFactoryRegistry& instance();
 
     void add(const std::string& type, MenuItemFactory factory) { m_factories[type] = std::move(factory); }
+    void remove(const std::string& type) { m_factories.erase(type); }
     // Null when the type has no factory.
     const MenuItemFactory* find(const std::string& type) const;
 

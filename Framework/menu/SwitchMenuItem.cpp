@@ -32,7 +32,11 @@ void SwitchMenuItem::onStateStarted(const std::string& name) {
 
 void SwitchMenuItem::onStateEnded(const std::string& name, bool interrupted) {
     const int index = stateIndex(name);
-    if (!interrupted && index == Intro) setState(StateNames[Idle]);
+    if (!interrupted && index == Intro) {
+        const DeletionWatch::Witness alive = deletionWatch().witness();
+        setState(StateNames[Idle]);
+        if (alive.deleted()) return;
+    }
     stateFinishedIndex.fire(index);
 }
 

@@ -1,5 +1,6 @@
 #include "game/presentation/BeamDrawing.h"
 
+#include "Framework/core/math/Curve.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "game/definitions/BeamDefinition.h"
@@ -60,9 +61,9 @@ void stepLightningSegments(std::vector<BeamSegment>& segments, std::size_t count
 }
 
 float beamFade(const Beam& beam) {
-    if (!beam.fading || !(beam.fadeTime > 0.0f)) return beam.fading ? 0.0f : 1.0f;
-    const float share = beam.fadeTimer / beam.fadeTime;
-    return share > 0.0f ? (share < 1.0f ? share : 1.0f) : 0.0f;
+    if (!beam.fading) return 1.0f;
+    if (!(beam.fadeTime > 0.0f)) return 0.0f;
+    return CurveTimer{beam.fadeTimer, beam.fadeTime, beam.definition->fadeInterpolation}.value();
 }
 
 void drawLightStroke(WorldQuads& quads, const fpVector2& p0, const fpVector2& p1, float w, PackedColor color,

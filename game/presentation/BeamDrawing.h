@@ -31,7 +31,8 @@ void randomizeBeamSegment(BeamSegment& segment, const Beam& beam, const BeamText
 void stepLightningSegments(std::vector<BeamSegment>& segments, std::size_t count, const Beam& beam,
                            const BeamTextureList& textures, float t, Randomizer& random);
 
-// The beam's fade: 1 until it starts fading, then down to 0.
+// The beam's fade: 1 until it starts fading, then down to 0 along its definition's fade
+// curve, as its sound fades.
 float beamFade(const Beam& beam);
 
 // Three quads at depth 0 from p0 to p1, half-width w: a rounded start cap, the body and a

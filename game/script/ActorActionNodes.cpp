@@ -27,6 +27,12 @@ constexpr const char* StopState = "Stop";
 // A configured patrol ends its current walk or pause almost at once, in its direction.
 const float PatrolRestart = std::ldexp(1.0f, -23);
 
+// A walk under way that loses its walker, area or target ends as its timeout would: the
+// walker, when it is still there and walking, is told "timeout".
+void endWalk(ActorObject* walker) {
+    if (walker && behaviorStateName(*walker) == WalkToState) postBehaviorEvent(*walker, TimeoutEvent);
+}
+
 } // namespace
 
 void ScriptNodePlayerInputFrozen::readProperties(const ScriptProperties& properties) {
@@ -89,7 +95,11 @@ void ScriptNodeWalkTo::bindEntity(const std::string& slot, Entity& entity, World
 bool ScriptNodeWalkTo::act(LevelScriptSimulator& scripts, ScriptUpdateData& data) {
     ActorObject* actor = findActor(scripts.world(), m_actorId);
     const auto area = linkedBounds(scripts.world(), m_shapeId);
-    if (!actor || !area || m_timeout == 0.0f) return true;
+    if (!actor || !area || m_timeout == 0.0f) {
+        if (m_timer > 0.0f) endWalk(actor);
+        m_timer = 0.0f;
+        return true;
+    }
     if (m_timer == 0.0f) {
         m_timer = m_timeout;
         NPCBehaviorData& walk = actor->npcBehaviorData();
@@ -124,7 +134,11 @@ bool ScriptNodeFollow::act(LevelScriptSimulator& scripts, ScriptUpdateData& data
     World& world = scripts.world();
     ActorObject* follower = findActor(world, m_followerId);
     const Entity* target = m_targetId != 0 ? world.findEntity(m_targetId) : world.player();
-    if (!follower || !target) return true;
+    if (!follower || !target) {
+        if (m_busy) endWalk(follower);
+        m_busy = false;
+        return true;
+    }
     if (!m_busy) {
         m_busy = true;
         m_timer = m_timeout;
@@ -206,7 +220,10 @@ void ScriptNodeStop::bindEntity(const std::string&, Entity& entity, World&) {
 
 bool ScriptNodeStop::act(LevelScriptSimulator& scripts, ScriptUpdateData& data) {
     ActorObject* actor = findActor(scripts.world(), m_actorId);
-    if (!actor) return true;
+    if (!actor) {
+        m_timer = -1.0f;
+        return true;
+    }
     if (m_lastInput) {
         m_timer = m_timeout;
         postBehaviorEvent(*actor, StopEvent);

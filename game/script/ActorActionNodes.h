@@ -3,7 +3,8 @@
 // actors themselves: they write the actor's NPCBehaviorData, post an event to its
 // behaviour machine (whose states do the walking), wake it, and then watch the machine's
 // state to learn when the walk is over. A node whose actor is gone does nothing and
-// emits true.
+// emits true; one that loses its actor while it acts ends that action once, as its
+// timeout would.
 
 #include "game/script/ScriptActionNode.h"
 

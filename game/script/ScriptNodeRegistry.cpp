@@ -23,6 +23,12 @@ std::unique_ptr<ScriptNode> createScriptNode(const std::string& typeName) {
     return found->second();
 }
 
+std::vector<std::string> scriptNodeTypeNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : registry()) names.push_back(entry.first);
+    return names;
+}
+
 void clearScriptNodeRegistry() { registry().clear(); }
 
 } // namespace zor

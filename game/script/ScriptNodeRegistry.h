@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zor {
 
@@ -16,6 +17,8 @@ using ScriptNodeFactory = std::unique_ptr<ScriptNode> (*)();
 bool registerScriptNodeType(const std::string& typeName, ScriptNodeFactory factory);
 // Null for a name that is not registered.
 std::unique_ptr<ScriptNode> createScriptNode(const std::string& typeName);
+// The registered type names, sorted.
+std::vector<std::string> scriptNodeTypeNames();
 void clearScriptNodeRegistry();
 
 // The factory of a node class made from nothing but its type name.

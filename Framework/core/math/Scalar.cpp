@@ -1,5 +1,6 @@
 #include "Framework/core/math/Scalar.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -32,6 +33,13 @@ float clamp01(float x) {
     if (!(x > 0.0f))
         return 0.0f;
     return x < 1.0f ? x : 1.0f;
+}
+
+std::int32_t pixelCoordinate(float x) {
+    constexpr float Limit = float(1 << 24);
+    if (std::isnan(x))
+        return 0;
+    return std::int32_t(std::clamp(x, -Limit, Limit));
 }
 
 std::int32_t log2Floor(std::uint32_t n) {

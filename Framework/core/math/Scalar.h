@@ -13,5 +13,9 @@ float roundHalfAway(float x);
 float clamp01(float x);
 // floor(log2 n), and -1 for 0.
 std::int32_t log2Floor(std::uint32_t n);
+// A coordinate as whole pixels, truncated toward zero and held to +-2^24 (past which floats no
+// longer tell pixels apart), so that a sum of two stays inside int; a NaN gives 0. For
+// positions and sizes that come from layout data, where any float may stand.
+std::int32_t pixelCoordinate(float x);
 
 } // namespace zor

@@ -28,6 +28,11 @@ ISpriteManager* SpriteManagers::find(const std::string& folder) {
     return getNamedShared(folder, m_managers);
 }
 
+void SpriteManagers::put(const std::string& folder, std::shared_ptr<SpriteManager> manager) {
+    Mutex::ScopedLock lock(m_mutex);
+    m_managers[folder] = std::move(manager);
+}
+
 void SpriteManagers::release(const std::string& folder) {
     Mutex::ScopedLock lock(m_mutex);
     m_managers.erase(folder);

@@ -31,6 +31,9 @@ public:
     ISpriteManager* get(const std::string& folder);
     // The folder's manager when registered, else null; never loads. Any thread.
     ISpriteManager* find(const std::string& folder);
+    // Registers a manager made elsewhere (over a set held in memory) under the folder, in
+    // place of the one registered. Any thread.
+    void put(const std::string& folder, std::shared_ptr<SpriteManager> manager);
     // Drops the registry's share of the folder's manager; nothing when not registered.
     void release(const std::string& folder);
     // The registered folders, sorted: what a session left behind shows here.

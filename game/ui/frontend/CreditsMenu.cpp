@@ -16,6 +16,7 @@
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/simulation/GameSession.h"
@@ -34,19 +35,20 @@ const char* const CountLabels[] = {"label_time_played", "label_gold_count", "lab
 const char* const StarAnchors[] = {"label_time_star", "label_gold_star", "label_orbs_star", "label_death_star"};
 
 void setCount(const SwitchMenuItem& root, const char* name, const std::string& text) {
-    if (auto* label = root.findItemOf<LabelMenuItem>(name)) label->setTextIfChanged(text);
+    if (auto* label = findScreenItem<LabelMenuItem>(root, CreditsMenu::Layout, name)) label->setTextIfChanged(text);
 }
 
 } // namespace
 
 CreditsMenu::CreditsMenu(ISpriteManager& spriteManager, SystemComponents& gameContext)
     : AbstractMenu(spriteManager, gameContext, Layout, 0), m_spriteManager(spriteManager) {
-    if (auto* back = root().findItemOf<ButtonMenuItem>("button_back")) {
+    if (auto* back = findScreenItem<ButtonMenuItem>(root(), Layout, "button_back")) {
         m_connections.push_back(
             back->pressed.connect(this, [](CreditsMenu* menu, ButtonPressEvent*) { menu->finishedEvent.fire(); }));
     }
-    m_creditsLabel = &requireItem<LabelMenuItem>(root(), Layout, "label_credits_main");
-    m_creditsRect = m_creditsLabel->getHitBounds();
+    // Without its label (a damaged layout) the roll runs its time unseen.
+    m_creditsLabel = findScreenItem<LabelMenuItem>(root(), Layout, "label_credits_main");
+    if (m_creditsLabel) m_creditsRect = m_creditsLabel->getHitBounds();
     m_scroll = -m_creditsRect.h;
     loadCredits();
 
@@ -97,13 +99,12 @@ void CreditsMenu::loadCredits() {
 }
 
 void CreditsMenu::buildStatistics() {
-    AbstractMenuItem& panel = requireItem<AbstractMenuItem>(root(), Layout, "label_stats");
+    if (!m_statsLabel) return warnMissingItem(root(), Layout, "label_stats");
+    AbstractMenuItem& panel = *m_statsLabel;
     AbstractMenuItem* anchors[4];
     for (int i = 0; i < 4; ++i) {
         anchors[i] = findNamedChild(panel, StarAnchors[i]);
-        if (!anchors[i])
-            throw CheckReleaseError(std::string("Layout '") + Layout + "' has no item '" + StarAnchors[i] +
-                                    "' under 'label_stats'");
+        if (!anchors[i]) warnMissingItem(root(), Layout, StarAnchors[i]);
     }
     const GameSession::ProfileSlot slot =
         gameContext().gameSession ? gameContext().gameSession->currentSlot() : GameSession::ProfileSlot();
@@ -114,7 +115,8 @@ void CreditsMenu::buildStatistics() {
     setCount(root(), CountLabels[3], std::to_string(slot.deaths));
     panel.setVisible(true, true);
     for (int i = 0; i < 4; ++i) {
-        SpritePtr star = m_spriteManager.createSprite(starSpriteName(ranks[std::size_t(i)]));
+        if (!anchors[i]) continue;
+        SpritePtr star = createNamedSprite(m_spriteManager, starSpriteName(ranks[std::size_t(i)]));
         if (!star) continue;
         star->restart();
         const fpRect bounds = anchors[i]->getHitBounds();
@@ -150,7 +152,7 @@ void CreditsMenu::update(const UpdateRecord& record) {
     if (!m_running && m_statsFade > 0.0f) m_statsFade -= record.stepLength;
     m_holdTimer -= record.stepLength;
     if (m_holdTimer > 0.0f) return;
-    if (m_running) m_creditsRect = m_creditsLabel->getHitBounds();
+    if (m_running && m_creditsLabel) m_creditsRect = m_creditsLabel->getHitBounds();
     std::deque<CreditsRow>& rows = m_layout->rows();
     const bool hadRows = !rows.empty();
     while (!rows.empty() && rows.front().y + rows.front().height - m_scroll < 0.0f) rows.pop_front();
@@ -173,7 +175,8 @@ void CreditsMenu::drawRows() {
     QuadBatch& batch = *gameContext().quadBatch;
     batch.begin();
     const fpMatrix4 transform = fpMatrix4::translation(m_creditsRect.x, m_creditsRect.y - m_scroll, 0.0f);
-    const PackedColor colour = m_creditsLabel->node() ? m_creditsLabel->node()->packedColor() : PackedColor(~0u);
+    const PackedColor colour =
+        m_creditsLabel && m_creditsLabel->node() ? m_creditsLabel->node()->packedColor() : PackedColor(~0u);
     for (const CreditsRow& row : m_layout->rows()) {
         if (row.y - m_scroll > m_creditsRect.h) break;
         for (const TextMeshPtr& mesh : row.items) mesh->draw(batch, colour, transform);

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "Framework/core/Errors.h"
 #include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/sprite/SpriteScene.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/ui/widgets/MenuScreens.h"
@@ -35,11 +36,6 @@ Sprite* findNamedNode(Sprite& parent, const std::string& name) {
     return nullptr;
 }
 
-Sprite& requireNode(Sprite& scene, const std::string& sceneName, const char* name) {
-    Sprite* node = findNamedNode(scene, name);
-    if (!node) throw CheckReleaseError("Scene '" + sceneName + "' has no node '" + std::string(name) + "'");
-    return *node;
-}
 
 } // namespace
 
@@ -48,13 +44,19 @@ MainBgMenu::MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameCont
     m_fade.duration = BlackFadeSeconds;
     m_fade.viewportIndex = viewport();
     const std::string name = sceneName();
-    m_scene = spriteManager.createSprite(name);
+    m_scene = createNamedSprite(spriteManager, name);
     if (!m_scene) return;
-    Sprite& english = requireNode(*m_scene, name, "title_logo_en");
-    Sprite& japanese = requireNode(*m_scene, name, "title_logo_jp");
+    Sprite* english = findNamedNode(*m_scene, "title_logo_en");
+    Sprite* japanese = findNamedNode(*m_scene, "title_logo_jp");
     const bool ja = LocalizationHandler::exists() && LocalizationHandler::instance().currentLanguage() == "ja";
-    m_logo = ja ? &japanese : &english;
-    (ja ? english : japanese).setVisible(false);
+    m_logo = ja ? japanese : english;
+    if (Sprite* other = ja ? english : japanese) other->setVisible(false);
+    // A scene without its logo (a damaged set) shows without it.
+    if (!m_logo) {
+        LogHandler::log(LogHandler::Warning, "Menu",
+                        "The scene '" + name + "' of the sprite set '" + spriteSetName(spriteManager) +
+                            "' has no node '" + (ja ? "title_logo_jp" : "title_logo_en") + "'");
+    }
     startScene(*m_scene, false);
 }
 

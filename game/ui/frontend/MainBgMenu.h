@@ -19,8 +19,8 @@ public:
     static constexpr float LogoFadeSeconds = 0.3f;
     static constexpr float BlackFadeSeconds = 0.5f;
 
-    // A scene without both logo nodes is a CheckReleaseError naming the scene and the node;
-    // a name the set has no sprite of leaves only the layout and the fade.
+    // A scene name the set lacks leaves only the layout and the fade, a scene without the
+    // language's logo node shows no logo; each is a warning naming the set and the name.
     MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameContext);
     ~MainBgMenu() override;
 

@@ -35,7 +35,7 @@ MainMenu::MainMenu(SystemComponents& gameContext, ISpriteManager& spriteManager,
         {"button_exit", [](MainMenu* menu, ButtonPressEvent*) { menu->openQuitConfirmation(); }},
     };
     for (const auto& entry : entries) {
-        ButtonMenuItem* button = root().findItemOf<ButtonMenuItem>(entry.name);
+        ButtonMenuItem* button = findScreenItem<ButtonMenuItem>(root(), layoutName(), entry.name);
         if (!button) continue;
         m_connections.push_back(button->pressed.connect(this, entry.fire));
         m_buttons.push_back(button);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "Framework/core/Errors.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
@@ -29,11 +30,13 @@ void setLabel(AbstractMenuItem& parent, const char* name, const std::string& tex
 ProfileMenu::ProfileMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, int viewport)
     : AbstractMenu(spriteManager, gameContext, Layout, viewport), m_spriteManager(spriteManager) {
     if (!gameContext.gameSession) throw CheckReleaseError("The profile menu needs the game session");
+    // A button the layout lacks (warned about) leaves its cell of the grid empty.
     for (int i = 0; i < GameSession::ProfileCount; ++i) {
-        ButtonMenuItem& slot = requireItem<ButtonMenuItem>(root(), Layout, "button_slot_" + std::to_string(i));
-        m_grid[std::size_t(i)] = &slot;
-        slot.sound = CueSelect;
-        m_connections.push_back(slot.pressed.connect(this, &ProfileMenu::onSlotPressed));
+        if (auto* slot = findScreenItem<ButtonMenuItem>(root(), Layout, "button_slot_" + std::to_string(i))) {
+            m_grid[std::size_t(i)] = slot;
+            slot->sound = CueSelect;
+            m_connections.push_back(slot->pressed.connect(this, &ProfileMenu::onSlotPressed));
+        }
         refreshSlotSummary(i);
         if (auto* erase = root().findItemOf<ButtonMenuItem>("button_erase" + std::to_string(i + 1))) {
             m_grid[std::size_t(4 + i)] = erase;
@@ -41,14 +44,16 @@ ProfileMenu::ProfileMenu(ISpriteManager& spriteManager, SystemComponents& gameCo
             m_connections.push_back(erase->pressed.connect(this, &ProfileMenu::onErasePressed));
         }
     }
-    ButtonMenuItem& select = requireItem<ButtonMenuItem>(root(), Layout, "button_select");
-    m_grid[3] = &select;
-    m_connections.push_back(
-        select.pressed.connect(this, [](ProfileMenu* menu, ButtonPressEvent*) { menu->selectFocusedProfile(); }));
-    ButtonMenuItem& back = requireItem<ButtonMenuItem>(root(), Layout, "button_back");
-    m_grid[7] = &back;
-    m_connections.push_back(
-        back.pressed.connect(this, [](ProfileMenu* menu, ButtonPressEvent*) { menu->backEvent.fire(); }));
+    if (auto* select = findScreenItem<ButtonMenuItem>(root(), Layout, "button_select")) {
+        m_grid[3] = select;
+        m_connections.push_back(
+            select->pressed.connect(this, [](ProfileMenu* menu, ButtonPressEvent*) { menu->selectFocusedProfile(); }));
+    }
+    if (auto* back = findScreenItem<ButtonMenuItem>(root(), Layout, "button_back")) {
+        m_grid[7] = back;
+        m_connections.push_back(
+            back->pressed.connect(this, [](ProfileMenu* menu, ButtonPressEvent*) { menu->backEvent.fire(); }));
+    }
 
     m_focusIndex = session().currentProfile;
     m_focusSide = 0;

@@ -25,8 +25,8 @@ class ProfileMenu : public AbstractMenu {
 public:
     static constexpr const char* Layout = "menu_save";
 
-    // The slot buttons, select and back are required (CheckReleaseError naming the layout
-    // and the item); erase buttons may be missing. Needs the context's GameSession.
+    // A slot, select or back button the layout lacks is a warning and an empty cell of the
+    // grid; erase buttons may be missing. Needs the context's GameSession.
     ProfileMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, int viewport);
     ~ProfileMenu() override;
 

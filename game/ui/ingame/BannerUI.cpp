@@ -4,6 +4,7 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/widgets/MenuScreens.h"
 
 namespace zor {
 namespace {
@@ -64,15 +65,15 @@ void TextBannerUI::showTexts() {
 }
 
 ExpBannerUI::ExpBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager)
-    : BannerUI(gameContext, spriteManager, "banner_expbar", Forever),
-      m_bar(root().findItemOf<LabelMenuItem>("label_expbar")),
-      m_gained(root().findItemOf<LabelMenuItem>("label_expbar_green")),
-      m_collected(root().findItemOf<LabelMenuItem>("label_expbar_collected")),
-      m_collectedGlow(root().findItemOf<LabelMenuItem>("label_expbar_collected_glow")),
-      m_total(root().findItemOf<LabelMenuItem>("label_expbar_totalexp")),
-      m_totalGlow(root().findItemOf<LabelMenuItem>("label_expbar_totalexp_glow")),
-      m_currentLevel(root().findItemOf<LabelMenuItem>("label_expbar_currentlevel")),
-      m_nextLevel(root().findItemOf<LabelMenuItem>("label_expbar_nextlevel")) {}
+    : BannerUI(gameContext, spriteManager, ExpLayout, Forever),
+      m_bar(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar")),
+      m_gained(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_green")),
+      m_collected(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_collected")),
+      m_collectedGlow(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_collected_glow")),
+      m_total(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_totalexp")),
+      m_totalGlow(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_totalexp_glow")),
+      m_currentLevel(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_currentlevel")),
+      m_nextLevel(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_nextlevel")) {}
 
 void ExpBannerUI::setMoney(int collected, int total, float collectedGlow, float totalGlow) {
     setText(m_collected, money(collected));

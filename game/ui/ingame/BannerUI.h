@@ -46,6 +46,7 @@ private:
 // sale gained, with the money collected, the total and the level reached.
 class ExpBannerUI : public BannerUI {
 public:
+    static constexpr const char* ExpLayout = "banner_expbar";
     ExpBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager);
 
     void setProgress(float owned, float reached, int collected, int total, int level, int nextLevelCost,

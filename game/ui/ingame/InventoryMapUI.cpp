@@ -81,16 +81,16 @@ InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& 
     : AbstractMenu(spriteManager, gameContext, Layout, lastViewport()),
       m_world(world),
       m_map(std::make_unique<WorldMapView>(gameContext, world)),
-      m_slotsLabel(root().findItem("label_slots")),
-      m_discardIndicator(root().findItem("indicator_discard")),
-      m_cashLabel(root().findItemOf<LabelMenuItem>("label_cash")),
-      m_orbsLabel(root().findItemOf<LabelMenuItem>("label_orbs")),
-      m_selectedLabel(root().findItemOf<LabelMenuItem>("label_selected")),
-      m_depthLabel(root().findItemOf<LabelMenuItem>("label_depth")),
-      m_mapLabel(root().findItem("label_map")),
-      m_haulLabel(root().findItemOf<LabelMenuItem>("label_haulvalue")) {
+      m_slotsLabel(findScreenItem<AbstractMenuItem>(root(), Layout, "label_slots")),
+      m_discardIndicator(findScreenItem<AbstractMenuItem>(root(), Layout, "indicator_discard")),
+      m_cashLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_cash")),
+      m_orbsLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_orbs")),
+      m_selectedLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_selected")),
+      m_depthLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_depth")),
+      m_mapLabel(findScreenItem<AbstractMenuItem>(root(), Layout, "label_map")),
+      m_haulLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_haulvalue")) {
     for (std::int32_t i = 0; i < SlotCount; ++i) {
-        auto* slot = root().findItemOf<InventorySlotMenuItem>(slotItemName(i));
+        auto* slot = findScreenItem<InventorySlotMenuItem>(root(), Layout, slotItemName(i));
         m_slots[std::size_t(i)] = slot;
         if (!slot) continue;
         slot->bind(i, world, graphics);

@@ -49,12 +49,19 @@ void ScreenMessages::showNotice(const std::string& text) {
 
 void ScreenMessages::spawnScreenEffect(int viewport, const std::string& effectName, const fpVector2& position) {
     const std::shared_ptr<EffectDefinition> definition = effectRegistry().find(effectName);
-    SpritePtr sprite = definition && m_gameContext->spriteManagers
+    if (!definition) {
+        LogHandler::log(LogHandler::Warning, "ScreenMessages",
+                        "The screen effect '" + effectName + "' is not registered: nothing spawns");
+        return;
+    }
+    SpritePtr sprite = m_gameContext->spriteManagers
                            ? createSpriteByReference(definition->sprite, *m_gameContext->spriteManagers)
                            : nullptr;
     if (!sprite) {
+        // The reference names the set and the sprite ("Sprites/ui;level_up").
         LogHandler::log(LogHandler::Warning, "ScreenMessages",
-                        "The screen effect '" + effectName + "' is not registered or has no sprite: nothing spawns");
+                        "The screen effect '" + effectName + "' shows the sprite '" + definition->sprite +
+                            "', which its sprite set lacks or which is not loaded: nothing spawns");
         return;
     }
     sprite->playOnce();

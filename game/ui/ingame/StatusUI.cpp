@@ -8,9 +8,11 @@
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/menu/LabelMenuItem.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/ui/widgets/Indicator.h"
+#include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
@@ -60,17 +62,12 @@ bool isZero(const FloatColor& colour) {
     return colour.red == 0.0f && colour.green == 0.0f && colour.blue == 0.0f && colour.alpha == 0.0f;
 }
 
-// The sprite name of a reference "set;name".
-std::string spriteNameOf(const std::string& reference) {
-    const std::size_t separator = reference.find(';');
-    return separator == std::string::npos ? reference : reference.substr(separator + 1);
-}
 
 void makeIcons(ISpriteManager& manager, const AbstractMenuItem* slot, const std::vector<std::string>& names,
                std::vector<SpritePtr>& icons) {
     const fpRect bounds = slot ? slot->getHitBounds() : fpRect();
     for (const std::string& name : names) {
-        SpritePtr icon = name.empty() ? nullptr : manager.createSprite(spriteNameOf(name));
+        SpritePtr icon = name.empty() ? nullptr : createNamedSprite(manager, spriteNameOfReference(name));
         if (icon) {
             icon->setPosition(bounds.x, bounds.y);
             icon->update(0.0f, false);
@@ -82,24 +79,24 @@ void makeIcons(ISpriteManager& manager, const AbstractMenuItem* slot, const std:
 } // namespace
 
 StatusUI::StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext, World& world)
-    : AbstractMenu(spriteManager, gameContext, "ui_status", 0),
+    : AbstractMenu(spriteManager, gameContext, Layout, 0),
       m_world(&world),
-      m_weaponSlot(root().findItem("label_gear_weapon")),
-      m_toolSlot(root().findItem("label_gear_tools")),
-      m_toolCounter(root().findItemOf<LabelMenuItem>("label_toolcounter")),
-      m_toolDisabled(root().findItem("label_gear_disabled")),
-      m_lightIcon(root().findItem("label_icon_light")) {
+      m_weaponSlot(findScreenItem<AbstractMenuItem>(root(), Layout, "label_gear_weapon")),
+      m_toolSlot(findScreenItem<AbstractMenuItem>(root(), Layout, "label_gear_tools")),
+      m_toolCounter(findScreenItem<LabelMenuItem>(root(), Layout, "label_toolcounter")),
+      m_toolDisabled(findScreenItem<AbstractMenuItem>(root(), Layout, "label_gear_disabled")),
+      m_lightIcon(findScreenItem<AbstractMenuItem>(root(), Layout, "label_icon_light")) {
     m_indicatorCache.rehash(11);
     m_indicatorCache.max_load_factor(1.0f);
     for (int i = 0; i < 3; ++i) {
         Bar& b = m_bars[static_cast<std::size_t>(i)];
         const BarNames& names = Names[i];
-        b.bar = root().findItem(names.bar);
-        b.background = root().findItem(names.background);
-        b.icon = names.icon ? root().findItem(names.icon) : nullptr;
-        b.glowLeft = root().findItem(names.glowLeft);
-        b.glow = root().findItem(names.glow);
-        b.glowRight = root().findItem(names.glowRight);
+        b.bar = findScreenItem<AbstractMenuItem>(root(), Layout, names.bar);
+        b.background = findScreenItem<AbstractMenuItem>(root(), Layout, names.background);
+        b.icon = names.icon ? findScreenItem<AbstractMenuItem>(root(), Layout, names.icon) : nullptr;
+        b.glowLeft = findScreenItem<AbstractMenuItem>(root(), Layout, names.glowLeft);
+        b.glow = findScreenItem<AbstractMenuItem>(root(), Layout, names.glow);
+        b.glowRight = findScreenItem<AbstractMenuItem>(root(), Layout, names.glowRight);
         hideGlow(b);
     }
     Bar& light = m_bars[Light];

@@ -27,6 +27,7 @@ class World;
 
 class StatusUI : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "ui_status";
     enum BarIndex : int { Health = 0, Water = 1, Light = 2 };
     enum GlowMode : int { GlowOff = 0, GlowRising = 1, GlowFlash = 2, GlowFading = 3 };
     static constexpr float FlashTime = 0.5f;

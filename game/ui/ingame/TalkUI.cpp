@@ -29,8 +29,8 @@ TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
       m_world(&world) {
     for (int i = 0; i < 3; ++i) {
         const std::string digit = std::to_string(i + 1);
-        m_responseButtons[i] = root().findItemOf<ButtonMenuItem>("button_dialog" + digit);
-        m_responseLabels[i] = root().findItem("label_dialog" + digit);
+        m_responseButtons[i] = findScreenItem<ButtonMenuItem>(root(), Layout, "button_dialog" + digit);
+        m_responseLabels[i] = findScreenItem<AbstractMenuItem>(root(), Layout, "label_dialog" + digit);
         if (m_responseButtons[i] && m_responseButtons[i]->visible()) m_responseButtons[i]->setVisible(false, true);
         // The layout keeps each label beside its button, not inside it: it goes with the button.
         if (m_responseLabels[i]) m_responseLabels[i]->setVisible(false, true);

@@ -7,6 +7,7 @@
 #include "Framework/core/math/Curve.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "Framework/graphics/text/TextMesh.h"
 #include "Framework/menu/LabelMenuItem.h"
@@ -24,21 +25,16 @@ int codePoints(const std::string& text) {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// The sprite name of a reference "set;name".
-std::string spriteNameOf(const std::string& reference) {
-    const std::size_t separator = reference.find(';');
-    return separator == std::string::npos ? reference : reference.substr(separator + 1);
-}
 
 } // namespace
 
 UpperTalkUI::UpperTalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext)
-    : AbstractMenu(spriteManager, gameContext, "ui_top_dialog", 0),
-      m_textBox(root().findItemOf<LabelMenuItem>("label_dialog")),
-      m_frameRight(root().findItem("label_charakter_right")),
-      m_frameLeft(root().findItem("label_charakter_left")),
-      m_readMore(root().findItem("label_readmore")),
-      m_bubble(root().findItem("label_dialog_bubble")) {
+    : AbstractMenu(spriteManager, gameContext, Layout, 0),
+      m_textBox(findScreenItem<LabelMenuItem>(root(), Layout, "label_dialog")),
+      m_frameRight(findScreenItem<AbstractMenuItem>(root(), Layout, "label_charakter_right")),
+      m_frameLeft(findScreenItem<AbstractMenuItem>(root(), Layout, "label_charakter_left")),
+      m_readMore(findScreenItem<AbstractMenuItem>(root(), Layout, "label_readmore")),
+      m_bubble(findScreenItem<AbstractMenuItem>(root(), Layout, "label_dialog_bubble")) {
     if (gameContext.spriteManagers) m_portraits = gameContext.spriteManagers->find(PortraitSet);
     if (!m_portraits) {
         LogHandler::log(LogHandler::Warning, "UpperTalkUI",
@@ -125,7 +121,8 @@ void UpperTalkUI::updatePortrait(float dt) {
         if (m_pendingSpeaker != m_currentSpeaker) {
             m_currentSpeaker = m_pendingSpeaker;
             const CharacterDefinition* speaker = findSpeaker(m_currentSpeaker);
-            m_portrait = speaker && m_portraits ? m_portraits->createSprite(spriteNameOf(speaker->sprite)) : nullptr;
+            m_portrait =
+                speaker && m_portraits ? createNamedSprite(*m_portraits, spriteNameOfReference(speaker->sprite)) : nullptr;
             if (m_portrait) {
                 m_portrait->restart();
                 m_portraitOffset = speaker->spriteOffset;

@@ -23,6 +23,7 @@ struct CharacterDefinition;
 
 class UpperTalkUI : public AbstractMenu {
 public:
+    static constexpr const char* Layout = "ui_top_dialog";
     enum PortraitState : int { NoPortrait = 0, Entering = 1, Shown = 2, Leaving = 3 };
     enum TextState : int { Revealing = 0, PageDone = 1, TextDone = 2 };
     static constexpr float PortraitSlideTime = 0.2f;

@@ -15,6 +15,7 @@
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/texture/Texture.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
@@ -35,11 +36,6 @@ constexpr float TextSpace = 20.0f;    // room the tier's count needs below its l
 constexpr float TexelSpread = 1.25f;  // screen pixels over which neighbouring texels blend
 constexpr float Pi = 3.14159265358979f;
 
-// The sprite name of a reference "set;name".
-std::string spriteNameOf(const std::string& reference) {
-    const std::size_t separator = reference.find(';');
-    return separator == std::string::npos ? reference : reference.substr(separator + 1);
-}
 
 SpritePtr makeSprite(ISpriteManager* manager, const std::string& name) {
     SpritePtr sprite = manager ? manager->createSprite(name) : nullptr;
@@ -204,9 +200,14 @@ void WorldMapView::placeMarkers() {
     const View& view = m_view;
     const fpVector2 centre = centreOf(view.drawn);
     for (const auto& entry : m_world.destinations()) {
-        SpritePtr& marker = m_destinationMarkers[entry.first];
-        if (!marker) marker = makeSprite(m_sprites, "destination");
-        if (!marker) continue;
+        auto made = m_destinationMarkers.find(entry.first);
+        if (made == m_destinationMarkers.end()) {
+            SpritePtr sprite = m_markerMissing ? nullptr : makeSprite(m_sprites, "destination");
+            m_markerMissing = !sprite;
+            if (!sprite) continue;
+            made = m_destinationMarkers.emplace(entry.first, std::move(sprite)).first;
+        }
+        Sprite* marker = made->second.get();
         const fpVector2 point = mapPoint(entry.second->getPosition(), view);
         if (inside(view.drawn, point)) {
             marker->setFrameByName("cursor");
@@ -369,9 +370,10 @@ const TextMesh* WorldMapView::hitCountText(std::int32_t count) {
 }
 
 Sprite* WorldMapView::iconSprite(const std::string& reference) {
-    SpritePtr& sprite = m_iconSprites[reference];
-    if (!sprite) sprite = makeSprite(m_sprites, spriteNameOf(reference));
-    return sprite.get();
+    auto found = m_iconSprites.find(reference);
+    if (found == m_iconSprites.end())
+        found = m_iconSprites.emplace(reference, makeSprite(m_sprites, spriteNameOfReference(reference))).first;
+    return found->second.get();
 }
 
 Sprite* WorldMapView::destinationMarker(std::int32_t destinationId) const {

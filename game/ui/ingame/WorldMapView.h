@@ -143,7 +143,10 @@ private:
     std::vector<float> m_tierDepths;
     // Set by the level-built listener (possibly on the worker), taken on the main thread.
     std::atomic<bool> m_levelPending{false};
+    // Only made markers: a set without the marker sprite leaves its destinations unmarked.
     std::unordered_map<std::int32_t, SpritePtr> m_destinationMarkers;
+    bool m_markerMissing = false;
+    // Null for an icon the set lacks, so that it is looked up (and warned about) once.
     std::unordered_map<std::string, SpritePtr> m_iconSprites;
     SpritePtr m_doorSprite;
     SpritePtr m_playerMarker;

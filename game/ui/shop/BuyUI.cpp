@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Framework/core/Errors.h"
 #include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
@@ -13,6 +12,7 @@
 #include "Framework/menu/AccordionMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/store/AchievementStore.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ShopDefinition.h"
@@ -33,13 +33,6 @@ namespace {
 const char* const CueRefused = "purchase_not_possible";
 const char* const CueBought = "buy_item";
 
-
-AccordionMenuItem& requireAccordion(const SwitchMenuItem& root) {
-    auto* accordion = root.findItemOf<AccordionMenuItem>("accordion_items");
-    if (!accordion) throw CheckReleaseError(std::string("Layout '") + BuyUI::Layout + "' has no 'accordion_items'");
-    return *accordion;
-}
-
 } // namespace
 
 std::unique_ptr<BuyUI> BuyUI::open(const std::string& shopName, World& world, SystemComponents& gameContext,
@@ -58,31 +51,36 @@ BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameCon
       m_world(&world),
       m_spriteManager(&spriteManager),
       m_shopkeeper(shop.character),
-      m_accordion(&requireAccordion(root())),
-      m_newGlowItem(root().findItem("label_button_new_glow")) {
+      m_accordion(findScreenItem<AccordionMenuItem>(root(), Layout, "accordion_items")),
+      m_newGlowItem(findScreenItem<AbstractMenuItem>(root(), Layout, "label_button_new_glow")) {
     m_cashCounter = {&messages, ValueCounterLabel::ShowGains | ValueCounterLabel::ShowLosses, &world.progress.cash,
-                     -1, root().findItemOf<LabelMenuItem>("label_cash")};
+                     -1, findScreenItem<LabelMenuItem>(root(), Layout, "label_cash")};
     m_orbsCounter = {&messages, ValueCounterLabel::ShowLosses, &world.progress.orbs, -1,
-                     root().findItemOf<LabelMenuItem>("label_orbs")};
+                     findScreenItem<LabelMenuItem>(root(), Layout, "label_orbs")};
 
-    if (shop.restockHealth) addEntry(std::make_unique<HpEntry>(gameContext, spriteManager, world));
-    addUpgradeEntries(shop);
+    // A layout without its list shows the shopkeeper alone.
+    if (m_accordion) {
+        if (shop.restockHealth) addEntry(std::make_unique<HpEntry>(gameContext, spriteManager, world));
+        addUpgradeEntries(shop);
+    }
 
     m_talkBox = std::make_unique<UpperTalkUI>(spriteManager, gameContext);
     m_talkBox->setSpeaker(m_shopkeeper, false, true);
     m_talkBox->readMoreEnabled = false;
     m_talkBox->showNextIndicator(false);
 
-    m_accordion->toggleSelection = false;
-    m_accordion->scrollable = false;
-    m_accordion->selectOnPress = true;
-    m_accordion->animateIn = false;
-    m_accordion->attachScrollBar();
-    m_connections.push_back(m_accordion->pageChanged.connect(this, &BuyUI::onPageChanged));
+    if (m_accordion) {
+        m_accordion->toggleSelection = false;
+        m_accordion->scrollable = false;
+        m_accordion->selectOnPress = true;
+        m_accordion->animateIn = false;
+        m_accordion->attachScrollBar();
+        m_connections.push_back(m_accordion->pageChanged.connect(this, &BuyUI::onPageChanged));
+    }
 
     createPageDots();
     showNewGlow();
-    if (auto* title = root().findItemOf<LabelMenuItem>("label_shoptitle")) {
+    if (auto* title = findScreenItem<LabelMenuItem>(root(), Layout, "label_shoptitle")) {
         title->setTextIfChanged(localLine("ui_shoptitle_" + speakerName()));
     }
     if (!m_entries.empty()) m_accordion->select(0);
@@ -115,9 +113,8 @@ void BuyUI::createPageDots() {
     if (pages <= 1) return;
     const fpRect place = indicator->getHitBounds();
     for (int i = 0; i < pages; ++i) {
-        SpritePtr dot = m_spriteManager->createSprite("pageindicator");
+        SpritePtr dot = createNamedSprite(*m_spriteManager, "pageindicator");
         if (!dot) {
-            LogHandler::log(LogHandler::Warning, "Shop", std::string("Sprite set of '") + Layout + "' has no 'pageindicator'");
             m_pageDots.clear();
             return;
         }
@@ -150,7 +147,7 @@ std::string BuyUI::speakerName() const {
 }
 
 CommonBuyUIEntry* BuyUI::selectedEntry() const {
-    const int selected = m_accordion->selected();
+    const int selected = m_accordion ? m_accordion->selected() : -1;
     return selected < 0 ? nullptr : m_entries[static_cast<std::size_t>(selected)];
 }
 
@@ -198,7 +195,7 @@ void BuyUI::onIntroFinished() {
 
 bool BuyUI::handleInput(InputState& input) {
     if (m_confirmation && !m_confirmationDone) return m_confirmation->handleInput(input);
-    const int selected = m_accordion->selected();
+    const int selected = m_accordion ? m_accordion->selected() : -1;
     const int count = static_cast<int>(m_entries.size());
     bool handled = true;
     if (input.wasPressedOrRepeated(menu::InputDown)) {
@@ -206,7 +203,7 @@ bool BuyUI::handleInput(InputState& input) {
     } else if (input.wasPressedOrRepeated(menu::InputUp)) {
         if (selected > 0) m_accordion->select(selected - 1);
     } else if (input.wasPressedOrRepeated(menu::InputLeft)) {
-        if (m_accordion->page() > 0) m_accordion->setPage(m_accordion->page() - 1);
+        if (count > 0 && m_accordion->page() > 0) m_accordion->setPage(m_accordion->page() - 1);
     } else if (input.wasPressedOrRepeated(menu::InputRight)) {
         if (count > 0 && m_accordion->page() < (count - 1) / m_accordion->entriesPerPage()) {
             m_accordion->setPage(m_accordion->page() + 1);
@@ -312,7 +309,9 @@ void BuyUI::close() {
 }
 
 void BuyUI::onOutroFinished() {
+    const DeletionWatch::Witness alive = deletionWatch().witness();
     AbstractMenu::onOutroFinished();
+    if (alive.deleted()) return;
     if (m_boughtSomething) m_world->saveRequested.fire();
     // Last: the owner may delete the screen from here.
     closedEvent.fire();

@@ -38,7 +38,7 @@ public:
     static std::unique_ptr<BuyUI> open(const std::string& shopName, World& world, SystemComponents& gameContext,
                                        ISpriteManager& spriteManager, ScreenMessages& messages);
 
-    // The layout must have "accordion_items" (CheckReleaseError naming the layout).
+    // A layout without its list "accordion_items" (warned about) shows no rows.
     BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameContext, ISpriteManager& spriteManager,
           ScreenMessages& messages);
     ~BuyUI() override;

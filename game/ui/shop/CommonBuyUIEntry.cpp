@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "Framework/core/log/LogHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/menu/LabelMenuItem.h"
+#include "Framework/menu/MenuSprites.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
+#include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
 
 namespace zor {
@@ -23,26 +24,21 @@ void setText(LabelMenuItem* label, const std::string& text) {
 
 } // namespace
 
-std::string spriteNameOfReference(const std::string& reference) {
-    const std::size_t semicolon = reference.find(';');
-    return semicolon == std::string::npos ? reference : reference.substr(semicolon + 1);
-}
-
 CommonBuyUIEntry::CommonBuyUIEntry(const std::string& iconReference, SystemComponents& gameContext,
                                    ISpriteManager& spriteManager, World& world)
     : AbstractInlinedMenu(spriteManager, gameContext, Layout),
       m_world(&world),
-      m_name(root().findItemOf<LabelMenuItem>("label_item_name")),
-      m_percentage(root().findItemOf<LabelMenuItem>("label_item_percentage")),
-      m_col1(root().findItemOf<LabelMenuItem>("label_col1")),
-      m_col2(root().findItemOf<LabelMenuItem>("label_col2")),
-      m_iconPlace(root().findItem("label_item_icon")),
-      m_newItem(root().findItem("label_newitem")),
-      m_bgRed(root().findItem("label_bg_red")),
-      m_bgGreen(root().findItem("label_bg_green")),
-      m_bgBrown(root().findItem("label_bg_brown")),
-      m_locked(root().findItem("label_locked")),
-      m_details(root().findItem("label_item_details")) {
+      m_name(findScreenItem<LabelMenuItem>(root(), Layout, "label_item_name")),
+      m_percentage(findScreenItem<LabelMenuItem>(root(), Layout, "label_item_percentage")),
+      m_col1(findScreenItem<LabelMenuItem>(root(), Layout, "label_col1")),
+      m_col2(findScreenItem<LabelMenuItem>(root(), Layout, "label_col2")),
+      m_iconPlace(findScreenItem<AbstractMenuItem>(root(), Layout, "label_item_icon")),
+      m_newItem(findScreenItem<AbstractMenuItem>(root(), Layout, "label_newitem")),
+      m_bgRed(findScreenItem<AbstractMenuItem>(root(), Layout, "label_bg_red")),
+      m_bgGreen(findScreenItem<AbstractMenuItem>(root(), Layout, "label_bg_green")),
+      m_bgBrown(findScreenItem<AbstractMenuItem>(root(), Layout, "label_bg_brown")),
+      m_locked(findScreenItem<AbstractMenuItem>(root(), Layout, "label_locked")),
+      m_details(findScreenItem<AbstractMenuItem>(root(), Layout, "label_item_details")) {
     setIcon(iconReference);
 }
 
@@ -54,11 +50,7 @@ void CommonBuyUIEntry::setIcon(const std::string& reference) {
         return;
     }
     const std::string name = spriteNameOfReference(reference);
-    SpritePtr icon = spriteManager().createSprite(name);
-    if (!icon) {
-        LogHandler::log(LogHandler::Warning, "Shop", "Sprite set of '" + std::string(Layout) + "' has no icon '" + name + "'");
-    }
-    m_icon = icon;
+    m_icon = createNamedSprite(spriteManager(), name);
     if (m_icon) {
         m_icon->update(0.0f, false);
         m_iconBounds = m_icon->computeBoundsRelative();

@@ -88,7 +88,4 @@ private:
     float m_brightness = 1.0f;
 };
 
-// The bare sprite name of a reference "set;name" (the whole text without ";").
-std::string spriteNameOfReference(const std::string& reference);
-
 } // namespace zor

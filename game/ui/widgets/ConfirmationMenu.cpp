@@ -7,26 +7,26 @@
 #include "game/ui/widgets/MenuScreens.h"
 
 namespace zor {
-namespace {
 
-ButtonMenuItem& requireButton(const SwitchMenuItem& root, const char* name) {
-    return requireItem<ButtonMenuItem>(root, ConfirmationMenu::Layout, name);
-}
-
-} // namespace
-
+// Without its buttons (a damaged layout) the question is still answered by the keys.
 ConfirmationMenu::ConfirmationMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, bool defaultYes)
     : AbstractMenu(spriteManager, gameContext, Layout, lastViewport()),
-      m_buttons{&requireButton(root(), "button_yes"), &requireButton(root(), "button_no")} {
-    m_buttons[0]->sound = menu::CueOk;
-    m_connections.push_back(m_buttons[0]->pressed.connect(
-        this, [](ConfirmationMenu* menu, ButtonPressEvent*) { menu->yesEvent.fire(); }));
-    m_buttons[1]->sound = menu::CueCancel;
-    m_connections.push_back(m_buttons[1]->pressed.connect(this, [](ConfirmationMenu* menu, ButtonPressEvent*) {
-        menu->playOutro(false);
-    }));
+      m_buttons{findScreenItem<ButtonMenuItem>(root(), Layout, "button_yes"),
+                findScreenItem<ButtonMenuItem>(root(), Layout, "button_no")} {
+    if (ButtonMenuItem* yes = m_buttons[0]) {
+        yes->sound = menu::CueOk;
+        m_connections.push_back(
+            yes->pressed.connect(this, [](ConfirmationMenu* menu, ButtonPressEvent*) { menu->yesEvent.fire(); }));
+    }
+    if (ButtonMenuItem* no = m_buttons[1]) {
+        no->sound = menu::CueCancel;
+        m_connections.push_back(
+            no->pressed.connect(this, [](ConfirmationMenu* menu, ButtonPressEvent*) { menu->playOutro(false); }));
+    }
     select(defaultYes ? 0 : 1);
     setState(SwitchMenuItem::Intro);
+    m_connections.push_back(
+        outroStarted.connect(this, [](ConfirmationMenu* menu) { menu->m_restartingOutro = false; }));
     m_connections.push_back(outroFinished.connect(this, [](ConfirmationMenu* menu) {
         if (menu->m_restartingOutro) return;
         (menu->m_answerYes ? menu->yesEvent : menu->noEvent).fire();
@@ -42,6 +42,7 @@ ConfirmationMenu::~ConfirmationMenu() {
 void ConfirmationMenu::select(int index) {
     m_selected = index;
     for (int i = 0; i < 2; ++i) {
+        if (!m_buttons[i]) continue;
         m_buttons[i]->highlighted = i == index;
         m_buttons[i]->updateFrame();
     }
@@ -49,10 +50,11 @@ void ConfirmationMenu::select(int index) {
 
 void ConfirmationMenu::playOutro(bool answerYes) {
     m_answerYes = answerYes;
-    // A running outro that is restarted reports itself finished: that is no answer yet.
+    // A running outro that is restarted reports itself finished before the new one starts:
+    // that is no answer yet. An outro without animation finishes right after its start,
+    // inside setState, and its answer may delete the menu: nothing follows setState.
     m_restartingOutro = true;
     setState(SwitchMenuItem::Outro);
-    m_restartingOutro = false;
 }
 
 void ConfirmationMenu::answer(bool yes, const char* cue) {
@@ -61,7 +63,7 @@ void ConfirmationMenu::answer(bool yes, const char* cue) {
 }
 
 void ConfirmationMenu::setQuestion(const std::string& text) {
-    if (auto* label = root().findItemOf<LabelMenuItem>("label_question")) label->setTextIfChanged(text);
+    if (auto* label = findScreenItem<LabelMenuItem>(root(), Layout, "label_question")) label->setTextIfChanged(text);
 }
 
 std::string ConfirmationMenu::question() const {

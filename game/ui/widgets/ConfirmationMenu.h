@@ -19,7 +19,7 @@ class ButtonMenuItem;
 class ConfirmationMenu : public AbstractMenu {
 public:
     static constexpr const char* Layout = "message_confirm";
-    // The layout must hold both buttons (CheckReleaseError naming the layout and the button).
+    // A layout without a button (warned about) is answered by the keys alone.
     ConfirmationMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, bool defaultYes);
     ~ConfirmationMenu() override;
 

@@ -3,6 +3,7 @@
 #include "Framework/audio/AudioHandler.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/graphics/screen/Screen.h"
+#include "Framework/menu/MenuSprites.h"
 
 namespace zor {
 
@@ -12,8 +13,11 @@ void playMenuCue(const std::string& cue) {
 
 int lastViewport() { return static_cast<int>(Screen::viewports().size()) - 1; }
 
-void warnMissingItem(const std::string& layout, const std::string& name) {
-    LogHandler::log(LogHandler::Warning, "Menu", "The menu layout '" + layout + "' has no item '" + name + "'");
+void warnMissingItem(const GenericSwitchMenuItem& root, const std::string& layout, const std::string& name) {
+    const ISpriteManager* sprites = root.context().spriteManager;
+    const std::string set = sprites ? spriteSetName(*sprites) : std::string("an unnamed sprite set");
+    LogHandler::log(LogHandler::Warning, "Menu",
+                    "The menu layout '" + layout + "' of the sprite set '" + set + "' has no item '" + name + "'");
 }
 
 AbstractMenuItem* findNamedChild(const AbstractMenuItem& parent, const std::string& name) {

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "Framework/core/Errors.h"
 #include "Framework/menu/AbstractMenuItem.h"
 #include "Framework/menu/SwitchMenuItem.h"
 
@@ -22,22 +21,13 @@ void playMenuCue(const std::string& cue);
 int lastViewport();
 
 // A layout item the screen works without: a missing or mistyped one is a warning naming
-// the layout and the item, and null.
-void warnMissingItem(const std::string& layout, const std::string& name);
+// the sprite set, the layout and the item, and null.
+void warnMissingItem(const GenericSwitchMenuItem& root, const std::string& layout, const std::string& name);
 template <class Item>
-Item* findScreenItem(const SwitchMenuItem& root, const std::string& layout, const std::string& name) {
+Item* findScreenItem(const GenericSwitchMenuItem& root, const std::string& layout, const std::string& name) {
     Item* item = root.findItemOf<Item>(name);
-    if (!item) warnMissingItem(layout, name);
+    if (!item) warnMissingItem(root, layout, name);
     return item;
-}
-
-// An item the screen cannot work without: CheckReleaseError naming the layout and the
-// item when the layout lacks it (or it is of another type).
-template <class Item>
-Item& requireItem(const SwitchMenuItem& root, const std::string& layout, const std::string& name) {
-    Item* item = root.findItemOf<Item>(name);
-    if (!item) throw CheckReleaseError("Layout '" + layout + "' has no item '" + name + "'");
-    return *item;
 }
 
 // The first item below `parent` (depth first) named `name`, with or without parameters.

@@ -2,6 +2,8 @@
 // and the scroll bar, driven through pointer steps and updates as a screen drives it.
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -249,6 +251,44 @@ TEST(Accordion, OnlyEntriesInTheBoxAreUpdatedAfterTheFirstLayout) {
     tree.update(Step);
     EXPECT_EQ(entries[7]->updates, 1) << "far below the box";
     EXPECT_EQ(entries[0]->updates, 4) << "before and after the layout, each step";
+}
+
+// Layout data may place a list anywhere a float reaches: its box and entries hold to whole
+// pixels that ints can add, on the side of the screen the layout means.
+TEST(Accordion, AListLaidOutFarAwayKeepsItsEntriesOnItsSide) {
+    struct Case {
+        const char* name;
+        const char* bounds;
+        iVector2 entryAt;
+    };
+    constexpr std::int32_t Far = 1 << 24;
+    const Case cases[] = {
+        {"far right", "3e21;-200 3.1e21;-200 3.1e21;200 3e21;200", {Far, -200}},
+        {"far left", "-3.1e21;-200 -3e21;-200 -3e21;200 -3.1e21;200", {-Far, -200}},
+        {"far below", "-100;3e21 100;3e21 100;3.1e21 -100;3.1e21", {-100, Far}},
+        {"far above", "-100;-3.1e21 100;-3.1e21 100;-3e21 -100;-3e21", {-100, -Far}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string set = AccordionSet;
+        set.replace(set.find("-100;-200 100;-200 100;200 -100;200"), std::strlen("-100;-200 100;-200 100;200 -100;200"),
+                    row.bounds);
+        WidgetTree tree("list_screen", set.c_str());
+        auto& list = tree.item<AccordionMenuItem>("accordion_items");
+        list.animateIn = false;
+        std::vector<std::string> log;
+        std::vector<FixedEntry*> entries;
+        for (int i = 0; i < 3; ++i) {
+            auto entry = std::make_unique<FixedEntry>(50.0f, log, i);
+            entries.push_back(entry.get());
+            list.addEntry(std::move(entry));
+        }
+        tree.update(Step);
+        tree.update(Step);
+        EXPECT_EQ(entries[0]->area().x, row.entryAt.x);
+        EXPECT_EQ(entries[0]->area().y, row.entryAt.y);
+        EXPECT_EQ(entries[1]->area().y, std::abs(row.entryAt.y) == Far ? row.entryAt.y : row.entryAt.y + 50) << "the next entry below";
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Layout states, their announcements, draw hooks and the menu base.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,79 @@ TEST_F(MenuTest, SameStateRestartedCountsAsInterrupted) {
     ASSERT_EQ(ended.size(), 2u);
     EXPECT_EQ(ended[1], std::make_pair(std::string("outro"), true));
     EXPECT_EQ(tree.context.layoutSprite->currentFrame(), 6u);
+}
+
+TEST_F(MenuTest, ALayoutWithoutOutroIsFinishedAsSoonAsItCloses) {
+    RecordingMenu menu(trees.manager, components, "still");
+    menu.setState(SwitchMenuItem::Intro);
+    EXPECT_FALSE(menu.isFinished());
+    menu.close();
+    EXPECT_EQ(menu.heard.back(), "outro finished");
+    EXPECT_TRUE(menu.isFinished()) << "an owner polling it would wait for ever";
+    menu.setState(SwitchMenuItem::Intro);
+    EXPECT_FALSE(menu.isFinished());
+}
+
+// An owner may delete its menu from a listener of the menu's state lists, as screens'
+// owners do from outroFinished: the menu and its root switch touch nothing of themselves
+// afterwards (the ASan build tells), and nothing more is announced.
+TEST_F(MenuTest, AnOwnerMayDeleteTheMenuFromItsStateLists) {
+    struct Owner {
+        std::unique_ptr<RecordingMenu> menu;
+        int deletions = 0;
+    };
+    const auto steps = [](Owner& owner, int count) {
+        for (int i = 0; i < count && owner.menu; ++i) step(*owner.menu, 0.1f);
+    };
+    const auto toIdle = [steps](Owner& owner) {
+        owner.menu->setState(SwitchMenuItem::Intro);
+        steps(owner, 2);
+    };
+    struct Case {
+        const char* why;
+        const char* layout;
+        EventList<> AbstractMenu::*list;
+        std::function<void(Owner&)> drive;
+    };
+    const Case cases[] = {
+        {"the outro plays to its end", "screen", &AbstractMenu::outroFinished,
+         [&](Owner& owner) {
+             toIdle(owner);
+             owner.menu->close();
+             steps(owner, 6);
+         }},
+        {"a layout without outro closes", "still", &AbstractMenu::outroFinished,
+         [](Owner& owner) {
+             owner.menu->setState(SwitchMenuItem::Intro);
+             owner.menu->close();
+         }},
+        {"an outro is interrupted by a new intro", "screen", &AbstractMenu::outroFinished,
+         [&](Owner& owner) {
+             toIdle(owner);
+             owner.menu->close();
+             owner.menu->setState(SwitchMenuItem::Intro);
+         }},
+        {"the intro ends and idle begins", "screen", &AbstractMenu::introFinished, toIdle},
+        {"a layout without intro opens", "still", &AbstractMenu::introFinished,
+         [](Owner& owner) { owner.menu->setState(SwitchMenuItem::Intro); }},
+        {"idle is left by closing", "screen", &AbstractMenu::idleFinished,
+         [&](Owner& owner) {
+             toIdle(owner);
+             owner.menu->close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Owner owner;
+        owner.menu = std::make_unique<RecordingMenu>(trees.manager, components, c.layout);
+        EventConnection deleting = (owner.menu.get()->*c.list).connect(&owner, [](Owner* self) {
+            self->menu.reset();
+            ++self->deletions;
+        });
+        c.drive(owner);
+        EXPECT_FALSE(owner.menu);
+        EXPECT_EQ(owner.deletions, 1);
+    }
 }
 
 TEST_F(MenuTest, SpritesStandStillDuringAStateFadeWhileInputStillArrives) {

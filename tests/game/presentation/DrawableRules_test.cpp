@@ -162,6 +162,40 @@ TEST_F(LightningTest, SegmentsPairUpAlongTheBeamAndFollowASeededSequence) {
     EXPECT_TRUE(segments.empty()) << "a beam of length 0 keeps no segments";
 }
 
+TEST(BeamFadeTest, FollowsTheDefinitionsFadeCurve) {
+    struct Case {
+        CurveType curve;
+        bool fading;
+        float timer;      // of a fade time of 2 s, counting down
+        float expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {CurveType::SmoothStep, false, 2.0f, 1.0f, "not fading yet: whole"},
+        {CurveType::SmoothStep, true, 2.0f, 1.0f, "the fade's first moment"},
+        {CurveType::SmoothStep, true, 1.5f, 0.84375f, "3 t^2 - 2 t^3 at t = 0.75, as the warden barrier fades"},
+        {CurveType::SmoothStep, true, 0.5f, 0.15625f, "the same at t = 0.25, not the linear 0.25"},
+        {CurveType::SmoothStep, true, 0.0f, 0.0f, "faded out"},
+        {CurveType::Linear, true, 0.5f, 0.25f, "the default curve"},
+        {CurveType::Quadratic, true, 1.0f, 0.25f, "t^2 at t = 0.5"},
+        {CurveType::Linear, true, -0.1f, 0.0f, "a timer run past 0"},
+    };
+    for (const Case& c : cases) {
+        BeamDefinition definition;
+        definition.fadeTime = 2.0f;
+        definition.fadeInterpolation = c.curve;
+        Beam beam(definition);
+        beam.fading = c.fading;
+        beam.fadeTimer = c.timer;
+        EXPECT_FLOAT_EQ(beamFade(beam), c.expected) << c.why;
+    }
+    BeamDefinition instant;
+    instant.fadeTime = 0.0f;
+    Beam gone(instant);
+    gone.fading = true;
+    EXPECT_EQ(beamFade(gone), 0.0f) << "a beam without fade time is gone once it fades";
+}
+
 TEST(LightStrokeTest, ThreeQuadsAlongTheStrokeAndNoneForNoLength) {
     CommonBatch batch(16, 0.0f);
     WorldQuads quads(batch, [](CommonBatch& full) { full.discardQuads(); });

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace zor::test {
@@ -146,13 +147,17 @@ TEST(LogicNodesTest, ADelayStartedOnceIgnoresLaterPulses) {
 
 TEST(LogicNodesTest, TheRegistryMakesEachLogicTypeOnceRegistered) {
     registerTestNodeTypes();
+    const std::vector<std::string> names = scriptNodeTypeNames();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     for (const char* type : {"Always", "Toggle", "Comment", "Delay", "Cooldown", "Once", "Alternate", "And", "Or", "Not",
                              "Xor"}) {
         const std::unique_ptr<ScriptNode> node = createScriptNode(type);
         ASSERT_NE(node, nullptr) << type;
         EXPECT_EQ(node->type, type);
         EXPECT_EQ(node->isStartNode(), std::string(type) == "Always") << type;
+        EXPECT_NE(std::find(names.begin(), names.end(), type), names.end()) << type << " is not listed";
     }
+    for (const std::string& name : names) EXPECT_NE(createScriptNode(name), nullptr) << name << " is listed";
     EXPECT_EQ(createScriptNode("always"), nullptr);
     EXPECT_EQ(createScriptNode(""), nullptr);
     // The first registration of a name stays.

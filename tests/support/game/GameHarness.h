@@ -132,6 +132,8 @@ public:
     InputState& input() { return m_input; }
     // Null unless HarnessOptions::withSession.
     GameSession* session() { return m_session.get(); }
+    // Null unless HarnessOptions::withSession or HarnessOptions::screens.
+    SystemComponents* components() { return m_components.get(); }
 
     void runSteps(int count);
     // True once the harness has left the quit game.

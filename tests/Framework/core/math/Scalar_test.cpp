@@ -36,6 +36,29 @@ TEST(ScalarTest, Clamp01) {
         EXPECT_EQ(clamp01(c.x), c.clamped) << c.x;
 }
 
+TEST(ScalarTest, PixelCoordinateTruncatesAndHoldsLayoutValuesInRange) {
+    struct Case {
+        float x;
+        std::int32_t pixels;
+    };
+    const Case cases[] = {{0.0f, 0},
+                          {-0.0f, 0},
+                          {12.9f, 12},
+                          {-12.9f, -12},
+                          {16777215.0f, 16777215},
+                          {16777216.0f, 16777216},
+                          {-16777216.0f, -16777216},
+                          {3e9f, 16777216},
+                          {2.95152e21f, 16777216},
+                          {-2.95152e21f, -16777216},
+                          {INFINITY, 16777216},
+                          {-INFINITY, -16777216},
+                          {std::nanf(""), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pixelCoordinate(c.x), c.pixels) << c.x;
+    EXPECT_EQ(pixelCoordinate(-INFINITY) + pixelCoordinate(-INFINITY), -(1 << 25)) << "a sum of two stays in int";
+}
+
 TEST(ScalarTest, Log2Floor) {
     struct Case {
         std::uint32_t n;

@@ -1,30 +1,28 @@
-// A settings writer killed at any moment leaves the last complete file, and the next
-// write clears away what the killed one left half done.
+// A settings writer killed inside a write or between writes leaves the last complete file,
+// and the next write clears away what the killed one left half done.
 
 #include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
-#include "tests/support/common/KillChild.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/property_tree/ptree.hpp>
 
-#include <fcntl.h>
-#include <poll.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <random>
+#include <system_error>
+#include <thread>
 #include <string>
 
 namespace zor {
 namespace {
 
 constexpr std::uint32_t UserMask = SettingPersistent | SettingPermanent;
-// Settings enough that a write takes a while, so kills land inside writes too.
+// Settings enough that a write is a file of some size that a kill could tear.
 constexpr int FillerSettings = 400;
 
 void declareSettings(SettingsHandler& settings) {
@@ -57,21 +55,59 @@ std::int32_t lastReported(int done) {
 
 std::vector<std::string> temporaryFiles(const std::filesystem::path& folder) {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         if (entry.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(entry.path());
     return found;
+}
+
+// Where a round kills the writer. Each is a state the test waits for, never a time, so a
+// slow or busy machine changes nothing.
+enum class Moment {
+    // Right after a write has returned: between writes, or early in the next one.
+    AfterAWrite,
+    // Inside a write: the writer is stopped while its temporary file stands beside the
+    // settings, and killed there.
+    InsideAWrite,
+};
+
+// Stops the writer (reaped with its wait status when it ended by itself instead).
+bool stop(pid_t writer, int& status) {
+    ::kill(writer, SIGSTOP);
+    return ::waitpid(writer, &status, WUNTRACED) == writer && WIFSTOPPED(status);
+}
+
+// Kills the writer at the moment and reaps it; its wait status. A report read on the way
+// goes to `reported`.
+int killAt(Moment moment, pid_t writer, int reports, std::int32_t& reported, const std::filesystem::path& folder) {
+    int status = 0;
+    if (moment == Moment::AfterAWrite) {
+        if (::read(reports, &reported, sizeof reported) == sizeof reported && !stop(writer, status)) return status;
+    } else {
+        for (;;) {
+            if (temporaryFiles(folder).empty()) {
+                std::this_thread::yield();
+                continue;
+            }
+            if (!stop(writer, status)) return status;
+            if (!temporaryFiles(folder).empty()) break;
+            // The write ended between the look and the stop: the next one.
+            ::kill(writer, SIGCONT);
+        }
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, &status, 0);
+    return status;
 }
 
 TEST(SettingsWriterKill, TheLastCompleteFileSurvivesAndTheNextWriteLeavesNoTemporaryFile) {
     test::TempFolder user;
     test::ScopedEnv userEnv("ZOR_USER_DIR", user.path().string());
     initFileSystem(user.path().string());
-    std::mt19937 random(17);
-    std::uniform_int_distribution<int> moment(0, 40000);
-    int interruptedWrites = 0;
 
-    for (int round = 0; round < 25; ++round) {
-        SCOPED_TRACE(round);
+    for (int round = 0; round < 24; ++round) {
+        const Moment moment = round % 2 == 0 ? Moment::InsideAWrite : Moment::AfterAWrite;
+        SCOPED_TRACE(std::to_string(round) + (moment == Moment::InsideAWrite ? ", inside a write" : ", after a write"));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t writer = ::fork();
@@ -81,29 +117,29 @@ TEST(SettingsWriterKill, TheLastCompleteFileSurvivesAndTheNextWriteLeavesNoTempo
             writeForever(fds[1]);
         }
         ::close(fds[1]);
-        // At least one complete write first, then a kill at a random moment.
-        std::int32_t first = 0;
-        ASSERT_EQ(::read(fds[0], &first, sizeof first), ssize_t(sizeof first));
-        const int status = test::killAfter(writer, std::chrono::microseconds(moment(random)));
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed by itself: " << status;
-        const std::int32_t reported = std::max(first, lastReported(fds[0]));
+        // At least one complete write first.
+        std::int32_t seen = 0;
+        ASSERT_EQ(::read(fds[0], &seen, sizeof seen), ssize_t(sizeof seen));
+        const int status = killAt(moment, writer, fds[0], seen, user.path());
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself: " << status;
+        const std::int32_t reported = std::max(seen, lastReported(fds[0]));
         ::close(fds[0]);
 
         // The file is whole: the last reported write, or the one that was renamed in place
         // just before the kill.
+        if (moment == Moment::InsideAWrite) {
+            EXPECT_FALSE(temporaryFiles(user.path()).empty()) << "killed while its temporary file stood";
+        }
         SettingsHandler settings;
         declareSettings(settings);
         ASSERT_TRUE(settings.readValues("settings.xml", UserMask)) << user.read("settings.xml");
         const std::int32_t counter = settings.getInt("Test.Counter");
         EXPECT_TRUE(counter == reported || counter == reported + 1) << counter << " after " << reported;
         EXPECT_EQ(settings.getString("Test.Filler7"), std::string(40, 'h'));
-        interruptedWrites += !temporaryFiles(user.path()).empty();
 
         ASSERT_TRUE(settings.saveUserSettings());
         EXPECT_TRUE(temporaryFiles(user.path()).empty());
     }
-    // The kills did land inside writes.
-    EXPECT_GT(interruptedWrites, 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 
 namespace zor::test {
 namespace {
@@ -262,6 +263,52 @@ TEST(StopNode, AnActorThatLeftTheStopStateIsReleasedWithoutTimeout) {
     walker.behaviorMachine->changeState("Idle");
     EXPECT_EQ(game.run(3, 3), "100");
     EXPECT_EQ(posted(walker), "");
+}
+
+// The walker, or the actor it follows, removed while its node acts: the node emits true
+// once, as a timeout would end the action, and then waits for its next true input.
+TEST(ActorNodesLosingTheirActor, EndTheirActionOnceAsATimeoutWould) {
+    struct Case {
+        std::string type;
+        std::map<std::string, PatchGraphValue> properties;
+        std::string walkerState;  // the state the machine is in while the node acts
+        bool leaderGoes;          // the followed actor is removed, not the walker
+    };
+    const Case cases[] = {
+        {"WalkTo", {{"Timeout", "5"}}, "WalkTo", false},
+        {"Follow", {{"Range", "20"}, {"Timeout", "5"}}, "WalkTo", false},
+        {"Follow", {{"Range", "20"}, {"Timeout", "0"}}, "WalkTo", false},
+        {"Follow", {{"Range", "20"}, {"Timeout", "0"}}, "WalkTo", true},
+        {"Stop", {{"Timeout", "5"}}, "Stop", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + (c.leaderGoes ? ", its leader removed" : ", its walker removed"));
+        ActionHarness game;
+        ActorObject& walker = spawnWalker(game.world);
+        ActorObject& leader = spawnWalker(game.world, 500.0f);
+        ShapeObject* area = game.world.spawnShapeObject({500.0f, 100.0f, 100.0f, 100.0f});
+        game.feed(1, "1");
+        game.node(2, c.type, c.properties);
+        game.link(1, 2);
+        game.linkEntity(2, walker, c.type == "Stop" ? "any" : "entity");
+        if (c.type == "WalkTo") game.linkEntity(2, *area, "shape");
+        if (c.type == "Follow") game.linkEntity(2, leader, "target");
+        game.probe(3, 2);
+        game.build();
+        walker.behaviorMachine->changeState(c.walkerState);
+        EXPECT_EQ(game.run(3, 3), "000") << "acting";
+        posted(walker);
+        game.world.removeEntity(c.leaderGoes ? &leader : &walker);
+        const std::string once = "1" + std::string(59, '0');
+        if (!c.leaderGoes) {
+            EXPECT_EQ(game.run(60, 3), once);
+            continue;
+        }
+        std::string notes;
+        const auto events = postedPerStep(game, walker, 60, notes, 3);
+        EXPECT_EQ(notes, once);
+        EXPECT_EQ(events.front(), "timeout") << "the follower stops walking after nothing";
+    }
 }
 
 TEST(TriggerBehaviorNode, PostsItsEventAndEmitsTrueAlsoWithoutOne) {

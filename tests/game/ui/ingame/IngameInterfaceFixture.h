@@ -46,7 +46,9 @@ protected:
         GLTest::TearDown();
     }
 
-    void start(bool workerThread = false, const std::string& level = "shalebury") {
+    // Without `gameInterface` the game's interface is the recorder: screens a test makes
+    // are then its own.
+    void start(bool workerThread = false, const std::string& level = "shalebury", bool gameInterface = true) {
         HarnessOptions options(7, level);
         options.screens = true;
         options.workerThread = workerThread;
@@ -56,9 +58,11 @@ protected:
             graphics->loadTileAtlas();
             return graphics;
         };
-        options.ports = [](std::shared_ptr<const GamePorts> recorders) -> std::shared_ptr<const GamePorts> {
-            return std::make_shared<InterfacePorts>(std::move(recorders));
-        };
+        if (gameInterface) {
+            options.ports = [](std::shared_ptr<const GamePorts> recorders) -> std::shared_ptr<const GamePorts> {
+                return std::make_shared<InterfacePorts>(std::move(recorders));
+            };
+        }
         // The settings the program declares itself, which the options screen shows.
         if (!SettingsHandler::exists()) settings = std::make_unique<SettingsHandler>();
         SettingsHandler& handler = SettingsHandler::instance();

@@ -6,6 +6,7 @@
 #include "game/world/entity/Destination.h"
 #include "game/world/physics/PhysicalObject.h"
 #include "game/world/physics/PhysicsSystem.h"
+#include "tests/game/ui/ThinnedSprites.h"
 #include "tests/game/ui/ingame/WorldMapFixture.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,23 @@ TEST_F(WorldMapImage, ADestinationInsideShowsTheCursorAndOneOutsideAnArrowOnTheB
     map->buildImage();
     EXPECT_EQ(map->destinationMarker(belowId), nullptr) << "gone with its destination";
     EXPECT_NE(map->destinationMarker(inside->id()), nullptr);
+}
+
+TEST_F(WorldMapImage, ASetWithoutTheMarkerLeavesDestinationsUnmarkedWithOneWarning) {
+    auto thinned = std::make_shared<test::ThinnedSprites>("Sprites/ui");
+    thinned->remove("destination");
+    components->spriteManagers->put("Sprites/ui", thinned);
+    makeLevel(40, 60, true);
+    centrePlayerAt({100.0f, 100.0f});
+    const Destination* inside = world.spawnDestination({200.0f, 200.0f});
+    const Destination* below = world.spawnDestination({200.0f, 2200.0f});
+    makeMap();
+    UpdateRecord record;
+    record.stepLength = 1.0f / 60.0f;
+    for (int step = 0; step < 3; ++step) map->update(record);
+    EXPECT_EQ(map->destinationMarker(inside->id()), nullptr);
+    EXPECT_EQ(map->destinationMarker(below->id()), nullptr);
+    EXPECT_EQ(warnings, std::vector<std::string>{"The sprite set 'Sprites/ui' has no sprite 'destination'\n"});
 }
 
 TEST_F(WorldMapImage, ThePlayerMarkerTurnsWithThePlayer) {

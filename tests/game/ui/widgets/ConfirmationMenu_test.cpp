@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/SpriteManager.h"
@@ -18,6 +17,7 @@
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "tests/Framework/graphics/sprite/SpriteTestData.h"
 #include "tests/game/ui/ScreenFixture.h"
+#include "tests/support/common/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -113,20 +113,21 @@ TEST_F(ConfirmationMenuTest, QuestionGoesToTheLabel) {
     EXPECT_NE(menu->root().findItem("label_question"), nullptr);
 }
 
-TEST(ConfirmationMenuLayout, MissingButtonIsNamedAtConstruction) {
-    registerMenuItemTypes();
-    Screen::initViewports();
+// A layout without one of its buttons is a damaged one the question survives.
+TEST_F(ConfirmationMenuTest, AMissingButtonIsAWarningAndTheKeysStillAnswer) {
     test::TestTrees trees(R"(<SpriteSet><Sprite Name="box">
       <Shape Name="bounds" Type="3" Points="-10;-5 10;-5 10;5 -10;5"><Key/></Shape></Sprite>
       <Sprite Name="message_confirm"><Child Name="button_yes" Sprite="box"/></Sprite></SpriteSet>)");
-    SystemComponents components(nullptr, nullptr, nullptr, nullptr);
-    try {
-        ConfirmationMenu menu(trees.manager, components, true);
-        FAIL() << "built without a no button";
-    } catch (const CheckReleaseError& error) {
-        EXPECT_NE(std::string(error.what()).find("'message_confirm'"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("'button_no'"), std::string::npos) << error.what();
-    }
+    test::LogCapture log;
+    ConfirmationMenu menu(trees.manager, *components, true);
+    connections.push_back(menu.noEvent.connect(&answers, [](auto* out) { out->push_back("no"); }));
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("'message_confirm'"), std::string::npos) << log.warnings[0];
+    EXPECT_NE(log.warnings[0].find("'button_no'"), std::string::npos) << log.warnings[0];
+    press(menu, "Key.Right");
+    press(menu, "Key.Return");
+    run(menu, 0.1f);
+    EXPECT_EQ(answers, std::vector<std::string>{"no"});
 }
 
 } // namespace
