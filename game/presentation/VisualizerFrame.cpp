@@ -66,8 +66,8 @@ void useTarget(const RenderTarget& target) {
 
 void restoreScreen() { Screen::bindScreenFramebuffer(); }
 
-// Linear filtering, or nearest where an image is scaled up by a whole number and would only
-// be softened by it.
+// A target's texture is filtered linearly; nearest filtering serves where it is read pixel
+// for pixel or scaled up by a whole number, which linear filtering would only soften.
 void setFiltering(const Texture& texture, bool linear) {
     glBindTexture(GL_TEXTURE_2D, texture.glTexture());
     const std::int32_t filter = linear ? 1 : 0;
@@ -362,6 +362,9 @@ RenderTarget& Visualizer::bloomPasses(bool brightPass) {
 void Visualizer::composeBloom(const RenderTarget& bloom) {
     const FrameSizes& sizes = m_frameSizes;
     m_bloomBlend->targetTexture = m_sceneTarget->texture->glTexture();
+    // Read pixel for pixel: the nearest texel is the one linear filtering would give, read
+    // at half the cost.
+    setFiltering(*m_sceneTarget->texture, false);
     // Both images fill their targets from the origin: the bloom's texture coordinates over its
     // content map onto the scene's over its content.
     const iVector2 bloomTexture = bloom.getSize();
@@ -375,6 +378,7 @@ void Visualizer::composeBloom(const RenderTarget& bloom) {
     const std::uint8_t s = std::uint8_t(std::clamp(m_sourceFactor * 255.0f, 0.0f, 255.0f));
     drawIntoTarget(*m_frameTarget, sizes.scene, *bloom.texture, sizes.bloom, 0, m_bloomBlend.get(),
                    PackedColor::fromChannels(s, s, s, 0));
+    setFiltering(*m_sceneTarget->texture, true);
 }
 
 void Visualizer::drawIntoTarget(RenderTarget& target, iVector2 content, const Texture& texture, iVector2 source,
