@@ -12,6 +12,7 @@
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/SdlInput.h"
 #include "Framework/platform/DeadlineSleep.h"
+#include "Framework/platform/FrameCountFile.h"
 #include "Framework/platform/TimerResolution.h"
 #include "Framework/store/StoreService.h"
 #include "Framework/system/ApplicationState.h"
@@ -101,6 +102,7 @@ void runMainLoop() {
     auto pipe = std::make_unique<NamedPipe>(kLevelEditorPipeName);
     // Made on the first frame in capture mode and kept for the rest of the run.
     std::unique_ptr<Capturer> capturer;
+    FrameCountFile shownFrames;
 
     SettingsHandler& settings = SettingsHandler::instance();
     const FramePacing pacing = readFramePacing(settings);
@@ -142,6 +144,7 @@ void runMainLoop() {
             PerfOverlay::global().recordFrame(pass.frameTime);
             applySwapInterval();
             SDL_GL_SwapWindow(app.window);
+            shownFrames.countFrame();
             if (flags.capture && capturer) capturer->captureFrame();
             if (!firstFrameShown) reportFirstFrame();
             firstFrameShown = true;

@@ -9,6 +9,7 @@
 #include "Framework/input/SdlInput.h"
 #include "Framework/platform/Debugger.h"
 #include "Framework/platform/Display.h"
+#include "Framework/platform/LargeBlockRelease.h"
 #include "Framework/platform/MessageBox.h"
 #include "Framework/platform/QuitSignals.h"
 #include "Framework/system/ApplicationState.h"
@@ -100,7 +101,9 @@ MainError toMainError(std::exception_ptr error) {
 
 int runProgram(int argc, char** argv) {
     appState().startTime = std::chrono::steady_clock::now();
-    // Before any thread exists: the choice forks.
+    // Before any thread exists: the choice forks, and the allocator's settings are not
+    // changed under other threads.
+    releaseLargeBlocksWhenFreed();
     chooseAudioOutput();
     onDisplayLost(&endAfterLostDisplay);
     try {

@@ -9,6 +9,7 @@
 #include "Framework/graphics/effects/ColorTextureGamma.h"
 #include "Framework/graphics/effects/ColorTextureRescaleColor.h"
 #include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/render/Renderer.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
 #include "Framework/system/SystemComponents.h"
@@ -16,8 +17,6 @@
 #include "game/definitions/EnvironmentDefinition.h"
 #include "game/presentation/WorldQuads.h"
 #include "game/world/World.h"
-
-#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +29,6 @@ constexpr const char* QuestSignReference = "Sprites/chars-shalebury;quest_sign";
 constexpr const char* LightSpriteSet = "Sprites/lights";
 
 } // namespace
-
-iVector2 sceneTargetSize(iVector2 window, std::int32_t maxTextureSize, std::int32_t maxRenderbufferSize) {
-    const std::int32_t limit = std::min(maxTextureSize, maxRenderbufferSize);
-    return {std::min(2 * window.x, limit), std::min(2 * window.y, limit)};
-}
 
 Visualizer::Visualizer(SystemComponents* host, const VisualizerAssets& assets, World& world)
     : m_host(host), m_world(world), m_assets(assets) {
@@ -64,13 +58,14 @@ void Visualizer::createRenderResources() {
     // The screen's viewports belong to the main thread: the view scale is taken here and in
     // update, never by the constructor or a level build on the worker.
     computeViewScale();
-    m_lightMap = std::make_unique<RenderTarget>(1024, 512);
     m_worldBatch = std::make_unique<QuadBatch>(WorldBatchQuads);
     m_blur = std::make_unique<ColorTextureBlurEffect>();
     m_brightPass = std::make_unique<ColorTextureRescaleColor>();
     m_bloomBlend = std::make_unique<ColorTextureBloomBlend>();
     m_gamma = std::make_unique<ColorTextureGamma>();
-    createTargets();
+    m_scenePixelsCap = scenePixelsCap(softwareRenderer());
+    const Screen::Viewport& window = Screen::viewports().front();
+    fitTargets(frameSizes({window.width, window.height}, window.scale, m_scenePixelsCap));
     applyEnvironmentBloom();
     // Made again after a demo restart: the new connection replaces the old one.
     m_settingsConnection =
@@ -81,15 +76,14 @@ void Visualizer::createRenderResources() {
         });
 }
 
-void Visualizer::createTargets() {
-    const Screen::Viewport& window = Screen::viewports().front();
-    GLint maxTexture = 0, maxRenderbuffer = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    const iVector2 scene = sceneTargetSize({window.windowWidth, window.windowHeight}, maxTexture, maxRenderbuffer);
-    m_sceneTarget = std::make_unique<RenderTarget>(scene.x, scene.y);
+void Visualizer::fitTargets(const FrameSizes& sizes) {
+    if (m_sceneTarget && sizes == m_frameSizes) return;
+    m_frameSizes = sizes;
+    m_lightMap = std::make_unique<RenderTarget>(sizes.light.x, sizes.light.y);
+    m_sceneTarget = std::make_unique<RenderTarget>(sizes.scene.x, sizes.scene.y);
+    m_frameTarget = std::make_unique<RenderTarget>(sizes.scene.x, sizes.scene.y);
     for (std::unique_ptr<RenderTarget>& target : m_bloomTargets)
-        target = std::make_unique<RenderTarget>(window.windowWidth, window.windowHeight);
+        target = std::make_unique<RenderTarget>(sizes.bloom.x, sizes.bloom.y);
 }
 
 void Visualizer::releaseRenderResources() {
@@ -97,6 +91,7 @@ void Visualizer::releaseRenderResources() {
     m_lightMap.reset();
     m_worldBatch.reset();
     m_sceneTarget.reset();
+    m_frameTarget.reset();
     for (std::unique_ptr<RenderTarget>& target : m_bloomTargets) target.reset();
     m_blur.reset();
     m_brightPass.reset();

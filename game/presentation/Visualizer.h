@@ -14,12 +14,14 @@
 #include "Framework/graphics/textureset/TextureSet.h"
 #include "game/presentation/DecorationTree.h"
 #include "game/presentation/DrawEntry.h"
+#include "game/presentation/FrameResolution.h"
 #include "game/presentation/TileLayerRecords.h"
 #include "game/presentation/VisualizerDrawables.h"
 #include "game/simulation/ports/VisualizerPort.h"
 #include "game/world/Camera.h"
 #include "Framework/graphics/screen/BatchTransform.h"
 #include "game/world/level/LevelDefinition.h"
+#include "Framework/graphics/render/RenderState.h"
 
 #include <memory>
 #include <set>
@@ -35,6 +37,7 @@ class ColorTextureRescaleColor;
 class ActorObject;
 class Entity;
 class ISpriteManager;
+class OGLTextureEffect;
 class QuadBatch;
 class RenderTarget;
 class SystemComponents;
@@ -74,10 +77,6 @@ struct VisualizerSettings {
     float brightness = 0.0f;
     bool bloomEnabled = false;
 };
-
-// The scene target's size for a window of W x H pixels: 2W x 2H, each side cut to what the
-// GL allows (the frame samples only W x H of it).
-iVector2 sceneTargetSize(iVector2 window, std::int32_t maxTextureSize, std::int32_t maxRenderbufferSize);
 
 // The share of a world text's colour left as it fades out at the end of its time.
 float worldTextFade(const WorldText& text);
@@ -139,7 +138,8 @@ public:
 private:
     void computeViewScale();
     void applyEnvironmentBloom();
-    void createTargets();
+    // Makes the frame's targets for the sizes unless it has them at those sizes.
+    void fitTargets(const FrameSizes& sizes);
     void buildBeamTextureLists();
     SpritePtr makeSprite(const std::string& reference) const;
 
@@ -188,7 +188,13 @@ private:
     void drawBackdrops(WorldQuads& quads);
     void drawBackdrop(WorldQuads& quads, const BackdropLayer& backdrop, float alpha);
     void presentFrame();
-    void bloomPasses(bool brightPass);
+    // The scene (through the bright pass when asked) made small and blurred; returns the
+    // bloom target that holds it.
+    RenderTarget& bloomPasses(bool brightPass);
+    void composeBloom(const RenderTarget& bloom);
+    void drawIntoTarget(RenderTarget& target, iVector2 content, const Texture& texture, iVector2 region,
+                        BlendMode blend, OGLTextureEffect* effect, PackedColor color);
+    void scaleUpOntoWindow(const RenderTarget& image);
     void drawWorldTexts();
     void drawLetterbox();
     void drawFlash();
@@ -233,7 +239,10 @@ private:
     std::unique_ptr<ColorTextureBloomBlend> m_bloomBlend;
     std::unique_ptr<ColorTextureGamma> m_gamma;
     std::unique_ptr<RenderTarget> m_sceneTarget;
+    std::unique_ptr<RenderTarget> m_frameTarget;  // the composed frame before it is scaled up
     std::unique_ptr<RenderTarget> m_bloomTargets[2];
+    FrameSizes m_frameSizes;
+    float m_scenePixelsCap = 1.0f;
 
     float m_sourceFactor = 1.0f;
     float m_blurSize = 10.0f;

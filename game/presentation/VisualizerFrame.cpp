@@ -2,6 +2,11 @@
 // map, the scene in perspective into the scene target, the light map multiplied on, the
 // present through bloom or the brightness curve, the blur behind screens, world texts,
 // letterbox, flash and the player overlay.
+//
+// Every pixel of every pass costs where pixels are filled on the CPU, and every change of
+// target makes the main thread wait for the rasteriser: the world's passes run at the scene
+// resolution (FrameResolution.h), small targets hold the light map and the bloom, and the
+// frame reaches the window in one pass that scales it up.
 
 #include "game/presentation/Visualizer.h"
 
@@ -60,6 +65,19 @@ void useTarget(const RenderTarget& target) {
 }
 
 void restoreScreen() { Screen::bindScreenFramebuffer(); }
+
+// A target's texture is filtered linearly; nearest filtering serves where it is read pixel
+// for pixel or scaled up by a whole number, which linear filtering would only soften.
+void setFiltering(const Texture& texture, bool linear) {
+    glBindTexture(GL_TEXTURE_2D, texture.glTexture());
+    const std::int32_t filter = linear ? 1 : 0;
+    applyTextureSampling(TextureSampling{filter, filter, 0, 0});
+}
+
+bool wholeMultiple(float ratio) { return ratio >= 1.0f && std::fabs(ratio - std::round(ratio)) < 1.0e-4f; }
+
+// A region from the origin of a target's texture, in pixels.
+fpRect region(iVector2 size) { return {0.0f, 0.0f, float(size.x), float(size.y)}; }
 
 } // namespace
 
@@ -122,14 +140,12 @@ BatchTransform Visualizer::worldProjection() const {
 
 void Visualizer::renderFrame() {
     const Screen::Viewport& viewport = Screen::currentViewport();
-    const iVector2 scene = m_sceneTarget->getSize();
-    if (scene.x < viewport.width || scene.y < viewport.height) createTargets();
+    fitTargets(frameSizes({viewport.width, viewport.height}, viewport.scale, m_scenePixelsCap));
     const BatchTransform projection = worldProjection();
     const bool lightOn = !m_world.level->disableLight;
     if (lightOn) drawLightMap(projection);
 
     useTarget(*m_sceneTarget);
-    glViewport(0, 0, viewport.width, viewport.height);
     clearToColor(PackedColor(0xFF000000u));
     QuadBatch& batch = *m_worldBatch;
     batch.begin();
@@ -159,7 +175,6 @@ void Visualizer::drawLightMap(const BatchTransform& projection) {
     batch.transformBlock.changed = true;
     drawCellLights(batch);
     drawLights(batch);
-    restoreScreen();
 }
 
 float Visualizer::cellLightLevel() const {
@@ -243,9 +258,8 @@ void Visualizer::applyLightMap() {
     batch.setScreenProjection();
     prepare(batch, 7, nullptr);
     const fpRect& visible = Screen::currentViewport().visibleArea;
-    const Texture& texture = *m_lightMap->texture;
-    batch.addTexturedRect(texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
-                          {0.0f, 0.0f, texture.width(), texture.height()}, PackedColor(0xFFFFFFFFu), 0.0f);
+    batch.addTexturedRect(*m_lightMap->texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
+                          region(m_frameSizes.light), PackedColor(0xFFFFFFFFu), 0.0f);
     batch.flush(0);
 }
 
@@ -298,94 +312,105 @@ void Visualizer::presentFrame() {
     const float power = gammaPower(m_settings.brightness);
     m_gamma->power = power;
     m_bloomBlend->power = power;
-    const Screen::Viewport& viewport = Screen::currentViewport();
-    const float w = float(viewport.width);
-    const float h = float(viewport.height);
-    const fpRect& visible = viewport.visibleArea;
-    QuadBatch& batch = hostBatch();
-    RenderTarget& bloom = *m_bloomTargets[0];
-    const float bloomHeight = float(bloom.getSize().y);
-    const fpRect halfFrame(0.0f, bloomHeight - h / 2.0f, w / 2.0f, h / 2.0f);
+    const iVector2 scene = m_frameSizes.scene;
+    // The scene as it is, unless bloom, the brightness curve or the blur change it into the
+    // frame target first.
+    RenderTarget* shown = m_sceneTarget.get();
     if (m_blurOverlay < 1.0f) {
         if (m_settings.bloomEnabled) {
-            bloomPasses(true);
-            restoreScreen();
-            batch.begin();
-            batch.setScreenProjection();
-            m_bloomBlend->targetTexture = m_sceneTarget->texture->glTexture();
-            const iVector2 scene = m_sceneTarget->getSize();
-            // The bloom image's half-size rows map onto the scene target's full-size ones.
-            m_bloomBlend->targetTransform[0] = float(bloom.getSize().x) / float(scene.x) * 2.0f;
-            m_bloomBlend->targetTransform[1] = -float(bloom.getSize().y) / float(scene.y) * 2.0f;
-            m_bloomBlend->targetTransform[2] = 0.0f;
-            m_bloomBlend->targetTransform[3] = 2.0f * float(bloom.getSize().y) / float(scene.y);
-            prepare(batch, 0, m_bloomBlend.get());
-            const std::uint8_t s = std::uint8_t(std::clamp(m_sourceFactor * 255.0f, 0.0f, 255.0f));
-            batch.addTexturedRect(*bloom.texture, visible, halfFrame, PackedColor::fromChannels(s, s, s, 0), 0.0f);
-            batch.flush(0);
-        } else {
-            restoreScreen();
-            batch.begin();
-            batch.setScreenProjection();
-            prepare(batch, 0, m_gamma.get());
-            batch.addTexturedRect(*m_sceneTarget->texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
-                                  {0.0f, 0.0f, w, h}, PackedColor(0xFFFFFFFFu), 0.0f);
-            batch.flush(0);
+            composeBloom(bloomPasses(true));
+            shown = m_frameTarget.get();
+        } else if (power != 1.0f) {
+            drawIntoTarget(*m_frameTarget, scene, *m_sceneTarget->texture, scene, 0, m_gamma.get(),
+                           PackedColor(0xFFFFFFFFu));
+            shown = m_frameTarget.get();
         }
     }
     if (m_blurOverlay > 0.0f) {
-        bloomPasses(false);
-        restoreScreen();
-        batch.begin();
-        batch.setScreenProjection();
-        prepare(batch, m_blurOverlay < 1.0f ? 4 : 0, m_gamma.get());
+        const RenderTarget& blurred = bloomPasses(false);
+        if (m_blurOverlay >= 1.0f) shown = m_frameTarget.get();
         const std::uint8_t a = std::uint8_t(m_blurOverlay * 255.0f);
-        batch.addTexturedRect(*bloom.texture, visible, halfFrame, PackedColor::fromChannels(255, 255, 255, a), 0.0f);
-        batch.flush(0);
+        drawIntoTarget(*shown, scene, *blurred.texture, m_frameSizes.bloom, m_blurOverlay < 1.0f ? 4 : 0,
+                       m_gamma.get(), PackedColor::fromChannels(255, 255, 255, a));
     }
+    scaleUpOntoWindow(*shown);
 }
 
-void Visualizer::bloomPasses(bool brightPass) {
-    const Screen::Viewport& viewport = Screen::currentViewport();
-    const float w = float(viewport.width);
-    const float h = float(viewport.height);
-    RenderTarget& a = *m_bloomTargets[0];
-    RenderTarget& b = *m_bloomTargets[1];
-    const fpVector2 size(float(a.getSize().x), float(a.getSize().y));
-    QuadBatch& batch = hostBatch();
-
-    useTarget(a);
-    batch.begin();
-    batch.transformBlock.setOrthoSize(size, fpMatrix4::identity(), -1024.0f, 1024.0f);
-    prepare(batch, 0, brightPass ? m_brightPass.get() : nullptr);
-    batch.addTexturedRect(*m_sceneTarget->texture, {0.0f, 0.0f, w / 2.0f, h / 2.0f}, {0.0f, 0.0f, w, h},
-                          PackedColor(0xFFFFFFFFu), 0.0f);
-    batch.flush(0);
-
-    const float step = viewport.scale * m_blurSize * 0.5f / float(3 * m_blur->sampleCount - 2);
-    const float top = size.y - std::floor(h / 2.0f);
+RenderTarget& Visualizer::bloomPasses(bool brightPass) {
+    const FrameSizes& sizes = m_frameSizes;
+    RenderTarget* from = m_bloomTargets[0].get();
+    RenderTarget* to = m_bloomTargets[1].get();
+    // Made at half the scene's resolution: each texel the average of 2 x 2 scene pixels.
+    drawIntoTarget(*from, sizes.bloom, *m_sceneTarget->texture, sizes.scene, 0,
+                   brightPass ? m_brightPass.get() : nullptr, PackedColor(0xFFFFFFFFu));
+    const BloomBlur blur = bloomBlur(m_blurSize, sizes.pixelsPerUnit);
+    const fpVector2 texture(float(from->getSize().x), float(from->getSize().y));
     m_blur->clampUV = true;
-    m_blur->clampRect[0] = 0.5f / size.x;
-    m_blur->clampRect[1] = (top + 0.5f) / size.y;
-    m_blur->clampRect[2] = (w / 2.0f - 0.5f) / size.x;
-    m_blur->clampRect[3] = (top + h / 2.0f - 0.5f) / size.y;
-    const fpRect grown(-1.0f, -1.0f, w / 2.0f + 2.0f, h / 2.0f + 2.0f);
-    const fpRect source(-1.0f, top - 1.0f, w / 2.0f + 2.0f, h / 2.0f + 2.0f);
-    RenderTarget* passes[4][2] = {{&a, &b}, {&b, &a}, {&a, &b}, {&b, &a}};
-    for (int pass = 0; pass < 4; ++pass) {
-        RenderTarget& from = *passes[pass][0];
-        useTarget(*passes[pass][1]);
-        const bool across = pass % 2 == 0;
-        m_blur->blurDirection[0] = across ? step / size.x : 0.0f;
-        m_blur->blurDirection[1] = across ? 0.0f : step / size.y;
-        batch.begin();
-        batch.transformBlock.setOrthoSize(size, fpMatrix4::identity(), -1024.0f, 1024.0f);
-        prepare(batch, 0, m_blur.get());
-        // The image lands upside down in the ortho's rows: drawn flipped it comes back.
-        batch.addTexturedRect(*from.texture, {grown.x, grown.y + grown.h, grown.w, -grown.h}, source,
-                              PackedColor(0xFFFFFFFFu), 0.0f);
-        batch.flush(0);
+    m_blur->clampRect[0] = 0.5f / texture.x;
+    m_blur->clampRect[1] = 0.5f / texture.y;
+    m_blur->clampRect[2] = (float(sizes.bloom.x) - 0.5f) / texture.x;
+    m_blur->clampRect[3] = (float(sizes.bloom.y) - 0.5f) / texture.y;
+    m_blur->blurDirection[0] = blur.offset / texture.x;
+    m_blur->blurDirection[1] = blur.offset / texture.y;
+    for (int pass = 0; pass < blur.passes; ++pass) {
+        drawIntoTarget(*to, sizes.bloom, *from->texture, sizes.bloom, 0, m_blur.get(), PackedColor(0xFFFFFFFFu));
+        std::swap(from, to);
     }
+    return *from;
+}
+
+void Visualizer::composeBloom(const RenderTarget& bloom) {
+    const FrameSizes& sizes = m_frameSizes;
+    m_bloomBlend->targetTexture = m_sceneTarget->texture->glTexture();
+    // Read pixel for pixel: the nearest texel is the one linear filtering would give, read
+    // at half the cost.
+    setFiltering(*m_sceneTarget->texture, false);
+    // Both images fill their targets from the origin: the bloom's texture coordinates over its
+    // content map onto the scene's over its content.
+    const iVector2 bloomTexture = bloom.getSize();
+    const iVector2 sceneTexture = m_sceneTarget->getSize();
+    m_bloomBlend->targetTransform[0] =
+        float(bloomTexture.x) / float(sizes.bloom.x) * float(sizes.scene.x) / float(sceneTexture.x);
+    m_bloomBlend->targetTransform[1] =
+        float(bloomTexture.y) / float(sizes.bloom.y) * float(sizes.scene.y) / float(sceneTexture.y);
+    m_bloomBlend->targetTransform[2] = 0.0f;
+    m_bloomBlend->targetTransform[3] = 0.0f;
+    const std::uint8_t s = std::uint8_t(std::clamp(m_sourceFactor * 255.0f, 0.0f, 255.0f));
+    drawIntoTarget(*m_frameTarget, sizes.scene, *bloom.texture, sizes.bloom, 0, m_bloomBlend.get(),
+                   PackedColor::fromChannels(s, s, s, 0));
+    setFiltering(*m_sceneTarget->texture, true);
+}
+
+void Visualizer::drawIntoTarget(RenderTarget& target, iVector2 content, const Texture& texture, iVector2 source,
+                                BlendMode blend, OGLTextureEffect* effect, PackedColor color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, content.x, content.y);
+    QuadBatch& batch = hostBatch();
+    batch.begin();
+    batch.transformBlock.setOrthoSize(fpVector2(float(content.x), float(content.y)), fpMatrix4::identity(),
+                                      -1024.0f, 1024.0f);
+    prepare(batch, blend, effect);
+    // The ortho's rows run down, the target's up: drawn flipped, the image stays upright.
+    batch.addTexturedRect(texture, {0.0f, float(content.y), float(content.x), -float(content.y)}, region(source),
+                          color, 0.0f);
+    batch.flush(0);
+}
+
+void Visualizer::scaleUpOntoWindow(const RenderTarget& image) {
+    const Screen::Viewport& viewport = Screen::currentViewport();
+    restoreScreen();
+    const bool linear = !wholeMultiple(float(viewport.width) / float(m_frameSizes.scene.x)) ||
+                        !wholeMultiple(float(viewport.height) / float(m_frameSizes.scene.y));
+    if (!linear) setFiltering(*image.texture, false);
+    QuadBatch& batch = hostBatch();
+    batch.begin();
+    batch.setScreenProjection();
+    prepare(batch, 0, nullptr);
+    const fpRect& visible = viewport.visibleArea;
+    batch.addTexturedRect(*image.texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
+                          region(m_frameSizes.scene), PackedColor(0xFFFFFFFFu), 0.0f);
+    batch.flush(0);
+    if (!linear) setFiltering(*image.texture, true);
 }
 
 void Visualizer::drawWorldTexts() {

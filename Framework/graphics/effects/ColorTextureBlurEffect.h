@@ -1,5 +1,5 @@
 #pragma once
-// One direction of a separable blur, the taps kept inside a clamp rectangle.
+// A blur in both directions in one pass (four linear taps), kept inside a clamp rectangle.
 
 #include <string>
 
@@ -9,17 +9,17 @@ namespace zor {
 
 class ColorTextureBlurEffect : public OGLTextureEffect {
 public:
-    // The program is compiled with two taps on each side of the centre.
+    // The program's defines, kept from the five-tap blur it once was; its taps are fixed.
     static const std::string kDefines;
 
     ColorTextureBlurEffect();
     void apply() override;
 
-    // Step between taps in texture coordinates.
+    // How far each tap lies from the centre on each axis, in texture coordinates.
     float blurDirection[2] = {0.0f, 0.0f};
     // Left, top, right, bottom in texture coordinates; sent only while clampUV is set.
     float clampRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    // The tap count the user works its blur step out from (the program's is fixed).
+    // The tap count of the five-tap blur; the program's taps are fixed.
     int sampleCount = 5;
     bool clampUV = true;
 

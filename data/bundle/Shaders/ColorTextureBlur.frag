@@ -1,7 +1,10 @@
-// One pass of a separable blur: 2 * NUM_SAMPLES + 1 taps along u_blurUVDir (the step
-// between taps in texture coordinates) with binomial weights. With CLAMP_UV every tap
-// stays inside u_uvClamp (left, top, right, bottom in texture coordinates), so a region
-// of an atlas never samples its neighbours.
+// One pass of a blur in both directions at once: four linearly filtered taps, u_blurUVDir
+// away on each axis (in texture coordinates), averaged. A tap a fraction f of a texel away
+// reads its neighbours by f, so one pass spreads a texel to its eight neighbours with the
+// weights f/2 (edge) and f*f/4 (corner) and keeps (1 - f)^2 of it, a spread of f texels
+// squared per axis; passes add up. With CLAMP_UV every tap stays inside u_uvClamp (left,
+// top, right, bottom in texture coordinates), so a region of a larger texture never
+// samples its neighbours. NUM_SAMPLES is not used: the taps are fixed.
 uniform sampler2D u_texture;
 uniform vec2 u_blurUVDir;
 #ifdef CLAMP_UV
@@ -11,9 +14,9 @@ uniform vec4 u_uvClamp;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 
-vec4 tap(float offset)
+vec4 tap(vec2 offset)
 {
-    vec2 uv = v_texCoord + u_blurUVDir * offset;
+    vec2 uv = v_texCoord + offset;
 #ifdef CLAMP_UV
     uv = clamp(uv, u_uvClamp.xy, u_uvClamp.zw);
 #endif
@@ -22,15 +25,7 @@ vec4 tap(float offset)
 
 void main()
 {
-    // Row 2 * NUM_SAMPLES of Pascal's triangle, built up tap by tap.
-    float weight = 1.0;
-    float total = 0.0;
-    vec4 sum = vec4(0.0);
-    const int taps = 2 * NUM_SAMPLES + 1;
-    for (int i = 0; i < taps; ++i) {
-        sum += tap(float(i - NUM_SAMPLES)) * weight;
-        total += weight;
-        weight = weight * float(taps - 1 - i) / float(i + 1);
-    }
-    gl_FragColor = sum / total * v_color;
+    vec2 d = u_blurUVDir;
+    vec4 sum = tap(d) + tap(-d) + tap(vec2(d.x, -d.y)) + tap(vec2(-d.x, d.y));
+    gl_FragColor = sum * 0.25 * v_color;
 }

@@ -125,6 +125,7 @@ void WorldMapView::createRenderResources() {
         texture = Texture::createDynamic(PixelFormatRGBA4444, {ImageWidth, ImageHeight}, linear);
         texture->uploadPixels(m_pixels.data());
     }
+    m_uploadedPixels = m_pixels;
     m_scaling = std::make_unique<ColorTextureFakeNearest>();
 }
 
@@ -139,7 +140,9 @@ void WorldMapView::update(const UpdateRecord& record) {
     if (!m_world.level || !m_world.player()) return;
     buildImage();
     m_drawnView = m_view;
-    m_uploadPending = true;
+    // The image changes only when the window moves a whole tile or a tile is seen: an
+    // upload makes the renderer wait for the frames that still read the texture.
+    if (m_pixels != m_uploadedPixels) m_uploadPending = true;
     animateMarkers(record.stepLength);
 }
 
@@ -414,6 +417,7 @@ void WorldMapView::draw() {
     if (m_uploadPending) {
         m_textureIndex = (m_textureIndex + 1) % std::int32_t(m_textures.size());
         m_textures[std::size_t(m_textureIndex)]->uploadPixels(m_pixels.data());
+        m_uploadedPixels = m_pixels;
         m_uploadPending = false;
     }
     const std::shared_ptr<Texture>& texture = m_textures[std::size_t(m_textureIndex)];

@@ -156,6 +156,8 @@ private:
     std::vector<GameObject*> m_iconObjects;
     std::array<std::shared_ptr<Texture>, 3> m_textures;
     std::vector<std::uint16_t> m_pixels;
+    // What the texture shown last holds.
+    std::vector<std::uint16_t> m_uploadedPixels;
     const Font* m_font = nullptr;
     std::unordered_map<std::int32_t, TextMeshPtr> m_hitCountTexts;
     std::unique_ptr<ColorTextureFakeNearest> m_scaling;

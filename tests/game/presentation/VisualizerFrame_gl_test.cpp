@@ -11,6 +11,7 @@
 #include "Framework/graphics/primitive/PrimitiveBatch.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/render/Renderer.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/graphics/textureset/TextureSet.h"
@@ -320,7 +321,7 @@ TEST_F(VisualizerFrameTest, TheBlurOverlayRunsNoPassAtZeroMixesAtAHalfAndShowsOn
     EXPECT_LT(blurred[39].r, 250) << "no sharp edge is left";
     EXPECT_GT(blurred[40].r, 5);
     EXPECT_GT(blurred[24].r, 200) << "the decal's middle stays bright";
-    EXPECT_LT(blurred[60].r, blurred[42].r) << "the blur fades away from the edge";
+    EXPECT_LT(blurred[44].r, blurred[40].r) << "the blur fades away from the edge";
 
     world.screenOpen = false;
     frame(1.0f);
@@ -455,25 +456,46 @@ TEST_F(VisualizerFrameTest, TheCarriedToolFollowsTheWeaponAndTheFistGlowsOnlyWhi
     }
 }
 
-TEST_F(VisualizerFrameTest, AWindowTwiceAsWideFitsTheTargetsAndAWiderOneRemakesThem) {
+TEST_F(VisualizerFrameTest, TheTargetsFollowTheViewportsSizeAndStayWhileItDoes) {
     startLevel();
-    RenderTarget* const first = visualizer->sceneTarget();
-    const iVector2 made = first->getSize();
-    ASSERT_EQ(made, iVector2(2 * m_window.x, 2 * m_window.y)) << "twice the window";
+    ASSERT_EQ(visualizer->sceneTarget()->getSize(), iVector2(64, 48)) << "one pixel a unit: the viewport's own";
+    EXPECT_EQ(visualizer->lightMap()->getSize(), iVector2(16, 12)) << "a quarter of the scene";
     struct Case {
         int width, height;
         bool remade;
-    } cases[] = {{made.x, 48, false}, {made.x, made.y, false}, {made.x + 1, 48, true}};
+    } cases[] = {{64, 48, false}, {65, 48, true}, {32, 24, true}, {32, 24, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        RenderTarget* const before = visualizer->sceneTarget();
         setView(c.width, c.height);
-        Screen::viewports().front().windowWidth = c.width;
         step();
         frame();
-        EXPECT_EQ(visualizer->sceneTarget() == first, !c.remade);
-        EXPECT_GE(visualizer->sceneTarget()->getSize().x, c.width);
+        EXPECT_EQ(visualizer->sceneTarget() == before, !c.remade);
+        EXPECT_EQ(visualizer->sceneTarget()->getSize(), iVector2(c.width, c.height));
     }
-    EXPECT_EQ(visualizer->sceneTarget()->getSize(), iVector2(2 * (made.x + 1), 2 * m_window.y));
+}
+
+// A view of 32 x 24 units at two pixels a unit: where pixels are filled on the CPU the world
+// is drawn at one pixel a unit and scaled up, and it shows the same, edges as sharp.
+TEST_F(VisualizerFrameTest, AViewAtTwoPixelsAUnitShowsTheDecalsEdgesSharp) {
+    startLevel();
+    Screen::Viewport& viewport = Screen::viewports().front();
+    viewport.virtualWidth = 32.0f;
+    viewport.virtualHeight = 24.0f;
+    viewport.updateScale();
+    world.camera.viewSize = {32, 24};
+    world.camera.setTopLeft({0, 0});
+    step();
+    step();
+    frame();
+    // The decal covers units [8, 40): pixels 16 on, to the view's edge.
+    for (const auto& [x, y, expected] : {std::tuple{15, 30, Black}, std::tuple{16, 30, White}, std::tuple{63, 47, White},
+                                         std::tuple{30, 15, Black}, std::tuple{30, 16, White}}) {
+        EXPECT_EQ(at(x, y), expected) << x << ", " << y;
+    }
+    if (softwareRenderer()) {
+        EXPECT_EQ(visualizer->sceneTarget()->getSize(), iVector2(32, 24)) << "drawn at the virtual resolution";
+    }
 }
 
 } // namespace

@@ -92,10 +92,10 @@ TEST_F(VisualizerRenderTest, ADecalAtDepthZIsDrawnAtOneOverOnePlusZTowardsTheCen
         {"right of the deep decal, where it would reach at full size", 106, 45, Black},
         {"below the deep decal, which ends at 40 + 32 / 2 = 56", 96, 58, Black},
     };
-    // The scene target is twice the window: the frame's rows are its lower half.
+    // At one pixel a unit the scene target is the view's size.
     RenderTarget& scene = *visualizer.sceneTarget();
-    ASSERT_EQ(scene.getSize(), iVector2(320, 160));
-    for (const Case& c : cases) EXPECT_EQ(pixelAt(scene, c.x, 80 + c.y), c.expected) << c.why;
+    ASSERT_EQ(scene.getSize(), iVector2(160, 80));
+    for (const Case& c : cases) EXPECT_EQ(pixelAt(scene, c.x, c.y), c.expected) << c.why;
     world.leavingGame.fireNoArgs();
 }
 

@@ -130,24 +130,6 @@ TEST_F(VisualizerTest, ReadsItsSettingsAndOnlyItsOwnChanges) {
     EXPECT_FLOAT_EQ(visualizer.settings().brightness, 0.8f);
 }
 
-TEST_F(VisualizerTest, TheSceneTargetIsCutToTheGLLimits) {
-    struct Case {
-        iVector2 window;
-        std::int32_t maxTexture, maxRenderbuffer;
-        iVector2 expected;
-    } cases[] = {
-        {{640, 360}, 2048, 2048, {1280, 720}},
-        {{1280, 720}, 2048, 2048, {2048, 1440}},  // twice 1280 is more than is guaranteed
-        {{1920, 1080}, 8192, 4096, {3840, 2160}},
-        {{1920, 1080}, 4096, 2048, {2048, 2048}},
-    };
-    for (const Case& c : cases) {
-        const iVector2 size = sceneTargetSize(c.window, c.maxTexture, c.maxRenderbuffer);
-        EXPECT_EQ(size.x, c.expected.x) << c.window.x;
-        EXPECT_EQ(size.y, c.expected.y) << c.window.x;
-    }
-}
-
 TEST_F(VisualizerTest, DrawablesComeAndGoWithTheirEntities) {
     Visualizer visualizer(&components, assets, world);
     world.level = fixtureLevel();

@@ -67,27 +67,38 @@ TEST_F(EffectRenderingTest, GammaAtPowerOneLeavesTheImageAsItIs) {
     EXPECT_TRUE(test::nearPixel(row(3)[2], (Pixel{64, 64, 64, 255}), 2)) << testing::PrintToString(row(3)[2]);
 }
 
-TEST_F(EffectRenderingTest, BlurSpreadsAOnePixelLineOverTwoPixelsEachSide) {
+TEST_F(EffectRenderingTest, BlurSpreadsAOnePixelLineOverItsNeighboursByTheTapsOffset) {
     std::vector<Pixel> image(64, Pixel{0, 0, 0, 255});
     for (int y = 0; y < 8; ++y) image[y * 8 + 4] = {255, 255, 255, 255};
-    const auto line = textureOf(8, 8, image);
+    // The taps read between texels, as from a render target.
+    auto line = Texture::createDynamic(PixelFormatRGBA8, iVector2(8, 8), TextureSampling{1, 1, 0, 0});
+    line->uploadPixels(image.data());
     ColorTextureBlurEffect blur;
     blur.clampRect[2] = blur.clampRect[3] = 1.0f;
 
-    // Across the line: binomial weights 1 4 6 4 1 out of 16.
-    blur.blurDirection[0] = 1.0f / 8.0f;
-    drawThrough(blur, *line);
-    const std::uint8_t across[8] = {0, 0, 16, 64, 96, 64, 16, 0};
-    for (int y : {0, 4, 7}) {
-        const std::vector<Pixel> drawn = row(y);
-        for (int x = 0; x < 8; ++x)
-            EXPECT_TRUE(test::nearPixel(drawn[x], Pixel{across[x], across[x], across[x], 255}, 2))
-                << "x " << x << " y " << y << ": " << testing::PrintToString(drawn[x]);
+    // Across the line, taps f texels away: f / 2 of it on each side, 1 - f left in its column.
+    struct Case {
+        float offset;
+        std::uint8_t columns[3];  // 3, 4 and 5
+    } cases[] = {{0.25f, {32, 191, 32}}, {0.5f, {64, 128, 64}}, {1.0f, {128, 0, 128}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        blur.blurDirection[0] = c.offset / 8.0f;
+        blur.blurDirection[1] = 0.0f;
+        drawThrough(blur, *line);
+        for (int y : {0, 4, 7}) {
+            const std::vector<Pixel> drawn = row(y);
+            for (int x = 0; x < 8; ++x) {
+                const std::uint8_t v = x >= 3 && x <= 5 ? c.columns[x - 3] : 0;
+                EXPECT_TRUE(test::nearPixel(drawn[x], Pixel{v, v, v, 255}, 2))
+                    << "x " << x << " y " << y << ": " << testing::PrintToString(drawn[x]);
+            }
+        }
     }
 
     // Along the line nothing changes.
     blur.blurDirection[0] = 0.0f;
-    blur.blurDirection[1] = 1.0f / 8.0f;
+    blur.blurDirection[1] = 0.5f / 8.0f;
     drawThrough(blur, *line);
     EXPECT_EQ(row(0)[4], (Pixel{255, 255, 255, 255}));
     EXPECT_EQ(row(0)[3], (Pixel{0, 0, 0, 255}));

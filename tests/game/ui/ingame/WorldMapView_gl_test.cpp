@@ -96,6 +96,9 @@ TEST_F(WorldMapDrawing, LeavingTheGameReleasesTheTexturesWhichComeBackWhenNeeded
     EXPECT_TRUE(map->hasTextures());
     const std::int32_t before = map->textureIndex();
     drawMap();
+    EXPECT_EQ(map->textureIndex(), before) << "an unchanged image is not uploaded again";
+    *world->level->tileMap->cell(1, 1) = TileBits::Seen;
+    drawMap();
     EXPECT_EQ(map->textureIndex(), (before + 1) % 3) << "each upload goes to the next texture";
     world->leavingGame.fire();
     EXPECT_FALSE(map->hasTextures());
