@@ -143,7 +143,12 @@ void WorldMapView::update(const UpdateRecord& record) {
     if (!m_world.level || !m_world.player()) return;
     buildImage();
     m_drawnView = m_view;
-    m_uploadPending = true;
+    // An upload costs, and a texture with new contents has the frame drawn again: only
+    // changed pixels go up.
+    if (m_pixels != m_uploadedPixels) {
+        m_uploadedPixels = m_pixels;
+        m_uploadPending = true;
+    }
     animateMarkers(record.stepLength);
 }
 

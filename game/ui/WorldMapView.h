@@ -153,6 +153,7 @@ private:
     std::vector<GameObject*> m_iconObjects;
     std::array<std::shared_ptr<Texture>, 3> m_textures;
     std::vector<std::uint16_t> m_pixels;
+    std::vector<std::uint16_t> m_uploadedPixels;  // last handed to the textures
     const Font* m_font = nullptr;
     std::unordered_map<std::int32_t, TextMeshPtr> m_hitCountTexts;
     std::unique_ptr<ColorTextureFakeNearest> m_scaling;

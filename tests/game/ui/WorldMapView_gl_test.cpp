@@ -1,5 +1,6 @@
 // The map page drawn: its texels stay crisp when scaled up, nothing is drawn outside the
-// map (an arrow on the border is cut at it), and the textures go when the game is left.
+// map (an arrow on the border is cut at it), only changed pixels are uploaded, and the
+// textures go when the game is left.
 
 #include <memory>
 #include <vector>
@@ -95,6 +96,10 @@ TEST_F(WorldMapDrawing, LeavingTheGameReleasesTheTexturesWhichComeBackWhenNeeded
     drawMap();
     EXPECT_TRUE(map->hasTextures());
     const std::int32_t before = map->textureIndex();
+    drawMap();
+    EXPECT_EQ(map->textureIndex(), before) << "the same pixels are not uploaded again";
+    // A tile beside the player comes into sight.
+    *world->level->tileMap->cell(1, 1) = TileBits::Seen;
     drawMap();
     EXPECT_EQ(map->textureIndex(), (before + 1) % 3) << "each upload goes to the next texture";
     world->leavingGame.fire();
