@@ -7,13 +7,17 @@
 # claims, the town standing still and walking, the pause menu, the inventory, then back to
 # the menus and into the mine, standing still and walking.
 # Per screen it prints the share of one core the process uses (user and system time of all
-# its threads, the software renderer's included, from /proc/<pid>/stat), the frames shown a
-# second (counted by the program itself in the file that ZOR_FRAME_COUNT_FILE names), the
-# CPU time per frame and its ratio to the bare program's (the mean of its two
-# measurements); then the peak resident memory of both. Each screen is measured over
+# its threads, the software renderer's included, from /proc/<pid>/stat); the frames shown a
+# second and those of them drawn (counted by the program itself in the file that
+# ZOR_FRAME_COUNT_FILE names: a menu frame whose picture did not change is shown without
+# drawing); the CPU time per frame shown and per frame drawn, each with its ratio to the
+# bare program's (the mean of its two measurements, where every frame is drawn); then the
+# peak resident memory of both. Each screen is measured over
 # ZOR_SCREEN_SECONDS (6 by default) after ZOR_SETTLE_SECONDS (2) on it. The machine may be
 # busy: compare rows of one run, and run it more than once. Runs under a virtual X server of
 # 1280 x 720 when there is no display. ZOR_KEEP=1 keeps the work folder (the game's log).
+# ZOR_GAME_ARGS gives the game more arguments, e.g. "-set Screen.SkipUnchangedFrames 0" to
+# draw every frame as before.
 # Usage: scripts/measure-frame-cost.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,21 +58,23 @@ fail() {
 # ended, in clock ticks. The command name (field 2) may hold blanks, so fields are counted
 # after its ")".
 cpu_ticks() { sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'; }
-shown_frames() { tr -d ' \n' < "$work/frames.txt"; }
+# "shown drawn": the two counts of the frame count file.
+frame_counts() { awk '{ print $1, $2 }' "$work/frames.txt"; }
 peak_memory_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
 ticks_per_second=$(getconf CLK_TCK)
 
 # measure <screen> [command run while measuring instead of a plain wait]: one row of
-# results, "screen<TAB>seconds ticks frames".
+# results, "screen<TAB>seconds ticks shown drawn".
 measure() {
   local screen=$1 t0 f0 s0 t1 f1 s1
   shift
   sleep "$settle"
-  t0=$(cpu_ticks) f0=$(shown_frames) s0=$(date +%s.%N)
+  t0=$(cpu_ticks) f0=$(frame_counts) s0=$(date +%s.%N)
   if (($#)); then "$@"; else sleep "$seconds"; fi
-  t1=$(cpu_ticks) f1=$(shown_frames) s1=$(date +%s.%N)
+  t1=$(cpu_ticks) f1=$(frame_counts) s1=$(date +%s.%N)
   printf '%s\t%s %s %s\n' "$screen" "$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" \
-    "$((t1 - t0))" "$((f1 - f0))" >> "$work/rows.txt"
+    "$((t1 - t0))" "$(awk -v a="$f0" -v b="$f1" 'BEGIN { split(a, x, " "); split(b, y, " "); print y[1] - x[1], y[2] - x[2] }')" \
+    >> "$work/rows.txt"
 }
 
 # start <program> [arguments]: in the background with a fresh frame count; sets pid.
@@ -129,7 +135,8 @@ load_before=$(cut -d' ' -f1 /proc/loadavg)
 : > "$work/rows.txt"
 measure_bare before
 
-start ./morrowdeep
+# shellcheck disable=SC2086 # the arguments are words
+start ./morrowdeep ${ZOR_GAME_ARGS:-}
 press_until Return "Opened screen main menu"
 measure "title (main menu)"
 press Down
@@ -182,16 +189,21 @@ load_after=$(cut -d' ' -f1 /proc/loadavg)
 
 awk -F'\t' -v hz="$ticks_per_second" -v game_peak="$game_peak" -v bare_peak="$(cat "$work/bare_peak.txt")" \
   -v l0="$load_before" -v l1="$load_after" -v cores="$(nproc)" '
-  { split($2, v, " "); name[NR] = $1; secs[NR] = v[1]; ticks[NR] = v[2]; frames[NR] = v[3]
-    if ($1 ~ /^bare program/) { bare += (frames[NR] > 0 ? ticks[NR] / hz / frames[NR] : 0); bares++ } }
+  function perFrame(i, count) { return count > 0 ? ticks[i] / hz / count : 0 }
+  function ratio(value) { return bare > 0 ? value / bare : 0 }
+  { split($2, v, " "); name[NR] = $1; secs[NR] = v[1]; ticks[NR] = v[2]; shown[NR] = v[3]; drawn[NR] = v[4]
+    if ($1 ~ /^bare program/) { bare += perFrame(NR, shown[NR]); bares++ } }
   END {
     bare = bare / bares
-    printf "%-22s %12s %10s %14s %8s\n", "screen", "% of a core", "frames/s", "CPU ms/frame", "x bare"
+    printf "%-22s %11s %9s %8s %14s %7s %14s %7s\n", "screen", "% of a core", "frames/s", "drawn/s",
+           "CPU ms/frame", "x bare", "CPU ms/drawn", "x bare"
     for (i = 1; i <= NR; i++) {
-      perFrame = frames[i] > 0 ? ticks[i] / hz / frames[i] : 0
-      ratio = bare > 0 ? perFrame / bare : 0
-      printf "%-22s %12.1f %10.1f %14.2f %8.1f\n", name[i], 100 * ticks[i] / hz / secs[i], frames[i] / secs[i],
-             1000 * perFrame, ratio
+      shownCost = perFrame(i, shown[i])
+      drawnCost = perFrame(i, drawn[i])
+      # Nothing drawn: no cost per frame drawn.
+      drawnText = drawn[i] > 0 ? sprintf("%14.2f %7.1f", 1000 * drawnCost, ratio(drawnCost)) : sprintf("%14s %7s", "-", "-")
+      printf "%-22s %11.1f %9.1f %8.1f %14.2f %7.1f %s\n", name[i], 100 * ticks[i] / hz / secs[i], shown[i] / secs[i],
+             drawn[i] / secs[i], 1000 * shownCost, ratio(shownCost), drawnText
     }
     printf "Peak resident memory: game %.0f MiB, bare program %.0f MiB\n", game_peak / 1024, bare_peak / 1024
     printf "Load average %s, then %s, on %d cores\n", l0, l1, cores

@@ -18,13 +18,14 @@ FrameCountFile::~FrameCountFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-void FrameCountFile::countFrame() {
+void FrameCountFile::countFrame(bool drawn) {
     if (m_fd < 0) return;
     ++m_frames;
+    if (drawn) ++m_drawn;
     // Fixed width, written at the start in one call: a reader never sees a shorter number
     // with the tail of a longer one.
-    char line[32];
-    const int length = std::snprintf(line, sizeof line, "%20" PRIu64 "\n", m_frames);
+    char line[48];
+    const int length = std::snprintf(line, sizeof line, "%20" PRIu64 " %20" PRIu64 "\n", m_frames, m_drawn);
     if (::pwrite(m_fd, line, std::size_t(length), 0) != length) {
         ::close(m_fd);
         m_fd = -1;

@@ -50,6 +50,9 @@ struct ApplicationState {
     bool unfocused = false;
     bool overlayActive = false;
     bool quit = false;
+    // The window showed again what its back buffer no longer decides (uncovered, mapped):
+    // the next frame shows all of it. Cleared by the main loop.
+    bool windowExposed = false;
     float cursorTimer = 0.0f;  // seconds the cursor stays shown in full screen
     SDL_Window* window = nullptr;
     void* glContext = nullptr;

@@ -29,6 +29,9 @@ void onWindowEvent(const SDL_WindowEvent& event) {
         // Also in full screen, whose size the window manager settles after the switch.
         windowSizeChanged(event.data1, event.data2);
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        app.windowExposed = true;
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         SystemEvents::instance().focusGained.fire();
         app.unfocused = false;

@@ -9,6 +9,7 @@
 #include "Framework/graphics/capture/Capturer.h"
 #include "Framework/graphics/debug/DebugDraw.h"
 #include "Framework/graphics/debug/PerfOverlay.h"
+#include "Framework/graphics/render/FrameHash.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/SdlInput.h"
 #include "Framework/platform/DeadlineSleep.h"
@@ -19,6 +20,7 @@
 #include "Framework/system/EventPump.h"
 #include "Framework/system/FramePacing.h"
 #include "Framework/system/UpdateStep.h"
+#include "Framework/system/surface/StateMachine.h"
 #include "Framework/system/Window.h"
 
 #include <GL/glew.h>
@@ -29,6 +31,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace zor {
 
@@ -47,13 +51,16 @@ void updateCursor(float step) {
     }
 }
 
-void renderViewports() {
+void clearWindow() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glDepthMask(GL_TRUE);
     // The stencil, which nothing reads, is cleared with the depth: they share one buffer, and
     // clearing the depth alone rewrites it pixel by pixel around the stencil bits (under
     // Mesa's software renderer about a quarter of the idle loading screen's time).
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void renderViewports() {
     const std::vector<Screen::Viewport>& viewports = Screen::viewports();
     for (std::size_t i = 0; i < viewports.size(); ++i) {
         const Screen::Viewport& viewport = viewports[i];
@@ -91,6 +98,58 @@ void reportFirstFrame() {
                     (boost::format("First frame shown %.3f s after the program started") % seconds.count()).str());
 }
 
+bool currentStateHashable() {
+    const StateMachine& machine = stateMachine();
+    return machine.currentSurface && machine.currentSurface->framesHashable() && !appState().stateFailed;
+}
+
+iVector2 windowPixels() {
+    const std::vector<Screen::Viewport>& viewports = Screen::viewports();
+    if (viewports.empty()) return {};
+    return {viewports.front().windowWidth, viewports.front().windowHeight};
+}
+
+void drawAndSwap() {
+    clearWindow();
+    renderViewports();
+    applySwapInterval();
+    SDL_GL_SwapWindow(appState().window);
+}
+
+// What the window shows: the hash of the frame it was drawn from, when it was hashed.
+struct ShownPicture {
+    std::uint64_t hash = 0;
+    bool hashed = false;
+};
+
+// Draws the frame and shows it. The frame of a state whose frames can be hashed is first
+// hashed without drawing: when it would show what the window shows already, nothing is
+// drawn or swapped. The window shows the frame again in full after it was exposed.
+// Returns whether the frame was drawn.
+bool drawFrame(ShownPicture& shown, bool skipUnchanged) {
+    const bool exposed = std::exchange(appState().windowExposed, false);
+    if (!skipUnchanged || coreDebugFlags().capture || !currentStateHashable()) {
+        shown.hashed = false;
+        drawAndSwap();
+        return true;
+    }
+    FrameHash hash;
+    hash.begin();
+    hash.add(windowPixels());
+    renderViewports();
+    hash.end();
+    const std::optional<std::uint64_t> value = hash.value();
+    if (value && shown.hashed && *value == shown.hash && !exposed) return false;
+    shown.hashed = value.has_value();
+    shown.hash = value.value_or(0);
+    // Hashing moved the animations on by the frame time: drawn at that same moment.
+    const float frameTime = Screen::frameTime();
+    Screen::setFrameTime(0.0f);
+    drawAndSwap();
+    Screen::setFrameTime(frameTime);
+    return true;
+}
+
 } // namespace
 
 void runMainLoop() {
@@ -103,6 +162,7 @@ void runMainLoop() {
     // Made on the first frame in capture mode and kept for the rest of the run.
     std::unique_ptr<Capturer> capturer;
     FrameCountFile shownFrames;
+    ShownPicture shown;
 
     SettingsHandler& settings = SettingsHandler::instance();
     const FramePacing pacing = readFramePacing(settings);
@@ -139,12 +199,11 @@ void runMainLoop() {
             VertexBufferPool::nextFrame();
             Screen::setFrameTime(pass.frameTime);
             Screen::setInterpolation(float(accumulator / pacing.step));
-            renderViewports();
+            // Read every frame, so that every frame drawn can be compared with the skipping.
+            const bool drawn = drawFrame(shown, settings.getBool("Screen.SkipUnchangedFrames"));
             if (DebugDraw::exists()) DebugDraw::instance().advance(pass.frameTime);
             PerfOverlay::global().recordFrame(pass.frameTime);
-            applySwapInterval();
-            SDL_GL_SwapWindow(app.window);
-            shownFrames.countFrame();
+            shownFrames.countFrame(drawn);
             if (flags.capture && capturer) capturer->captureFrame();
             if (!firstFrameShown) reportFirstFrame();
             firstFrameShown = true;

@@ -154,6 +154,8 @@ void Visualizer::computeViewScale() {
     if (m_world.level) rebuildLevelLayers();
 }
 
+bool Visualizer::standsStill() const { return m_world.screenOpen ? m_blurOverlay >= 1.0f : m_blurOverlay <= 0.0f; }
+
 void Visualizer::update(const UpdateRecord& record) {
     const fpRect& visible = Screen::currentViewport().visibleArea;
     if (visible.w != m_visibleSize.x || visible.h != m_visibleSize.y) computeViewScale();

@@ -98,6 +98,8 @@ public:
     // behind screens, world texts, letterbox, flash and the player overlay.
     void render(const UpdateRecord& drawRecord) override;
     bool handleDebugInput(InputState&) override { return false; }
+    // The blur behind an open screen has eased all the way in, or out.
+    bool standsStill() const override;
 
     // GL objects and the settings connection go; the Game makes them again with
     // createRenderResources.

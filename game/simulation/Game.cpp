@@ -119,6 +119,8 @@ bool Game::isPaused() const {
     return m_userInterface->pauseScreenOpen() || m_userInterface->inventorySlotSelected();
 }
 
+bool Game::worldStandsStill() const { return isPaused() && m_visualizer->standsStill(); }
+
 void Game::update(const UpdateRecord& record) {
     if (m_quitRequested) return;
     if (m_clearPersistent.exchange(false)) {
@@ -208,10 +210,16 @@ bool Game::handleInput(InputState& input) {
 }
 
 void Game::draw(const UpdateRecord& drawRecord) {
+    drawWorld(drawRecord);
+    drawOverWorld();
+}
+
+void Game::drawWorld(const UpdateRecord& drawRecord) { m_visualizer->render(drawRecord); }
+
+void Game::drawOverWorld() {
     // Once per frame: the first viewport, not the second eye of a stereo pair.
     if (Screen::currentViewportIndex() == 0 && Screen::stereoMode() != Screen::StereoSecondEye)
         m_fade.elapsed += Screen::frameTime();
-    m_visualizer->render(drawRecord);
     m_userInterface->draw();
     m_simulator->drawDebug();
     if (m_context.components && m_context.components->primitiveBatch)

@@ -75,10 +75,16 @@ public:
     bool handleInput(InputState& input);
     // One game step. Not while levelBuildRunning().
     void update(const UpdateRecord& record);
-    // The draw record is the host's; the fade's clock advances once per frame here.
+    // The draw record is the host's. A frame draws the world, then what lies over it (the
+    // interface and the fade, whose clock advances once per frame there); a host that keeps
+    // a picture of the world while the game is paused draws that instead of the world.
     void draw(const UpdateRecord& drawRecord);
+    void drawWorld(const UpdateRecord& drawRecord);
+    void drawOverWorld();
     // The interface holds the game: its pause screen is open or an inventory slot is selected.
     bool isPaused() const;
+    // Paused, and the world's picture changes no more (the Visualizer stands still).
+    bool worldStandsStill() const;
 
     // Listeners of the World's quitRequested and restartRequested lists: fade out, then
     // leave (the host's part) or restart the demo. A second request changes nothing.

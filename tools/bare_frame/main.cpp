@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
-        frames.countFrame();
+        frames.countFrame(true);
         // A late frame moves the next deadline on rather than bunching frames to catch up.
         deadline = std::max(deadline + FrameSeconds, zor::monotonicSeconds());
         zor::sleepUntil(deadline);

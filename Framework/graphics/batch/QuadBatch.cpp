@@ -74,7 +74,8 @@ void QuadBatch::begin() {
     blendMode = 1;
     currentEffect = m_defaultEffect.get();
     clearCurrentTexture();
-    if (m_count == 0 && writesOwnArray() && !m_vertexBuffer) mapBuffer();
+    // A hashed frame reads the quads back from the batch's own array.
+    if (m_count == 0 && writesOwnArray() && !m_vertexBuffer && !FrameHash::active()) mapBuffer();
 }
 
 bool QuadBatch::mapBuffer() {
@@ -114,7 +115,9 @@ void QuadBatch::setScreenProjection() {
 
 void QuadBatch::flush(unsigned flags) {
     m_transformChanged = false;
-    if (!writesOwnArray()) {
+    if (FrameHash::active()) {
+        keepQuadsInOwnArray();
+    } else if (!writesOwnArray()) {
         // Written in place: only the writes end.
         unmapBuffer();
         if (m_count > 0) {
@@ -174,8 +177,46 @@ void QuadBatch::setupDrawState() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
 }
 
+void QuadBatch::keepQuadsInOwnArray() {
+    if (!writesOwnArray()) {
+        // Mapped before the frame was hashed: the quads come back from the buffer.
+        unmapBuffer();
+        if (m_count > 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer->name);
+            glGetBufferSubData(GL_ARRAY_BUFFER, 0, kQuadBytes * static_cast<std::uint32_t>(m_count), m_quads.get());
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+        VertexBufferPool::release(m_vertexBuffer);
+        m_vertexBuffer = nullptr;
+    }
+    if (m_count > 0) closeRuns();
+}
+
+void QuadBatch::hashDraw(FrameHash& hash) const {
+    if (!currentEffect->addSettings(hash)) return hash.addUnknown();
+    hash.add(currentEffect);
+    hash.add(currentEffect->shader.get());
+    hash.add(blendMode);
+    hash.add(depthTest);
+    hash.add(transformBlock.projection);
+    hash.add(transformBlock.modelView);
+    hash.addViewportAndScissor();
+    for (const TextureRun& run : runs()) {
+        hash.add(run.firstQuad);
+        // The closing run has no texture.
+        const Texture::CachedTexture* texture = run.texture ? run.texture->cached().get() : nullptr;
+        if (!texture) continue;
+        hash.add(texture->glTexture);
+        hash.add(texture->contentStamp);
+    }
+    hash.add(m_quads.get(), sizeof(Quad) * static_cast<std::size_t>(m_count));
+}
+
 void QuadBatch::drawRuns(unsigned flags) {
-    if (m_count > 0 && !(flags & FlushNoDraw)) {
+    FrameHash* hash = FrameHash::active();
+    if (hash && m_count > 0 && !(flags & FlushNoDraw)) {
+        hashDraw(*hash);
+    } else if (m_count > 0 && !(flags & FlushNoDraw)) {
         setupDrawState();
         OGLTextureEffect& effect = *currentEffect;
         const TextureRuns allRuns = runs();

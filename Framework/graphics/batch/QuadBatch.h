@@ -9,6 +9,9 @@
 // (VertexBufferPool::MappedFramesBeforeReuse) so the GPU is done with it before it is
 // written again. Without mapping, and for quads queued after a flush without a new begin,
 // the quads are copied into a buffer at flush.
+//
+// While a frame is hashed (FrameHash) the quads stay in the batch's own array and each draw
+// is mixed into the hash instead of drawn.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "Framework/graphics/batch/CommonBatch.h"
 #include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/effects/ColorTextureEffect.h"
+#include "Framework/graphics/render/FrameHash.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/screen/BatchTransform.h"
 
@@ -56,6 +60,9 @@ public:
 private:
     void buildIndices();
     void setupDrawState();
+    // Ends mapped writes and closes the runs; the quads are then in the own array.
+    void keepQuadsInOwnArray();
+    void hashDraw(FrameHash& hash) const;
     // Points the batch's writes into a mapped pool buffer; false leaves its own array.
     bool mapBuffer();
     // Ends the writes into the mapped buffer, which then holds the quads for drawing.

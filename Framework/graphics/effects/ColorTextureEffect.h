@@ -8,6 +8,8 @@ namespace zor {
 class ColorTextureEffect : public OGLTextureEffect {
 public:
     ColorTextureEffect();
+    // No uniforms of its own.
+    bool addSettings(FrameHash&) const override { return true; }
 };
 
 } // namespace zor

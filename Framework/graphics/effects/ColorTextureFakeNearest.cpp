@@ -1,6 +1,7 @@
 #include "Framework/graphics/effects/ColorTextureFakeNearest.h"
 
 #include "Framework/graphics/effects/ShaderCache.h"
+#include "Framework/graphics/render/FrameHash.h"
 
 #include <GL/glew.h>
 
@@ -16,6 +17,11 @@ void ColorTextureFakeNearest::apply() {
     OGLTextureEffect::apply();
     // The program reads the scale first and the texel size second.
     glUniform4f(m_filterInfo, filterInfo[2], filterInfo[3], filterInfo[0], filterInfo[1]);
+}
+
+bool ColorTextureFakeNearest::addSettings(FrameHash& hash) const {
+    hash.add(filterInfo);
+    return true;
 }
 
 } // namespace zor

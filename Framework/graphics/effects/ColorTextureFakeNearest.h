@@ -11,6 +11,7 @@ class ColorTextureFakeNearest : public OGLTextureEffect {
 public:
     ColorTextureFakeNearest();
     void apply() override;
+    bool addSettings(FrameHash& hash) const override;
 
     float filterInfo[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 

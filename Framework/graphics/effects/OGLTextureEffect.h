@@ -7,11 +7,17 @@
 
 namespace zor {
 
+class FrameHash;
+
 class OGLTextureEffect : public OGLColorEffect, public ITextureEffect {
 public:
     void apply() override;
     void bindTexture(const Texture& texture) override;
     virtual int texCoordLocation() const { return m_texCoord; }
+    // Mixes the effect's own uniforms (beyond the transforms) into the hash of a frame that
+    // is not drawn (FrameHash); false for an effect that cannot tell them: its frames are
+    // drawn.
+    virtual bool addSettings(FrameHash&) const { return false; }
 
 protected:
     OGLTextureEffect() = default;

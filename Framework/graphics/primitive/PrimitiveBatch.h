@@ -1,6 +1,7 @@
 #pragma once
 // The 2-D primitive batch: draws its shapes in the current viewport's screen projection
-// through a ColorEffect. Main thread only.
+// through a ColorEffect. While a frame is hashed (FrameHash) the shapes are mixed into the
+// hash instead of drawn. Main thread only.
 
 #include "Framework/graphics/effects/ColorEffect.h"
 #include "Framework/graphics/primitive/CommonPrimitiveBatch.h"
@@ -8,6 +9,9 @@
 #include <memory>
 
 namespace zor {
+
+struct BatchTransform;
+class FrameHash;
 
 class PrimitiveBatch : public CommonPrimitiveBatch {
 public:
@@ -19,6 +23,9 @@ public:
     const ColorEffect& effect() const { return *m_effect; }
 
 private:
+    void hashDraw(FrameHash& hash, const BatchTransform& transform) const;
+    void draw(const BatchTransform& transform);
+
     std::unique_ptr<ColorEffect> m_effect;
 };
 

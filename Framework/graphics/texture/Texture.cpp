@@ -14,6 +14,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace zor {
@@ -24,6 +25,11 @@ namespace {
 
 const char* const kLogSource = "Texture";
 constexpr int kPlaceholderSize = 256;
+
+std::uint64_t nextContentStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 constexpr int kPlaceholderSquare = 32;
 
 bool keepsStraightAlpha(const std::string& name) {
@@ -140,6 +146,7 @@ Texture::Texture(const std::string& name, bool raw, const TextureSampling& sampl
 }
 
 void Texture::CachedTexture::upload(const PixelBuffer& pixels, const TextureSampling& sampling) {
+    contentStamp = nextContentStamp();
     glGenTextures(1, &glTexture);
     glBindTexture(GL_TEXTURE_2D, glTexture);
     applyTextureSampling(sampling);
@@ -198,6 +205,7 @@ std::shared_ptr<Texture> Texture::createDynamic(std::int32_t pixelFormat, iVecto
     applyTextureSampling(sampling);
     glTexImage2D(GL_TEXTURE_2D, 0, record->channels, size.x, size.y, 0, dataFormat(record->channels),
                  pixelType(pixelFormat), nullptr);
+    record->contentStamp = nextContentStamp();
     return std::make_shared<Texture>(std::move(record));
 }
 
@@ -210,7 +218,10 @@ void Texture::uploadPixels(const void* pixels) {
     const GLint internalFormat = record.channels == 1 ? GL_ALPHA : record.channels;
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, record.pixelWidth, record.pixelHeight, 0, format,
                  pixelType(record.pixelFormat), pixels);
+    contentChanged();
 }
+
+void Texture::contentChanged() { m_cached->contentStamp = nextContentStamp(); }
 
 void Texture::purgeCache() { TextureCache::purge(); }
 

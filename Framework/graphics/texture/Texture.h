@@ -54,6 +54,10 @@ public:
         float reciprocalWidth = 0.0f;  // 1 / width in layout units
         float reciprocalHeight = 0.0f;
         unsigned glTexture = 0;  // 0 until uploaded
+        // Changes whenever the pixels change, to a number no texture has had before (a new
+        // texture may get a deleted one's GL name): recorded frames tell by it that a
+        // texture drawn alike shows other pixels.
+        std::uint64_t contentStamp = 0;
         std::int32_t channels = 0;  // 1 alpha only, 3 RGB, 4 RGBA
         std::int32_t pixelFormat = PixelFormatRGBA8;
         bool alpha = false;
@@ -77,6 +81,10 @@ public:
     // Replaces the whole image with data of the same size, channels and format (render
     // thread). Leaves the texture bound.
     void uploadPixels(const void* pixels);
+
+    // The pixels were changed by drawing into the texture or copying into it: a new
+    // contentStamp. Uploads take one by themselves.
+    void contentChanged();
 
     // Drops the cache's share of every record nothing else holds (render thread).
     static void purgeCache();

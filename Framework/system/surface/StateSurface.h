@@ -9,6 +9,17 @@ class StateSurface : public AbstractSurface {
 public:
     using AbstractSurface::AbstractSurface;
     ~StateSurface() override = 0;
+
+    // Whether every draw of the state's frames goes through the quad and shape batches: a
+    // frame can then be hashed without drawing it (FrameHash), and one that would show what
+    // the window shows already is not drawn again.
+    bool framesHashable() const { return m_framesHashable; }
+
+protected:
+    void setFramesHashable(bool hashable) { m_framesHashable = hashable; }
+
+private:
+    bool m_framesHashable = false;
 };
 
 inline StateSurface::~StateSurface() = default;

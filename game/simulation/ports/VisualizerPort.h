@@ -20,6 +20,9 @@ public:
     virtual void render(const UpdateRecord& drawRecord) = 0;
     // The debug input handler: true when it takes the event before the game sees it.
     virtual bool handleDebugInput(InputState& input) = 0;
+    // While the game is paused: whether render draws the same picture from now on (an
+    // overlay easing in or out still changes it), so a host may keep a copy of it.
+    virtual bool standsStill() const { return true; }
 };
 
 } // namespace zor

@@ -79,6 +79,8 @@ void Menus::onMenusReady() {
     else
         openMainMenu();
     m_ready = true;
+    // The menus draw only through the batches: a frame that changes nothing is not drawn.
+    setFramesHashable(true);
     appState().backgroundLoading = false;
     if (AudioHandler::exists()) {
         AudioHandler& audio = AudioHandler::instance();

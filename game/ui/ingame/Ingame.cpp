@@ -168,6 +168,7 @@ void Ingame::update(const UpdateRecord& record) {
         m_renderRecord = record;
         if (m_unfocused) m_renderRecord.stepLength = 0.0f;
         game.update(m_renderRecord);
+        followPause(game);
         if (!game.levelBuildRunning() && game.quitRequested() && game.fadeOver()) {
             game.world().leavingGame.fireNoArgs();
             endGame();
@@ -179,6 +180,19 @@ void Ingame::update(const UpdateRecord& record) {
         m_loaderShown = true;
     }
     m_loader.update(record);
+}
+
+void Ingame::followPause(const Game& game) {
+    if (!game.worldStandsStill()) {
+        m_pausedWorld.drop();
+        m_takePausedWorld = false;
+    } else if (!m_pausedWorld.fitsViewport()) {
+        // Taken in the next frame, which draws the world.
+        m_pausedWorld.drop();
+        m_takePausedWorld = true;
+    }
+    // The world's passes draw through render targets: only the picture can be hashed.
+    setFramesHashable(m_pausedWorld.fitsViewport());
 }
 
 void Ingame::endGame() {
@@ -202,7 +216,13 @@ void Ingame::render() {
             m_renderRecord.stepLength = frozen ? 0.0f : Screen::frameTime() * game.simulator().timeScale();
             m_renderRecord.totalTime += m_renderRecord.stepLength;
         }
-        game.draw(m_renderRecord);
+        if (m_pausedWorld.fitsViewport()) {
+            m_pausedWorld.draw(*m_components.quadBatch);
+        } else {
+            game.drawWorld(m_renderRecord);
+            if (std::exchange(m_takePausedWorld, false)) m_pausedWorld.take();
+        }
+        game.drawOverWorld();
     } else if (m_loaderShown && m_phase != Phase::Ending) {
         m_loader.draw();
     }

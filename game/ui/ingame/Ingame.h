@@ -7,11 +7,17 @@
 // list, fired by the pause menu's way back to the main menu) and the Game's fade-out is
 // over, it tells the World it is leaving, destroys the Game and then the graphics on the
 // worker and asks for the menus.
+//
+// While the Game is paused its world stands still once the blur behind the open screen has
+// faded in: the state then keeps a picture of it, taken after a frame drew the world, and
+// draws that picture under the interface instead of the world's passes, so paused frames
+// (pause menu, inventory) can be hashed and are drawn only when the interface changes.
 
 #include "game/ui/ingame/LinkedLevelKey.h"
 #include "game/ui/widgets/LoaderOverlay.h"
 
 #include "Framework/core/events/EventList.h"
+#include "Framework/graphics/render/ViewportPicture.h"
 #include "Framework/system/surface/StateRequest.h"
 #include "Framework/system/surface/StateSurface.h"
 #include "Framework/system/surface/UpdateRecord.h"
@@ -70,6 +76,8 @@ private:
     void onGameBuilt();
     void endGame();
     bool gameReady() const;
+    // Keeps or drops the world's picture as the Game's world stands still or not.
+    void followPause(const Game& game);
 
     StateRequestFunction m_request;
     SystemComponents& m_components;
@@ -77,6 +85,8 @@ private:
     std::vector<EventConnection> m_connections;
     LoaderOverlay m_loader;
     LinkedLevelKey m_levelKey;
+    ViewportPicture m_pausedWorld;
+    bool m_takePausedWorld = false;
     UpdateRecord m_renderRecord;
     Phase m_phase = Phase::Loading;
     bool m_unfocused = false;

@@ -66,4 +66,21 @@ ScreenImage DisplayConnection::screen() const {
     return image;
 }
 
+void DisplayConnection::coverScreenForAMoment() const {
+    const Window root = DefaultRootWindow(m_display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(m_display, root, &attributes);
+    XSetWindowAttributes cover;
+    cover.override_redirect = True;
+    cover.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
+    const Window window = XCreateWindow(m_display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                        0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWOverrideRedirect | CWBackPixel, &cover);
+    XMapRaised(m_display, window);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XDestroyWindow(m_display, window);
+    XSync(m_display, False);
+}
+
 } // namespace zor::test

@@ -35,6 +35,10 @@ public:
     // The pixels of the whole screen, as the player sees it.
     ScreenImage screen() const;
 
+    // Shows a black window over the whole screen and takes it away again: the windows
+    // under it must show their pictures again (they are sent Expose).
+    void coverScreenForAMoment() const;
+
 private:
     _XDisplay* m_display = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
 #include <string>
 
 namespace zor {
@@ -15,8 +17,12 @@ TEST(FrameCountFileTest, TheFileHoldsTheFramesCountedSoFar) {
     FrameCountFile frames;
     ASSERT_TRUE(frames.active());
     EXPECT_EQ(temp.read("frames.txt"), "");
-    for (int i = 0; i < 12; ++i) frames.countFrame();
-    EXPECT_EQ(std::stoull(temp.read("frames.txt")), 12u);
+    for (int i = 0; i < 12; ++i) frames.countFrame(i % 3 == 0);
+    std::istringstream line(temp.read("frames.txt"));
+    std::uint64_t shown = 0, drawn = 0;
+    line >> shown >> drawn;
+    EXPECT_EQ(shown, 12u);
+    EXPECT_EQ(drawn, 4u);
     EXPECT_EQ(temp.read("frames.txt").back(), '\n');
 }
 
@@ -33,7 +39,7 @@ TEST(FrameCountFileTest, CountsNothingWithoutTheVariableOrAFileToWrite) {
         test::ScopedEnv variable(FrameCountFile::Variable, c.value);
         FrameCountFile frames;
         EXPECT_FALSE(frames.active()) << c.what;
-        frames.countFrame();
+        frames.countFrame(true);
     }
 }
 

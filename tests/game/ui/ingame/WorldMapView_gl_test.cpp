@@ -1,5 +1,6 @@
 // The map page drawn: its texels stay crisp when scaled up, nothing is drawn outside the
-// map (an arrow on the border is cut at it), and the textures go when the game is left.
+// map (an arrow on the border is cut at it), only changed pixels are uploaded, and the
+// textures go when the game is left.
 
 #include <memory>
 #include <vector>

@@ -1,0 +1,83 @@
+// Frames that would change nothing are not drawn: the window keeps showing the last picture.
+// What it shows must still be, pixel for pixel, what drawing every frame shows
+// ("Screen.SkipUnchangedFrames" 0): after a change on the main menu, after the pause
+// menu's highlight moved over the paused town, and after another window covered the game's
+// for a moment. The debug switch "still" stops time, so both pictures are of one moment.
+
+#include "tests/game/program/DisplayConnection.h"
+#include "tests/game/program/ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace zor::test {
+namespace {
+
+// The window is as large as the screen.
+class RedrawProgramTest : public ProgramTest {
+protected:
+    RedrawProgramTest() : ProgramTest("640x360x24") {}
+
+    fs::path errors() const { return output / "stderr.txt"; }
+    fs::path log() const { return output / "log.txt"; }
+    std::string failureText() const { return readText(log()) + readText(errors()); }
+
+    ScreenImage shownAfterAWhile() const {
+        std::this_thread::sleep_for(1500ms);
+        return DisplayConnection(display.name()).screen();
+    }
+
+    // Stops time, compares the window with the frame drawn every time, and lets time go
+    // on. `meanwhile` runs once time stands still.
+    void expectWindowShowsWholeFrame(const std::string& screen, const std::function<void()>& meanwhile = {}) {
+        sendCommand({"-debug", "system", "still"});
+        if (meanwhile) {
+            shownAfterAWhile();
+            meanwhile();
+        }
+        const ScreenImage skipping = shownAfterAWhile();
+        sendCommand({"-set", "Screen.SkipUnchangedFrames", "0"});
+        const ScreenImage whole = shownAfterAWhile();
+        sendCommand({"-set", "Screen.SkipUnchangedFrames", "1"});
+        sendCommand({"-debug", "system", "still"});
+        ASSERT_EQ(skipping.pixels.size(), whole.pixels.size()) << screen;
+        ASSERT_FALSE(whole.pixels.empty()) << screen;
+        int differing = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) differing += skipping.pixels[i] == whole.pixels[i] ? 0 : 1;
+        EXPECT_EQ(differing, 0) << screen;
+    }
+};
+
+TEST_F(RedrawProgramTest, AMenuDrawnOnlyWhenItChangesShowsWhatDrawingEveryFrameShows) {
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    GameProcess& game = *running;
+    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+    ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
+    std::this_thread::sleep_for(1s);
+    pressKey("Down");
+    pressKey("Down");
+    pressKey("Up");
+    expectWindowShowsWholeFrame("the main menu");
+    expectWindowShowsWholeFrame("the main menu after another window covered it",
+                                [&] { DisplayConnection(display.name()).coverScreenForAMoment(); });
+
+    // Into the town from the claims' first slot.
+    pressKey("Up");
+    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+    ASSERT_TRUE(pressUntilLogged(game, "Escape", log(), "Opened screen ui_pause")) << failureText();
+    // The blur behind the menu eases in before the paused town is kept as a picture.
+    std::this_thread::sleep_for(1s);
+    pressKey("Up");
+    expectWindowShowsWholeFrame("the pause menu over the paused town");
+
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.exitCode(120s), 0) << failureText();
+    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+}
+
+} // namespace
+} // namespace zor::test
