@@ -83,7 +83,7 @@ protected:
         options.actingScreens = true;
         options.ports = &test::withLevelScripts;
         harness = std::make_unique<GameHarness>(options);
-        harness->seams().playLifeRules = true;
+        harness->rules().playLifeRules = true;
         miner = std::make_unique<ScriptedMiner>(*harness);
         acting().shopper = [this](test::ShopCounter& shop) {
             for (const std::string& wanted : shoppingList) {

@@ -29,7 +29,7 @@ TEST(SampleCave, ACrawlerCorneringTheMinerInThePocketDoesNotKillIt) {
     options.gameContacts = true;
     options.gameRules = true;
     GameHarness harness(options);
-    harness.seams().playLifeRules = true;
+    harness.rules().playLifeRules = true;
     ASSERT_TRUE(harness.runUntilSettled(600));
     World& world = harness.world();
     ActorObject& miner = *world.player();
