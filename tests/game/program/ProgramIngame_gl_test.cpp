@@ -21,8 +21,9 @@ TEST_F(ProgramTest, AGameThatCannotBeBuiltEndsInTheWorkersFailure) {
     const fs::path log = output / "log.txt";
     GameProcess game(folder, environment(), {"-set", "Screen.VSync", "0"}, errors, log);
     ASSERT_TRUE(waitUntilShown(game, log)) << readText(log) << readText(errors);
+    // The failure ends the game between two presses: the last may find no window.
     for (int attempt = 0; attempt < 60 && game.running(); ++attempt) {
-        pressKey("Return");
+        typeKey("Return");
         game.waitUntil([] { return false; }, 2s);
     }
     EXPECT_EQ(game.exitCode(60s), 255) << readText(log) << readText(errors);
