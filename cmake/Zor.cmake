@@ -50,6 +50,17 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# ctest runs every test on its own, in a process of its own, which hides a test that
+# depends on what another left behind; scripts/run-shuffled-tests.sh runs each program
+# whole, in a shuffled order, from the list written here once every folder has added its
+# tests.
+function(zor_write_test_programs)
+  get_property(programs GLOBAL PROPERTY ZOR_TEST_PROGRAMS)
+  list(JOIN programs "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/test-programs.txt CONTENT "${content}\n")
+endfunction()
+cmake_language(DEFER CALL zor_write_test_programs)
+
 # zor_add_tests(<name> LIBS deps...)
 # Builds up to four GoogleTest programs from the test files of the calling folder
 # (not its subfolders, which have their own CMakeLists.txt):
@@ -96,6 +107,10 @@ function(zor_add_tests name)
     endif()
     zor_warnings(${target})
     add_dependencies(${target} bundle)
+    # A soak program is one long test: shuffled, it would run the same again.
+    if(NOT kind STREQUAL "soak")
+      set_property(GLOBAL APPEND PROPERTY ZOR_TEST_PROGRAMS "$<TARGET_FILE:${target}>")
+    endif()
     gtest_discover_tests(${target}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       DISCOVERY_TIMEOUT 60

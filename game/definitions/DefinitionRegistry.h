@@ -1,14 +1,15 @@
 #pragma once
 // One registry per kind of game data: the records in the order they were added, plus
-// a name index that keeps the first position recorded for a name. Records are shared;
-// nothing is ever removed. A registry has no lock: it is filled once (textures at
-// start-up, everything else by the load-all job) and only read afterwards.
+// a name index that keeps the first position recorded for a name. Records are shared; the game
+// never removes one (tests set contents aside and put them back). A registry has no lock: it is
+// filled once (textures at start-up, everything else by the load-all job), then only read.
 //
 // Loading is declared here and defined in DefinitionLoader.h; each kind's .cpp includes
 // that header and instantiates its registry explicitly (see DefinitionLoader.h).
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/unordered_map.hpp>
@@ -62,6 +63,18 @@ public:
 
     const std::vector<std::shared_ptr<T>>& definitions() const { return m_definitions; }
     const NameIndex& nameIndex() const { return m_nameIndex; }
+
+    // Every record and name as a value: a test keeps the contents aside, starts from none
+    // or from a copy, and puts them back when it ends.
+    struct Contents {
+        NameIndex nameIndex;
+        std::vector<std::shared_ptr<T>> definitions;
+    };
+    Contents contents() const { return {m_nameIndex, m_definitions}; }
+    void setContents(Contents contents) {
+        m_nameIndex = std::move(contents.nameIndex);
+        m_definitions = std::move(contents.definitions);
+    }
 
     // Appends the record; the name index keeps an earlier record of the same name.
     void add(const std::string& name, std::shared_ptr<T> record) {

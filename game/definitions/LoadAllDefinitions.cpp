@@ -59,4 +59,8 @@ bool allDefinitionsLoaded() {
     return g_definitionsLoaded.load(std::memory_order_acquire);
 }
 
+void setAllDefinitionsLoaded(bool loaded) {
+    g_definitionsLoaded.store(loaded, std::memory_order_release);
+}
+
 } // namespace zor

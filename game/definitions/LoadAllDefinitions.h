@@ -16,5 +16,8 @@ void loadAllDefinitions();
 
 // Whether a run of loadAllDefinitions has completed; any thread.
 bool allDefinitionsLoaded();
+// What allDefinitionsLoaded answers from now on, while no run is under way: a test that set
+// the registries' contents aside (and puts them back) says whether its own count as loaded.
+void setAllDefinitionsLoaded(bool loaded);
 
 } // namespace zor

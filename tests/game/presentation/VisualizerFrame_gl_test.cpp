@@ -28,6 +28,7 @@
 #include "tests/game/presentation/BlankLevel.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/gl/GLTestContext.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -72,11 +73,12 @@ protected:
     void TearDown() override {
         world.leavingGame.fireNoArgs();
         world.removeAllEntities();
-        if (m_playerDefinition) m_playerDefinition->sprite = m_playerSprite;
         visualizer.reset();
         host.reset();
         Screen::setFrameTime(0.0f);
         SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
+        // Textures a test loaded at the sample's scale must not be shared at this one.
+        Texture::purgeCache();
         textureScale = textureMapScale = 1.0f;
         GLTest::TearDown();
     }
@@ -119,10 +121,6 @@ protected:
         loadAllDefinitions();
         for (const char* set : {"Sprites/char-cogsby", "Sprites/lights"}) host->spriteManagers->get(set);
         pumpRenderQueue();
-        // The harness's fixture player, without art, may have taken the name in this program.
-        m_playerDefinition = actorRegistry().find("player");
-        m_playerSprite = m_playerDefinition->sprite;
-        m_playerDefinition->sprite = "Sprites/char-cogsby;miner";
         ActorObject* player = world.spawnPlayer();
         EXPECT_NE(player, nullptr);
         player->setPosition(position);
@@ -172,6 +170,8 @@ protected:
         return pixels;
     }
 
+    // The sample definitions a test loads, whatever the program's other tests hold.
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::Empty};
     test::LogCapture log;  // the fixture level's environment is undefined: one warning
     std::unique_ptr<SettingsHandler> m_settings;
     iVector2 m_window;
@@ -182,8 +182,6 @@ protected:
     World world{random};
     std::unique_ptr<Visualizer> visualizer;
     TextureSetReference m_found;
-    std::shared_ptr<ActorDefinition> m_playerDefinition;
-    std::string m_playerSprite;
     std::shared_ptr<Texture> m_cellLight;
 };
 

@@ -27,6 +27,7 @@
 #include "game/world/level/PatchLibraryTables.h"
 #include "tests/Framework/graphics/batch/FakeTexture.h"
 #include "tests/Framework/graphics/sprite/SpriteTestData.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,8 @@ protected:
         visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
     }
 
+    // The material and the quests a test adds go with it.
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::AsTheyAre};
     std::unique_ptr<SettingsHandler> m_settings;
     std::unique_ptr<test::TempGameData> data;
     SystemComponents components{nullptr, nullptr, nullptr, nullptr};

@@ -322,13 +322,15 @@ protected:
         return frame;
     }
 
-    // Types a key into the game's window, as a player would.
-    void pressKey(const std::string& key) const {
+    // Types a key into the game's window, as a player would; false when no window took it.
+    bool typeKey(const std::string& key) const {
         const std::string command = "DISPLAY=" + display.name() +
                                     " xdotool search --name '^Morrowdeep$' windowfocus key " + key +
                                     " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return std::system(command.c_str()) == 0;
     }
+    // The same where the window must be there.
+    void pressKey(const std::string& key) const { EXPECT_TRUE(typeKey(key)) << "no game window took " << key; }
 
     // Holds a key down for the time, as a player walking or running does.
     void holdKey(const std::string& key, std::chrono::milliseconds time) const { holdKeys(key, time); }

@@ -23,6 +23,7 @@
 #include "tests/support/game/FixtureDefinitions.h"
 #include "tests/support/game/FixtureLevels.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -41,22 +42,19 @@ using test::HarnessOptions;
 // fade-out, the build and the hand-back.
 constexpr int MaxStepsPerLevelChange = 60;
 
+// The fixture and the flow's own records (the fixture's ScopedDefinitions takes them back).
 void loadFlowDefinitions() {
-    static const bool loaded = [] {
-        test::loadFixtureDefinitions();
-        test::addDefinitions(conversationRegistry(), "flow conversations", R"(
-          <Conversation><Name>death_first</Name>
-            <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death_first</Text></Entry></Dialog></Conversation>
-          <Conversation><Name>death_fallback</Name>
-            <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death</Text></Entry></Dialog></Conversation>
-          <Conversation><Name>death_lava</Name>
-            <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death_lava</Text></Entry></Dialog></Conversation>)");
-        test::addDefinitions(actorRegistry(), "flow actors", R"(
-          <Actor><Name>core_post</Name><Template>crawler</Template><SpecialType>generator</SpecialType></Actor>
-          <Actor><Name>spinner</Name><Template>crawler</Template><RandomDirection>true</RandomDirection></Actor>)");
-        return true;
-    }();
-    (void)loaded;
+    test::loadFixtureDefinitions();
+    test::addDefinitions(conversationRegistry(), "flow conversations", R"(
+      <Conversation><Name>death_first</Name>
+        <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death_first</Text></Entry></Dialog></Conversation>
+      <Conversation><Name>death_fallback</Name>
+        <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death</Text></Entry></Dialog></Conversation>
+      <Conversation><Name>death_lava</Name>
+        <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death_lava</Text></Entry></Dialog></Conversation>)");
+    test::addDefinitions(actorRegistry(), "flow actors", R"(
+      <Actor><Name>core_post</Name><Template>crawler</Template><SpecialType>generator</SpecialType></Actor>
+      <Actor><Name>spinner</Name><Template>crawler</Template><RandomDirection>true</RandomDirection></Actor>)");
 }
 
 SettingsHandler& settings() {
@@ -122,6 +120,8 @@ protected:
         return guard;
     }
 
+    // Made before the game, which goes first.
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::AsTheyAre};
     std::unique_ptr<GameHarness> harness;
 };
 

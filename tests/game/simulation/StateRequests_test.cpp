@@ -6,6 +6,7 @@
 #include "game/simulation/PlayStart.h"
 #include "game/simulation/StateRequests.h"
 #include "Framework/system/surface/StateMachine.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ protected:
     }
 
     Requests made;
+    // Whether the game data is loaded matters here; the program's own is the fixture's.
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::Empty};
 };
 
 TEST_F(StateRequestsTest, MenuDebugCommandsBecomeStateRequestsOnce) {
@@ -101,7 +104,6 @@ TEST_F(StateRequestsTest, StateCommandsAreServedOnePerStepRestartFirst) {
 }
 
 TEST_F(StateRequestsTest, APatchForcedBeforeTheGameDataIsLoadedWaitsForThePlayStart) {
-    if (allDefinitionsLoaded()) GTEST_SKIP() << "an earlier test of this process loaded the game data";
     SettingsHandler& settings = SettingsHandler::instance();
     settings.loadDefinitions("Definitions/settings.xml");
     int libraryReads = 0;

@@ -84,7 +84,8 @@ protected:
     void TearDown() override {
         appState().threadedQueue.reset();
         appState().pumpedQueue->pump();
-        setRenderQueue(nullptr);
+        // The GL tests' own queue again: without one, later tests' uploads would be lost.
+        setRenderQueue(&renderQueue());
         audio.reset();
         components.reset();
         programGamePorts() = std::make_shared<GamePorts>();

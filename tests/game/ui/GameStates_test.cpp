@@ -5,6 +5,7 @@
 #include "game/world/physics/ShapePairTests.h"
 
 #include "Framework/system/surface/StateMachine.h"
+#include "tests/support/common/ScopedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ namespace zor {
 namespace {
 
 TEST(GameStates, ASecondRegistrationLeavesTheFirstFactoriesInPlace) {
+    // No factory yet, as at start-up, whatever an earlier test registered.
+    const test::ScopedValue<StateFactoryMap> factories(stateFactories(), {});
     bool ours = false;
     registerStateFactory(StateIntro, [&ours](StateRequestFunction, SystemComponents*) {
         ours = true;

@@ -68,6 +68,9 @@ protected:
     void TearDown() override {
         manager.reset();
         components.reset();
+        // The fonts' textures, loaded at the art's scale, go too: kept in the cache, they would
+        // be handed at that scale to a later test that loads the fonts at another.
+        fonts.reset();
         Texture::purgeCache();
         localization.reset();
         settings.reset();

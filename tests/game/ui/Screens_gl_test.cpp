@@ -18,6 +18,7 @@
 #include "tests/game/ui/ingame/GameOverFixture.h"
 #include "tests/support/game/FixtureDefinitions.h"
 #include "tests/support/gl/GLTestContext.h"
+#include "tests/support/world/ScopedDefinitions.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
 namespace zor {
@@ -85,6 +86,8 @@ protected:
     }
     void settle(AbstractMenu& screen) { run(screen, 1.0f); }
 
+    // The fixture's records, whatever data set the program's other tests loaded.
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::Empty};
     RenderTarget target{Width, Height};
     Randomizer random = Randomizer::fromSeed(5);
     World world{random};

@@ -2,10 +2,13 @@
 
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/EffectDefinition.h"
+#include "game/definitions/LoadAllDefinitions.h"
 #include "game/definitions/MaterialDefinition.h"
 #include "game/definitions/MachineTables.h"
 #include "game/definitions/ProjectileDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
+
+#include <stdexcept>
 
 namespace zor::test {
 
@@ -226,19 +229,24 @@ const char* const Materials = R"(
 
 } // namespace
 
+bool fixtureDefinitionsLoaded() {
+    return actorRegistry().contains("phantom");
+}
+
 void loadFixtureDefinitions() {
-    static const bool loaded = [] {
-        addDefinitions(actorRegistry(), "fixture actors", Actors);
-        addDefinitions(projectileRegistry(), "fixture projectiles", Projectiles);
-        addDefinitions(resourceRegistry(), "fixture resources", Resources);
-        registerResourceInventoryItems();
-        addDefinitions(effectRegistry(), "fixture effects", Effects);
-        addDefinitions(materialRegistry(), "fixture materials", Materials);
-        addDefinitions(animationRegistry(), "fixture animations", Animations);
-        buildAnimationMachines();
-        return true;
-    }();
-    (void)loaded;
+    if (fixtureDefinitionsLoaded()) return;
+    if (allDefinitionsLoaded())
+        throw std::logic_error("The registries hold the sample data, whose records would hide the fixture's of the same "
+                               "names: a test that needs the other data set sets the program's aside first "
+                               "(test::ScopedDefinitions)");
+    addDefinitions(actorRegistry(), "fixture actors", Actors);
+    addDefinitions(projectileRegistry(), "fixture projectiles", Projectiles);
+    addDefinitions(resourceRegistry(), "fixture resources", Resources);
+    registerResourceInventoryItems();
+    addDefinitions(effectRegistry(), "fixture effects", Effects);
+    addDefinitions(materialRegistry(), "fixture materials", Materials);
+    addDefinitions(animationRegistry(), "fixture animations", Animations);
+    buildAnimationMachines();
 }
 
 } // namespace zor::test

@@ -1,8 +1,9 @@
 #pragma once
 // The game data of harness games: small definitions written as XML texts, loaded into the
-// program's definition registries. The registries only grow and keep the first record of a
-// name, so a test program loads the fixture once and adds what else it needs under names
-// of its own.
+// program's definition registries. The registries keep the first record of a name, so a
+// test program loads the fixture or the sample data, never both, and adds what else it
+// needs under names of its own; a test that needs the other data set, or adds records
+// that would change what later tests find, sets the program's aside (ScopedDefinitions).
 
 #include "game/definitions/DefinitionRegistry.h"
 
@@ -10,7 +11,8 @@
 
 namespace zor::test {
 
-// Loads the fixture definitions once per test program; later calls do nothing.
+// Loads the fixture definitions unless the registries hold them already. Throws
+// std::logic_error when they hold the sample data instead.
 //
 // Actors: "player" (HitPoints 10, Water 5, LightTime 120, animated "miner_body"), "crawler"
 // (animated "crawler_body", HeartBeatTime 2, IdleSoundTime 6), "keeper" (persistent, reset
@@ -30,6 +32,8 @@ namespace zor::test {
 // "lichen_matter" (regrows in 1 s without effect). Animations: "PlayerLegs", "miner_body", "crawler_body",
 // compiled into the animation machine table.
 void loadFixtureDefinitions();
+// Whether the registries hold the fixture definitions.
+bool fixtureDefinitionsLoaded();
 
 // Loads `definitions` (elements of the kind, without the file's root element) into the
 // kind's registry, as the file `file` would.

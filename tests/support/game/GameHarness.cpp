@@ -65,16 +65,18 @@ void declareFixtureSettings(SettingsHandler& settings) {
     declareIfMissing(settings, "Game.Gravity", 1500.0f, SettingPersistent);
 }
 
-// The sample game data, once per program, and its settings declarations in the settings
-// handler of the moment (a harness that made one takes it along when it goes).
+// The sample game data, unless the registries hold it, and its settings declarations in the
+// settings handler of the moment (a harness that made one takes it along when it goes).
 void loadSampleData(SettingsHandler& settings) {
-    static const bool loaded = [] {
-        initFileSystem("BundlePC");
+    initFileSystem("BundlePC");
+    if (!allDefinitionsLoaded()) {
+        if (fixtureDefinitionsLoaded())
+            throw std::logic_error("The registries hold the fixture definitions, whose records would hide the sample "
+                                   "data's of the same names: a test that needs the other data set sets the "
+                                   "program's aside first (test::ScopedDefinitions)");
         installPatchLibraryReader();
         loadAllDefinitions();
-        return true;
-    }();
-    (void)loaded;
+    }
     if (settings.settings().count("Debug.SetLevel") == 0) settings.loadDefinitions("Definitions/settings.xml");
 }
 

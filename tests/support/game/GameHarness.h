@@ -67,7 +67,8 @@ struct HarnessOptions {
     bool workerThread = false;
     // The sample game data of "BundlePC" (its definitions, settings, patch library and
     // level files) instead of the fixture definitions and levels. A test program uses one
-    // or the other: the definition registries keep the first record of a name.
+    // or the other (the definition registries keep the first record of a name); a test that
+    // needs the other sets the program's aside first (ScopedDefinitions).
     bool sampleData = false;
     // The other debug requests of the start (its setLevel is startLevel).
     PlayStart start;

@@ -121,6 +121,9 @@ std::uint64_t hashOfChild(const std::string& folder, std::uint32_t globalSeed) {
     const std::string filter = "--gtest_filter=PlayDeterminism.ElevenThousandStepsEndInTheGoldenState";
     test::ScopedEnv hashFile(HashFileVariable, file);
     test::ScopedEnv seed(GlobalSeedVariable, std::to_string(globalSeed));
+    // The child runs that one test even when this run is a shard of the program's tests.
+    test::ScopedEnv oneShard("GTEST_TOTAL_SHARDS", "1");
+    test::ScopedEnv firstShard("GTEST_SHARD_INDEX", "0");
     std::string program = "/proc/self/exe";
     char* arguments[] = {program.data(), const_cast<char*>(filter.c_str()), nullptr};
     pid_t child = 0;

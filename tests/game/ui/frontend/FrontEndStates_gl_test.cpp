@@ -52,7 +52,8 @@ protected:
         Screen::setFrameTime(0.0f);
         appState().threadedQueue.reset();
         appState().pumpedQueue->pump();
-        setRenderQueue(nullptr);
+        // The GL tests' own queue again: without one, later tests' uploads would be lost.
+        setRenderQueue(&renderQueue());
         components.reset();
         Texture::purgeCache();
         VertexBufferPool::shutdown();

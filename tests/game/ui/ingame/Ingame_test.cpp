@@ -70,12 +70,18 @@ class WorkerGate {
 public:
     void close() {
         m_open = std::promise<void>();
+        m_closed = true;
         appState().threadedQueue->post([opened = m_open.get_future().share()] { opened.wait(); });
     }
-    void open() { m_open.set_value(); }
+    // Also when open already, so that a test that failed behind a closed gate can end.
+    void open() {
+        if (m_closed) m_open.set_value();
+        m_closed = false;
+    }
 
 private:
     std::promise<void> m_open;
+    bool m_closed = false;
 };
 
 class IngameTest : public ::testing::Test {
@@ -101,6 +107,7 @@ protected:
         if (!SystemEvents::exists()) m_events = std::make_unique<SystemEvents>();
     }
     void TearDown() override {
+        gate.open();
         appState().threadedQueue.reset();
         appState().pumpedQueue.reset();
         programGamePorts() = std::make_shared<GamePorts>();
@@ -271,9 +278,11 @@ TEST_F(IngameTest, TheLoaderStartsAgainFromNothingAtALevelChange) {
     pressNextLevel();
     ASSERT_TRUE(host->handleInput(input)) << "the first level is linked to another";
     const std::size_t rendersBefore = ports->recordings->visualizerRenderSteps.size();
-    // The fade-out, then the build waits behind the gate.
-    const float loadedFor = host->loader().elapsed();
-    ASSERT_TRUE(stepUntil(*host, [&] { return host->loader().elapsed() < loadedFor; }));
+    // The fade-out, then the build waits behind the gate; the loader starts again in the
+    // step after. (Its time alone cannot show the start: a game that took one step to load,
+    // everything it needs loaded by an earlier test, left the loader at one step too.)
+    ASSERT_TRUE(stepUntil(*host, [&] { return host->game()->levelBuildRunning(); }));
+    step(*host);
     const std::size_t renders = ports->recordings->visualizerRenderSteps.size();
     EXPECT_GT(renders, rendersBefore) << "the fade-out was drawn";
     EXPECT_EQ(host->loader().sprite()->currentFrame(), 0u);

@@ -13,6 +13,7 @@
 #include "game/world/level/Level.h"
 #include "tests/game/ui/ScreenFixture.h"
 #include "tests/support/game/FixtureDefinitions.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 namespace zor {
 namespace {
@@ -47,6 +48,8 @@ protected:
         return *screen.root().findItemOf<ButtonMenuItem>(name);
     }
 
+    // The fixture's records, whatever data set the program's other tests loaded.
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::Empty};
     Randomizer random = Randomizer::fromSeed(3);
     World world{random};
     std::vector<std::string> requests;

@@ -15,6 +15,7 @@
 #include "game/world/level/PatchLibraryTables.h"
 #include "game/world/level/TileType.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/world/ScopedDefinitions.h"
 #include "tests/support/world/LevelHash.h"
 
 namespace zor {
@@ -22,7 +23,9 @@ namespace {
 
 class SampleLevelBuilds : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Each test loads the sample data afresh: others in the program change the folder the
+    // files come from, the patch library and its reader.
+    void SetUp() override {
         installPatchLibraryReader();
         initFileSystem("BundlePC");
         loadAllDefinitions();
@@ -41,6 +44,7 @@ protected:
         return info;
     }
 
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::Empty};
     test::TempFolder user;
     test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
 };

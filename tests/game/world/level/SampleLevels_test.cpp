@@ -15,18 +15,22 @@
 #include "game/world/level/PatchLibrarySections.h"
 #include "game/world/level/PatchLibraryTables.h"
 #include "tests/support/common/TempFolder.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 namespace zor {
 namespace {
 
 class SampleLevels : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Each test loads the sample data afresh: others in the program change the folder the
+    // files come from, the patch library and its reader.
+    void SetUp() override {
         installPatchLibraryReader();
         initFileSystem("BundlePC");
         loadAllDefinitions();
     }
 
+    test::ScopedDefinitions definitions{test::ScopedDefinitions::Empty};
     test::TempFolder user;
     test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
 };
