@@ -194,21 +194,28 @@ protected:
     test::LogCapture log;
 };
 
-// The median of the heap's rise from one round's menus to the next, from the settled round on.
-double medianHeapRise(const std::vector<Sample>& samples) {
-    std::vector<double> rises;
-    for (std::size_t i = SettledCycle; i < samples.size(); ++i)
-        rises.push_back(samples[i].heap - samples[i - 1].heap);
-    std::nth_element(rises.begin(), rises.begin() + std::ptrdiff_t(rises.size() / 2), rises.end());
-    return rises[rises.size() / 2];
+// The lowest of a figure over each run of WindowRounds rounds from the settled round on.
+// In about a third of the rounds the heap at the menus still holds some 30 MB of the last
+// game (the software rasteriser's storage of its textures, freed later), so a single
+// round's figure says little; the lowest of ten rounds is the menus' own.
+constexpr std::size_t WindowRounds = 10;
+std::vector<double> windowFloors(const std::vector<Sample>& samples, double Sample::*figure) {
+    std::vector<double> floors;
+    for (std::size_t first = SettledCycle - 1; first + WindowRounds <= samples.size(); first += WindowRounds) {
+        double floor = samples[first].*figure;
+        for (std::size_t i = first; i < first + WindowRounds; ++i) floor = std::min(floor, samples[i].*figure);
+        floors.push_back(floor);
+    }
+    return floors;
 }
 
-// The lowest heap of five rounds from the given one: blocks other threads hold for a moment
-// when a round is sampled lift single samples, never the floor.
-double heapFloor(const std::vector<Sample>& samples, std::size_t first) {
-    double floor = samples[first].heap;
-    for (std::size_t i = first; i < first + 5 && i < samples.size(); ++i) floor = std::min(floor, samples[i].heap);
-    return floor;
+// A leak of ours rises in most rounds and its rise stays, so it lifts every window's floor
+// above the one before; the driver now and then keeps one more block for good (a single
+// step of 1.5 to 4 MB), which lifts only one.
+bool risesInEveryWindow(const std::vector<double>& floors, double total) {
+    for (std::size_t i = 1; i < floors.size(); ++i)
+        if (floors[i] - floors[i - 1] <= total / double(2 * (floors.size() - 1))) return false;
+    return floors.back() - floors.front() > total;
 }
 
 TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothingBehind) {
@@ -239,30 +246,27 @@ TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothing
     }
     const Sample& settled = samples[SettledCycle - 1];
     const Sample& last = samples.back();
-    const double heapRise = medianHeapRise(samples);
+    const std::vector<double> heapFloors = windowFloors(samples, &Sample::heap);
+    const std::vector<double> residentFloors = windowFloors(samples, &Sample::resident);
     constexpr double MB = 1048576.0;
     std::printf("resident memory (untrimmed, trimmed), heap in use: round %d %.1f, %.1f, %.1f MB; "
-                "round %d %.1f, %.1f, %.1f MB; median rise of the heap %.1f KB a round\n",
+                "round %d %.1f, %.1f, %.1f MB\n",
                 SettledCycle, settled.untrimmedResident / MB, settled.resident / MB, settled.heap / MB, Cycles,
-                last.untrimmedResident / MB, last.resident / MB, last.heap / MB, heapRise / 1024.0);
-    std::printf("pools: round %d %zu blocks %zu bytes, round %d %zu blocks %zu bytes\n", SettledCycle,
+                last.untrimmedResident / MB, last.resident / MB, last.heap / MB);
+    std::printf("lowest trimmed resident and heap of each %zu rounds:", WindowRounds);
+    for (std::size_t i = 0; i < heapFloors.size(); ++i)
+        std::printf(" %.1f, %.1f MB;", residentFloors[i] / MB, heapFloors[i] / MB);
+    std::printf("\npools: round %d %zu blocks %zu bytes, round %d %zu blocks %zu bytes\n", SettledCycle,
                 settled.pools.blocks, settled.pools.bytes, Cycles, last.pools.blocks, last.pools.bytes);
     if (test::JudgeResidentMemory) {
         // The untrimmed figure is not judged: the arena's free pages grow with its layout
         // (some 6 MB over forty rounds while the heap in use stays within 0.1 MB).
-        EXPECT_LE(last.resident, settled.resident * 1.05);
-        // The heap includes the GL driver's: the software rasteriser keeps the storage of the
-        // last game's composite textures after they are deleted, and now and then one more
-        // scene-sized one (3.7 MB, a single step in a run). A leak of ours rises in most
-        // rounds and its rise stays: held is forty rounds of the median rise and the rise
-        // of the heap's floor, each within 1 % of the settled heap (some 20 KB a round).
-        // Either alone is noise on a busy machine: the median catches blocks in flight on
-        // other threads, the floor the driver's single step.
-        const double limit = settled.heap * 0.01;
-        const double floorRise = heapFloor(samples, samples.size() - 5) - heapFloor(samples, SettledCycle - 1);
-        EXPECT_FALSE(heapRise * (Cycles - SettledCycle) > limit && floorRise > limit)
-            << "the heap rises round after round: median " << heapRise << " bytes a round, floor " << floorRise
-            << " bytes over the rounds";
+        EXPECT_LE(residentFloors.back(), residentFloors.front() * 1.05);
+        // Within 1 % of the settled heap over the thirty rounds between the first window and
+        // the last: some 40 KB a round.
+        EXPECT_FALSE(risesInEveryWindow(heapFloors, heapFloors.front() * 0.01))
+            << "the heap rises round after round: lowest of each window " << heapFloors[0] / MB << " MB, then "
+            << (heapFloors.back() - heapFloors.front()) / MB << " MB more by the last";
     }
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }

@@ -49,6 +49,7 @@ protected:
         components = std::make_unique<SystemComponents>(std::make_shared<QuadBatch>(4096), nullptr, nullptr, nullptr,
                                                         fonts);
         ui = components->spriteManagers->get("Sprites/ui");
+        messages = std::make_unique<ScreenMessages>(*components, [] { return nullptr; });
         components->spriteManagers->get("Sprites/portraits");
         world.spawnPlayer();
         world.progress.cash = 250;
@@ -56,12 +57,22 @@ protected:
         world.progress.experience = 500;
     }
     void TearDown() override {
+        messages.reset();
         components.reset();
         localization.reset();
         Texture::purgeCache();
         VertexBufferPool::shutdown();
         textureScale = textureMapScale = 1.0f;
         GLTest::TearDown();
+    }
+    // Wenna's shop after a second of its intro.
+    std::unique_ptr<BuyUI> openSettledShop() {
+        auto shop = BuyUI::open("wenna_supplies", world, *components, *ui, *messages);
+        if (!shop) return nullptr;
+        UpdateRecord record;
+        record.stepLength = 1.0f / 60.0f;
+        for (int i = 0; i < 60; ++i) shop->update(record);
+        return shop;
     }
     void draw(BuyUI& shop) {
         bindTarget(target);
@@ -82,15 +93,12 @@ protected:
     ISpriteManager* ui = nullptr;
     Randomizer random{1, 2};
     World world{random};
+    std::unique_ptr<ScreenMessages> messages;
 };
 
 TEST_F(ShopDrawing, RowsIconsAndDotsShowInsideThePanel) {
-    ScreenMessages messages(*components, [] { return nullptr; });
-    auto shop = BuyUI::open("wenna_supplies", world, *components, *ui, messages);
+    auto shop = openSettledShop();
     ASSERT_NE(shop, nullptr);
-    UpdateRecord record;
-    record.stepLength = 1.0f / 60.0f;
-    for (int i = 0; i < 60; ++i) shop->update(record);
     draw(*shop);
 
     const std::vector<Pixel> pixels = readPixels(target, 0, 0, 1280, 720);
@@ -119,12 +127,8 @@ TEST_F(ShopDrawing, RowsIconsAndDotsShowInsideThePanel) {
 // Nothing behind the shop shows through its panel: drawn over black and over white, the
 // panel's inside is the same, so the inventory bar's amounts under it stay hidden.
 TEST_F(ShopDrawing, NothingShowsThroughThePanel) {
-    ScreenMessages messages(*components, [] { return nullptr; });
-    auto shop = BuyUI::open("wenna_supplies", world, *components, *ui, messages);
+    auto shop = openSettledShop();
     ASSERT_NE(shop, nullptr);
-    UpdateRecord record;
-    record.stepLength = 1.0f / 60.0f;
-    for (int i = 0; i < 60; ++i) shop->update(record);
     const fpRect panel = shop->layoutSprite().findDescendant("slate")->computeBounds();
     ASSERT_GT(panel.w, 100.0f);
     std::vector<std::vector<Pixel>> frames;
