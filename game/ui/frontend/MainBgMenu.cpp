@@ -18,11 +18,6 @@
 namespace zor {
 namespace {
 
-std::string sceneName() {
-    return SettingsHandler::exists() ? SettingsHandler::instance().takeString("Menus.BackgroundScene")
-                                     : std::string("top_scene");
-}
-
 // The first node below `parent` named `name`, with or without "__" parameters (a scene's
 // nodes carry their depth so).
 Sprite* findNamedNode(Sprite& parent, const std::string& name) {
@@ -39,11 +34,15 @@ Sprite* findNamedNode(Sprite& parent, const std::string& name) {
 
 } // namespace
 
-MainBgMenu::MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameContext)
+std::string MainBgMenu::takeSceneName() {
+    return SettingsHandler::exists() ? SettingsHandler::instance().takeString("Menus.BackgroundScene")
+                                     : std::string("top_scene");
+}
+
+MainBgMenu::MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, const std::string& name)
     : AbstractMenu(spriteManager, gameContext, Layout, 0) {
     m_fade.duration = BlackFadeSeconds;
     m_fade.viewportIndex = viewport();
-    const std::string name = sceneName();
     m_scene = createNamedSprite(spriteManager, name);
     if (!m_scene) return;
     Sprite* english = findNamedNode(*m_scene, "title_logo_en");

@@ -1,4 +1,5 @@
 #pragma once
+
 // The title background behind every front-end menu: the layout "main_bg" and, in front of
 // it, the looping scene named by "Menus.BackgroundScene" (read once) with the title logo
 // of the interface language ("title_logo_jp" for "ja", else "title_logo_en"), faded in
@@ -6,6 +7,8 @@
 // frame, else over 0.3 s); the main menu shows it again.
 //
 // Built on the worker by the front end, which hands it to the main thread before use.
+
+#include <string>
 
 #include "Framework/graphics/primitive/ScreenFade.h"
 #include "Framework/graphics/sprite/Sprite.h"
@@ -21,7 +24,11 @@ public:
 
     // A scene name the set lacks leaves only the layout and the fade, a scene without the
     // language's logo node shows no logo; each is a warning naming the set and the name.
-    MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameContext);
+    MainBgMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, const std::string& sceneName);
+
+    // The scene the settings ask for once ("Menus.BackgroundScene", then back to its
+    // default). Main thread only: taking a setting fires its listeners.
+    static std::string takeSceneName();
     ~MainBgMenu() override;
 
     void hideLogo();

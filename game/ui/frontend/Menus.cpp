@@ -34,8 +34,10 @@ Menus::Menus(StateRequestFunction request, SystemComponents& gameContext)
     ApplicationState& app = appState();
     SpriteManagers* managers = gameContext.spriteManagers.get();
     app.threadedQueue->post([managers] { managers->get(MenusSet); });
-    app.threadedQueue->post(
-        [loading = m_loading, context = &gameContext] { onMenusLoaded(loading, *context); });
+    // The worker builds the background; the settings it reads are taken here, on their thread.
+    app.threadedQueue->post([loading = m_loading, context = &gameContext, scene = MainBgMenu::takeSceneName()] {
+        onMenusLoaded(loading, *context, scene);
+    });
 }
 
 Menus::~Menus() {
@@ -52,13 +54,14 @@ Menus::~Menus() {
     if (m_ready && m_gameContext.spriteManagers) m_gameContext.spriteManagers->release(MenusSet);
 }
 
-void Menus::onMenusLoaded(const std::shared_ptr<Loading>& loading, SystemComponents& gameContext) {
+void Menus::onMenusLoaded(const std::shared_ptr<Loading>& loading, SystemComponents& gameContext,
+                          const std::string& backgroundScene) {
     if (loading->cancelled) return;
     // Sets may have been let go since they were posted (the game releases what it loaded):
     // load what is missing rather than fail.
     ISpriteManager& menus = *gameContext.spriteManagers->get(MenusSet);
     gameContext.spriteManagers->get(InterfaceSet);
-    loading->background = std::make_unique<MainBgMenu>(menus, gameContext);
+    loading->background = std::make_unique<MainBgMenu>(menus, gameContext, backgroundScene);
     appState().pumpedQueue->post([loading] {
         if (loading->host) loading->host->onMenusReady();
     });

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Framework/core/events/EventList.h"
@@ -58,7 +59,8 @@ private:
         Menus* host = nullptr;                   // main thread only
     };
 
-    static void onMenusLoaded(const std::shared_ptr<Loading>& loading, SystemComponents& gameContext);
+    static void onMenusLoaded(const std::shared_ptr<Loading>& loading, SystemComponents& gameContext,
+                              const std::string& backgroundScene);
     void onMenusReady();
     // The menu comes with its connections, which go with it when it is dropped or replaced.
     void switchTo(std::shared_ptr<AbstractMenu> menu, std::vector<EventConnection> connections, const char* name);

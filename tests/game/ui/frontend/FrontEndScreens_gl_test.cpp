@@ -125,7 +125,7 @@ protected:
 };
 
 TEST_F(FrontEndDrawing, TitleSceneBlackAtFirstThenLogoAndButtons) {
-    MainBgMenu background(*manager, *components);
+    MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
     ASSERT_NE(background.scene(), nullptr);
     ASSERT_NE(background.logo(), nullptr);
     EXPECT_EQ(background.logo()->name().rfind("title_logo_en", 0), 0u);
@@ -157,7 +157,7 @@ TEST_F(FrontEndDrawing, ProfileSlotsOverTheTitle) {
     session->profiles[0] = {true, false, 65.0 * 60.0, 12, 0, 0, 0};
     session->profiles[1] = {true, true, 11220.7, 340, 21000, 160, 0};
     components->gameSession = session;
-    MainBgMenu background(*manager, *components);
+    MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
     background.hideLogo();
     ProfileMenu profiles(*manager, *components, 0);
     play(background, profiles, 30);
@@ -198,7 +198,7 @@ TEST_F(FrontEndDrawing, StatisticsOfAFinishedRunBeforeTheCredits) {
     session->profiles[0] = {true, true, 11220.7, 340, 21000, 120, 4};
     components->gameSession = session;
     SettingsHandler::instance().setValue("Menus.ShowStats", true);
-    MainBgMenu background(*manager, *components);
+    MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
     background.hideLogo();
     CreditsMenu credits(*manager, *components);
     play(background, credits, 150, true);  // the cover and the statistics fade in
@@ -216,7 +216,7 @@ TEST_F(FrontEndDrawing, StatisticsOfAFinishedRunBeforeTheCredits) {
 }
 
 TEST_F(FrontEndDrawing, TheCreditsRoll) {
-    MainBgMenu background(*manager, *components);
+    MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
     background.hideLogo();
     CreditsMenu credits(*manager, *components);
     play(background, credits, 30 * 8, true);  // the roll moves as it is drawn
@@ -245,7 +245,7 @@ TEST_F(TitleLanguages, JapaneseShowsItsOwnLogoAndEveryOtherCodeTheEnglishOne) {
     for (const char* code : {"ja", "jav", "en", "ja"}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(localization->setLanguage(code));
-        MainBgMenu background(*manager, *components);
+        MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
         ASSERT_NE(background.logo(), nullptr);
         const std::string shown = std::string(code) == "ja" ? "title_logo_jp" : "title_logo_en";
         const std::string hidden = std::string(code) == "ja" ? "title_logo_en" : "title_logo_jp";
@@ -257,7 +257,7 @@ TEST_F(TitleLanguages, JapaneseShowsItsOwnLogoAndEveryOtherCodeTheEnglishOne) {
 
 TEST_F(FrontEndDrawing, ALogoHiddenBeforeTheFirstFrameGoesAtOnceLaterItFadesOutAndBackIn) {
     {
-        MainBgMenu background(*manager, *components);
+        MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
         background.hideLogo();
         EXPECT_EQ(logoAlpha(background), 0.0f) << "gone before anything was drawn";
         step(background, 15);
@@ -265,7 +265,7 @@ TEST_F(FrontEndDrawing, ALogoHiddenBeforeTheFirstFrameGoesAtOnceLaterItFadesOutA
         background.render();
         EXPECT_LT(goldIn(40, 200), 100) << "no logo in the first frame";
     }
-    MainBgMenu background(*manager, *components);
+    MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
     step(background, 15);
     background.render();
     EXPECT_FLOAT_EQ(logoAlpha(background), 1.0f);

@@ -99,6 +99,20 @@ TEST_F(FrontEndStateTest, NoInputReachesAMenuBeforeReadyOrWhileAChangeWaitsSoBac
     EXPECT_TRUE(requests.empty()) << "the accept during the change reached no menu";
 }
 
+// Taking a setting fires the settings' listeners, which only the main thread may do: the
+// menus take their background scene as they are made, before the worker builds it.
+TEST_F(FrontEndStateTest, TheBackgroundSceneIsTakenOnTheMainThreadAndBuiltOnTheWorker) {
+    settings->setValue("Menus.BackgroundScene", SettingValue(std::string("top_scene_end")));
+    WorkerGate gate;
+    gate.close();
+    auto menus = std::make_unique<Menus>(request, *components);
+    EXPECT_EQ(settings->getString("Menus.BackgroundScene"), "top_scene") << "taken while the worker waits";
+    gate.open();
+    ASSERT_TRUE(stepUntil(*menus, [&] { return menus->ready(); }));
+    ASSERT_NE(menus->background()->scene(), nullptr);
+    EXPECT_EQ(menus->background()->scene()->name(), "top_scene_end");
+}
+
 // What the log calls opened is shown and takes the very next key: a player (or a script
 // that waits for the line) never presses into the change.
 TEST_F(FrontEndStateTest, AScreenIsLoggedWhenShownAndTakesTheFirstKeyAfterThat) {
