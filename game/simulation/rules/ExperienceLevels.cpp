@@ -26,10 +26,9 @@ std::size_t reachedPosition(const ExperienceDefinition& table, std::int32_t expe
 
 } // namespace
 
-const ExperienceDefinition& experienceTable() {
-    static const std::shared_ptr<ExperienceDefinition> table = experienceRegistry().getShared(GameTableName);
-    return *table;
-}
+// Looked up on every call: game data loaded again (another data set, or tests putting
+// their records back) brings its own table.
+const ExperienceDefinition& experienceTable() { return experienceRegistry().get(GameTableName); }
 
 bool isMaxExperienceLevel(const ExperienceDefinition& table, std::int32_t experience) {
     return table.levels.empty() || experience >= table.levels.back().threshold;

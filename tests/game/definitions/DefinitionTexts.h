@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Framework/core/Errors.h"
 #include "game/definitions/DefinitionRegistry.h"
@@ -18,6 +19,22 @@ std::unique_ptr<DefinitionRegistry<T>> loadDefinitions(const DefinitionRegistry<
     registry->loadText(file, "<" + kind.rootName() + ">" + definitions + "</" + kind.rootName() + ">");
     return registry;
 }
+
+// A global registry's records set aside while the object lives and put back when it goes,
+// so that a test may load into the registry itself and still run again in the same process.
+template <class T>
+class KeptRegistryContents {
+public:
+    explicit KeptRegistryContents(DefinitionRegistry<T>& registry)
+        : m_registry(registry), m_contents(registry.contents()) {}
+    ~KeptRegistryContents() { m_registry.setContents(std::move(m_contents)); }
+    KeptRegistryContents(const KeptRegistryContents&) = delete;
+    KeptRegistryContents& operator=(const KeptRegistryContents&) = delete;
+
+private:
+    DefinitionRegistry<T>& m_registry;
+    typename DefinitionRegistry<T>::Contents m_contents;
+};
 
 // The text of the CheckReleaseError that loading gives, or "no error".
 template <class T>

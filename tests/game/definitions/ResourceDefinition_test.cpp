@@ -191,6 +191,7 @@ TEST(ResourceDefinition, GlobalLookups) {
     EXPECT_EQ(findInventoryItemDefinitionOrNull("no_such_resource"), nullptr);
     EXPECT_FALSE(hasInventoryItemDefinition("no_such_resource"));
 
+    const test::KeptRegistryContents<InventoryItemDefinition> kept(inventoryItemRegistry());
     const auto probe = std::make_shared<InventoryItemDefinition>();
     inventoryItemRegistry().add("lookup_probe_item", probe);
     EXPECT_EQ(findInventoryItemDefinitionOrNull("lookup_probe_item"), probe);

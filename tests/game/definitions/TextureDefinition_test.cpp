@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Framework/core/io/Files.h"
+#include "tests/game/definitions/DefinitionTexts.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace zor {
@@ -46,6 +47,8 @@ TEST(TextureDefinition, TextureWithoutNameFailsTheLoad) {
 }
 
 TEST(TextureDefinition, StartUpLoadFromTheGameDataFolder) {
+    const test::KeptRegistryContents<TextureDefinition> kept(textureRegistry());
+    textureRegistry().setContents({});
     test::TempFolder folder;
     test::ScopedEnv user("ZOR_USER_DIR", (folder / "user").string());
     initFileSystem((folder / "bundle").string());

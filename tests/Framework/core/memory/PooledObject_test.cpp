@@ -51,6 +51,8 @@ void destroy(std::vector<T*>& objects) {
 
 TEST(PooledObject, PoolsGrowByBlocksOf32ThenOf64Chunks) {
     static_assert(sizeof(Forty) == 40, "a 40-byte class");
+    // Blocks an earlier run of this test left free would serve these objects first.
+    PooledObject::releaseFreeMemory();
     std::vector<Forty*> objects = make<Forty>(97);
     EXPECT_TRUE(contiguous(objects, 0, 32));
     EXPECT_FALSE(contiguous(objects, 0, 33)) << "the 33rd object starts the second block";

@@ -42,11 +42,14 @@ private:
     test::TempFolder m_folder;
 };
 
-// An effect over any shader pair, as the concrete effects are built.
+// An effect over any shader pair, as the concrete effects are built. The cache keeps
+// every program for the whole run, failed ones too, so each effect's defines name it
+// apart: a test run again in the same process builds (and logs) its shaders again.
 class CustomColorEffect : public OGLColorEffect {
 public:
     CustomColorEffect(const std::string& vertex, const std::string& fragment) {
-        setShader(getShader(vertex, fragment, ""));
+        static int built = 0;
+        setShader(getShader(vertex, fragment, "#define BUILT_" + std::to_string(++built) + "\n"));
     }
 };
 

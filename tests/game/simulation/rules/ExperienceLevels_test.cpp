@@ -5,6 +5,7 @@
 
 #include "Framework/core/Errors.h"
 #include "tests/support/game/FixtureDefinitions.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,7 @@ TEST(ExperienceLevels, ThresholdsByLevelIndex) {
 }
 
 TEST(ExperienceLevels, TheGameTableIsAllLevels) {
+    const test::ScopedDefinitions definitions(test::ScopedDefinitions::AsTheyAre);
     EXPECT_THROW(experienceTable(), CheckReleaseError);
     test::addDefinitions(experienceRegistry(), "experience fixture",
                          "<Levels><Name>Other</Name><Exp>0, 5</Exp></Levels>"

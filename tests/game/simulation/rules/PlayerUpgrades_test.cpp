@@ -266,7 +266,11 @@ TEST_F(PlayerUpgradesTest, MissingWeaponsAreSkippedAndReportedOnce) {
     applyPlayerUpgrades(items, *player, true);
     EXPECT_TRUE(player->definition().weapons.empty());
     EXPECT_FLOAT_EQ(player->definition().hitPoints, 11);
-    ASSERT_EQ(log.warnings.size(), 1u);
+    // Once a run of the program: the test run again in the same process hears nothing.
+    static bool firstRun = true;
+    ASSERT_EQ(log.warnings.size(), firstRun ? 1u : 0u);
+    firstRun = false;
+    if (log.warnings.empty()) return;
     EXPECT_NE(log.warnings.front().find("'player' has 0 weapons"), std::string::npos) << log.warnings.front();
 }
 
