@@ -5,6 +5,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/core/xml/XmlTree.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -23,10 +24,10 @@ constexpr const char* kLogSource = "Achievements";
 // Whether the bytes are a progress file with both of its lists; the parsed file goes to
 // `tree` only then.
 bool parseProgress(const ByteArray& data, std::size_t size, pt::ptree& tree) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data.get()), size));
     pt::ptree parsed;
     try {
-        pt::read_xml(in, parsed, pt::xml_parser::no_comments);
+        parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), parsed,
+                     AchievementStore::ProgressFileName, FileLocation::User);
     } catch (const pt::ptree_error&) {
         return false;
     }

@@ -14,19 +14,18 @@
 
 #include <exception>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 #include <pugixml.hpp>
 
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/xml/XmlFile.h"
+#include "Framework/core/xml/XmlTree.h"
 #include "game/definitions/DefinitionRegistry.h"
 
 namespace zor {
@@ -95,8 +94,7 @@ void DefinitionRegistry<T>::loadText(const std::string& fileName, const std::str
         } else {
             definition_detail::requireDefinitionsContent(content.size(), fileName);
             boost::property_tree::ptree tree;
-            std::istringstream stream(content);
-            boost::property_tree::read_xml(stream, tree, boost::property_tree::xml_parser::no_comments);
+            parseXmlTree(content, tree, fileName, FileLocation::GameData);
             loadDefinitions(fileName, tree);
         }
     });

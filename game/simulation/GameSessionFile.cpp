@@ -1,5 +1,7 @@
 #include "game/simulation/GameSessionFile.h"
 
+#include "Framework/core/xml/XmlTree.h"
+
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
@@ -87,8 +89,7 @@ std::optional<GameSession> readAttributeForm(const pt::ptree& root) {
 std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes) {
     pt::ptree tree;
     try {
-        std::istringstream in(std::string(text, size));
-        pt::read_xml(in, tree, pt::xml_parser::no_comments);
+        parseXmlTree(std::string_view(text, size), tree, "session.xml", FileLocation::User);
     } catch (const pt::ptree_error&) {
         return std::nullopt;
     }

@@ -4,11 +4,9 @@
 #include "Framework/core/io/CaseInsensitiveLookup.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/text/TextUtils.h"
+#include "Framework/core/xml/XmlTree.h"
 #include "Framework/platform/UserFolder.h"
 #include "Framework/platform/FileDescriptor.h"
-
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 namespace zor {
 
@@ -301,15 +298,8 @@ std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, 
     ByteArray buffer;
     const std::size_t size = readFile(buffer, name, location, false);
     if (size == 0) return 0;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(buffer.get()), size));
-    boost::property_tree::ptree parsed;
-    try {
-        boost::property_tree::read_xml(in, parsed, boost::property_tree::xml_parser::no_comments);
-    } catch (const boost::property_tree::xml_parser_error& error) {
-        // Read from memory, the parser knows no file name.
-        throw boost::property_tree::xml_parser_error(error.message(), resolvePath(name, location), error.line());
-    }
-    tree.swap(parsed);
+    parseXmlTree(std::string_view(reinterpret_cast<const char*>(buffer.get()), size), tree,
+                 resolvePath(name, location), location);
     return size;
 }
 

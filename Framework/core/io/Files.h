@@ -47,8 +47,8 @@ std::size_t readText(const std::string& name, std::string& text);
 // nothing was read. Returns the byte count.
 std::size_t readLines(const std::string& name, std::vector<std::string>& lines, FileLocation location,
                       bool required);
-// The file parsed as XML into `tree` (comments dropped, white space kept), not required.
-// Parse errors propagate as the property tree reader's exception, naming the file's path.
+// The file parsed as XML into `tree` by parseXmlTree (XmlTree.h), not required. Text it
+// refuses throws its exception, naming the file's path.
 std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, FileLocation location);
 
 // Writes into the user folder, creating the name's folder first. The new content goes to

@@ -6,6 +6,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/text/TextUtils.h"
+#include "Framework/core/xml/XmlTree.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -37,9 +38,9 @@ std::uint32_t persistenceOf(const std::string& text) {
 bool valueFileReads(const ByteArray& data, std::size_t size) {
     if (size == 0) return false;
     try {
-        std::istringstream in(std::string(reinterpret_cast<const char*>(data.get()), size));
         pt::ptree tree;
-        pt::read_xml(in, tree, pt::xml_parser::no_comments);
+        parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), tree, "profile settings",
+                     FileLocation::User);
         for (const auto& child : tree.get_child("Settings")) {
             const pt::ptree& attributes = child.second.get_child("<xmlattr>");
             attributes.get<std::string>("Key");

@@ -3,6 +3,8 @@
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -358,6 +360,30 @@ TEST_F(AchievementStoreTest, ADamagedProgressFileIsKeptAsideTheBackupReadAndNeve
     next.saveProgress();
     EXPECT_EQ(user.read("progress.xml.corrupt-2"), "<Progress><Unlocked>");
     EXPECT_NE(user.read("progress.xml.backup").find("<cntr_a>"), std::string::npos);
+}
+
+TEST_F(AchievementStoreTest, AProgressFileNestedTooDeepOrTooLargeIsKeptAsideAndTheBackupRead) {
+    startUp(store, oneCounter(AchievementCounterAdd), true);
+    store.updateCounter(3, false, "cntr_a");
+    store.saveProgress();
+    store.saveProgress();  // the first save becomes the backup
+    std::vector<std::string> hostile = {"<Progress><Unlocked/><Counters><cntr_a>5</cntr_a>" +
+                                        std::string(std::size_t(1) << 20, ' ') + "</Counters></Progress>"};
+    for (const std::size_t depth : test::HostileDepths) hostile.push_back(test::nestedXml("Progress", depth));
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::filesystem::remove(user / "progress.xml.corrupt-1");
+        writeProgress(text);
+        test::LogCapture log;
+        AchievementStore next;
+        startUp(next, oneCounter(AchievementCounterAdd), true);
+        EXPECT_EQ(next.findCounter("cntr_a")->value, 3) << "the backup's progress";
+        EXPECT_EQ(user.read("progress.xml.corrupt-1"), text);
+        ASSERT_FALSE(log.warnings.empty());
+        EXPECT_NE(log.warnings.back().find("progress.xml could not be read; the progress of its backup is used"),
+                  std::string::npos)
+            << log.warnings.back();
+    }
 }
 
 TEST_F(AchievementStoreTest, SaveReplacesTheProgressFileWholeInsteadOfRewritingIt) {

@@ -5,6 +5,7 @@
 #include "Framework/system/SettingsSetUp.h"
 #include "Framework/system/SystemCore.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,40 @@ TEST_F(SettingsSetUpTest, EachUnreadableUserFileIsKeptUnderANumberOfItsOwn) {
     EXPECT_EQ(user.read("settings.xml.corrupt-1"), damaged[0]);
     EXPECT_TRUE(std::filesystem::is_directory(user / "settings.xml.corrupt-2"));
     EXPECT_EQ(user.read("settings.xml.corrupt-3"), damaged[2]);
+}
+
+// Such files crashed every start before the first frame, and were never set aside.
+TEST_F(SettingsSetUpTest, AUserFileNestedTooDeepOrTooLargeIsKeptAsideAndTheDefaultsAreUsed) {
+    std::string large = "<Settings>";
+    while (large.size() <= (std::size_t(1) << 20)) large += "<Setting Key=\"SoundVolume\" Value=\"0.5\"/>\n";
+    large += "</Settings>";
+    struct Case {
+        std::string what;
+        std::string text;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t depth : test::HostileDepths)
+        cases.push_back({std::to_string(depth) + " deep", test::nestedXml("Settings", depth), "is nested deeper than"});
+    cases.push_back({"over a megabyte", large, "larger than 1048576 bytes"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(user / "settings.xml.corrupt-1");
+        user.write("settings.xml", c.text);
+        test::LogCapture log;
+        initFileSystem("BundlePC");
+        setUpSettings();
+        EXPECT_FLOAT_EQ(SettingsHandler::instance().getFloat("SoundVolume"), 0.8f);
+        EXPECT_EQ(user.read("settings.xml.corrupt-1"), c.text);
+        ASSERT_FALSE(log.warnings.empty());
+        const std::string& line = log.warnings.back();
+        EXPECT_NE(line.find("The settings file " + (user / "settings.xml").string() + " cannot be read ("),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("it is kept as settings.xml.corrupt-1"), std::string::npos) << line;
+        releaseServices();
+    }
 }
 
 TEST_F(SettingsSetUpTest, VolumesOutsideZeroToOneAreRefusedWithAWarningAndNotSavedAgain) {

@@ -1,5 +1,6 @@
 #include "game/definitions/DefinitionRegistry.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Framework/core/io/Files.h"
 #include "game/definitions/DefinitionLoader.h"
 #include "Framework/core/xml/XmlValues.h"
+#include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace zor {
@@ -272,6 +274,35 @@ TEST_F(DefinitionFiles, LoadsFromTheGameDataFolder) {
     treeProbes.loadFile("Definitions/tree.xml");
     EXPECT_EQ(probes.get("a").label, "x");
     EXPECT_EQ(treeProbes.get("b").label, "y");
+}
+
+// Refused before any tree is built, by both flavours, from a file or from text.
+TEST_F(DefinitionFiles, DefinitionsNestedTooDeepAreAnErrorNamingTheFile) {
+    const std::string prefix = "Could not load Probes from file 'Definitions/deep.xml', reason: ";
+    for (const std::size_t depth : {test::HostileDepths[0], test::HostileDepths[1], std::size_t(1000000)}) {
+        SCOPED_TRACE(depth);
+        const std::string text = test::nestedXml("Probes", depth);
+        m_folder.write("bundle/Definitions/deep.xml", text);
+        Probes probes("Probes", "Probe", "Name");
+        TreeProbes treeProbes("Probes", "Probe", "Name");
+        const std::function<void()> loads[] = {
+            [&] { probes.loadFile("Definitions/deep.xml"); },
+            [&] { probes.loadText("Definitions/deep.xml", text); },
+            [&] { treeProbes.loadFile("Definitions/deep.xml"); },
+            [&] { treeProbes.loadText("Definitions/deep.xml", text); },
+        };
+        for (const auto& load : loads) {
+            try {
+                load();
+                ADD_FAILURE() << "no error";
+            } catch (const CheckReleaseError& error) {
+                const std::string what = error.what();
+                EXPECT_EQ(what.rfind(prefix, 0), 0u) << what;
+                EXPECT_NE(what.find("element <a> is nested deeper than 100 elements"), std::string::npos)
+                    << what;
+            }
+        }
+    }
 }
 
 } // namespace

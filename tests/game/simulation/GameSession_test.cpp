@@ -4,6 +4,7 @@
 #include "game/simulation/GameSession.h"
 #include "game/world/progress/Amounts.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -506,6 +507,23 @@ TEST_F(GameSessionTest, AnUnreadableSessionIsMovedAsideAndLogged) {
     // The next save starts afresh beside the good backup, which stays.
     session.save();
     EXPECT_EQ(user.read("session.xml.backup"), BackupSession);
+}
+
+TEST_F(GameSessionTest, ASessionNestedTooDeepOrTooLargeIsMovedAsideAndTheBackupRead) {
+    std::vector<std::string> hostile = {BackupSession + std::string(std::size_t(1) << 20, ' ')};
+    for (const std::size_t depth : test::HostileDepths) hostile.push_back(test::nestedXml("Session", depth));
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text.substr(0, 40));
+        CaseFolder folder;
+        folder.write("session.xml", text);
+        folder.write("session.xml.backup", SlotOneCurrentOne);
+        GameSession session;
+        ASSERT_TRUE(session.load());
+        EXPECT_EQ(session.currentProfile, 1);
+        EXPECT_TRUE(session.profiles[1].exists);
+        EXPECT_FALSE(session.profiles[2].exists);
+        EXPECT_EQ(folder.read("session.xml.corrupt-1"), text);
+    }
 }
 
 TEST_F(GameSessionTest, WithoutAReadableSessionEverySlotWithAWorldSaveIsListed) {

@@ -1,5 +1,6 @@
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
+#include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,16 @@ TEST_F(FilesTest, ReadXmlDropsCommentsAndKeepsWhiteSpace) {
     EXPECT_EQ(readXml("missing.xml", tree, FileLocation::User), 0u);
     EXPECT_TRUE(tree.get_child_optional("Settings"));
     EXPECT_THROW(readXml("broken.xml", tree, FileLocation::User), boost::property_tree::xml_parser_error);
+    EXPECT_TRUE(tree.get_child_optional("Settings"));
+
+    // Refused before a tree is built, naming the file.
+    writeUser("deep.xml", test::nestedXml("Settings", 100000));
+    try {
+        readXml("deep.xml", tree, FileLocation::User);
+        ADD_FAILURE() << "a file nested 100,000 deep was read";
+    } catch (const boost::property_tree::xml_parser_error& error) {
+        EXPECT_EQ(error.filename(), resolvePath("deep.xml", FileLocation::User));
+    }
     EXPECT_TRUE(tree.get_child_optional("Settings"));
 }
 

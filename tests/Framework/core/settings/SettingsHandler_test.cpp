@@ -4,6 +4,7 @@
 #include "Framework/core/commands/Commands.h"
 #include "Framework/core/io/Files.h"
 #include "tests/support/common/LogCapture.h"
+#include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -301,10 +302,15 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
     settings.setValue("Game.Hints", std::int32_t(3));
     ASSERT_TRUE(settings.writeValues("profile_1.xml", SettingProfile));
     const std::string backup = user.read("profile_1.xml.backup");
+    std::vector<std::string> damagedFiles = {"<Settings><Setting Value=\"3\"/></Settings>", "<Settings><Setting Key=",
+                                             std::string(std::size_t(1) << 20, ' ') + "<Settings/>"};
+    for (const std::size_t depth : test::HostileDepths) damagedFiles.push_back(test::nestedXml("Settings", depth));
     test::LogCapture log;
-    for (const char* damaged : {"<Settings><Setting Value=\"3\"/></Settings>", "<Settings><Setting Key="}) {
-        SCOPED_TRACE(damaged);
+    for (const std::string& damaged : damagedFiles) {
+        SCOPED_TRACE(damaged.substr(0, 40));
         user.write("profile_1.xml", damaged);
+        settings.loadProfileSettings("profile_1.xml");
+        EXPECT_EQ(settings.getInt("Game.Hints"), 2) << "the backup's";
         settings.setValue("Game.Hints", std::int32_t(4));
         ASSERT_TRUE(settings.writeValues("profile_1.xml", SettingProfile));
         EXPECT_EQ(user.read("profile_1.xml.backup"), backup);
@@ -313,7 +319,7 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
         settings.loadProfileSettings("profile_1.xml");
         EXPECT_EQ(settings.getInt("Game.Hints"), 4);
     }
-    EXPECT_EQ(log.warnings.size(), 2u);
+    EXPECT_EQ(log.warnings.size(), damagedFiles.size());
 }
 
 TEST_F(SettingsTest, ResetsFollowThePersistenceBits) {

@@ -7,6 +7,7 @@
 
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
+#include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
 namespace zor {
@@ -59,7 +60,7 @@ TEST_F(XmlFileTest, MissingOrEmptyFileNamesTheFileAsPassed) {
 // the fault.
 TEST_F(XmlFileTest, MalformedFileGivesTheParserReasonAndOffset) {
     struct Case {
-        const char* content;
+        std::string content;
         const char* expected;
     };
     const Case cases[] = {
@@ -68,10 +69,12 @@ TEST_F(XmlFileTest, MalformedFileGivesTheParserReasonAndOffset) {
         {"<Root Value=1/>", "Could not parse file bad.xml: Error parsing element attribute at offset 12"},
         {"<!-- only a comment -->", "Could not parse file bad.xml: No document element found at offset 22"},
         {"plain text", "Could not parse file bad.xml: No document element found at offset 9"},
+        {test::nestedXml("Root", 100000),
+         "Could not parse file bad.xml: element <a> is nested deeper than 100 elements at offset 303"},
     };
     for (const Case& c : cases) {
         writeGameFile("bad.xml", c.content);
-        EXPECT_EQ(errorOf("bad.xml"), c.expected) << c.content;
+        EXPECT_EQ(errorOf("bad.xml"), c.expected) << c.content.substr(0, 40);
     }
 }
 

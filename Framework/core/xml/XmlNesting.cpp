@@ -1,0 +1,76 @@
+#include "Framework/core/xml/XmlNesting.h"
+
+#include <algorithm>
+
+namespace zor {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// The offset just past the first `marker` at or after `from`; npos when there is none.
+std::size_t past(std::string_view text, std::size_t from, std::string_view marker) {
+    const std::size_t found = text.find(marker, from);
+    return found == npos ? npos : found + marker.size();
+}
+
+// The offset of the '>' that ends the tag whose name starts at `from`, skipping quoted
+// attribute values; npos when the tag does not end.
+std::size_t tagEnd(std::string_view text, std::size_t from) {
+    char quote = 0;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return at;
+        }
+    }
+    return npos;
+}
+
+bool startsAt(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+std::size_t firstElementDeeperThan(std::string_view text, std::size_t maxDepth) {
+    std::size_t depth = 0;
+    for (std::size_t at = text.find('<'); at != npos; ) {
+        std::size_t next;
+        if (startsAt(text, at, "<!--")) {
+            next = past(text, at + 4, "-->");
+        } else if (startsAt(text, at, "<![CDATA[")) {
+            next = past(text, at + 9, "]]>");
+        } else if (startsAt(text, at, "<?")) {
+            next = past(text, at + 2, "?>");
+        } else if (startsAt(text, at, "<!")) {
+            // A declaration ends at its first '>': stopping early only counts more elements.
+            next = past(text, at + 2, ">");
+        } else if (startsAt(text, at, "</")) {
+            if (depth > 0) --depth;
+            next = past(text, at + 2, ">");
+        } else {
+            if (depth + 1 > maxDepth) return at;
+            const std::size_t end = tagEnd(text, at + 1);
+            if (end == npos) return npos;
+            if (text[end - 1] != '/') ++depth;
+            next = end + 1;
+        }
+        if (next == npos) return npos;
+        at = text.find('<', next);
+    }
+    return npos;
+}
+
+std::string tooDeepDescription(std::string_view text, std::size_t offset, std::size_t maxDepth) {
+    const std::string_view rest = text.substr(offset + 1);
+    const std::size_t nameLength = std::min<std::size_t>(rest.find_first_of(" \t\r\n/>"), 40);
+    return "element <" + std::string(rest.substr(0, nameLength)) + "> is nested deeper than " +
+           std::to_string(maxDepth) + " elements";
+}
+
+} // namespace zor

@@ -1,0 +1,67 @@
+#include "Framework/core/xml/XmlTree.h"
+
+#include "Framework/core/xml/XmlNesting.h"
+#include "tests/support/common/NestedXml.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zor {
+namespace {
+
+namespace pt = boost::property_tree;
+
+// The reader's verdict: empty when it took the text, else its error.
+std::string errorOf(const std::string& text, FileLocation location, pt::ptree& tree) {
+    try {
+        parseXmlTree(text, tree, "folder/file.xml", location);
+    } catch (const pt::xml_parser_error& error) {
+        return error.what();
+    }
+    return std::string();
+}
+
+TEST(XmlTree, TextNestedTooDeepOrAUserFileTooLargeIsRefusedAndTheTreeKept) {
+    const std::string tooDeep = "folder/file.xml(1): element <a> is nested deeper than 100 elements";
+    const std::string tooLarge = "folder/file.xml: larger than 1048576 bytes";
+    const std::string spaces(MaxUserXmlSize - std::string("<Root></Root>").size(), ' ');
+    struct Case {
+        const char* what;
+        std::string text;
+        FileLocation location;
+        std::string error;  // empty: taken
+    };
+    const Case cases[] = {
+        {"as deep as the bound", test::nestedXml("Root", MaxXmlDepth - 1), FileLocation::User, ""},
+        {"one deeper", test::nestedXml("Root", MaxXmlDepth), FileLocation::User, tooDeep},
+        {"10,000 deep", test::nestedXml("Root", 10000), FileLocation::User, tooDeep},
+        {"100,000 deep", test::nestedXml("Root", 100000), FileLocation::User, tooDeep},
+        {"1,000,000 deep game data", test::nestedXml("Root", 1000000), FileLocation::GameData, tooDeep},
+        {"a user file as large as the bound", "<Root>" + spaces + "</Root>", FileLocation::User, ""},
+        {"a user file one byte larger", "<Root>" + spaces + " </Root>", FileLocation::User,
+         tooLarge + " (1048577)"},
+        {"game data as large", "<Root>" + spaces + " </Root>", FileLocation::GameData, ""},
+        {"not well-formed", "<Root><Item", FileLocation::User, "folder/file.xml(1): "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pt::ptree tree;
+        tree.put("kept", 1);
+        const std::string error = errorOf(c.text, c.location, tree);
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(tree.get_child_optional("Root"));
+            EXPECT_FALSE(tree.get_child_optional("kept"));
+        } else {
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+            EXPECT_EQ(tree.get<int>("kept"), 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace zor
