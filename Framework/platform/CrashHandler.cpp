@@ -258,7 +258,9 @@ void onFault(int signal, siginfo_t* info, void* context) {
     const int frameCount = collectBacktrace(frames, 64);
     writeReport(STDERR_FILENO, nullptr, 0, frames, frameCount);
     if (g_crashFileReady.load(std::memory_order_acquire)) {
-        const int fd = open(g_crashFilePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A link in the report's place is replaced, never followed into another file.
+        unlink(g_crashFilePath);
+        const int fd = open(g_crashFilePath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
             writeReport(fd, text, length, frames, frameCount);
             close(fd);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -113,6 +114,36 @@ TEST_F(CrashHandlerDeathTest, AFaultEndsTheProcessWithTheReportOnStandardErrorAn
             ::testing::ExitedWithCode(reportedExitCode), c.report + "Backtrace:\n");
         const std::string file = folder.read("crash.txt");
         EXPECT_THAT(file, ::testing::ContainsRegex(c.report + "Backtrace:\n"));
+    }
+}
+
+TEST_F(CrashHandlerDeathTest, ALinkInTheCrashFilesPlaceIsReplacedNotFollowed) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool targetExists;
+    };
+    const Case cases[] = {{"link to a file of the user", true}, {"link to no file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = folder / "notes.txt";
+        fs::remove(target);
+        if (c.targetExists) folder.write("notes.txt", "the player's notes");
+        fs::remove(folder / "crash.txt");
+        fs::create_symlink(target, folder / "crash.txt");
+        EXPECT_EXIT(
+            {
+                installCrashTranslator();
+                setCrashFileFolder(folder.path().string());
+                writeBadAddress();
+            },
+            ::testing::ExitedWithCode(reportedExitCode), "Backtrace:\n");
+        EXPECT_EQ(fs::exists(target), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(folder.read("notes.txt"), "the player's notes");
+        }
+        EXPECT_FALSE(fs::is_symlink(folder / "crash.txt"));
+        EXPECT_THAT(folder.read("crash.txt"), ::testing::HasSubstr("Access violation trying to write to"));
     }
 }
 
