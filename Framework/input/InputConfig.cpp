@@ -17,10 +17,27 @@ namespace {
 
 std::shared_ptr<ConfigFile> g_gamepadMappings;
 
-void logSkipped(const ConfigFile& file, std::size_t index, const std::string& reason) {
-    LogHandler::log(LogHandler::Warning, "input",
-                    file.path() + " line " + std::to_string(index + 1) + " skipped: " + reason);
-}
+// The skipped bindings of one file, told in one warning: a file of thousands of bad lines
+// must not hold up the start with a warning each.
+class SkippedBindings {
+public:
+    void add(std::size_t index, const std::string& reason) {
+        if (m_count++ < ShownCount)
+            m_shown += (m_shown.empty() ? "" : "; ") + ("line " + std::to_string(index + 1) + ": " + reason);
+    }
+
+    void log(const ConfigFile& file) const {
+        if (m_count == 0) return;
+        LogHandler::log(LogHandler::Warning, "input",
+                        file.path() + ": " + std::to_string(m_count) + (m_count == 1 ? " binding" : " bindings") +
+                            " skipped (" + m_shown + (m_count > ShownCount ? "; ..." : "") + ")");
+    }
+
+private:
+    static constexpr std::size_t ShownCount = 3;
+    std::size_t m_count = 0;
+    std::string m_shown;
+};
 
 // A cut or edited player file must not leave a button without keys: "accept" alone
 // decides whether the game gets past its first screen.
@@ -52,13 +69,14 @@ void bindMissingDefaults(const ConfigFile& controls, const std::set<std::string>
 
 std::set<std::string> applyControls(const ConfigFile& controls, InputState& input) {
     std::set<std::string> bound;
+    SkippedBindings skipped;
     const std::vector<std::string>& lines = controls.lines();
     for (std::size_t index = 0; index < lines.size(); ++index) {
         std::string name;
         std::string value;
         if (!controls.getEntry(index, name, value)) {
             if (std::count(lines[index].begin(), lines[index].end(), '=') > 1)
-                logSkipped(controls, index, "more than one '='");
+                skipped.add(index, "more than one '='");
             continue;
         }
         std::vector<std::string> bindings;
@@ -69,9 +87,10 @@ std::set<std::string> applyControls(const ConfigFile& controls, InputState& inpu
             if (input.bind(name, binding))
                 bound.insert(name);
             else
-                logSkipped(controls, index, "unknown input '" + binding + "'");
+                skipped.add(index, "unknown input '" + binding + "'");
         }
     }
+    skipped.log(controls);
     return bound;
 }
 

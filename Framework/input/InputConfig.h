@@ -20,7 +20,8 @@ constexpr const char* UserGamepads = "gamepads.cfg";
 } // namespace InputConfigFiles
 
 // Binds every entry of a controls file. Entries with more than one "=" and bindings that
-// name no key or threshold button are skipped with a log line; lines without "=" (blank
+// name no key or threshold button are skipped, told in one warning with their count and
+// the first few; lines without "=" (blank
 // lines, comments, headings) are skipped quietly. Returns the names that got a binding.
 std::set<std::string> applyControls(const ConfigFile& controls, InputState& input);
 

@@ -117,10 +117,41 @@ TEST_F(ControlsFiles, LinesAndBindingsAreTrimmedCollectedAndMalformedOnesSkipped
     input.setKeyPressed(GamepadA, true);
     EXPECT_TRUE(input.wasPressed("jump"));
 
-    ASSERT_EQ(folders.logLines.size(), 2u);
-    EXPECT_NE(folders.logLines[0].find("controls.cfg line 3"), std::string::npos) << folders.logLines[0];
-    EXPECT_NE(folders.logLines[1].find("controls.cfg line 4"), std::string::npos) << folders.logLines[1];
-    EXPECT_NE(folders.logLines[1].find("Key.Spacebar"), std::string::npos) << folders.logLines[1];
+    ASSERT_EQ(folders.logLines.size(), 1u);
+    EXPECT_EQ(folders.logLines[0],
+              "controls.cfg: 2 bindings skipped (line 3: more than one '='; line 4: unknown input 'Key.Spacebar')\n");
+}
+
+// Thousands of warnings held up the start for seconds.
+TEST_F(ControlsFiles, ManyBindingsThatNameNoInputAreOneWarningWithTheCountAndTheFirstFew) {
+    std::string eachOnALine;
+    std::string allOnOneLine = "jump =";
+    for (int index = 0; index < 100000; ++index) {
+        if (index < 10000) eachOnALine += "jump = Key.Nothing" + std::to_string(index) + "\n";
+        allOnOneLine += " Key.Nothing" + std::to_string(index) + ",";
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"10,000 lines", eachOnALine + "jump = Key.Space",
+         "controls.cfg: 10000 bindings skipped (line 1: unknown input 'Key.Nothing0'; line 2: unknown input "
+         "'Key.Nothing1'; line 3: unknown input 'Key.Nothing2'; ...)"},
+        {"100,000 on one line", allOnOneLine + " Key.Space",
+         "controls.cfg: 100000 bindings skipped (line 1: unknown input 'Key.Nothing0'; line 1: unknown input "
+         "'Key.Nothing1'; line 1: unknown input 'Key.Nothing2'; ...)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folders.logLines.clear();
+        folders.user.write("controls.cfg", c.text);
+        InputState loaded;
+        ASSERT_TRUE(loadUserControls(loaded));
+        EXPECT_EQ(bindingsOf(loaded, "jump"), (std::vector<std::string>{"Key.Space"}));
+        EXPECT_EQ(folders.logLines, (std::vector<std::string>{c.warning + "\n"}));
+    }
 }
 
 TEST_F(ControlsFiles, ButtonsACutOrEditedPlayerFileLeavesUnboundKeepTheirDefaults) {
