@@ -6,6 +6,7 @@
 
 #include "game/world/SaveFile.h"
 #include "game/world/progress/SaveState.h"
+#include "tests/support/common/NestedXml.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,39 @@ TEST_F(HostileUserFilesTest, StartUpFilesAreSetAsideOrMendedAndTheClaimsShow) {
                  ": slot 0 TimePlayed 1e+300 is outside 0 to 999999999 and is taken as 999999999");
     for (const fs::path& file : filesIn(user.path()))
         EXPECT_EQ(file.filename().string().find(".tmp-"), std::string::npos) << file << " is left";
+    expectNoErrorLine();
+}
+
+// User files nested 100,000 elements deep overflowed the reader's stack at every start, and
+// stayed where they were: each is set aside, and the claim plays from the session's backup
+// with the profile's backup.
+TEST_F(HostileUserFilesTest, FilesNestedDeepAreSetAsideAndTheClaimPlays) {
+    const char* const deepFiles[] = {"settings.xml", "session.xml", "profile_0.xml", "progress.xml"};
+    const std::string deep = nestedXml("Settings", 100000);
+    for (const char* name : deepFiles) user.write(name, deep);
+    user.write("session.xml.backup", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>0</MaxDepth>"));
+    user.write("profile_0.xml.backup", profileWithRespawnLevel("shalebury"));
+    SaveState played;
+    writeSave("savegame_0.dat", played);
+
+    const auto game = startGame();
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const auto entered = [&] { return contains(logText(), "Entered shalebury at "); };
+    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    // The profile is written, and the deep one set aside, as play starts.
+    const auto profileSetAside = [&] { return fs::exists(user / "profile_0.xml.corrupt-1"); };
+    EXPECT_TRUE(game->waitUntil(profileSetAside, 60s) && profileSetAside()) << logText();
+    endNormally(*game);
+
+    for (const char* name : deepFiles) {
+        SCOPED_TRACE(name);
+        expectLogged("Unreadable " + (user / name).string() + " was moved aside as " + name + ".corrupt-1");
+        EXPECT_EQ(readText(user / (std::string(name) + ".corrupt-1")), deep);
+    }
+    expectLogged("it is kept as settings.xml.corrupt-1 and the default settings are used");
+    expectLogged("progress.xml and its backup could not be read; they are kept aside");
+    EXPECT_TRUE(contains(readText(user / "session.xml"), "<CurrentProfile>0</CurrentProfile>"));
+    EXPECT_TRUE(contains(readText(user / "profile_0.xml"), "Profile.SeenIntro")) << "the backup's settings";
     expectNoErrorLine();
 }
 
