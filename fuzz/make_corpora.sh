@@ -109,4 +109,20 @@ ZOR_FUZZ_SEED_TO="$out/world_save/savegame.dat" "$world_save_program" > /dev/nul
 # The script graphs of the sample levels' patches, in the records form the target reads.
 mkdir -p "$out/script_graph"
 ZOR_FUZZ_SEED_FROM="$data/patchsets.bin" ZOR_FUZZ_SEED_TO="$out/script_graph" "$script_graph_program" > /dev/null 2>&1
+# Elements nested 100,000 deep in each XML reader's input: the shape that once overflowed the
+# stack of the recursive reader, refused now before any tree is built.
+nested() {  # nested <root>
+  awk -v root="$1" 'BEGIN { printf "<%s>", root; for (i = 0; i < 100000; i++) printf "<a>";
+                           for (i = 0; i < 100000; i++) printf "</a>"; printf "</%s>", root }'
+}
+{ cat "$data/Definitions/settings.xml"; printf '\0'; nested Settings; } | seed settings_file nested-values.xml
+{ nested Settings; printf '\0'; } | seed settings_file nested-declarations.xml
+nested Session | seed session_file nested.xml
+{ printf '\0\0\0\0'; nested Progress; } | seed progress_file nested.xml
+{ printf '\006'; nested ActorDefinitions; } | seed definitions nested-actors.xml
+{ printf '\011'; nested Characters; } | seed definitions nested-characters.xml
+nested Leaderboards | seed leaderboards nested.xml
+nested Level | seed level_description nested.xml
+nested Sounds | seed sound_list nested.xml
+
 echo "Seed corpora in $out: $(ls "$out" | wc -l) targets, $(find "$out" -type f | wc -l) files"
