@@ -209,6 +209,8 @@ bool BuyUI::handleInput(InputState& input) {
             m_accordion->setPage(m_accordion->page() + 1);
         }
     } else if (input.wasPressed(menu::InputAccept)) {
+        // An early press is taken and dropped: it was made for the screen before.
+        if (!m_acceptGuard.accepted(input)) return true;
         tryBuy();
     } else {
         handled = false;
@@ -327,6 +329,7 @@ void BuyUI::update(const UpdateRecord& record) {
     }
     if (m_confirmation) m_confirmation->update(record);
     AbstractMenu::update(record);
+    m_acceptGuard.follow(*this);
     if (root().stateIndex() != SwitchMenuItem::Idle && m_newGlowItem && m_newGlowItem->node()) {
         // The dots fade with the layout.
         const float alpha = m_newGlowItem->node()->worldColor()[3];

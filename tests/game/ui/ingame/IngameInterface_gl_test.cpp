@@ -390,6 +390,8 @@ TEST_F(IngameInterfaceTest, TheMainMenuAnswerOfThePauseMenuLeavesTheGame) {
     tap("menu_up");
     tap("menu_accept");
     ASSERT_NE(ui().pauseScreen()->confirmation(), nullptr);
+    // The question takes accept once its intro has ended.
+    harness->runSteps(60);
     tap("menu_left");
     tap("menu_accept");
     EXPECT_TRUE(harness->runUntil([&] { return harness->left(); }, 3.0f)) << "faded out and left";
