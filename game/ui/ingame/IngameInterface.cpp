@@ -315,6 +315,13 @@ void IngameInterface::showGameOverBanner() {
     m_closePending = true;
 }
 
+void IngameInterface::hideGameOverPrompt() {
+    const auto banner = m_banners.find(GameOverBannerKey);
+    if (banner == m_banners.end() || !banner->second) return;
+    if (AbstractMenuItem* prompt = banner->second->root().findItem(GameOverBannerUI::PromptItem))
+        prompt->setVisible(false, true);
+}
+
 void IngameInterface::expireBanners() {
     for (auto& entry : m_banners) {
         if (entry.second && entry.second->displayTime > 0.0f) entry.second->displayTime = 0.0f;

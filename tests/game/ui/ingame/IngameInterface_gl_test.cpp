@@ -383,6 +383,25 @@ TEST_F(IngameInterfaceTest, TheGameOverScreenTakesInputFirstAndGoesAtTheUpdateAf
     EXPECT_EQ(ui().gameOverScreen(), nullptr);
 }
 
+// The banner's "Return Continue" and the box's continue button are two ways on: the box
+// comes on the first accept, and the prompt goes with it; the second accept still closes.
+TEST_F(IngameInterfaceTest, TheGameOverBoxTakesThePlaceOfTheBannersKeyPrompt) {
+    ui().showGameOver(23);
+    ASSERT_TRUE(harness->runUntil([&] { return ui().banners().count(IngameInterface::GameOverBannerKey) != 0; }, 2.0f));
+    const BannerUI& banner = *ui().banners().at(IngameInterface::GameOverBannerKey);
+    const AbstractMenuItem* prompt = banner.root().findItem(GameOverBannerUI::PromptItem);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->visible());
+    tap("menu_accept");
+    ASSERT_TRUE(ui().gameOverScreen()->boxShown());
+    EXPECT_FALSE(prompt->visible());
+    EXPECT_FALSE(ui().gameOverScreen()->closing()) << "the first accept only shows the box";
+    harness->runSteps(60);
+    EXPECT_FALSE(prompt->visible()) << "the banner's animation brought it back";
+    tap("menu_accept");
+    EXPECT_TRUE(ui().gameOverScreen()->closing());
+}
+
 TEST_F(IngameInterfaceTest, TheMainMenuAnswerOfThePauseMenuLeavesTheGame) {
     tap("pause");
     ASSERT_EQ(ui().modal(), IngameInterface::Modal::Pause);
