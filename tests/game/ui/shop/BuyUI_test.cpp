@@ -141,6 +141,34 @@ TEST_F(BuyUITest, KeysMoveTheSelectionAndThePages) {
     EXPECT_EQ(screen->accordion().selected(), 1);
 }
 
+// A page key and a row key typed at once come down in one step: the page moves first, then
+// the row on the new page, and neither press is lost.
+TEST_F(BuyUITest, APageKeyAndARowKeyInOneStepBothAct) {
+    const struct {
+        const char* page;
+        const char* row;
+        int from;
+        int selected;
+    } cases[] = {
+        {"Key.Right", "Key.Up", 1, 4},    // page 2's second row, then the one before
+        {"Key.Right", "Key.Down", 0, 5},
+        {"Key.Right", "Key.Up", 0, 3},    // page 2's first row, then page 1's last
+        {"Key.Left", "Key.Down", 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " and " + c.row + " from " + std::to_string(c.from));
+        auto screen = open("test_six");
+        screen->accordion().select(c.from);
+        for (const char* key : {c.page, c.row}) input.setKeyPressed(*findKeyCode(key), true);
+        EXPECT_TRUE(screen->handleInput(input));
+        for (const char* key : {c.page, c.row}) input.setKeyPressed(*findKeyCode(key), false);
+        input.update(0.0f);
+        EXPECT_EQ(screen->accordion().selected(), c.selected);
+        EXPECT_EQ(screen->accordion().page(), c.selected / BuyUI::EntriesPerPage);
+        EXPECT_TRUE(screen->entries()[static_cast<std::size_t>(c.selected)]->highlighted);
+    }
+}
+
 TEST_F(BuyUITest, RefusalsComeInOrderMaxedLockedTooExpensive) {
     setHealth(10.0f, 10.0f);
     world.progress.cash = 0;
