@@ -18,7 +18,6 @@ public:
     void follow(const AbstractMenu& screen);
     // "menu_accept" pressed in this step, and the guard open.
     bool accepted(const InputState& input) const;
-    bool isOpen() const { return m_open; }
 
 private:
     bool m_open = false;
