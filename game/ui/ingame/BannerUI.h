@@ -70,6 +70,9 @@ private:
 // Ends only when its owner expires or releases it.
 class GameOverBannerUI : public BannerUI {
 public:
+    // The key prompt under the title.
+    static constexpr const char* PromptItem = "indicator_continue";
+
     GameOverBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager);
 };
 

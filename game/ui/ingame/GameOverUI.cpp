@@ -61,6 +61,8 @@ bool GameOverUI::handleInput(InputState& input) {
     if (input.wasPressed(menu::InputAccept) && m_shownTime >= BannerTime) {
         if (!m_boxShown) {
             m_boxShown = true;
+            // One way on at a time: the box's continue button replaces the banner's prompt.
+            m_banners->hideGameOverPrompt();
             enterState(SwitchMenuItem::Intro);
         } else if (m_shownTime >= CloseTime) {
             close();
@@ -80,7 +82,10 @@ void GameOverUI::update(const UpdateRecord& record) {
     }
     const float previous = m_shownTime;
     m_shownTime += record.stepLength;
-    if (m_shownTime > BannerTime && previous <= BannerTime && !m_closing) m_banners->showGameOverBanner();
+    if (m_shownTime > BannerTime && previous <= BannerTime && !m_closing) {
+        m_banners->showGameOverBanner();
+        if (m_boxShown) m_banners->hideGameOverPrompt();
+    }
     m_fade.elapsed += record.stepLength;
     if (m_fadingIn && m_fade.elapsed >= m_fade.duration) {
         m_fadingIn = false;

@@ -83,9 +83,9 @@ void IngameInterface::createRenderResources() {
         return;
     }
     m_messages = std::make_unique<ScreenMessages>(*m_gameContext, [this]() -> Sprite* {
-        if (m_expBanner) return &m_expBanner->layoutSprite();
         if (const AbstractMenu* modal = modalScreen()) return &modal->layoutSprite();
-        return m_status ? &m_status->layoutSprite() : nullptr;
+        if (m_expBanner) return &m_expBanner->layoutSprite();
+        return m_inventory ? &m_inventory->layoutSprite() : nullptr;
     });
     m_pause = std::make_unique<PauseUI>(*m_gameContext, *m_uiSprites, *m_world);
     m_pauseClosedConnection = m_pause->closedEvent.connect(this, &IngameInterface::onPauseClosed);
@@ -315,6 +315,13 @@ void IngameInterface::showGameOverBanner() {
     m_closePending = true;
 }
 
+void IngameInterface::hideGameOverPrompt() {
+    const auto banner = m_banners.find(GameOverBannerKey);
+    if (banner == m_banners.end() || !banner->second) return;
+    if (AbstractMenuItem* prompt = banner->second->root().findItem(GameOverBannerUI::PromptItem))
+        prompt->setVisible(false, true);
+}
+
 void IngameInterface::expireBanners() {
     for (auto& entry : m_banners) {
         if (entry.second && entry.second->displayTime > 0.0f) entry.second->displayTime = 0.0f;
@@ -381,7 +388,9 @@ void IngameInterface::spawnScreenEffect(const std::string& effectName, std::int3
 }
 
 fpVector2 IngameInterface::getWidgetPosition(const std::string& nodeName) const {
-    // The inventory bar holds the counters gains fly to ("treasure", "orbs").
+    // The inventory bar before the top screen: it holds the counters gains fly to
+    // ("treasure", "orbs"), and a sale's level-up comes while the experience banner, which
+    // has neither, is on top: the top screen alone would put its star at (0, 0).
     fpVector2 position;
     if (m_inventory && m_inventory->getWidgetPosition(nodeName, position)) return position;
     return m_messages ? m_messages->getWidgetPosition(nodeName) : fpVector2();

@@ -74,6 +74,7 @@ public:
                     float seconds) override;
     void clearBanners() override;
     void showGameOverBanner() override;
+    void hideGameOverPrompt() override;
     void expireBanners() override;
     void showExpBanner() override;
     void setExpBannerProgress(float experience, float levelProgress, std::int32_t levelNumber,

@@ -224,10 +224,9 @@ void InventoryMapUI::updateLabels(float step) {
 void InventoryMapUI::showInventoryPanel(float seconds) { m_labelHoldTime = seconds; }
 
 bool InventoryMapUI::getWidgetPosition(const std::string& nodeName, fpVector2& position) const {
-    Sprite* node = layoutSprite().findDescendant(nodeName);
+    const Sprite* node = layoutSprite().findDescendant(nodeName);
     if (!node) return false;
-    const fpRect bounds = node->computeBounds();
-    position = {bounds.x + bounds.w / 2.0f, bounds.y + bounds.h / 2.0f};
+    position = {node->worldPlacement().tx, node->worldPlacement().ty};
     return true;
 }
 

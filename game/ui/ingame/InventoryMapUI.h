@@ -57,7 +57,7 @@ public:
     // True while a slot is selected: the game pauses and the world blurs.
     bool inventorySlotSelected() const { return m_open; }
     void clearInventorySelection() { clearSelection(); }
-    // The screen centre of the layout node of the name ("treasure", "orbs"); false, and
+    // The world position of the layout node of the name ("treasure", "orbs"); false, and
     // `position` left alone, when the layout has none.
     bool getWidgetPosition(const std::string& nodeName, fpVector2& position) const;
     void refreshTexts() override;

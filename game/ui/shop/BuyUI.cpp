@@ -195,23 +195,31 @@ void BuyUI::onIntroFinished() {
 
 bool BuyUI::handleInput(InputState& input) {
     if (m_confirmation && !m_confirmationDone) return m_confirmation->handleInput(input);
-    const int selected = m_accordion ? m_accordion->selected() : -1;
     const int count = static_cast<int>(m_entries.size());
+    // A page key and a row key may come down in one step (Right and Up typed at once): the
+    // page moves first, then the row on the new page, so that neither press is lost.
     bool handled = true;
-    if (input.wasPressedOrRepeated(menu::InputDown)) {
-        if (selected >= 0 && selected + 1 < count) m_accordion->select(selected + 1);
-    } else if (input.wasPressedOrRepeated(menu::InputUp)) {
-        if (selected > 0) m_accordion->select(selected - 1);
-    } else if (input.wasPressedOrRepeated(menu::InputLeft)) {
+    if (input.wasPressedOrRepeated(menu::InputLeft)) {
         if (count > 0 && m_accordion->page() > 0) m_accordion->setPage(m_accordion->page() - 1);
     } else if (input.wasPressedOrRepeated(menu::InputRight)) {
         if (count > 0 && m_accordion->page() < (count - 1) / m_accordion->entriesPerPage()) {
             m_accordion->setPage(m_accordion->page() + 1);
         }
-    } else if (input.wasPressed(menu::InputAccept)) {
-        tryBuy();
     } else {
         handled = false;
+    }
+    const int selected = m_accordion ? m_accordion->selected() : -1;
+    if (input.wasPressedOrRepeated(menu::InputDown)) {
+        if (selected >= 0 && selected + 1 < count) m_accordion->select(selected + 1);
+        handled = true;
+    } else if (input.wasPressedOrRepeated(menu::InputUp)) {
+        if (selected > 0) m_accordion->select(selected - 1);
+        handled = true;
+    } else if (!handled && input.wasPressed(menu::InputAccept)) {
+        // An early press is taken and dropped: it was made for the screen before.
+        if (!m_acceptGuard.accepted(input)) return true;
+        tryBuy();
+        handled = true;
     }
     if (handled) {
         playMenuCue(CueSelect);
@@ -327,6 +335,7 @@ void BuyUI::update(const UpdateRecord& record) {
     }
     if (m_confirmation) m_confirmation->update(record);
     AbstractMenu::update(record);
+    m_acceptGuard.follow(*this);
     if (root().stateIndex() != SwitchMenuItem::Idle && m_newGlowItem && m_newGlowItem->node()) {
         // The dots fade with the layout.
         const float alpha = m_newGlowItem->node()->worldColor()[3];

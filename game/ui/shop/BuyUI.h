@@ -4,6 +4,8 @@
 // player may see), page dots, a hint that new goods wait on a later page, the shop title
 // and the shopkeeper's talk box, which speaks the selected row's description and the
 // refusals. Health and consumables are bought at once, other upgrades after a yes.
+// "menu_accept" counts only once the screen's intro has ended (AcceptGuard): the shop
+// opens as its talk closes, often while the player still hurries that talk.
 //
 // One row is selected at all times while there are rows; a shop left without rows selects
 // nothing, accepts nothing and still closes. Closing after a purchase asks the game to
@@ -17,6 +19,7 @@
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/AbstractMenu.h"
 #include "game/ui/shop/ValueCounterLabel.h"
+#include "game/ui/widgets/AcceptGuard.h"
 
 namespace zor {
 
@@ -109,6 +112,7 @@ private:
     std::string m_lastDescription;
     ValueCounterLabel m_cashCounter;
     ValueCounterLabel m_orbsCounter;
+    AcceptGuard m_acceptGuard;
 };
 
 } // namespace zor

@@ -62,6 +62,12 @@ void ConfirmationMenu::answer(bool yes, const char* cue) {
     playMenuCue(cue);
 }
 
+void ConfirmationMenu::update(const UpdateRecord& record) {
+    const DeletionWatch::Witness alive = deletionWatch().witness();
+    AbstractMenu::update(record);
+    if (!alive.deleted()) m_acceptGuard.follow(*this);
+}
+
 void ConfirmationMenu::setQuestion(const std::string& text) {
     if (auto* label = findScreenItem<LabelMenuItem>(root(), Layout, "label_question")) label->setTextIfChanged(text);
 }
@@ -83,7 +89,8 @@ bool ConfirmationMenu::handleInput(InputState& input) {
         return true;
     }
     if (input.wasPressed(menu::InputAccept)) {
-        answer(m_selected == 0, m_selected == 0 ? menu::CueOk : menu::CueCancel);
+        // An early press is taken and dropped: it was made for the screen before.
+        if (m_acceptGuard.accepted(input)) answer(m_selected == 0, m_selected == 0 ? menu::CueOk : menu::CueCancel);
         return true;
     }
     if (input.wasPressed(menu::InputCancel)) {

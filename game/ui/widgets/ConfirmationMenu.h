@@ -4,13 +4,16 @@
 // to the two answers and deletes it after one.
 //
 // The yes button answers at once, without an outro; the no button, "menu_accept" and
-// "menu_cancel" play the outro and answer when it ends. "menu_left" and "menu_right", and
-// the mouse moved onto a button, move the highlight silently.
+// "menu_cancel" play the outro and answer when it ends. "menu_accept" counts only once the
+// intro has ended (AcceptGuard): the question often opens on a press of the screen before.
+// "menu_left" and "menu_right", and the mouse moved onto a button, move the highlight
+// silently.
 
 #include <vector>
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/widgets/AcceptGuard.h"
 
 namespace zor {
 
@@ -24,6 +27,7 @@ public:
     ~ConfirmationMenu() override;
 
     bool handleInput(InputState& input) override;
+    void update(const UpdateRecord& record) override;
     // Nothing without a "label_question".
     void setQuestion(const std::string& text);
     // The text "label_question" shows: the one set, or the layout's own; empty without one.
@@ -44,6 +48,7 @@ private:
     int m_selected = 0;
     bool m_answerYes = false;
     bool m_restartingOutro = false;
+    AcceptGuard m_acceptGuard;
 };
 
 } // namespace zor

@@ -138,6 +138,7 @@ TEST_F(FrontEndMenus, ProfileEraseAsksThenClearsTheSlotAndItsFiles) {
         press(*screen, "Key.Delete");
         ASSERT_NE(screen->confirmation(), nullptr);
         EXPECT_EQ(screen->confirmation()->selected(), 1) << "no is highlighted for erasing";
+        run(*screen, 0.5f);  // the question takes accept once its intro has ended
         press(*screen, c.answerKey);
         if (std::string(c.answerKey) == "Key.Left") press(*screen, "Key.Return");
         run(*screen, 1.5f);
@@ -213,6 +214,7 @@ TEST_F(MainMenuTest, CancelAsksToQuitWithYesHighlighted) {
         press(*screen, "Key.Escape");
         ASSERT_NE(screen->confirmation(), nullptr);
         EXPECT_EQ(screen->confirmation()->selected(), 0);
+        run(*screen, 0.5f);  // the question takes accept once its intro has ended
         for (const char* key : c.answer) press(*screen, key);
         run(*screen, 1.5f);
         EXPECT_EQ(quits, c.quits);

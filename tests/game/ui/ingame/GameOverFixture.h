@@ -19,6 +19,7 @@ namespace zor::test {
 class RecordingBanners : public GameOverBanners {
 public:
     void showGameOverBanner() override { calls.push_back("banner at " + std::to_string(*clock)); }
+    void hideGameOverPrompt() override { calls.push_back("prompt hidden at " + std::to_string(*clock)); }
     void expireBanners() override { calls.push_back("expire at " + std::to_string(*clock)); }
 
     const float* clock = nullptr;

@@ -30,9 +30,10 @@ TEST_F(GameOverTest, TheBannerComesOnceAfterEightTenthsAndEndsOnlyWhenClosedAfte
         EXPECT_EQ(banners.calls, std::vector<std::string>{"banner at 0.812500"});
         press(*screen, "Key.Return");
         press(*screen, "Key.Return");
-        EXPECT_EQ(banners.calls, (std::vector<std::string>{"banner at 0.812500", "expire at 3.000000"}));
+        EXPECT_EQ(banners.calls, (std::vector<std::string>{"banner at 0.812500", "prompt hidden at 3.000000",
+                                                           "expire at 3.000000"}));
         advanceTo(*screen, 4.0f);
-        EXPECT_EQ(banners.calls.size(), 2u);
+        EXPECT_EQ(banners.calls.size(), 3u);
     }
     banners.calls.clear();
     {
@@ -42,6 +43,33 @@ TEST_F(GameOverTest, TheBannerComesOnceAfterEightTenthsAndEndsOnlyWhenClosedAfte
         screen->close();
         advanceTo(*screen, 2.0f);
         EXPECT_TRUE(banners.calls.empty());
+    }
+}
+
+// Two steps stay, but never two ways on at once: the box brings its own continue button,
+// so the banner's key prompt goes as the box comes, also when the banner comes after it.
+TEST_F(GameOverTest, TheFirstAcceptShowsTheBoxInPlaceOfTheBannersPromptTheSecondCloses) {
+    {
+        auto screen = show(10);
+        advanceTo(*screen, 1.0f);
+        press(*screen, "Key.Return");
+        EXPECT_TRUE(screen->boxShown());
+        EXPECT_FALSE(screen->closing());
+        EXPECT_EQ(banners.calls, (std::vector<std::string>{"banner at 0.812500", "prompt hidden at 1.000000"}));
+        advanceTo(*screen, 1.5f);
+        press(*screen, "Key.Return");
+        EXPECT_TRUE(screen->closing());
+    }
+    banners.calls.clear();
+    {
+        auto screen = show(10);
+        advanceTo(*screen, GameOverUI::BannerTime);
+        press(*screen, "Key.Return");
+        ASSERT_TRUE(screen->boxShown()) << "the box may come in the step before the banner";
+        advanceTo(*screen, 1.0f);
+        const std::string next = std::to_string(GameOverUI::BannerTime + 1.0f / 32.0f);
+        EXPECT_EQ(banners.calls, (std::vector<std::string>{"prompt hidden at " + std::to_string(GameOverUI::BannerTime),
+                                                           "banner at " + next, "prompt hidden at " + next}));
     }
 }
 

@@ -200,6 +200,37 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
     }
 }
 
+// Gains fly to the inventory bar's counters whatever screen is on top; any other node comes
+// from the top screen: the modal one, else the experience banner. The banner is on top when
+// a sale's level-up asks for "treasure", and has none: looked up there alone, the level-up
+// star would stand at (0, 0), the screen's top left corner.
+TEST_F(IngameInterfaceTest, GainsFlyToTheBarsCountersAndOtherNodesComeFromTheTopScreen) {
+    IngameInterface& face = ui();
+    const auto nodeOf = [](const AbstractMenu& screen, const char* name) {
+        const Sprite* node = screen.layoutSprite().findDescendant(name);
+        return node ? fpVector2(node->worldPlacement().tx, node->worldPlacement().ty) : fpVector2(-1.0f, -1.0f);
+    };
+    const fpVector2 treasure = nodeOf(*face.inventory(), "treasure");
+    const fpVector2 orbs = nodeOf(*face.inventory(), "orbs");
+    ASSERT_GT(treasure.x, 0.0f);
+    ASSERT_GT(orbs.x, 0.0f);
+    EXPECT_EQ(face.getWidgetPosition("treasure"), treasure) << "the node's own point";
+
+    face.showExpBanner();
+    updateInterface();
+    EXPECT_EQ(face.expBanner()->layoutSprite().findDescendant("treasure"), nullptr);
+    EXPECT_EQ(face.getWidgetPosition("treasure"), treasure) << "a sale's level-up";
+    EXPECT_EQ(face.getWidgetPosition("label_expbar"), nodeOf(*face.expBanner(), "label_expbar"));
+
+    face.openShop("brannoc_forge");
+    ASSERT_NE(face.shopScreen(), nullptr);
+    updateInterface();
+    EXPECT_EQ(face.getWidgetPosition("orbs"), orbs) << "an orb under a shop";
+    EXPECT_EQ(face.getWidgetPosition("cash_icon"), nodeOf(*face.shopScreen(), "cash_icon"))
+        << "the modal screen is on top of the banner";
+    EXPECT_EQ(face.getWidgetPosition("label_expbar"), fpVector2(0.0f, 0.0f)) << "only the top screen is asked";
+}
+
 TEST_F(IngameInterfaceTest, PauseOpensOnlyWithoutAnotherScreenAndTheExperienceBannerTakesEverything) {
     ui().startConversation("crake_intro");
     ASSERT_EQ(ui().modal(), IngameInterface::Modal::Conversation);
@@ -383,6 +414,25 @@ TEST_F(IngameInterfaceTest, TheGameOverScreenTakesInputFirstAndGoesAtTheUpdateAf
     EXPECT_EQ(ui().gameOverScreen(), nullptr);
 }
 
+// The banner's "Return Continue" and the box's continue button are two ways on: the box
+// comes on the first accept, and the prompt goes with it; the second accept still closes.
+TEST_F(IngameInterfaceTest, TheGameOverBoxTakesThePlaceOfTheBannersKeyPrompt) {
+    ui().showGameOver(23);
+    ASSERT_TRUE(harness->runUntil([&] { return ui().banners().count(IngameInterface::GameOverBannerKey) != 0; }, 2.0f));
+    const BannerUI& banner = *ui().banners().at(IngameInterface::GameOverBannerKey);
+    const AbstractMenuItem* prompt = banner.root().findItem(GameOverBannerUI::PromptItem);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->visible());
+    tap("menu_accept");
+    ASSERT_TRUE(ui().gameOverScreen()->boxShown());
+    EXPECT_FALSE(prompt->visible());
+    EXPECT_FALSE(ui().gameOverScreen()->closing()) << "the first accept only shows the box";
+    harness->runSteps(60);
+    EXPECT_FALSE(prompt->visible()) << "the banner's animation brought it back";
+    tap("menu_accept");
+    EXPECT_TRUE(ui().gameOverScreen()->closing());
+}
+
 TEST_F(IngameInterfaceTest, TheMainMenuAnswerOfThePauseMenuLeavesTheGame) {
     tap("pause");
     ASSERT_EQ(ui().modal(), IngameInterface::Modal::Pause);
@@ -390,6 +440,8 @@ TEST_F(IngameInterfaceTest, TheMainMenuAnswerOfThePauseMenuLeavesTheGame) {
     tap("menu_up");
     tap("menu_accept");
     ASSERT_NE(ui().pauseScreen()->confirmation(), nullptr);
+    // The question takes accept once its intro has ended.
+    harness->runSteps(60);
     tap("menu_left");
     tap("menu_accept");
     EXPECT_TRUE(harness->runUntil([&] { return harness->left(); }, 3.0f)) << "faded out and left";

@@ -42,7 +42,14 @@ protected:
         }));
     }
 
+    // Opened and past its intro, from when accept counts.
     std::unique_ptr<BuyUI> open(const std::string& shop, World* target = nullptr) {
+        auto screen = openPlaying(shop, target);
+        if (screen) run(*screen, IntroTime);
+        return screen;
+    }
+    // Opened, its intro just started.
+    std::unique_ptr<BuyUI> openPlaying(const std::string& shop, World* target = nullptr) {
         auto screen = BuyUI::open(shop, target ? *target : world, *components, *ui, messages);
         if (screen) {
             connections.push_back(screen->closedEvent.connect(&events, [](std::vector<std::string>* out) {
@@ -63,11 +70,25 @@ protected:
         const LabelMenuItem* box = screen.talkBox().textBox();
         return box && box->textMesh() && box->textMesh()->text.find(localLine(lineId)) != std::string::npos;
     }
-    // Selects the row and presses accept.
+    // Selects the row and presses accept; a question it asks is run past its intro.
     void accept(BuyUI& screen, int row) {
         screen.accordion().select(row);
         key(screen, "Key.Return");
+        if (screen.confirmation()) run(screen, IntroTime);
     }
+    // Presses accept in every step while the screen's intro plays, as a player hurrying
+    // the talk before it does; the steps it took.
+    int hurry(BuyUI& screen, const AbstractMenu& playing) {
+        int steps = 0;
+        for (; playing.root().stateIndex() == SwitchMenuItem::Intro && steps < 600; ++steps) {
+            key(screen, "Key.Return");
+            run(screen, 1.0f / 60.0f);
+        }
+        return steps;
+    }
+
+    // Longer than the intros of the shop and of its question.
+    static constexpr float IntroTime = 0.5f;
 
     // The floating texts shown, with their styles.
     std::vector<std::pair<std::string, int>> floats() const {
@@ -118,6 +139,34 @@ TEST_F(BuyUITest, KeysMoveTheSelectionAndThePages) {
     EXPECT_EQ(screen->accordion().page(), 1) << "no third page";
     key(*screen, "Key.Left");
     EXPECT_EQ(screen->accordion().selected(), 1);
+}
+
+// A page key and a row key typed at once come down in one step: the page moves first, then
+// the row on the new page, and neither press is lost.
+TEST_F(BuyUITest, APageKeyAndARowKeyInOneStepBothAct) {
+    const struct {
+        const char* page;
+        const char* row;
+        int from;
+        int selected;
+    } cases[] = {
+        {"Key.Right", "Key.Up", 1, 4},    // page 2's second row, then the one before
+        {"Key.Right", "Key.Down", 0, 5},
+        {"Key.Right", "Key.Up", 0, 3},    // page 2's first row, then page 1's last
+        {"Key.Left", "Key.Down", 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " and " + c.row + " from " + std::to_string(c.from));
+        auto screen = open("test_six");
+        screen->accordion().select(c.from);
+        for (const char* key : {c.page, c.row}) input.setKeyPressed(*findKeyCode(key), true);
+        EXPECT_TRUE(screen->handleInput(input));
+        for (const char* key : {c.page, c.row}) input.setKeyPressed(*findKeyCode(key), false);
+        input.update(0.0f);
+        EXPECT_EQ(screen->accordion().selected(), c.selected);
+        EXPECT_EQ(screen->accordion().page(), c.selected / BuyUI::EntriesPerPage);
+        EXPECT_TRUE(screen->entries()[static_cast<std::size_t>(c.selected)]->highlighted);
+    }
 }
 
 TEST_F(BuyUITest, RefusalsComeInOrderMaxedLockedTooExpensive) {
@@ -171,6 +220,35 @@ TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
     EXPECT_EQ(screen->glowEntry(), screen->entries()[1]) << "the row glows in, not yet maxed";
     EXPECT_EQ(events, (std::vector<std::string>{"gained hp", "gained test_tiers"})) << "item names, not titles";
     EXPECT_EQ(screen->entries()[1]->getCost().cash, 20) << "rows show the next tier";
+}
+
+// The shop opens as its talk closes and the question as the shop takes accept: a press
+// made before either's intro has ended was made for the screen before, and buys nothing.
+// Yes stays the question's default, and a press after the intro buys.
+TEST_F(BuyUITest, AcceptCountsOnlyOnceTheIntroOfTheShopAndOfItsQuestionHasEnded) {
+    setHealth(20.0f, 10.0f);
+    world.progress.cash = 100;
+    auto screen = openPlaying("test_five");
+    EXPECT_GT(hurry(*screen, *screen), 1);
+    EXPECT_EQ(screen->confirmation(), nullptr);
+    EXPECT_EQ(world.progress.cash, 100) << "health, bought at once, was bought by the hurry";
+    EXPECT_FLOAT_EQ(player->hitPoints, 10.0f);
+
+    screen->accordion().select(1);
+    key(*screen, "Key.Return");
+    ASSERT_NE(screen->confirmation(), nullptr) << "a deliberate press asks";
+    EXPECT_GT(hurry(*screen, *screen->confirmation()), 1);
+    ASSERT_NE(screen->confirmation(), nullptr) << "the hurry answered the question";
+    EXPECT_EQ(screen->confirmation()->selected(), 0) << "yes stays the default";
+    EXPECT_EQ(world.progress.cash, 100);
+
+    key(*screen, "Key.Return");
+    run(*screen, IntroTime);
+    EXPECT_EQ(world.progress.cash, 90);
+    EXPECT_EQ(itemCount("test_tiers", world.progress.items), 1);
+    accept(*screen, 0);
+    EXPECT_EQ(world.progress.cash, 40) << "health at once, once the shop has opened";
+    EXPECT_EQ(events, (std::vector<std::string>{"gained test_tiers", "gained hp"}));
 }
 
 TEST_F(BuyUITest, ARefusalGivesWayToTheDescriptionOnceTheSameRowIsBought) {

@@ -58,6 +58,25 @@ TEST_F(ConfirmationMenuTest, DefaultsHighlightTheirButtonAndAcceptAnswersWithIt)
     }
 }
 
+// The question often opens on a press made for the screen before it: accept counts only
+// once the intro has ended, and is taken meanwhile so nothing behind the question gets it.
+TEST_F(ConfirmationMenuTest, AcceptCountsOnlyOnceTheIntroHasEnded) {
+    auto menu = make(true);
+    int steps = 0;
+    for (; menu->root().stateIndex() == SwitchMenuItem::Intro && steps < 600; ++steps) {
+        EXPECT_TRUE(press(*menu, "Key.Return"));
+        run(*menu, 1.0f / 60.0f);
+    }
+    EXPECT_GT(steps, 1) << "the intro is animated";
+    run(*menu, 0.5f);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(menu->root().stateIndex(), SwitchMenuItem::Idle) << "no answer started";
+    EXPECT_EQ(menu->selected(), 0) << "yes stays the default";
+    press(*menu, "Key.Return");
+    run(*menu, 0.5f);
+    EXPECT_EQ(answers, std::vector<std::string>{"yes"});
+}
+
 TEST_F(ConfirmationMenuTest, LeftAndRightMoveTheHighlightAndAlwaysTakeTheInput) {
     auto menu = make(true);
     EXPECT_TRUE(press(*menu, "Key.Left")) << "also when nothing changes";
