@@ -12,6 +12,7 @@
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
 #include "game/definitions/QuestDefinition.h"
+#include "game/simulation/rules/ShopStock.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
@@ -50,7 +51,7 @@ using test::HarnessOptions;
 using test::ScriptedMiner;
 
 constexpr std::uint32_t Seed = 17;
-constexpr std::uint64_t GoldenHash = 0x9caec7c7f2c6d932;
+constexpr std::uint64_t GoldenHash = 0x0ffbf80593ee0f38;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
@@ -63,8 +64,15 @@ constexpr float ArenaLeft = 60.0f;
 constexpr float ArenaRight = 820.0f;
 constexpr float LaserClearance = 40.0f;
 constexpr float LaserDodge = 80.0f;
-constexpr float CrawlerReach = 60.0f;
+constexpr float CrawlerReach = 90.0f;
 constexpr float GeneratorReach = 30.0f;
+// Trips into the mine before the cave's quest that show the quests stand still.
+constexpr int MaxTripsForTheCave = 20;
+// The deaths a careful player may suffer on the whole way.
+constexpr std::size_t MaxDeaths = 5;
+// The most crawlers alive at once in the sentinel's vault: its hatch stays shut while six
+// objects more than at the fight's start live, which a careful player fights off.
+constexpr std::size_t MaxCrawlersInTheVault = 6;
 
 std::string hex(std::uint64_t value) {
     std::ostringstream text;
@@ -84,11 +92,13 @@ protected:
         options.ports = &test::withLevelScripts;
         harness = std::make_unique<GameHarness>(options);
         harness->rules().playLifeRules = true;
+        harness->rules().playHitRules = true;
         miner = std::make_unique<ScriptedMiner>(*harness);
         acting().shopper = [this](test::ShopCounter& shop) {
             for (const std::string& wanted : shoppingList) {
-                const bool bought = wanted == "health" ? shop.refillHealth() : shop.buy(wanted);
-                if (bought && wanted != "health") purchases.push_back(wanted);
+                if (!(wanted == "health" ? shop.refillHealth() : shop.buy(wanted))) continue;
+                bought.push_back(wanted);
+                if (wanted != "health") purchases.push_back(wanted);
             }
             shoppingList.clear();
         };
@@ -125,6 +135,15 @@ protected:
         return names;
     }
     std::int32_t quest() { return world().progress.questIndex; }
+    // Whether Brannoc's forge lists the upgrade for the player as he is now.
+    bool forgeOffers(const std::string& upgrade) {
+        const auto forge = findShopDefinition("brannoc_forge");
+        if (!forge) return false;
+        for (const UpgradeGroup& row : shopStock(*forge, world().progress))
+            for (const auto& offered : row)
+                if (offered->name == upgrade) return world().progress.cash >= offered->tier(1).goldCost;
+        return false;
+    }
     static std::int32_t questNamed(const std::string& name) { return questIndexByName(name); }
     void report(const char* what) {
         const iVector2 at = miner->cell();
@@ -141,21 +160,55 @@ protected:
                 return static_cast<ActorObject*>(object);
         return nullptr;
     }
+    // A helper's failure: what the play was doing, what did not happen, and where.
+    ::testing::AssertionResult failed(const std::string& what) {
+        const iVector2 at = miner->cell();
+        return ::testing::AssertionFailure()
+               << stage << ": " << what << " (" << level() << " cell " << at.x << "," << at.y << ", cash "
+               << world().progress.cash << ", hp " << player().hitPoints << ", "
+               << harness->steps() / StepsPerSecond << " s)";
+    }
     // Talks to the townsperson until the talk (and the shop it may end in) is over.
-    bool talkTo(const std::string& name) {
+    ::testing::AssertionResult talkTo(const std::string& name) {
         ActorObject* person = actorNamed(name);
-        return person && miner->activate(person->id()) &&
-               harness->runUntil([&] { return !acting().conversationOpen(); }, 2.0f);
+        if (!person) return failed(name + " is not in the level");
+        if (!miner->activate(person->id())) return failed("no talk with " + name + " started");
+        if (!harness->runUntil([&] { return !acting().conversationOpen(); }, 2.0f))
+            return failed("the talk with " + name + " did not end");
+        return ::testing::AssertionSuccess();
     }
-    bool shopAt(const std::string& keeper, std::vector<std::string> wanted) {
+    // Buys what is wanted from the keeper's shop; fails when one of them was not bought.
+    ::testing::AssertionResult shopAt(const std::string& keeper, std::vector<std::string> wanted) {
         shoppingList = std::move(wanted);
-        return talkTo(keeper);
+        bought.clear();
+        const std::int32_t cash = world().progress.cash;
+        const std::vector<std::string> asked = shoppingList;
+        if (auto talked = talkTo(keeper); !talked) return talked;
+        moneySpent += cash - world().progress.cash;
+        for (const std::string& wanted : asked)
+            if (std::find(bought.begin(), bought.end(), wanted) == bought.end())
+                return failed(keeper + " did not sell " + wanted);
+        return ::testing::AssertionSuccess();
     }
-    bool sell() {
-        return talkTo("isolde") && harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 30.0f);
+    // Isolde buys the pack: the sale must start and bring money.
+    ::testing::AssertionResult sell() {
+        const std::int32_t cash = world().progress.cash;
+        if (world().progress.inventory.totalValue() == 0) return failed("nothing to sell");
+        if (auto talked = talkTo("isolde"); !talked) return talked;
+        if (!harness->runUntil([&] { return harness->simulator().saleRunning() || world().progress.cash > cash; }, 2.0f))
+            return failed("no sale started");
+        if (!harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 30.0f))
+            return failed("the sale did not end");
+        if (world().progress.cash <= cash) return failed("the sale brought no money");
+        moneyEarned += world().progress.cash - cash;
+        return ::testing::AssertionSuccess();
     }
-    bool heal() {
-        return player().hitPoints >= player().definition().hitPoints || shopAt("wenna", {"health"});
+    // Health bought back to full at Wenna's.
+    ::testing::AssertionResult heal() {
+        if (player().hitPoints >= player().definition().hitPoints) return ::testing::AssertionSuccess();
+        if (auto bought = shopAt("wenna", {"health"}); !bought) return bought;
+        if (player().hitPoints < player().definition().hitPoints) return failed("health not bought back to full");
+        return ::testing::AssertionSuccess();
     }
 
     // The lifts of the level, by the cell a player on one stands in.
@@ -204,29 +257,46 @@ protected:
     // where a lift is still in reach, until the lamp runs low; up by a lift, the ore sold to
     // Isolde and the miner's health refilled at Wenna's.
     void mineAndSell() {
+        std::int32_t dug = 0;
         for (const bool byTeleporter : {true, false}) {
             ActorObject* teleporter = actorNamed("town_teleporter");
             if (byTeleporter) {
                 if (!teleporter || !teleporter->visible) continue;
-                ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1"));
+                ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down by the teleporter").message();
             } else {
-                ASSERT_TRUE(miner->walkOutThrough("mine1"));
+                ASSERT_TRUE(miner->walkOutThrough("mine1")) << failed("no way down the hatch").message();
             }
             ASSERT_TRUE(miner->settle());
-            const std::uint32_t carried = world().progress.inventory.totalValue();
             const PersistentTileMap& grid = *world().level->tileMap;
-            ASSERT_TRUE(miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
-                                        [&] { return player().lightTime < LightForTheWayBack; }));
-            if (world().progress.inventory.totalValue() > carried) break;
+            const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
+                                                             [&] { return player().lightTime < LightForTheWayBack; });
+            if (!haul.survived) {
+                report("died in the mine");
+                ASSERT_TRUE(miner->waitForLevel("shalebury", 30.0f)) << failed("no respawn in the town").message();
+                ASSERT_TRUE(miner->settle());
+                return;
+            }
+            dug += haul.oresDug;
+            if (haul.oresDug > 0) break;
             // Nothing in reach: back up the way it came, or by a lift.
-            ASSERT_TRUE(byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift());
+            ASSERT_TRUE(byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift())
+                << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
         }
-        ASSERT_TRUE(rideALift()) << miner->cell().x << "," << miner->cell().y;
+        ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
+        ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
         ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(sell());
         ASSERT_TRUE(heal());
         report("mined and sold");
+    }
+    // Counts the crawlers alive now into the peak.
+    void countCrawlers() {
+        std::size_t alive = 0;
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->gameObjectDefinition().name == "mire_crawler" && static_cast<ActorObject*>(object)->isAlive())
+                ++alive;
+        crawlerPeak = std::max(crawlerPeak, alive);
     }
 
     ActorObject* sentinel() {
@@ -299,14 +369,27 @@ protected:
         return wayCounts && bestScore < LaserClearance ? x : best;
     }
     // One swing at the actor beside the miner (facing it) or, upwards, over it.
+    // A crawler the miner stands on is struck downwards.
     void swingAt(const ActorObject& target, bool upwards) {
-        const std::string towards = upwards                                                  ? "move_up"
-                                    : target.getPosition().x < player().getPosition().x ? "move_left"
-                                                                                         : "move_right";
+        const fpVector2 apart = target.getPosition() - player().getPosition();
+        const bool below = apart.y > TileSize / 4 && std::fabs(apart.x) < TileSize / 2;
+        const std::string towards = upwards ? "move_up" : below ? "move_down" : apart.x < 0.0f ? "move_left" : "move_right";
         miner->press(towards);
         miner->tap("attack");
         harness->runSteps(StepsPerSecond / 2);
         miner->release(towards);
+    }
+    // A quarter of a second's walk toward x, so that the crawlers are looked at again soon.
+    void stepToward(float x) {
+        const float offset = x - player().center().x;
+        if (std::fabs(offset) <= 6.0f) {
+            harness->runSteps(StepsPerSecond / 10);
+            return;
+        }
+        const std::string button = offset < 0.0f ? "move_left" : "move_right";
+        miner->press(button);
+        harness->runUntil([&] { return std::fabs(x - player().center().x) <= 6.0f; }, 0.25f);
+        miner->release(button);
     }
     ActorObject* nearestCrawler(float reach) {
         ActorObject* nearest = nullptr;
@@ -327,6 +410,7 @@ protected:
     // the game moves on to the dawn.
     void fightTheSentinel() {
         for (int turn = 0; turn < 2000 && level() == "sentinel_vault"; ++turn) {
+            countCrawlers();
             ActorObject* boss = sentinel();
             if (!boss || !player().isAlive()) {
                 harness->runSteps(StepsPerSecond / 4);
@@ -334,7 +418,7 @@ protected:
             }
             const float x = player().center().x;
             if (!boss->beamIds.empty() && laserDistance(*boss, x) < LaserClearance) {
-                miner->moveTo(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
+                stepToward(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
                 continue;
             }
             if (ActorObject* crawler = nearestCrawler(CrawlerReach)) {
@@ -348,7 +432,7 @@ protected:
                     for (const float side : {-GeneratorReach, GeneratorReach})
                         places.push_back(generator->getPosition().x + side);
                 const float place = safest(*boss, places);
-                if (std::fabs(x - place) > 6.0f) miner->moveTo(place);
+                stepToward(place);
                 ActorObject& generator = **std::min_element(generators.begin(), generators.end(), [&](auto* a, auto* b) {
                     return std::fabs(a->getPosition().x - place) < std::fabs(b->getPosition().x - place);
                 });
@@ -357,8 +441,10 @@ protected:
                 else
                     harness->runSteps(StepsPerSecond / 4);
             } else if (!boss->invulnerable) {
-                miner->moveTo(boss->getPosition().x);
-                swingAt(*boss, true);
+                if (std::fabs(boss->getPosition().x - x) > GeneratorReach)
+                    stepToward(boss->getPosition().x);
+                else
+                    swingAt(*boss, true);
             } else {
                 harness->runSteps(StepsPerSecond / 4);
             }
@@ -376,6 +462,14 @@ protected:
     std::unique_ptr<ScriptedMiner> miner;
     EventConnection levelsEntered;
     std::vector<std::string> shoppingList;
+    // What the last visit to a shop bought.
+    std::vector<std::string> bought;
+    // What the play is doing: named in a helper's failure.
+    std::string stage = "the start";
+    std::int32_t moneyEarned = 0;
+    std::int32_t moneySpent = 0;
+    // The most crawlers seen alive at once.
+    std::size_t crawlerPeak = 0;
     // What the play did, in order.
     std::vector<std::string> purchases;
     std::vector<std::string> levels;
@@ -390,15 +484,19 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_EQ(quest(), 0);
 
     // Crake's first talk completes the first quest.
+    stage = "the first talk";
     ASSERT_TRUE(talkTo("crake"));
     ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_first_descent"); }, 1.0f));
     report("talked to Crake");
 
     // Down the hatch: the entry room's ore is the first haul, and the lift at its foot the
     // way up. Isolde buys it; Brannoc sharpens the pick.
+    stage = "the first haul";
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
-    ASSERT_TRUE(miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; }));
+    const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
+    ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
+    ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
     report("mined the entry room");
     EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
     ASSERT_TRUE(rideALift());
@@ -412,10 +510,12 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
 
     // Mining for the drill, which Brannoc sells from the first experience level on; then the
     // savings and a full pack.
-    while (quest() < questNamed("q_glimmer")) {
+    stage = "mining for the drill and the savings";
+    for (int trip = 0; quest() < questNamed("q_glimmer"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForTheCave) << failed("the quests stand still").message();
         mineAndSell();
         if (HasFatalFailure()) return;
-        if (quest() == questNamed("q_buy_drill")) {
+        if (quest() == questNamed("q_buy_drill") && forgeOffers("drill_1")) {
             ASSERT_TRUE(shopAt("brannoc", {"drill_1"}));
         }
     }
@@ -423,6 +523,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
 
     // The cave, by the way at the top of the mine's entry room that the drill opens; its
     // hidden pocket is a later quest's. Back by the cave's way out and the mine's way up.
+    stage = "the cave";
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
@@ -438,6 +539,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     report("reported to Crake");
 
     // The pocket is the next quest; armour for what lies below.
+    stage = "the hidden pocket";
     ASSERT_EQ(quest(), questNamed("q_hidden_pocket"));
     ASSERT_TRUE(shopAt("brannoc", {"armor_1"}));
     ASSERT_TRUE(heal());
@@ -468,12 +570,12 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     report("found the pocket");
     ASSERT_TRUE(goToTheExitTo("mine1"));
     ASSERT_TRUE(goToTheExitTo("shalebury"));
-    ASSERT_TRUE(sell());
     ASSERT_TRUE(heal());
     report("back in the town");
 
     // The vault tube at the town's west wall, its pass owned, to the deep vault, and on to
     // the sentinel's vault.
+    stage = "the sentinel";
     ASSERT_TRUE(miner->moveTo(VaultTubeX));
     miner->tap("activate");
     ASSERT_TRUE(miner->waitForLevel("deepvault"));
@@ -520,10 +622,14 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
               (std::vector<std::string>{"shalebury", "deepvault", "sentinel_vault", "shalebury_end"}));
 
     const int seconds = harness->steps() / StepsPerSecond;
+    const std::size_t deaths = calls("UserInterface.showGameOver");
     std::printf("The sample game played from a fresh claim to its end scene in %d min %02d s of game time, "
-                "%zu levels entered, %zu deaths\n",
-                seconds / 60, seconds % 60, levels.size(), calls("UserInterface.showGameOver"));
+                "%zu levels entered, %zu deaths, $%d earned, $%d spent, at most %zu crawlers alive at once in "
+                "the sentinel's vault\n",
+                seconds / 60, seconds % 60, levels.size(), deaths, moneyEarned, moneySpent, crawlerPeak);
     RecordProperty("gameSeconds", seconds);
+    EXPECT_LE(deaths, MaxDeaths);
+    EXPECT_LE(crawlerPeak, MaxCrawlersInTheVault);
     const std::uint64_t hash = harness->stateHash();
     RecordProperty("stateHash", hex(hash));
     EXPECT_EQ(hex(hash), hex(GoldenHash)) << "see the top of this file for when and how to update it";
