@@ -12,6 +12,7 @@
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
 #include "game/definitions/QuestDefinition.h"
+#include "game/script/PlayContext.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
@@ -26,9 +27,11 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/OwnRules.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/RunStatistics.h"
+#include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedPlay.h"
-#include "tests/support/script/ScriptHarnessPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -81,17 +84,12 @@ protected:
         options.startLevel = "";
         options.loadSession = true;
         options.actingScreens = true;
-        options.ports = &test::withLevelScripts;
+        options.playContext = &playContext;
         harness = std::make_unique<GameHarness>(options);
-        harness->rules().playLifeRules = true;
+        ASSERT_TRUE(test::playsOwnRulesOnly(harness->simulator()));
         miner = std::make_unique<ScriptedMiner>(*harness);
-        acting().shopper = [this](test::ShopCounter& shop) {
-            for (const std::string& wanted : shoppingList) {
-                const bool bought = wanted == "health" ? shop.refillHealth() : shop.buy(wanted);
-                if (bought && wanted != "health") purchases.push_back(wanted);
-            }
-            shoppingList.clear();
-        };
+        screens = std::make_unique<test::ScreenPlayer>(*harness);
+        statistics = std::make_unique<test::RunStatistics>(*harness);
         levelsEntered = world().levelStarted.connect(this, [](SampleGameToTheEnd* test) {
             const std::string& level = test->world().level->name;
             if (test->levels.empty() || test->levels.back() != level) test->levels.push_back(level);
@@ -101,11 +99,13 @@ protected:
     }
     void TearDown() override {
         levelsEntered.release();
+        statistics.reset();
+        screens.reset();
         miner.reset();
         harness.reset();
     }
 
-    test::ActingUserInterface& acting() { return dynamic_cast<test::ActingUserInterface&>(harness->userInterface()); }
+    test::ActingUserInterface& acting() { return screens->screens(); }
     World& world() { return harness->world(); }
     ActorObject& player() { return miner->player(); }
     const std::string& level() { return world().level->name; }
@@ -141,21 +141,28 @@ protected:
                 return static_cast<ActorObject*>(object);
         return nullptr;
     }
-    // Talks to the townsperson until the talk (and the shop it may end in) is over.
+    // Talks to the townsperson and reads the talk through.
     bool talkTo(const std::string& name) {
         ActorObject* person = actorNamed(name);
         return person && miner->activate(person->id()) &&
-               harness->runUntil([&] { return !acting().conversationOpen(); }, 2.0f);
+               harness->runUntil([&] { return acting().conversationOpen(); }, 2.0f) && screens->readThrough();
     }
-    bool shopAt(const std::string& keeper, std::vector<std::string> wanted) {
-        shoppingList = std::move(wanted);
-        return talkTo(keeper);
+    // Talks to the shopkeeper, buys what is wanted at the shop the talk opens, and leaves.
+    bool shopAt(const std::string& keeper, const std::vector<std::string>& wanted) {
+        if (!talkTo(keeper) || !harness->runUntil([&] { return acting().shop() != nullptr; }, 1.0f)) return false;
+        for (const std::string& item : wanted) {
+            const auto answer = screens->buy(item);
+            if (answer == ShopCounter::Answer::Ask || answer == ShopCounter::Answer::BuyNow) {
+                if (item != "hp") purchases.push_back(item);
+            }
+        }
+        return screens->leaveShop();
     }
     bool sell() {
         return talkTo("isolde") && harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 30.0f);
     }
     bool heal() {
-        return player().hitPoints >= player().definition().hitPoints || shopAt("wenna", {"health"});
+        return player().hitPoints >= player().definition().hitPoints || shopAt("wenna", {"hp"});
     }
 
     // The lifts of the level, by the cell a player on one stands in.
@@ -328,6 +335,10 @@ protected:
     void fightTheSentinel() {
         for (int turn = 0; turn < 2000 && level() == "sentinel_vault"; ++turn) {
             ActorObject* boss = sentinel();
+            if (acting().gameOverShown() && !acting().gameOverContinued()) {
+                ASSERT_TRUE(screens->continueAfterGameOver());
+                continue;
+            }
             if (!boss || !player().isAlive()) {
                 harness->runSteps(StepsPerSecond / 4);
                 continue;
@@ -374,8 +385,9 @@ protected:
     test::ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
     std::unique_ptr<GameHarness> harness;
     std::unique_ptr<ScriptedMiner> miner;
+    std::unique_ptr<test::ScreenPlayer> screens;
+    std::unique_ptr<test::RunStatistics> statistics;
     EventConnection levelsEntered;
-    std::vector<std::string> shoppingList;
     // What the play did, in order.
     std::vector<std::string> purchases;
     std::vector<std::string> levels;
@@ -520,9 +532,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
               (std::vector<std::string>{"shalebury", "deepvault", "sentinel_vault", "shalebury_end"}));
 
     const int seconds = harness->steps() / StepsPerSecond;
-    std::printf("The sample game played from a fresh claim to its end scene in %d min %02d s of game time, "
-                "%zu levels entered, %zu deaths\n",
-                seconds / 60, seconds % 60, levels.size(), calls("UserInterface.showGameOver"));
+    std::printf("The sample game played from a fresh claim to its end scene: %s\n", statistics->summary().c_str());
     RecordProperty("gameSeconds", seconds);
     const std::uint64_t hash = harness->stateHash();
     RecordProperty("stateHash", hex(hash));
