@@ -71,6 +71,13 @@ constexpr float CrawlerReach = 90.0f;
 constexpr float GeneratorReach = 30.0f;
 // Trips into the mine before the cave's quest that show the quests stand still.
 constexpr int MaxTripsForTheCave = 20;
+// The fortune Crake's quest after the cave asks for, saved before the cave.
+constexpr std::int32_t FortuneCash = 300;
+// Trips after a death with nothing left that show the claim is stuck.
+constexpr int MaxTripsForThePick = 6;
+// Beside the mine's arrival, over the shaft no one survives falling down, and its foot.
+constexpr float ShaftX = 980.0f;
+const iVector2 ShaftFoot{24, 22};
 // The deaths a careful player may suffer on the whole way.
 constexpr std::size_t MaxDeaths = 5;
 // The most crawlers alive at once in the sentinel's vault: its hatch stays shut while six
@@ -202,11 +209,13 @@ protected:
         if (world().progress.cash <= cash) return failed("the sale brought no money");
         return ::testing::AssertionSuccess();
     }
-    // Health bought back to full at Wenna's.
+    // Health bought at Wenna's, back to full or as far as the cash goes.
     ::testing::AssertionResult heal() {
-        if (player().hitPoints >= player().definition().hitPoints) return ::testing::AssertionSuccess();
+        const float before = player().hitPoints;
+        if (before >= player().definition().hitPoints || world().progress.cash < CashPerHitPoint)
+            return ::testing::AssertionSuccess();
         if (auto bought = shopAt("wenna", {"hp"}); !bought) return bought;
-        if (player().hitPoints < player().definition().hitPoints) return failed("health not bought back to full");
+        if (!(player().hitPoints > before)) return failed("no health bought");
         return ::testing::AssertionSuccess();
     }
 
@@ -273,8 +282,7 @@ protected:
                 report("died in the mine");
                 ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
                 ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
-                ASSERT_TRUE(miner->waitForLevel("shalebury", 30.0f)) << failed("no respawn in the town").message();
-                ASSERT_TRUE(miner->settle());
+                ASSERT_TRUE(wakeInTheTown());
                 return;
             }
             dug += haul.oresDug;
@@ -290,6 +298,14 @@ protected:
         ASSERT_TRUE(sell());
         ASSERT_TRUE(heal());
         report("mined and sold");
+    }
+    // After a game over: the respawn in the town, and the talk of the death read through.
+    ::testing::AssertionResult wakeInTheTown() {
+        if (!miner->waitForLevel("shalebury", 30.0f)) return failed("no respawn in the town");
+        if (harness->runUntil([&] { return acting().conversationOpen(); }, 2.0f) && !screens->readThrough())
+            return failed("the talk of the death did not end");
+        if (!miner->settle()) return failed("the miner does not stand in the town");
+        return ::testing::AssertionSuccess();
     }
     ActorObject* sentinel() {
         const Entity* boss = world().findEntity(world().bossId);
@@ -501,7 +517,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     // Mining for the drill, which Brannoc sells from the first experience level on; then the
     // savings and a full pack.
     stage = "mining for the drill and the savings";
-    for (int trip = 0; quest() < questNamed("q_glimmer"); ++trip) {
+    for (int trip = 0; quest() < questNamed("q_glimmer") || world().progress.cash < FortuneCash; ++trip) {
         ASSERT_LT(trip, MaxTripsForTheCave) << failed("the quests stand still").message();
         mineAndSell();
         if (HasFatalFailure()) return;
@@ -523,7 +539,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(goToTheExitTo("shalebury"));
     ASSERT_EQ(quest(), questNamed("q_report_to_crake"));
     // The savings are the fortune his next quest asks for: it is passed at once.
-    ASSERT_GE(world().progress.cash, 300);
+    ASSERT_GE(world().progress.cash, FortuneCash);
     ASSERT_TRUE(talkTo("crake"));
     ASSERT_TRUE(harness->runUntil([&] { return quest() > questNamed("q_report_to_crake"); }, 1.0f));
     report("reported to Crake");
@@ -626,6 +642,73 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     const std::uint64_t hash = harness->stateHash();
     RecordProperty("stateHash", hex(hash));
     EXPECT_EQ(hex(hash), hex(GoldenHash)) << "see the top of this file for when and how to update it";
+}
+
+// The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
+// the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in the
+// town with no cash, no ore, and the health, lamp and single ladder of a respawn, the miner earns
+// its way to the purchase the quests ask for next (Brannoc's sharpened pick) by play alone.
+TEST_F(SampleGameToTheEnd, AClaimLeftWithNothingAfterADeathEarnsItsNextPurchase) {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+    ASSERT_TRUE(miner->settle());
+    stage = "the first haul";
+    ASSERT_TRUE(talkTo("crake"));
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
+    ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
+    ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
+
+    // Up by the lift, down the hatch with the pack unsold, and off the arrival's edge into
+    // the shaft.
+    stage = "the fall";
+    ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    // Out of the hole the arrival's ore left, onto the rock beside it.
+    ASSERT_TRUE(miner->goTo({{20, 2}})) << failed("no way out of the arrival's hole").message();
+    miner->moveTo(ShaftX);
+    ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 10.0f)) << failed("no fatal fall").message();
+    ASSERT_TRUE(screens->continueAfterGameOver());
+    ASSERT_TRUE(wakeInTheTown());
+    report("respawned with nothing");
+    ASSERT_EQ(world().progress.cash, 0);
+    ASSERT_EQ(world().progress.inventory.totalValue(), 0u);
+    // A respawn wakes the miner with little health, a full lamp and the one ladder it gives.
+    ASSERT_LE(player().hitPoints, 2.0f);
+    ASSERT_EQ(player().lightTime, player().definition().lightTime);
+    ASSERT_EQ(itemCount("ladder", world().progress.items), 1);
+    ASSERT_EQ(quest(), questNamed("q_sell_to_isolde"));
+
+    // The pack lies at the foot of the shaft, one cell of dirt beside the old lift's chamber:
+    // down by the town's teleporter to the lift, through the dirt, and the pack picked up.
+    stage = "the pack left in the shaft";
+    ActorObject* teleporter = actorNamed("town_teleporter");
+    ASSERT_TRUE(teleporter && teleporter->visible) << failed("no teleporter to the lift").message();
+    ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down").message();
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(miner->goTo({ShaftFoot})) << failed("no way to the foot of the shaft").message();
+    ASSERT_TRUE(harness->runUntil([&] { return world().progress.inventory.totalValue() > 0; }, 5.0f))
+        << failed("the pack was not picked up").message();
+    harness->runSteps(StepsPerSecond);
+    ASSERT_TRUE(rideALift()) << failed("no way back to the lift").message();
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(sell());
+    report("the pack sold");
+
+    stage = "earning the sharpened pick";
+    for (int trip = 0; !forgeOffers("pickaxe_pre"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForThePick) << failed("no way back to the next purchase").message();
+        mineAndSell();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(shopAt("brannoc", {"pickaxe_pre"}));
+    EXPECT_EQ(quest(), questNamed("q_buy_drill"));
+    report("sharpened again");
+    std::printf("A claim left with nothing after a death earned its next purchase: %s\n",
+                statistics->summary().c_str());
+    EXPECT_EQ(statistics->deaths(), 1) << "only the fall the scenario asks for";
 }
 
 } // namespace
