@@ -4,9 +4,14 @@
 // quests in their order, finds the cave and its hidden pocket, rides the vault tube to the
 // deep vault, beats the sentinel and sees the dawn over Shalebury.
 //
+// The game plays by its own rules and screens; the stand-ins are the presses and the clock.
+// A second scenario shows that a claim left with nothing after a death gets going again.
+//
 // The miner decides on the World only (the quest, the money, the tiles, where things are),
 // never on the clock, so the game plays the same way every time and ends in one golden
-// state. The golden value changes when the sample data or the game's behaviour changes;
+// state. It reads more than a player sees: the cells and ore of the whole mine, dark or
+// not, and which cells are loose rock or too hard for its pick; where every lift stands,
+// found or not; the sentinel's aim before its laser shows; whether a sale's tally runs. The golden value changes when the sample data or the game's behaviour changes;
 // after checking that the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='SampleGameToTheEnd.*'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
@@ -140,8 +145,8 @@ protected:
         return names;
     }
     std::int32_t quest() { return world().progress.questIndex; }
-    // Whether Brannoc's forge lists the upgrade for the player as he is now.
-    bool forgeOffers(const std::string& upgrade) {
+    // Whether Brannoc's forge lists the upgrade for the player as he is now, and he can pay for it.
+    bool affordableAtTheForge(const std::string& upgrade) {
         const auto forge = findShopDefinition("brannoc_forge");
         if (!forge) return false;
         for (const UpgradeGroup& row : shopStock(*forge, world().progress))
@@ -521,7 +526,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
         ASSERT_LT(trip, MaxTripsForTheCave) << failed("the quests stand still").message();
         mineAndSell();
         if (HasFatalFailure()) return;
-        if (quest() == questNamed("q_buy_drill") && forgeOffers("drill_1")) {
+        if (quest() == questNamed("q_buy_drill") && affordableAtTheForge("drill_1")) {
             ASSERT_TRUE(shopAt("brannoc", {"drill_1"}));
         }
     }
@@ -698,7 +703,7 @@ TEST_F(SampleGameToTheEnd, AClaimLeftWithNothingAfterADeathEarnsItsNextPurchase)
     report("the pack sold");
 
     stage = "earning the sharpened pick";
-    for (int trip = 0; !forgeOffers("pickaxe_pre"); ++trip) {
+    for (int trip = 0; !affordableAtTheForge("pickaxe_pre"); ++trip) {
         ASSERT_LT(trip, MaxTripsForThePick) << failed("no way back to the next purchase").message();
         mineAndSell();
         if (HasFatalFailure()) return;
