@@ -25,6 +25,9 @@ constexpr const char* Down = "menu_down";
 constexpr const char* Left = "menu_left";
 constexpr const char* Right = "menu_right";
 constexpr const char* Pause = "pause";
+constexpr const char* Inventory = "inventory";
+constexpr const char* Discard = "discard";
+constexpr std::int32_t InventorySlots = 9;
 
 std::size_t shownBytes(const std::string& textId) {
     return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(textId).size() : textId.size();
@@ -58,6 +61,7 @@ ActingUserInterface::~ActingUserInterface() = default;
 bool ActingUserInterface::handleInput(InputState& input) {
     RecordingUserInterface::handleInput(input);
     if (m_gameOver) return gameOverInput(input);
+    if (!m_pauseOpen && !m_talk && !m_shop && inventoryInput(input)) return true;
     if (m_pauseOpen) {
         if (input.wasPressed(Pause) || input.wasPressed(Cancel)) m_pauseClosing = true;
         return true;
@@ -69,6 +73,34 @@ bool ActingUserInterface::handleInput(InputState& input) {
     if (m_talk) return talkInput(input);
     if (m_shop) return shopInput(input);
     return takesInput;
+}
+
+bool ActingUserInterface::inventoryInput(InputState& input) {
+    const ActorObject* player = m_world.player();
+    if (player && player->busyFlags != 0) {
+        if (m_slot != -1) m_rememberedSlot = std::exchange(m_slot, -1);
+        return false;
+    }
+    const std::int32_t slots = std::min(std::max(m_world.progress.inventory.capacity, 1), InventorySlots);
+    if (m_slot == -1) {
+        if (!input.wasPressed(Inventory)) return false;
+        m_slot = m_rememberedSlot >= 0 && m_rememberedSlot < slots ? m_rememberedSlot : 0;
+        return true;
+    }
+    if (input.wasPressed(Cancel) || input.wasPressed(Inventory) || input.wasPressed(Pause)) {
+        m_rememberedSlot = std::exchange(m_slot, -1);
+    } else if (input.wasPressed(Left)) {
+        m_slot = (m_slot + slots - 1) % slots;
+    } else if (input.wasPressed(Right)) {
+        m_slot = (m_slot + 1) % slots;
+    } else if (input.wasPressed(Discard)) {
+        const std::vector<InventorySlot>& stacks = m_world.progress.inventory.slots;
+        if (m_slot < std::int32_t(stacks.size()) && stacks[std::size_t(m_slot)].count != 0)
+            m_world.discardRequested.fire(m_slot);
+        else
+            m_rememberedSlot = std::exchange(m_slot, -1);
+    }
+    return true;
 }
 
 bool ActingUserInterface::talkInput(InputState& input) {

@@ -19,6 +19,10 @@
 // - the game-over screen takes every press; from 0.8 s on it drops an open talk or shop,
 //   the first accept shows its box and a second one from 1.5 s on closes it; its closed
 //   list fires in the update after;
+// - "inventory" selects a slot of the inventory bar (the one left last), which holds the
+//   game; left and right move along the slots the pouch has (at most 9), "discard" asks to
+//   throw the selected stack away, and cancel, "inventory" or "pause" close it; a busy
+//   player closes it;
 // - "pause" opens the pause menu, which holds the game, and "pause" or cancel closes it.
 //
 // While a talk or the shop is open the player is held, and the world counts as behind a
@@ -60,6 +64,7 @@ public:
     bool conversationOpen() const override { return m_talk != nullptr; }
     bool shopOpen() const override { return m_shop != nullptr || m_shopFollows; }
     bool pauseScreenOpen() const override { return pauseScreen || m_pauseOpen; }
+    bool inventorySlotSelected() const override { return slotSelected || m_slot != -1; }
     EventList<>& showGameOver(std::int32_t lostCash) override;
 
     // What a player sees of the open screens.
@@ -96,6 +101,7 @@ private:
         bool closedFired = false;
     };
 
+    bool inventoryInput(InputState& input);
     bool talkInput(InputState& input);
     bool shopInput(InputState& input);
     bool gameOverInput(InputState& input);
@@ -119,6 +125,8 @@ private:
     bool m_shopFollows = false;
     bool m_shopCancelled = false;
     std::unique_ptr<GameOver> m_gameOver;
+    std::int32_t m_slot = -1;
+    std::int32_t m_rememberedSlot = -1;
     bool m_pauseOpen = false;
     bool m_pauseClosing = false;
     std::int64_t m_cashSpent = 0;

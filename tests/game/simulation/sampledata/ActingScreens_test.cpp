@@ -202,5 +202,28 @@ TEST_F(ActingScreensTest, ThePauseMenuHoldsTheGameUntilClosed) {
     EXPECT_GT(world().stepCounter, step);
 }
 
+TEST_F(ActingScreensTest, ASelectedInventorySlotHoldsTheGameAndAsksToDiscardItsStack) {
+    ASSERT_EQ(world().progress.inventory.add("ore_00", 1), 0);
+    std::vector<std::int32_t> discarded;
+    EventConnection discarding = world().discardRequested.connect(
+        &discarded, [](std::vector<std::int32_t>* slots, std::int32_t slot) { slots->push_back(slot); });
+    player->tap("inventory");
+    ASSERT_TRUE(harness->game().isPaused());
+    const std::int32_t step = world().stepCounter;
+    player->tap("discard");
+    EXPECT_EQ(discarded, std::vector<std::int32_t>{0});
+    EXPECT_EQ(world().stepCounter, step);
+    // An empty slot closes the selection instead.
+    player->tap("menu_right");
+    player->tap("discard");
+    EXPECT_EQ(discarded, std::vector<std::int32_t>{0});
+    EXPECT_FALSE(harness->game().isPaused());
+    // Opened again on the slot left last, and closed by "pause" without opening the pause menu.
+    player->tap("inventory");
+    ASSERT_TRUE(harness->game().isPaused());
+    player->tap("pause");
+    EXPECT_FALSE(harness->game().isPaused());
+}
+
 } // namespace
 } // namespace zor::test
