@@ -81,6 +81,10 @@ GameObjectSimulator::GameObjectSimulator(Simulator& owner, World& world, UserInt
     m_connections.push_back(world.levelStarted.connect(this, &GameObjectSimulator::onNewLevel));
 }
 
+std::vector<std::type_index> GameObjectSimulator::ruleTypes() const {
+    return {typeid(*m_actorSteps), typeid(*m_physicsSteps), typeid(*m_hitRules), typeid(*m_lifeRules)};
+}
+
 GameObjectSimulator::~GameObjectSimulator() {
     m_connections.clear();
     m_enemySimulator->setPhysics(nullptr);

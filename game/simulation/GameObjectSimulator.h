@@ -31,6 +31,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +103,8 @@ public:
     GameObjectSimulator(Simulator& owner, World& world, UserInterface& userInterface, ObjectRules rules);
     ~GameObjectSimulator();
     GameObjectSimulator(const GameObjectSimulator&) = delete;
+    // The types of its rules, in the order of ObjectRules.
+    std::vector<std::type_index> ruleTypes() const;
     GameObjectSimulator& operator=(const GameObjectSimulator&) = delete;
 
     // Reads the section "Game" once; later changes of those settings are not followed.

@@ -22,4 +22,11 @@ SimulationRules ownSimulationRules() {
     return rules;
 }
 
+std::vector<std::type_index> ruleTypes(const SimulationRules& rules) {
+    return {typeid(*rules.gameRules),          typeid(*rules.quests),
+            typeid(*rules.persistence),        typeid(*rules.objects.actorSteps),
+            typeid(*rules.objects.physicsSteps), typeid(*rules.objects.hitRules),
+            typeid(*rules.objects.lifeRules)};
+}
+
 } // namespace zor

@@ -12,6 +12,8 @@
 #include "game/simulation/rules/ObjectLifeRules.h"
 
 #include <memory>
+#include <typeindex>
+#include <vector>
 
 namespace zor {
 
@@ -33,5 +35,9 @@ struct SimulationRules {
 // ActorMovement, ObjectPhysics, TileHitRules, ObjectLife, PlayRules, TrackedQuests and the
 // save slot's persistence, which writes its files on a save writer thread.
 SimulationRules ownSimulationRules();
+
+// The types of the rule objects in the order of the members, the object rules' last: what
+// a check of which rules a game plays by compares (Simulator::ruleTypes).
+std::vector<std::type_index> ruleTypes(const SimulationRules& rules);
 
 } // namespace zor

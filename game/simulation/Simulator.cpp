@@ -60,6 +60,12 @@ Simulator::Simulator(World& world, UserInterface& userInterface, SystemComponent
     m_gameObjects->readSettings();
 }
 
+std::vector<std::type_index> Simulator::ruleTypes() const {
+    std::vector<std::type_index> types = {typeid(*m_rules), typeid(*m_quests), typeid(*m_persistence)};
+    for (const std::type_index& type : m_gameObjects->ruleTypes()) types.push_back(type);
+    return types;
+}
+
 Simulator::~Simulator() {
     m_connections.clear();
 }

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace zor {
@@ -147,6 +148,8 @@ public:
     GameAudio& audio() { return m_audio; }
     ScriptSimulator& scriptSimulator() { return *m_scriptSimulator; }
     GameObjectSimulator& gameObjects() { return *m_gameObjects; }
+    // The types of the rules it plays by, in the order of SimulationRules (ruleTypes there).
+    std::vector<std::type_index> ruleTypes() const;
     MainThreadWork& mainThreadWork() { return m_mainThreadWork; }
     // Null without system components (tests, tools).
     GameSession* session() const;

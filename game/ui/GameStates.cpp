@@ -7,6 +7,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/StateMachine.h"
 #include "game/definitions/TextureDefinition.h"
+#include "game/script/LevelScriptPorts.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/StateRequests.h"
 #include "game/simulation/ports/GamePorts.h"
@@ -63,9 +64,7 @@ void registerGameFactories() {
     // The physics' debug switches, offered before the first level exists.
     physicsDebugSwitches();
     installShapePairTests();
-    const GamePorts& ports = *programGamePorts();
-    ports.registerLogicNodeTypes();
-    ports.registerActionNodeTypes();
+    registerLevelScriptNodeTypes();
     MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
     MenuItemFactoryRegistry::instance().addType<InventorySlotMenuItem>("inventoryslot");
     // The load-all job, posted later, fills the world's patch library tables.

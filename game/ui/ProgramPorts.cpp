@@ -1,11 +1,6 @@
 #include "game/ui/ProgramPorts.h"
 
 #include "game/presentation/Audiolizer.h"
-#include "game/script/EventNodes.h"
-#include "game/script/LevelScriptSimulator.h"
-#include "game/script/LogicNodes.h"
-#include "game/script/ProgressActions.h"
-#include "game/script/WorldAndActorNodeTypes.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/presentation/Visualizer.h"
@@ -37,17 +32,5 @@ std::shared_ptr<AudiolizerPort> ProgramPorts::makeAudiolizer(World& world, GameA
     return std::make_shared<presentation::Audiolizer>(world, audio);
 }
 
-std::unique_ptr<ScriptSimulator> ProgramPorts::makeScriptSimulator(SystemComponents* components, Simulator& simulator,
-                                                                 World& world) const {
-    return std::make_unique<LevelScriptSimulator>(components, simulator, world);
-}
-
-void ProgramPorts::registerLogicNodeTypes() const { registerLogicScriptNodes(); }
-
-void ProgramPorts::registerActionNodeTypes() const {
-    registerEventScriptNodes();
-    registerProgressActionNodes();
-    registerWorldAndActorNodeTypes();
-}
 
 } // namespace zor

@@ -1,6 +1,6 @@
 #pragma once
-// The program's ports: what the game's presentation, scripts and interface bring, over the
-// defaults of GamePorts for the rest.
+// The program's ports: what the game's presentation and interface bring, over the defaults of
+// GamePorts for the rest; the level scripts join them in the play context (PlayContext.h).
 
 #include "game/simulation/ports/ForwardingPorts.h"
 
@@ -15,10 +15,6 @@ public:
     std::shared_ptr<VisualizerPort> makeVisualizer(SystemComponents* components, IngameGraphics* graphics,
                                                World& world) const override;
     std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const override;
-    std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,
-                                                         World& world) const override;
-    void registerLogicNodeTypes() const override;
-    void registerActionNodeTypes() const override;
 };
 
 } // namespace zor

@@ -31,8 +31,6 @@ public:
                                                          World& world) const override {
         return m_inner->makeScriptSimulator(components, simulator, world);
     }
-    void registerLogicNodeTypes() const override { m_inner->registerLogicNodeTypes(); }
-    void registerActionNodeTypes() const override { m_inner->registerActionNodeTypes(); }
 
 protected:
     const GamePorts& inner() const { return *m_inner; }

@@ -38,10 +38,6 @@ public:
     virtual std::shared_ptr<AudiolizerPort> makeAudiolizer(World& world, GameAudio& audio) const;
     virtual std::unique_ptr<ScriptSimulator> makeScriptSimulator(SystemComponents* components, Simulator& simulator,
                                                                  World& world) const;
-
-    // The script node types, registered once at start-up: the logic ones, then the actions.
-    virtual void registerLogicNodeTypes() const {}
-    virtual void registerActionNodeTypes() const {}
 };
 
 // The factory the program's in-game state uses; replaced by whoever brings real ports.

@@ -2,6 +2,7 @@
 
 #include "game/definitions/LoadAllDefinitions.h"
 #include "game/presentation/IngameGraphics.h"
+#include "game/script/PlayContext.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/PlayStart.h"
@@ -90,10 +91,9 @@ void Ingame::postLoads() {
     for (const std::string& set : preloadSpriteSets())
         if (!managers->find(set)) worker.post([managers, set] { managers->get(set); });
 
-    GameContext context;
+    GameContext context = playContext(programGamePorts());
     context.components = &m_components;
     context.graphics = m_slot->graphics.get();
-    context.ports = programGamePorts();
     context.workerQueue = &worker;
     context.mainQueue = app.pumpedQueue.get();
     // Drawn and taken here: the program's generator and the settings belong to the main

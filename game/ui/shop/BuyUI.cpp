@@ -13,11 +13,8 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
 #include "Framework/menu/MenuSprites.h"
-#include "Framework/store/AchievementStore.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ShopDefinition.h"
-#include "game/definitions/UpgradeDefinition.h"
-#include "game/simulation/rules/ShopStock.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/widgets/MenuScreens.h"
@@ -25,7 +22,6 @@
 #include "game/ui/shop/HpEntry.h"
 #include "game/ui/shop/UpgradeEntry.h"
 #include "game/world/World.h"
-#include "game/world/entity/ActorObject.h"
 
 namespace zor {
 namespace {
@@ -49,6 +45,7 @@ BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameCon
              ScreenMessages& messages)
     : AbstractMenu(spriteManager, gameContext, Layout, lastViewport()),
       m_world(&world),
+      m_counter(shop, world),
       m_spriteManager(&spriteManager),
       m_shopkeeper(shop.character),
       m_accordion(findScreenItem<AccordionMenuItem>(root(), Layout, "accordion_items")),
@@ -59,10 +56,7 @@ BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameCon
                      findScreenItem<LabelMenuItem>(root(), Layout, "label_orbs")};
 
     // A layout without its list shows the shopkeeper alone.
-    if (m_accordion) {
-        if (shop.restockHealth) addEntry(std::make_unique<HpEntry>(gameContext, spriteManager, world));
-        addUpgradeEntries(shop);
-    }
+    if (m_accordion) addEntries();
 
     m_talkBox = std::make_unique<UpperTalkUI>(spriteManager, gameContext);
     m_talkBox->setSpeaker(m_shopkeeper, false, true);
@@ -93,9 +87,13 @@ BuyUI::~BuyUI() {
     dropConfirmation();
 }
 
-void BuyUI::addUpgradeEntries(const ShopDefinition& shop) {
-    for (UpgradeGroup& group : shopStock(shop, m_world->progress))
-        addEntry(std::make_unique<UpgradeEntry>(std::move(group), gameContext(), *m_spriteManager, *m_world));
+void BuyUI::addEntries() {
+    for (const std::shared_ptr<ShopItem>& item : m_counter.items()) {
+        if (auto refill = std::dynamic_pointer_cast<HealthRefillItem>(item))
+            addEntry(std::make_unique<HpEntry>(refill, gameContext(), *m_spriteManager, *m_world));
+        else if (auto group = std::dynamic_pointer_cast<UpgradeGroupItem>(item))
+            addEntry(std::make_unique<UpgradeEntry>(group, gameContext(), *m_spriteManager, *m_world));
+    }
 }
 
 void BuyUI::addEntry(std::unique_ptr<CommonBuyUIEntry> entry) {
@@ -243,16 +241,12 @@ void BuyUI::refuse(const char* linePrefix) {
 void BuyUI::tryBuy() {
     CommonBuyUIEntry* entry = selectedEntry();
     if (!entry) return;
-    if (entry->isMaxed()) {
-        refuse("buy_failed_full_");
-    } else if (entry->isLocked()) {
-        refuse("buy_failed_locked_");
-    } else if (!entry->canAfford()) {
-        refuse("buy_failed_too_expensive_");
-    } else if (entry->isConsumable()) {
-        buySelected();
-    } else {
-        ask(*entry);
+    switch (ShopCounter::tryBuy(entry->item())) {
+    case ShopCounter::Answer::Full: refuse("buy_failed_full_"); break;
+    case ShopCounter::Answer::Locked: refuse("buy_failed_locked_"); break;
+    case ShopCounter::Answer::TooExpensive: refuse("buy_failed_too_expensive_"); break;
+    case ShopCounter::Answer::BuyNow: buySelected(); break;
+    case ShopCounter::Answer::Ask: ask(*entry); break;
     }
 }
 
@@ -277,37 +271,14 @@ void BuyUI::buySelected() {
     CommonBuyUIEntry* entry = selectedEntry();
     if (!entry) return;
     m_confirmationDone = true;
-    m_boughtSomething = true;
-    entry->buy();
+    m_counter.buy(entry->item());
     playMenuCue(CueBought);
-    // The game re-applies upgrades by item name, never by the shown title.
-    m_world->itemGained.fire(entry->getItemName());
     showDescription();
     for (CommonBuyUIEntry* each : m_entries) each->refresh();
-    if (entry->isConsumable()) {
-        selectToolOf(*entry);
-        return;
-    }
-    if (!entry->isMaxed()) {
-        if (m_glowEntry) m_glowEntry->layoutSprite().setColor(1.0f, 1.0f, 1.0f, 1.0f);
-        m_glowTime = 0.0f;
-        m_glowEntry = entry;
-    }
-    const std::string counter = "cntr_buy_from_" + speakerName();
-    if (hasAchievementCounter(counter)) updateAchievementCounter(1, false, counter);
-}
-
-void BuyUI::selectToolOf(const CommonBuyUIEntry& entry) {
-    ActorObject* player = m_world->player();
-    if (!player) return;
-    const std::vector<ActorDefinition::Tool>& tools = player->definition().tools;
-    const std::string item = entry.getItemName();
-    for (std::size_t i = 0; i < tools.size(); ++i) {
-        if (tools[i].countedUpgrade == item) {
-            player->toolIndex = static_cast<std::int32_t>(i);
-            return;
-        }
-    }
+    if (entry->isConsumable() || entry->isMaxed()) return;
+    if (m_glowEntry) m_glowEntry->layoutSprite().setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    m_glowTime = 0.0f;
+    m_glowEntry = entry;
 }
 
 void BuyUI::close() {
@@ -320,7 +291,7 @@ void BuyUI::onOutroFinished() {
     const DeletionWatch::Witness alive = deletionWatch().witness();
     AbstractMenu::onOutroFinished();
     if (alive.deleted()) return;
-    if (m_boughtSomething) m_world->saveRequested.fire();
+    m_counter.leave();
     // Last: the owner may delete the screen from here.
     closedEvent.fire();
 }

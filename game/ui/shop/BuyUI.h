@@ -8,8 +8,9 @@
 // opens as its talk closes, often while the player still hurries that talk.
 //
 // One row is selected at all times while there are rows; a shop left without rows selects
-// nothing, accepts nothing and still closes. Closing after a purchase asks the game to
-// save before the screen reports itself closed.
+// nothing, accepts nothing and still closes. The rows' purchases go through the shop's
+// counter (ShopCounter.h), which asks the game to save when the screen's outro has ended
+// after a purchase, before the screen reports itself closed.
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Framework/core/events/EventList.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/simulation/rules/ShopCounter.h"
 #include "game/ui/shop/ValueCounterLabel.h"
 #include "game/ui/widgets/AcceptGuard.h"
 
@@ -53,9 +55,9 @@ public:
     void close() override;
 
     // Refuses with the shopkeeper's line (maxed, locked, too expensive, in that order), buys
-    // a consumable at once, or asks before buying anything else.
+    // a consumable at once, or asks before buying anything else (ShopCounter::tryBuy).
     void tryBuy();
-    // Pays for the selected row, tells the game and refreshes every row.
+    // Buys the selected row at the counter and refreshes every row.
     void buySelected();
 
     const std::vector<CommonBuyUIEntry*>& entries() const { return m_entries; }
@@ -79,7 +81,7 @@ protected:
 
 private:
     void addEntry(std::unique_ptr<CommonBuyUIEntry> entry);
-    void addUpgradeEntries(const ShopDefinition& shop);
+    void addEntries();
     void createPageDots();
     void showNewGlow();
     void onEntrySelected(AbstractInlinedMenu* menu);
@@ -90,10 +92,10 @@ private:
     void refuse(const char* linePrefix);
     void ask(CommonBuyUIEntry& entry);
     void dropConfirmation();
-    void selectToolOf(const CommonBuyUIEntry& entry);
     void updateGlow(float step);
 
     World* m_world;
+    ShopCounter m_counter;
     ISpriteManager* m_spriteManager;
     std::string m_shopkeeper;
     std::vector<EventConnection> m_connections;
@@ -108,7 +110,6 @@ private:
     std::unique_ptr<ConfirmationMenu> m_confirmation;
     std::vector<EventConnection> m_confirmationConnections;
     bool m_confirmationDone = false;
-    bool m_boughtSomething = false;
     std::string m_lastDescription;
     ValueCounterLabel m_cashCounter;
     ValueCounterLabel m_orbsCounter;

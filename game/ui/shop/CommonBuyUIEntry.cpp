@@ -9,7 +9,6 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/ui/widgets/MenuScreens.h"
-#include "game/world/World.h"
 
 namespace zor {
 namespace {
@@ -24,10 +23,10 @@ void setText(LabelMenuItem* label, const std::string& text) {
 
 } // namespace
 
-CommonBuyUIEntry::CommonBuyUIEntry(const std::string& iconReference, SystemComponents& gameContext,
-                                   ISpriteManager& spriteManager, World& world)
+CommonBuyUIEntry::CommonBuyUIEntry(std::shared_ptr<ShopItem> item, SystemComponents& gameContext,
+                                   ISpriteManager& spriteManager)
     : AbstractInlinedMenu(spriteManager, gameContext, Layout),
-      m_world(&world),
+      m_item(std::move(item)),
       m_name(findScreenItem<LabelMenuItem>(root(), Layout, "label_item_name")),
       m_percentage(findScreenItem<LabelMenuItem>(root(), Layout, "label_item_percentage")),
       m_col1(findScreenItem<LabelMenuItem>(root(), Layout, "label_col1")),
@@ -38,13 +37,13 @@ CommonBuyUIEntry::CommonBuyUIEntry(const std::string& iconReference, SystemCompo
       m_bgGreen(findScreenItem<AbstractMenuItem>(root(), Layout, "label_bg_green")),
       m_bgBrown(findScreenItem<AbstractMenuItem>(root(), Layout, "label_bg_brown")),
       m_locked(findScreenItem<AbstractMenuItem>(root(), Layout, "label_locked")),
-      m_details(findScreenItem<AbstractMenuItem>(root(), Layout, "label_item_details")) {
-    setIcon(iconReference);
-}
+      m_details(findScreenItem<AbstractMenuItem>(root(), Layout, "label_item_details")) {}
 
 CommonBuyUIEntry::~CommonBuyUIEntry() = default;
 
 void CommonBuyUIEntry::setIcon(const std::string& reference) {
+    if (reference == m_iconReference) return;
+    m_iconReference = reference;
     if (reference.empty()) {
         m_icon.reset();
         return;
@@ -57,12 +56,8 @@ void CommonBuyUIEntry::setIcon(const std::string& reference) {
     }
 }
 
-bool CommonBuyUIEntry::canAfford() const {
-    const BuyCost cost = getCost();
-    return m_world->progress.cash >= cost.cash && m_world->progress.orbs >= cost.orbs;
-}
-
 void CommonBuyUIEntry::refresh() {
+    setIcon(getIconReference());
     const bool locked = isLocked();
     const bool maxed = isMaxed();
     const bool consumable = isConsumable();

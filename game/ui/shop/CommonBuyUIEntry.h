@@ -1,20 +1,22 @@
 #pragma once
 // One row of the shop list, an inlined menu over the layout "menu_item_bar": icon, title,
 // price columns (with their currency frames), owned amount, and the backgrounds that show
-// it selected, refused, maxed or locked. Derived entries say what they sell; the shop asks
-// only through these operations. Every layout item may be missing: its feature is off.
+// it selected, refused, maxed or locked. The row's item (ShopCounter.h) says what it sells
+// and what it costs; derived entries say how it reads. Every layout item may be missing:
+// its feature is off.
 
 #include <string>
 
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/AbstractInlinedMenu.h"
-#include "game/ui/shop/BuyCost.h"
+#include "game/simulation/rules/ShopCounter.h"
+
+#include <memory>
 
 namespace zor {
 
 class AbstractMenuItem;
 class LabelMenuItem;
-class World;
 
 class CommonBuyUIEntry : public AbstractInlinedMenu {
 public:
@@ -25,36 +27,35 @@ public:
     // The brightness of an entry the player cannot buy now.
     static constexpr float DimmedBrightness = 0.5f;
 
-    // `iconReference` as the definitions name it ("Sprites/ui;up_pickaxe"), or empty.
-    CommonBuyUIEntry(const std::string& iconReference, SystemComponents& gameContext, ISpriteManager& spriteManager,
-                     World& world);
+    CommonBuyUIEntry(std::shared_ptr<ShopItem> item, SystemComponents& gameContext, ISpriteManager& spriteManager);
     ~CommonBuyUIEntry() override;
 
     void update(const UpdateRecord& record) override;
     void render() override;
 
     virtual std::string getTitle() const = 0;
-    // The key of the player's item counts.
-    virtual std::string getItemName() const = 0;
     virtual std::string getDescription() const = 0;
-    virtual BuyCost getCost() const = 0;
     virtual std::string getAmountText() const = 0;
-    // Cash and orbs both cover the cost.
-    virtual bool canAfford() const;
-    virtual bool isLocked() const { return false; }
-    virtual bool isMaxed() const = 0;
+    // As the definitions name it ("Sprites/ui;up_pickaxe"), or empty.
+    virtual std::string getIconReference() const = 0;
     virtual bool isNew() const { return false; }
-    // Bought without confirmation; shows an amount.
-    virtual bool isConsumable() const = 0;
-    // Pays and grants one purchase.
-    virtual void buy() = 0;
     virtual void markSeen() {}
+
+    ShopItem& item() const { return *m_item; }
+    std::string getItemName() const { return m_item->getItemName(); }
+    BuyCost getCost() const { return m_item->getCost(); }
+    bool canAfford() const { return m_item->canAfford(); }
+    bool isLocked() const { return m_item->isLocked(); }
+    bool isMaxed() const { return m_item->isMaxed(); }
+    // Bought without confirmation; shows an amount.
+    bool isConsumable() const { return m_item->isConsumable(); }
 
     // Shows every part again from the entry's answers.
     void refresh();
     // Backgrounds and brightness after a selection change or a purchase.
     void refreshHighlight();
-    // Replaces the icon; an empty reference drops it, an unknown sprite is a warning.
+    // Replaces the icon unless it shows the reference already; an empty reference drops
+    // it, an unknown sprite is a warning.
     void setIcon(const std::string& reference);
 
     const SpritePtr& icon() const { return m_icon; }
@@ -63,15 +64,12 @@ public:
     // Set by the shop while the entry is selected.
     bool highlighted = false;
 
-protected:
-    World& world() const { return *m_world; }
-
 private:
     void placeIcon();
     void showColumns();
     void showColumn(LabelMenuItem* column, std::int32_t amount, const char* currencyFrame);
 
-    World* m_world;
+    std::shared_ptr<ShopItem> m_item;
     LabelMenuItem* m_name;
     LabelMenuItem* m_percentage;
     LabelMenuItem* m_col1;
@@ -84,6 +82,7 @@ private:
     AbstractMenuItem* m_locked;
     AbstractMenuItem* m_details;
     SpritePtr m_icon;
+    std::string m_iconReference;
     fpRect m_iconBounds;
     float m_brightness = 1.0f;
 };

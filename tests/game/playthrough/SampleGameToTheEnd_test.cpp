@@ -4,14 +4,21 @@
 // quests in their order, finds the cave and its hidden pocket, rides the vault tube to the
 // deep vault, beats the sentinel and sees the dawn over Shalebury.
 //
+// The game plays by its own rules and screens; the stand-ins are the presses and the clock.
+// A second scenario shows that a claim left with nothing after a death gets going again.
+//
 // The miner decides on the World only (the quest, the money, the tiles, where things are),
 // never on the clock, so the game plays the same way every time and ends in one golden
-// state. The golden value changes when the sample data or the game's behaviour changes;
+// state. It reads more than a player sees: the cells and ore of the whole mine, dark or
+// not, and which cells are loose rock or too hard for its pick; where every lift stands,
+// found or not; the sentinel's aim before its laser shows; whether a sale's tally runs. The golden value changes when the sample data or the game's behaviour changes;
 // after checking that the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='SampleGameToTheEnd.*'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
 #include "game/definitions/QuestDefinition.h"
+#include "game/script/PlayContext.h"
+#include "game/simulation/rules/ShopStock.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
@@ -26,9 +33,11 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/OwnRules.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/RunStatistics.h"
+#include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedPlay.h"
-#include "tests/support/script/ScriptHarnessPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +59,7 @@ using test::HarnessOptions;
 using test::ScriptedMiner;
 
 constexpr std::uint32_t Seed = 17;
-constexpr std::uint64_t GoldenHash = 0x9caec7c7f2c6d932;
+constexpr std::uint64_t GoldenHash = 0x24d6e0e6b3654906;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
@@ -63,8 +72,22 @@ constexpr float ArenaLeft = 60.0f;
 constexpr float ArenaRight = 820.0f;
 constexpr float LaserClearance = 40.0f;
 constexpr float LaserDodge = 80.0f;
-constexpr float CrawlerReach = 60.0f;
+constexpr float CrawlerReach = 90.0f;
 constexpr float GeneratorReach = 30.0f;
+// Trips into the mine before the cave's quest that show the quests stand still.
+constexpr int MaxTripsForTheCave = 20;
+// The fortune Crake's quest after the cave asks for, saved before the cave.
+constexpr std::int32_t FortuneCash = 300;
+// Trips after a death with nothing left that show the claim is stuck.
+constexpr int MaxTripsForThePick = 6;
+// Beside the mine's arrival, over the shaft no one survives falling down, and its foot.
+constexpr float ShaftX = 980.0f;
+const iVector2 ShaftFoot{24, 22};
+// The deaths a careful player may suffer on the whole way.
+constexpr std::size_t MaxDeaths = 5;
+// The most crawlers alive at once in the sentinel's vault: its hatch stays shut while six
+// objects more than at the fight's start live, which a careful player fights off.
+constexpr std::size_t MaxCrawlersInTheVault = 6;
 
 std::string hex(std::uint64_t value) {
     std::ostringstream text;
@@ -81,17 +104,12 @@ protected:
         options.startLevel = "";
         options.loadSession = true;
         options.actingScreens = true;
-        options.ports = &test::withLevelScripts;
+        options.playContext = &playContext;
         harness = std::make_unique<GameHarness>(options);
-        harness->rules().playLifeRules = true;
+        ASSERT_TRUE(test::playsOwnRulesOnly(harness->simulator()));
         miner = std::make_unique<ScriptedMiner>(*harness);
-        acting().shopper = [this](test::ShopCounter& shop) {
-            for (const std::string& wanted : shoppingList) {
-                const bool bought = wanted == "health" ? shop.refillHealth() : shop.buy(wanted);
-                if (bought && wanted != "health") purchases.push_back(wanted);
-            }
-            shoppingList.clear();
-        };
+        screens = std::make_unique<test::ScreenPlayer>(*harness);
+        statistics = std::make_unique<test::RunStatistics>(*harness);
         levelsEntered = world().levelStarted.connect(this, [](SampleGameToTheEnd* test) {
             const std::string& level = test->world().level->name;
             if (test->levels.empty() || test->levels.back() != level) test->levels.push_back(level);
@@ -101,11 +119,13 @@ protected:
     }
     void TearDown() override {
         levelsEntered.release();
+        statistics.reset();
+        screens.reset();
         miner.reset();
         harness.reset();
     }
 
-    test::ActingUserInterface& acting() { return dynamic_cast<test::ActingUserInterface&>(harness->userInterface()); }
+    test::ActingUserInterface& acting() { return screens->screens(); }
     World& world() { return harness->world(); }
     ActorObject& player() { return miner->player(); }
     const std::string& level() { return world().level->name; }
@@ -125,6 +145,15 @@ protected:
         return names;
     }
     std::int32_t quest() { return world().progress.questIndex; }
+    // Whether Brannoc's forge lists the upgrade for the player as he is now, and he can pay for it.
+    bool affordableAtTheForge(const std::string& upgrade) {
+        const auto forge = findShopDefinition("brannoc_forge");
+        if (!forge) return false;
+        for (const UpgradeGroup& row : shopStock(*forge, world().progress))
+            for (const auto& offered : row)
+                if (offered->name == upgrade) return world().progress.cash >= offered->tier(1).goldCost;
+        return false;
+    }
     static std::int32_t questNamed(const std::string& name) { return questIndexByName(name); }
     void report(const char* what) {
         const iVector2 at = miner->cell();
@@ -141,21 +170,58 @@ protected:
                 return static_cast<ActorObject*>(object);
         return nullptr;
     }
-    // Talks to the townsperson until the talk (and the shop it may end in) is over.
-    bool talkTo(const std::string& name) {
+    // A helper's failure: what the play was doing, what did not happen, and where.
+    ::testing::AssertionResult failed(const std::string& what) {
+        const iVector2 at = miner->cell();
+        return ::testing::AssertionFailure()
+               << stage << ": " << what << " (" << level() << " cell " << at.x << "," << at.y << ", cash "
+               << world().progress.cash << ", hp " << player().hitPoints << ", "
+               << harness->steps() / StepsPerSecond << " s)";
+    }
+    // Talks to the townsperson and reads the talk through.
+    ::testing::AssertionResult talkTo(const std::string& name) {
         ActorObject* person = actorNamed(name);
-        return person && miner->activate(person->id()) &&
-               harness->runUntil([&] { return !acting().conversationOpen(); }, 2.0f);
+        if (!person) return failed(name + " is not in the level");
+        if (!miner->activate(person->id()) || !harness->runUntil([&] { return acting().conversationOpen(); }, 2.0f))
+            return failed("no talk with " + name + " started");
+        if (!screens->readThrough()) return failed("the talk with " + name + " did not end");
+        return ::testing::AssertionSuccess();
     }
-    bool shopAt(const std::string& keeper, std::vector<std::string> wanted) {
-        shoppingList = std::move(wanted);
-        return talkTo(keeper);
+    // Talks to the shopkeeper, buys what is wanted at the shop the talk opens, and leaves;
+    // fails when one of them was not bought.
+    ::testing::AssertionResult shopAt(const std::string& keeper, const std::vector<std::string>& wanted) {
+        if (auto talked = talkTo(keeper); !talked) return talked;
+        if (!harness->runUntil([&] { return acting().shop() != nullptr; }, 1.0f)) return failed(keeper + "'s shop did not open");
+        for (const std::string& item : wanted) {
+            const auto answer = screens->buy(item);
+            if (answer != ShopCounter::Answer::Ask && answer != ShopCounter::Answer::BuyNow)
+                return failed(keeper + " did not sell " + item);
+            if (item != "hp") purchases.push_back(item);
+        }
+        if (!screens->leaveShop()) return failed(keeper + "'s shop was not left");
+        return ::testing::AssertionSuccess();
     }
-    bool sell() {
-        return talkTo("isolde") && harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 30.0f);
+    // Isolde buys the pack: the sale must start and bring money.
+    ::testing::AssertionResult sell() {
+        const std::int32_t cash = world().progress.cash;
+        if (world().progress.inventory.totalValue() == 0) return failed("nothing to sell");
+        if (auto talked = talkTo("isolde"); !talked) return talked;
+        if (!harness->runUntil([&] { return harness->simulator().saleRunning() || world().progress.cash > cash; }, 2.0f))
+            return failed("no sale started");
+        // The tally counts level by level and may pan the camera to what a level opens.
+        if (!harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 90.0f))
+            return failed("the sale did not end");
+        if (world().progress.cash <= cash) return failed("the sale brought no money");
+        return ::testing::AssertionSuccess();
     }
-    bool heal() {
-        return player().hitPoints >= player().definition().hitPoints || shopAt("wenna", {"health"});
+    // Health bought at Wenna's, back to full or as far as the cash goes.
+    ::testing::AssertionResult heal() {
+        const float before = player().hitPoints;
+        if (before >= player().definition().hitPoints || world().progress.cash < CashPerHitPoint)
+            return ::testing::AssertionSuccess();
+        if (auto bought = shopAt("wenna", {"hp"}); !bought) return bought;
+        if (!(player().hitPoints > before)) return failed("no health bought");
+        return ::testing::AssertionSuccess();
     }
 
     // The lifts of the level, by the cell a player on one stands in.
@@ -204,31 +270,48 @@ protected:
     // where a lift is still in reach, until the lamp runs low; up by a lift, the ore sold to
     // Isolde and the miner's health refilled at Wenna's.
     void mineAndSell() {
+        std::int32_t dug = 0;
         for (const bool byTeleporter : {true, false}) {
             ActorObject* teleporter = actorNamed("town_teleporter");
             if (byTeleporter) {
                 if (!teleporter || !teleporter->visible) continue;
-                ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1"));
+                ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down by the teleporter").message();
             } else {
-                ASSERT_TRUE(miner->walkOutThrough("mine1"));
+                ASSERT_TRUE(miner->walkOutThrough("mine1")) << failed("no way down the hatch").message();
             }
             ASSERT_TRUE(miner->settle());
-            const std::uint32_t carried = world().progress.inventory.totalValue();
             const PersistentTileMap& grid = *world().level->tileMap;
-            ASSERT_TRUE(miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
-                                        [&] { return player().lightTime < LightForTheWayBack; }));
-            if (world().progress.inventory.totalValue() > carried) break;
+            const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
+                                                             [&] { return player().lightTime < LightForTheWayBack; });
+            if (!haul.survived) {
+                report("died in the mine");
+                ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
+                ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
+                ASSERT_TRUE(wakeInTheTown());
+                return;
+            }
+            dug += haul.oresDug;
+            if (haul.oresDug > 0) break;
             // Nothing in reach: back up the way it came, or by a lift.
-            ASSERT_TRUE(byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift());
+            ASSERT_TRUE(byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift())
+                << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
         }
-        ASSERT_TRUE(rideALift()) << miner->cell().x << "," << miner->cell().y;
+        ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
+        ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
         ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(sell());
         ASSERT_TRUE(heal());
         report("mined and sold");
     }
-
+    // After a game over: the respawn in the town, and the talk of the death read through.
+    ::testing::AssertionResult wakeInTheTown() {
+        if (!miner->waitForLevel("shalebury", 30.0f)) return failed("no respawn in the town");
+        if (harness->runUntil([&] { return acting().conversationOpen(); }, 2.0f) && !screens->readThrough())
+            return failed("the talk of the death did not end");
+        if (!miner->settle()) return failed("the miner does not stand in the town");
+        return ::testing::AssertionSuccess();
+    }
     ActorObject* sentinel() {
         const Entity* boss = world().findEntity(world().bossId);
         return boss ? const_cast<ActorObject*>(static_cast<const ActorObject*>(boss)) : nullptr;
@@ -299,14 +382,27 @@ protected:
         return wayCounts && bestScore < LaserClearance ? x : best;
     }
     // One swing at the actor beside the miner (facing it) or, upwards, over it.
+    // A crawler the miner stands on is struck downwards.
     void swingAt(const ActorObject& target, bool upwards) {
-        const std::string towards = upwards                                                  ? "move_up"
-                                    : target.getPosition().x < player().getPosition().x ? "move_left"
-                                                                                         : "move_right";
+        const fpVector2 apart = target.getPosition() - player().getPosition();
+        const bool below = apart.y > TileSize / 4 && std::fabs(apart.x) < TileSize / 2;
+        const std::string towards = upwards ? "move_up" : below ? "move_down" : apart.x < 0.0f ? "move_left" : "move_right";
         miner->press(towards);
         miner->tap("attack");
         harness->runSteps(StepsPerSecond / 2);
         miner->release(towards);
+    }
+    // A quarter of a second's walk toward x, so that the crawlers are looked at again soon.
+    void stepToward(float x) {
+        const float offset = x - player().center().x;
+        if (std::fabs(offset) <= 6.0f) {
+            harness->runSteps(StepsPerSecond / 10);
+            return;
+        }
+        const std::string button = offset < 0.0f ? "move_left" : "move_right";
+        miner->press(button);
+        harness->runUntil([&] { return std::fabs(x - player().center().x) <= 6.0f; }, 0.25f);
+        miner->release(button);
     }
     ActorObject* nearestCrawler(float reach) {
         ActorObject* nearest = nullptr;
@@ -328,13 +424,17 @@ protected:
     void fightTheSentinel() {
         for (int turn = 0; turn < 2000 && level() == "sentinel_vault"; ++turn) {
             ActorObject* boss = sentinel();
+            if (acting().gameOverShown() && !acting().gameOverContinued()) {
+                ASSERT_TRUE(screens->continueAfterGameOver());
+                continue;
+            }
             if (!boss || !player().isAlive()) {
                 harness->runSteps(StepsPerSecond / 4);
                 continue;
             }
             const float x = player().center().x;
             if (!boss->beamIds.empty() && laserDistance(*boss, x) < LaserClearance) {
-                miner->moveTo(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
+                stepToward(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
                 continue;
             }
             if (ActorObject* crawler = nearestCrawler(CrawlerReach)) {
@@ -348,7 +448,7 @@ protected:
                     for (const float side : {-GeneratorReach, GeneratorReach})
                         places.push_back(generator->getPosition().x + side);
                 const float place = safest(*boss, places);
-                if (std::fabs(x - place) > 6.0f) miner->moveTo(place);
+                stepToward(place);
                 ActorObject& generator = **std::min_element(generators.begin(), generators.end(), [&](auto* a, auto* b) {
                     return std::fabs(a->getPosition().x - place) < std::fabs(b->getPosition().x - place);
                 });
@@ -357,8 +457,10 @@ protected:
                 else
                     harness->runSteps(StepsPerSecond / 4);
             } else if (!boss->invulnerable) {
-                miner->moveTo(boss->getPosition().x);
-                swingAt(*boss, true);
+                if (std::fabs(boss->getPosition().x - x) > GeneratorReach)
+                    stepToward(boss->getPosition().x);
+                else
+                    swingAt(*boss, true);
             } else {
                 harness->runSteps(StepsPerSecond / 4);
             }
@@ -374,8 +476,11 @@ protected:
     test::ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
     std::unique_ptr<GameHarness> harness;
     std::unique_ptr<ScriptedMiner> miner;
+    std::unique_ptr<test::ScreenPlayer> screens;
+    std::unique_ptr<test::RunStatistics> statistics;
     EventConnection levelsEntered;
-    std::vector<std::string> shoppingList;
+    // What the play is doing: named in a helper's failure.
+    std::string stage = "the start";
     // What the play did, in order.
     std::vector<std::string> purchases;
     std::vector<std::string> levels;
@@ -390,15 +495,19 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_EQ(quest(), 0);
 
     // Crake's first talk completes the first quest.
+    stage = "the first talk";
     ASSERT_TRUE(talkTo("crake"));
     ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_first_descent"); }, 1.0f));
     report("talked to Crake");
 
     // Down the hatch: the entry room's ore is the first haul, and the lift at its foot the
     // way up. Isolde buys it; Brannoc sharpens the pick.
+    stage = "the first haul";
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
-    ASSERT_TRUE(miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; }));
+    const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
+    ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
+    ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
     report("mined the entry room");
     EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
     ASSERT_TRUE(rideALift());
@@ -412,10 +521,12 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
 
     // Mining for the drill, which Brannoc sells from the first experience level on; then the
     // savings and a full pack.
-    while (quest() < questNamed("q_glimmer")) {
+    stage = "mining for the drill and the savings";
+    for (int trip = 0; quest() < questNamed("q_glimmer") || world().progress.cash < FortuneCash; ++trip) {
+        ASSERT_LT(trip, MaxTripsForTheCave) << failed("the quests stand still").message();
         mineAndSell();
         if (HasFatalFailure()) return;
-        if (quest() == questNamed("q_buy_drill")) {
+        if (quest() == questNamed("q_buy_drill") && affordableAtTheForge("drill_1")) {
             ASSERT_TRUE(shopAt("brannoc", {"drill_1"}));
         }
     }
@@ -423,6 +534,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
 
     // The cave, by the way at the top of the mine's entry room that the drill opens; its
     // hidden pocket is a later quest's. Back by the cave's way out and the mine's way up.
+    stage = "the cave";
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
@@ -432,12 +544,13 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(goToTheExitTo("shalebury"));
     ASSERT_EQ(quest(), questNamed("q_report_to_crake"));
     // The savings are the fortune his next quest asks for: it is passed at once.
-    ASSERT_GE(world().progress.cash, 300);
+    ASSERT_GE(world().progress.cash, FortuneCash);
     ASSERT_TRUE(talkTo("crake"));
     ASSERT_TRUE(harness->runUntil([&] { return quest() > questNamed("q_report_to_crake"); }, 1.0f));
     report("reported to Crake");
 
     // The pocket is the next quest; armour for what lies below.
+    stage = "the hidden pocket";
     ASSERT_EQ(quest(), questNamed("q_hidden_pocket"));
     ASSERT_TRUE(shopAt("brannoc", {"armor_1"}));
     ASSERT_TRUE(heal());
@@ -468,12 +581,12 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     report("found the pocket");
     ASSERT_TRUE(goToTheExitTo("mine1"));
     ASSERT_TRUE(goToTheExitTo("shalebury"));
-    ASSERT_TRUE(sell());
     ASSERT_TRUE(heal());
     report("back in the town");
 
     // The vault tube at the town's west wall, its pass owned, to the deep vault, and on to
     // the sentinel's vault.
+    stage = "the sentinel";
     ASSERT_TRUE(miner->moveTo(VaultTubeX));
     miner->tap("activate");
     ASSERT_TRUE(miner->waitForLevel("deepvault"));
@@ -499,14 +612,21 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     EXPECT_GT(viewTop - highestTop, world().camera.viewSize.y) << "from " << viewTop << " to " << highestTop;
     EXPECT_EQ(calls("UserInterface.showBanner "), bannersAtEntry) << "no banner over the end scene";
 
-    // The route: every quest in its order (the fortune Crake asks for is made already when he
-    // is told of the cave: that quest is passed at once, unannounced), the upgrades the way needs bought with the money
-    // of the mine, and the levels in the order they were first entered, the last of them
-    // the vault tube's way to the end.
+    // The route: every quest in its order (one whose goal is met already when it comes, as
+    // the savings after the drill or the fortune Crake asks for when he is told of the cave,
+    // is passed at once, unannounced), the upgrades the way needs bought with the money of
+    // the mine, and the levels in the order they were first entered, the last of them the
+    // vault tube's way to the end.
     std::vector<std::string> everyQuest;
-    for (const auto& quest : questRegistry().definitions())
-        if (quest->name != "q_fortune") everyQuest.push_back(quest->name);
-    EXPECT_EQ(questsAnnounced(), everyQuest);
+    for (const auto& quest : questRegistry().definitions()) everyQuest.push_back(quest->name);
+    const std::vector<std::string> announced = questsAnnounced();
+    EXPECT_TRUE(std::includes(everyQuest.begin(), everyQuest.end(), announced.begin(), announced.end(),
+                              [](const std::string& a, const std::string& b) {
+                                  return questNamed(a) < questNamed(b);
+                              }))
+        << ::testing::PrintToString(announced);
+    for (const char* announcedQuest : {"q_meet_crake", "q_buy_drill", "q_glimmer", "q_hidden_pocket", "q_free_roam"})
+        EXPECT_NE(std::find(announced.begin(), announced.end(), announcedQuest), announced.end()) << announcedQuest;
     EXPECT_EQ(quest(), questNamed("q_free_roam"));
     EXPECT_EQ(purchases, (std::vector<std::string>{"pickaxe_pre", "drill_1", "armor_1"}));
     std::vector<std::string> firstEntered;
@@ -520,13 +640,80 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
               (std::vector<std::string>{"shalebury", "deepvault", "sentinel_vault", "shalebury_end"}));
 
     const int seconds = harness->steps() / StepsPerSecond;
-    std::printf("The sample game played from a fresh claim to its end scene in %d min %02d s of game time, "
-                "%zu levels entered, %zu deaths\n",
-                seconds / 60, seconds % 60, levels.size(), calls("UserInterface.showGameOver"));
+    std::printf("The sample game played from a fresh claim to its end scene: %s\n", statistics->summary().c_str());
     RecordProperty("gameSeconds", seconds);
+    EXPECT_LE(statistics->deaths(), MaxDeaths);
+    EXPECT_LE(statistics->mostCrawlersAlive(), MaxCrawlersInTheVault);
     const std::uint64_t hash = harness->stateHash();
     RecordProperty("stateHash", hex(hash));
     EXPECT_EQ(hex(hash), hex(GoldenHash)) << "see the top of this file for when and how to update it";
+}
+
+// The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
+// the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in the
+// town with no cash, no ore, and the health, lamp and single ladder of a respawn, the miner earns
+// its way to the purchase the quests ask for next (Brannoc's sharpened pick) by play alone.
+TEST_F(SampleGameToTheEnd, AClaimLeftWithNothingAfterADeathEarnsItsNextPurchase) {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+    ASSERT_TRUE(miner->settle());
+    stage = "the first haul";
+    ASSERT_TRUE(talkTo("crake"));
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
+    ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
+    ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
+
+    // Up by the lift, down the hatch with the pack unsold, and off the arrival's edge into
+    // the shaft.
+    stage = "the fall";
+    ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    // Out of the hole the arrival's ore left, onto the rock beside it.
+    ASSERT_TRUE(miner->goTo({{20, 2}})) << failed("no way out of the arrival's hole").message();
+    miner->moveTo(ShaftX);
+    ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 10.0f)) << failed("no fatal fall").message();
+    ASSERT_TRUE(screens->continueAfterGameOver());
+    ASSERT_TRUE(wakeInTheTown());
+    report("respawned with nothing");
+    ASSERT_EQ(world().progress.cash, 0);
+    ASSERT_EQ(world().progress.inventory.totalValue(), 0u);
+    // A respawn wakes the miner with little health, a full lamp and the one ladder it gives.
+    ASSERT_LE(player().hitPoints, 2.0f);
+    ASSERT_EQ(player().lightTime, player().definition().lightTime);
+    ASSERT_EQ(itemCount("ladder", world().progress.items), 1);
+    ASSERT_EQ(quest(), questNamed("q_sell_to_isolde"));
+
+    // The pack lies at the foot of the shaft, one cell of dirt beside the old lift's chamber:
+    // down by the town's teleporter to the lift, through the dirt, and the pack picked up.
+    stage = "the pack left in the shaft";
+    ActorObject* teleporter = actorNamed("town_teleporter");
+    ASSERT_TRUE(teleporter && teleporter->visible) << failed("no teleporter to the lift").message();
+    ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down").message();
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(miner->goTo({ShaftFoot})) << failed("no way to the foot of the shaft").message();
+    ASSERT_TRUE(harness->runUntil([&] { return world().progress.inventory.totalValue() > 0; }, 5.0f))
+        << failed("the pack was not picked up").message();
+    harness->runSteps(StepsPerSecond);
+    ASSERT_TRUE(rideALift()) << failed("no way back to the lift").message();
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(sell());
+    report("the pack sold");
+
+    stage = "earning the sharpened pick";
+    for (int trip = 0; !affordableAtTheForge("pickaxe_pre"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForThePick) << failed("no way back to the next purchase").message();
+        mineAndSell();
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(shopAt("brannoc", {"pickaxe_pre"}));
+    EXPECT_EQ(quest(), questNamed("q_buy_drill"));
+    report("sharpened again");
+    std::printf("A claim left with nothing after a death earned its next purchase: %s\n",
+                statistics->summary().c_str());
+    EXPECT_EQ(statistics->deaths(), 1) << "only the fall the scenario asks for";
 }
 
 } // namespace

@@ -1,44 +1,330 @@
 #include "tests/support/game/ActingUserInterface.h"
 
 #include "game/definitions/ConversationDefinition.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
 
+#include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/input/InputState.h"
+#include "Framework/system/ApplicationState.h"
+#include "Framework/system/surface/UpdateRecord.h"
+
+#include <algorithm>
+#include <map>
 #include <utility>
 
 namespace zor::test {
 
+namespace {
+
+constexpr const char* Accept = "menu_accept";
+constexpr const char* Cancel = "menu_cancel";
+constexpr const char* Skip = "menu_skip";
+constexpr const char* Up = "menu_up";
+constexpr const char* Down = "menu_down";
+constexpr const char* Left = "menu_left";
+constexpr const char* Right = "menu_right";
+constexpr const char* Pause = "pause";
+constexpr const char* Inventory = "inventory";
+constexpr const char* Discard = "discard";
+constexpr std::int32_t InventorySlots = 9;
+
+std::size_t shownBytes(const std::string& textId) {
+    return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(textId).size() : textId.size();
+}
+
+} // namespace
+
+// The talk box of one conversation.
+struct ActingUserInterface::Talk {
+    const DialogDefinition* dialog = nullptr;
+    bool blurWorld = false;
+    std::int32_t line = 0;
+    std::string speaker;
+    float portraitWait = 0.0f;
+    float revealLeft = 0.0f;
+    bool revealed = false;
+    float skipTimer = 0.0f;
+    // The box leaves; the talk is over when it has.
+    bool closing = false;
+    float closeLeft = 0.0f;
+};
+
+ActingUserInterface::ActingUserInterface(Recordings& recordings, World& world)
+    : RecordingUserInterface(recordings), m_world(world) {
+    // The closed game-over screen covers the game until the next level is in.
+    m_levelStarted = world.levelStarted.connect(this, [](ActingUserInterface* screens) { screens->m_gameOver.reset(); });
+}
+
+ActingUserInterface::~ActingUserInterface() = default;
+
+bool ActingUserInterface::handleInput(InputState& input) {
+    RecordingUserInterface::handleInput(input);
+    if (m_gameOver) return gameOverInput(input);
+    if (!m_pauseOpen && !m_talk && !m_shop && inventoryInput(input)) return true;
+    if (m_pauseOpen) {
+        if (input.wasPressed(Pause) || input.wasPressed(Cancel)) m_pauseClosing = true;
+        return true;
+    }
+    if (input.wasPressed(Pause) && !m_talk && !m_shop) {
+        m_pauseOpen = true;
+        return true;
+    }
+    if (m_talk) return talkInput(input);
+    if (m_shop) return shopInput(input);
+    return takesInput;
+}
+
+bool ActingUserInterface::inventoryInput(InputState& input) {
+    const ActorObject* player = m_world.player();
+    if (player && player->busyFlags != 0) {
+        if (m_slot != -1) m_rememberedSlot = std::exchange(m_slot, -1);
+        return false;
+    }
+    const std::int32_t slots = std::min(std::max(m_world.progress.inventory.capacity, 1), InventorySlots);
+    if (m_slot == -1) {
+        if (!input.wasPressed(Inventory)) return false;
+        m_slot = m_rememberedSlot >= 0 && m_rememberedSlot < slots ? m_rememberedSlot : 0;
+        return true;
+    }
+    if (input.wasPressed(Cancel) || input.wasPressed(Inventory) || input.wasPressed(Pause)) {
+        m_rememberedSlot = std::exchange(m_slot, -1);
+    } else if (input.wasPressed(Left)) {
+        m_slot = (m_slot + slots - 1) % slots;
+    } else if (input.wasPressed(Right)) {
+        m_slot = (m_slot + 1) % slots;
+    } else if (input.wasPressed(Discard)) {
+        const std::vector<InventorySlot>& stacks = m_world.progress.inventory.slots;
+        if (m_slot < std::int32_t(stacks.size()) && stacks[std::size_t(m_slot)].count != 0)
+            m_world.discardRequested.fire(m_slot);
+        else
+            m_rememberedSlot = std::exchange(m_slot, -1);
+    }
+    return true;
+}
+
+bool ActingUserInterface::talkInput(InputState& input) {
+    Talk& talk = *m_talk;
+    if (talk.closing) return true;
+    if (input.wasPressed(Accept)) {
+        if (talk.revealed)
+            moveOn();
+        else
+            talk.revealed = true;
+    }
+    if (m_talk && input.wasPressed(Skip)) {
+        if (m_talk->skipTimer > 0.0f)
+            closeTalk();
+        else
+            m_talk->skipTimer = SkipArmTime;
+    }
+    return true;
+}
+
+bool ActingUserInterface::shopInput(InputState& input) {
+    Shop& shop = *m_shop;
+    if (shop.leaving) return true;
+    const std::int32_t rows = std::int32_t(shop.counter.items().size());
+    if (shop.question) {
+        if (input.wasPressed(Left)) shop.yesFocused = true;
+        if (input.wasPressed(Right)) shop.yesFocused = false;
+        if (input.wasPressed(Accept) || input.wasPressed(Cancel)) {
+            shop.question = false;
+            if (input.wasPressed(Accept) && shop.yesFocused)
+                buy(shop.counter, *shop.counter.items()[std::size_t(shop.selected)]);
+        }
+        return true;
+    }
+    if (input.wasPressed(Down)) {
+        if (shop.selected + 1 < rows) ++shop.selected;
+    } else if (input.wasPressed(Up)) {
+        if (shop.selected > 0) --shop.selected;
+    } else if (input.wasPressed(Accept)) {
+        if (rows == 0) return true;
+        ShopItem& item = *shop.counter.items()[std::size_t(shop.selected)];
+        shop.answer = ShopCounter::tryBuy(item);
+        if (*shop.answer == ShopCounter::Answer::BuyNow) buy(shop.counter, item);
+        if (*shop.answer == ShopCounter::Answer::Ask) {
+            shop.question = true;
+            shop.yesFocused = true;
+        }
+    } else if (input.wasPressed(Cancel)) {
+        shop.leaving = true;
+    }
+    return true;
+}
+
+bool ActingUserInterface::gameOverInput(InputState& input) {
+    GameOver& screen = *m_gameOver;
+    if (screen.closing || screen.fadingIn) return true;
+    if (input.wasPressed(Accept) && screen.shownTime >= GameOverBannerTime) {
+        if (!screen.boxShown)
+            screen.boxShown = true;
+        else if (screen.shownTime >= GameOverCloseTime)
+            screen.closing = true;
+    }
+    return true;
+}
+
+void ActingUserInterface::buy(ShopCounter& counter, ShopItem& item) {
+    const std::int32_t before = m_world.progress.cash;
+    counter.buy(item);
+    m_cashSpent += std::max(before - m_world.progress.cash, 0);
+}
+
 void ActingUserInterface::update(const UpdateRecord& record) {
     RecordingUserInterface::update(record);
-    // Ending one may start the next, which then ends at the following update.
-    const std::vector<std::string> ending = std::exchange(m_openConversations, {});
-    for (const std::string& name : ending) {
-        const auto definition = conversationRegistry().find(name);
-        if (!definition) continue;
-        if (!definition->shop.empty()) openShop(definition->shop);
-        m_world.conversationEnded.fire(definition.get());
+    if (m_pauseClosing) m_pauseOpen = m_pauseClosing = false;
+    if (m_shop && m_shop->leaving) {
+        m_shop->counter.leave();
+        m_shop.reset();
+        holdPlayer(false);
     }
-    if (m_gameOver == GameOverScreen::Opened) {
-        m_gameOver = GameOverScreen::Shown;
-    } else if (m_gameOver == GameOverScreen::Shown) {
-        m_gameOver = GameOverScreen::Closed;
-        gameOverClosed.fireNoArgs();
+    if (m_conversation && !m_talk) finishConversation();
+    if (m_talk) updateTalk(record.stepLength);
+    if (m_gameOver) updateGameOver(record.stepLength);
+    m_world.screenOpen = pauseScreenOpen() || inventorySlotSelected() || m_shop || (m_talk && m_talk->blurWorld);
+}
+
+void ActingUserInterface::updateTalk(float step) {
+    Talk& talk = *m_talk;
+    talk.skipTimer = std::max(talk.skipTimer - step, 0.0f);
+    if (talk.closing) {
+        talk.closeLeft -= step;
+        if (talk.closeLeft <= 0.0f) {
+            m_talk.reset();
+            holdPlayer(false);
+        }
+        return;
+    }
+    if (talk.portraitWait > 0.0f) {
+        talk.portraitWait = std::max(talk.portraitWait - step, 0.0f);
+        return;
+    }
+    talk.revealLeft = std::max(talk.revealLeft - step, 0.0f);
+    if (talk.revealLeft == 0.0f) talk.revealed = true;
+}
+
+void ActingUserInterface::updateGameOver(float step) {
+    GameOver& screen = *m_gameOver;
+    if (screen.closing) {
+        if (!std::exchange(screen.closedFired, true)) gameOverClosed.fireNoArgs();
+        return;
+    }
+    const float previous = screen.shownTime;
+    screen.shownTime += step;
+    screen.fadingIn = false;
+    if (screen.shownTime > GameOverBannerTime && previous <= GameOverBannerTime) {
+        // As the game-over banner: no talk or shop stays open over it, none opens after.
+        if (m_talk || m_shop || m_shopFollows) {
+            m_talk.reset();
+            m_shop.reset();
+            m_shopFollows = false;
+            holdPlayer(false);
+        }
+        m_shopCancelled = m_conversation != nullptr;
     }
 }
 
 void ActingUserInterface::startConversation(const std::string& conversationName) {
     RecordingUserInterface::startConversation(conversationName);
-    m_openConversations.push_back(conversationName);
+    std::shared_ptr<ConversationDefinition> conversation = findConversationDefinition(conversationName);
+    if (!conversation) return;
+    m_conversation = conversation;
+    m_shopCancelled = false;
+    // Without lines the conversation ends at the next update.
+    if (conversation->sequence.empty()) return;
+    std::map<std::string, std::int32_t>& counters = m_world.progress.conversations.nextVariants;
+    const auto counter = counters.find(conversationName);
+    const std::int32_t index = counter == counters.end() ? 0 : std::max(counter->second, 0);
+    const std::int32_t last = std::int32_t(conversation->sequence.size()) - 1;
+    Randomizer& random = appState().randomizer ? *appState().randomizer : m_fallbackRandom;
+    const DialogDefinition* dialog = conversation->sequence[std::size_t(std::min(index, last))]->dialog(random);
+    if (index < last) counters[conversationName] = index + 1;
+    if (dialog->entries.empty()) return;
+    m_talk = std::make_unique<Talk>();
+    m_talk->dialog = dialog;
+    m_talk->blurWorld = conversation->blurWorld;
+    holdPlayer(true);
+    showLine(0);
+}
+
+void ActingUserInterface::showLine(std::int32_t index) {
+    Talk& talk = *m_talk;
+    if (index >= std::int32_t(talk.dialog->entries.size())) {
+        closeTalk();
+        return;
+    }
+    talk.line = index;
+    const DialogEntry& line = talk.dialog->entries[std::size_t(index)];
+    // A new speaker's portrait comes in, after the one before has left.
+    if (!line.speaker.empty() && line.speaker != talk.speaker) {
+        talk.portraitWait = talk.speaker.empty() ? PortraitSlideTime : 2.0f * PortraitSlideTime;
+        talk.speaker = line.speaker;
+    }
+    talk.revealLeft = float(shownBytes(line.text) + 1) * RevealTimePerByte;
+    talk.revealed = false;
+}
+
+void ActingUserInterface::moveOn() {
+    Talk& talk = *m_talk;
+    const DialogEntry& line = talk.dialog->entries[std::size_t(talk.line)];
+    if (!line.next.empty() && !line.next.front().empty()) {
+        const auto target = talk.dialog->entryIndex.find(line.next.front());
+        if (target != talk.dialog->entryIndex.end()) {
+            showLine(target->second);
+            return;
+        }
+    }
+    showLine(talk.line + 1);
+}
+
+void ActingUserInterface::closeTalk() {
+    if (m_conversation && !m_conversation->shop.empty()) {
+        // A talk that ends in a shop leaves no box behind.
+        m_talk.reset();
+        holdPlayer(false);
+        m_shopFollows = true;
+        return;
+    }
+    m_talk->closing = true;
+    m_talk->closeLeft = PortraitSlideTime;
+}
+
+void ActingUserInterface::finishConversation() {
+    // Taken first: a listener may start the next conversation.
+    const std::shared_ptr<const ConversationDefinition> finished = std::move(m_conversation);
+    m_conversation.reset();
+    m_shopFollows = false;
+    const bool shopCancelled = std::exchange(m_shopCancelled, false);
+    if (!finished->shop.empty() && !shopCancelled) openShop(finished->shop);
+    m_world.conversationEnded.fire(finished.get());
 }
 
 void ActingUserInterface::openShop(const std::string& shopName) {
     RecordingUserInterface::openShop(shopName);
-    ShopCounter shop(m_world, shopName);
-    if (shopper) shopper(shop);
-    shop.close();
+    const std::shared_ptr<ShopDefinition> definition = findShopDefinition(shopName);
+    if (!definition) return;
+    m_shop = std::make_unique<Shop>(*definition, m_world);
+    holdPlayer(true);
 }
 
 EventList<>& ActingUserInterface::showGameOver(std::int32_t lostCash) {
-    m_gameOver = GameOverScreen::Opened;
+    m_gameOver = std::make_unique<GameOver>();
     return RecordingUserInterface::showGameOver(lostCash);
+}
+
+bool ActingUserInterface::lineRevealed() const { return m_talk && m_talk->revealed; }
+
+std::int32_t ActingUserInterface::currentLine() const { return m_talk ? m_talk->line : -1; }
+
+void ActingUserInterface::holdPlayer(bool held) {
+    ActorObject* player = m_world.player();
+    if (!player) return;
+    if (held)
+        player->busyFlags |= BusyFlag::Screen;
+    else
+        player->busyFlags &= ~BusyFlag::Screen;
 }
 
 } // namespace zor::test

@@ -160,8 +160,6 @@ void hashEntity(StateHash& hash, const Entity& entity, std::int32_t firstId) {
 GameHarness::GameHarness(const HarnessOptions& options) {
     m_worker.setRunAtPost(options.workerRunsAtPost);
     m_ports->actingScreens = options.actingScreens;
-    m_rules->recordings->gameMovement = options.gameMovement;
-    m_rules->recordings->gameContacts = options.gameContacts;
     installShapePairTests();
     layOutMainViewport();
     // A secret announced by an earlier game of the program would delay this game's.
@@ -178,13 +176,21 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     settings.resetToDefaults(SettingTemporary | SettingProfile);
 
     m_firstId = Entity::lastIssuedId() + 1;
+    std::shared_ptr<const GamePorts> ports = options.ports ? options.ports(m_ports) : m_ports;
     GameContext context;
-    context.ports = options.ports ? options.ports(m_ports) : m_ports;
-    m_rules->gameRules = options.gameRules;
-    m_rules->recordings->saveFiles = options.saveFiles;
-    context.rules = [rules = m_rules] { return rules->make(); };
-    context.levels = options.levels;
-    if (!context.levels && !options.sampleData && !options.screens) context.levels = fixtureLevels();
+    if (options.playContext) {
+        m_rules.reset();
+        context = options.playContext(std::move(ports));
+    } else {
+        context.ports = std::move(ports);
+        m_rules->gameRules = options.gameRules;
+        m_rules->recordings->saveFiles = options.saveFiles;
+        m_rules->recordings->gameMovement = options.gameMovement;
+        m_rules->recordings->gameContacts = options.gameContacts;
+        context.rules = [rules = m_rules] { return rules->make(); };
+        context.levels = options.levels;
+        if (!context.levels && !options.sampleData && !options.screens) context.levels = fixtureLevels();
+    }
     if (options.withSession) {
         m_session = std::make_shared<GameSession>();
         if (options.loadSession) {
@@ -279,6 +285,11 @@ GameHarness::~GameHarness() {
     appState().backgroundLoading = false;
 }
 
+RuleRecordings& GameHarness::rules() {
+    if (!m_rules) throw std::logic_error("a game of the program's own context plays no recording rules");
+    return *m_rules->recordings;
+}
+
 World& GameHarness::world() {
     return m_game->world();
 }
@@ -316,6 +327,7 @@ void GameHarness::step() {
     m_record.totalTime += StepLength;
     playStep();
     m_input.update(StepLength);
+    if (m_stepObserver) m_stepObserver();
 }
 
 void GameHarness::playStep() {

@@ -20,6 +20,7 @@
 #include "tests/support/game/RecordingPorts.h"
 #include "tests/support/game/RecordingRules.h"
 
+#include "game/simulation/Game.h"
 #include "game/simulation/PlayStart.h"
 
 #include "Framework/input/InputState.h"
@@ -36,8 +37,6 @@
 #include <utility>
 
 namespace zor {
-class Game;
-struct GameContext;
 class GameObjectSimulator;
 class GameSession;
 class IngameGraphics;
@@ -107,6 +106,11 @@ struct HarnessOptions {
     // game uses (a ForwardingPorts over them that overrides what it brings). Null: the
     // recorders alone.
     std::function<std::shared_ptr<const GamePorts>(std::shared_ptr<const GamePorts> recorders)> ports;
+    // The program's own context (playContext), made over the ports above: the game's own
+    // rules whole, the game data's levels and the level scripts, as every scenario that
+    // claims the game can be played runs it. The recording rules then stay out (rules()
+    // throws), and gameRules, saveFiles, gameMovement, gameContacts and levels do nothing.
+    std::function<GameContext(std::shared_ptr<const GamePorts> screens)> playContext;
 };
 
 class GameHarness {
@@ -125,7 +129,8 @@ public:
     Recordings& recordings() { return *m_ports->recordings; }
     // The interface the game uses now.
     RecordingUserInterface& userInterface() { return *m_ports->recordings->userInterface; }
-    RuleRecordings& rules() { return *m_rules->recordings; }
+    // Not for a game of the program's own context (HarnessOptions::playContext).
+    RuleRecordings& rules();
     GameObjectSimulator& objects();
     // Inline queues; with HarnessOptions::workerThread the game uses others.
     InlineWorkQueue& workerQueue() { return m_worker; }
@@ -137,6 +142,8 @@ public:
     SystemComponents* components() { return m_components.get(); }
 
     void runSteps(int count);
+    // Called after every step from now on, in place of the one before (null: none).
+    void observeSteps(std::function<void()> observer) { m_stepObserver = std::move(observer); }
     // True once the harness has left the quit game.
     bool left() const { return m_left; }
     // Steps run so far.
@@ -179,6 +186,7 @@ private:
     KeyCode keyOf(const std::string& button);
 
     std::shared_ptr<RecordingPorts> m_ports = std::make_shared<RecordingPorts>();
+    // Null in a game of the program's own context.
     std::shared_ptr<RecordingRules> m_rules = std::make_shared<RecordingRules>();
     std::unique_ptr<SettingsHandler> m_ownSettings;
     std::unique_ptr<LocalizationHandler> m_localization;
@@ -198,6 +206,7 @@ private:
     UpdateRecord m_record;
     std::int32_t m_steps = 0;
     bool m_left = false;
+    std::function<void()> m_stepObserver;
 };
 
 } // namespace zor::test

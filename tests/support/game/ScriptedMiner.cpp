@@ -156,7 +156,7 @@ ScriptedMiner::Plan ScriptedMiner::plan(const std::vector<iVector2>& targets, bo
                                         std::optional<iVector2> from) {
     // Cells not yet passed keep the grid's state; a path never needs a cell dug twice.
     const auto open = [&](const Cell& at) { return !solid({at.x, at.y}); };
-    // Loose rock gives way under a landing miner: it is no floor to come down on.
+    // Loose rock gives way under a miner standing on it: it is no floor to come to rest on.
     const auto floorAt = [&](const Cell& at) { return solid({at.x, at.y}) && !givesWay({at.x, at.y}); };
     // Ore the pouch has no room for would lie in the way: its cells are left whole. A way
     // out planned ahead keeps clear of all ore, as the pouch may have filled by then.
@@ -168,12 +168,11 @@ ScriptedMiner::Plan ScriptedMiner::plan(const std::vector<iVector2>& targets, bo
     const auto digCost = [&](const Cell& at) { return open(at) ? 0 : DigCost; };
     // Where a body entering the cell comes to rest, or nothing for a harmful fall.
     const auto landing = [&](Cell at, std::int32_t dropped) -> std::optional<Cell> {
-        if (dropped > 0 && !open({at.x, at.y + 1}) && !floorAt({at.x, at.y + 1})) return std::nullopt;
         while (open({at.x, at.y + 1})) {
             if (++dropped > SafeDrop || at.y + 1 >= m_harness.world().level->tileMap->height()) return std::nullopt;
             ++at.y;
         }
-        if (dropped > 0 && !floorAt({at.x, at.y + 1})) return std::nullopt;
+        if (!floorAt({at.x, at.y + 1})) return std::nullopt;
         return at;
     };
     std::set<Cell> goals;
@@ -247,7 +246,7 @@ ScriptedMiner::Plan ScriptedMiner::plan(const std::vector<iVector2>& targets, bo
             // (and a jump that only just clears the step needs the cell above it open too).
             const Cell above{at.x, at.y - 1};
             const Cell up{at.x + dx, at.y - 1};
-            if (solid({beside.x, beside.y}) && open(up) && passable(above) && open({at.x, at.y - 2})) {
+            if (floorAt(beside) && open(up) && passable(above) && open({at.x, at.y - 2})) {
                 const Move move{Move::Climb, dx};
                 if (!standIn && isGoal(above) && !open(above)) return path(at, move, above, up);
                 arrive(up, ClimbCost + digCost(above), move);
@@ -303,17 +302,19 @@ std::vector<iVector2> ScriptedMiner::oreCells(const iRect& area) {
     return cells;
 }
 
-bool ScriptedMiner::mineOres(const iRect& area, const std::vector<iVector2>& exits,
-                             const std::function<bool()>& enough) {
+ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::vector<iVector2>& exits,
+                                            const std::function<bool()>& enough) {
+    Haul haul;
     // Ores given up: beyond the way out, or their way closed on the way there.
     std::set<std::pair<std::int32_t, std::int32_t>> given;
-    while (!enough()) {
+    // Each turn digs an ore or gives one up: no more turns than the area has cells.
+    for (std::int32_t turn = 0; turn < area.w * area.h && !enough(); ++turn) {
         std::vector<iVector2> ores = oreCells(area);
         ores.erase(std::remove_if(ores.begin(), ores.end(), [&](const iVector2& at) { return given.count({at.x, at.y}); }),
                    ores.end());
-        if (ores.empty()) return true;
+        if (ores.empty()) break;
         const Plan next = plan(ores, false);
-        if (next.moves.empty()) return true;
+        if (next.moves.empty()) break;
         // The way out from where the miner will be, with what the way there digs dug.
         m_assumedDug = next.dug;
         const bool exitsAtRest = std::find(exits.begin(), exits.end(), next.rest) != exits.end();
@@ -324,14 +325,18 @@ bool ScriptedMiner::mineOres(const iRect& area, const std::vector<iVector2>& exi
             continue;
         }
         if (!digTo(next.target)) {
-            if (!player().isAlive()) return false;
+            if (!player().isAlive()) {
+                haul.survived = false;
+                break;
+            }
             given.insert({next.target.x, next.target.y});
             continue;
         }
+        ++haul.oresDug;
         // The ore drops where its cell was and is drawn to the miner.
         m_harness.runSteps(StepsPerSecond / 2);
     }
-    return true;
+    return haul;
 }
 
 bool ScriptedMiner::perform(const Move& move) {

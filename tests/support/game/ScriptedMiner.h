@@ -14,8 +14,8 @@
 // sideways (digging the cell first when it is solid) and drop from it, dig the cell below
 // and drop, jump up onto the cell beside the one above (its head room dug first), or leap
 // over a gap of one cell onto the floor beyond; a drop is at most two cells, short of a
-// fall that does harm, and never onto loose rock, which gives way under a landing. Cells it cannot dig with the
-// weapon held are walls; the level's edges too. Cells with ore the pouch has no room for
+// fall that does harm, and it never comes to rest on loose rock, which gives way under a miner standing
+// on it. Cells it cannot dig with the weapon held are walls; the level's edges too. Cells with ore the pouch has no room for
 // are walls as well: the ore would lie in the way.
 
 #include "tests/support/game/GameHarness.h"
@@ -65,7 +65,7 @@ public:
     // Whether the miner can break the cell with its tier.
     bool diggable(const iVector2& cell);
     bool solid(const iVector2& cell);
-    // Loose rock, which gives way under a miner landing on it.
+    // Loose rock, which gives way under a miner standing on it.
     bool givesWay(const iVector2& cell);
     // The cheapest moves from the player's cell that end with one of the cells broken (or,
     // with `standIn`, with the player standing in it), and that cell; no moves when there
@@ -88,8 +88,12 @@ public:
     std::vector<iVector2> oreCells(const iRect& area);
     // Digs out the nearest ore of the area, again and again, until `enough` says so or no
     // ore is left in reach, taking only ore from where one of the exits (cells to stand
-    // in) can still be reached; false when the player died.
-    bool mineOres(const iRect& area, const std::vector<iVector2>& exits, const std::function<bool()>& enough);
+    // in) can still be reached.
+    struct Haul {
+        bool survived = true;
+        std::int32_t oresDug = 0;
+    };
+    Haul mineOres(const iRect& area, const std::vector<iVector2>& exits, const std::function<bool()>& enough);
 
     // Chooses the tool by cycling through the tools, places it where the player stands;
     // false when it was not placed.

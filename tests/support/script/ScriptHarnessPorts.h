@@ -4,14 +4,10 @@
 //     HarnessOptions options;
 //     options.ports = test::withLevelScripts;
 
-#include "game/simulation/ports/GamePorts.h"
-
-#include <memory>
+#include "game/script/LevelScriptPorts.h"
 
 namespace zor::test {
 
-// Registers the logic, event and action node types (once per program; a second call changes nothing) and
-// wraps the recorders with the game's script simulator.
-std::shared_ptr<const GamePorts> withLevelScripts(std::shared_ptr<const GamePorts> recorders);
+using zor::withLevelScripts;
 
 } // namespace zor::test

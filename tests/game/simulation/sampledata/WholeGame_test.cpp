@@ -16,6 +16,7 @@
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ResourceObject.h"
+#include "game/simulation/rules/ShopCounter.h"
 #include "game/world/progress/ItemCountMap.h"
 
 #include "Framework/core/debug/DebugFlags.h"
@@ -24,8 +25,8 @@
 #include "Framework/store/AchievementStore.h"
 
 #include "tests/support/common/TempFolder.h"
-#include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/ScreenPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,19 @@ protected:
         harness->release(direction);
         return !solid(cell);
     }
+    test::ScreenPlayer screens() { return test::ScreenPlayer(*harness); }
+    // Buys the upgrade at the shop's counter as its screen buys it (the question answered
+    // yes), and leaves the shop.
+    bool buyAt(const std::string& shop, const std::string& upgrade) {
+        ShopCounter counter(*findShopDefinition(shop), world());
+        for (const std::shared_ptr<ShopItem>& item : counter.items()) {
+            if (item->getItemName() != upgrade || ShopCounter::tryBuy(*item) != ShopCounter::Answer::Ask) continue;
+            counter.buy(*item);
+            counter.leave();
+            return true;
+        }
+        return false;
+    }
     ResourceObject* lootBag() {
         for (const auto& [id, object] : world().gameObjects())
             if (object->alive() && object->gameObjectDefinition().name == "loot_bag")
@@ -227,7 +241,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     harness->runSteps(1);
     ASSERT_EQ(world().progress.cash, 1000);
     const std::size_t savesBeforeBuying = saves();
-    ASSERT_TRUE(test::buyUpgrade(world(), "pickaxe_pre"));
+    ASSERT_TRUE(buyAt("brannoc_forge", "pickaxe_pre"));
     EXPECT_EQ(world().progress.cash, 960);
     EXPECT_EQ(saves(), savesBeforeBuying + 1);
     EXPECT_TRUE(std::filesystem::exists(user / "savegame_0.dat"));
@@ -279,6 +293,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
 
     // The screen's continue wakes the player in the town: health min(maximum, 2), a full lamp,
     // no water, a ladder, and the talk of a first death.
+    ASSERT_TRUE(screens().continueAfterGameOver());
     ASSERT_TRUE(waitForLevel("shalebury"));
     EXPECT_TRUE(arrivedAt("[start]")) << player().getPosition();
     EXPECT_EQ(player().hitPoints, std::min(player().definition().hitPoints, 2.0f));
@@ -288,6 +303,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.startConversation"),
               std::vector<std::string>{"UserInterface.startConversation death_first"});
     EXPECT_FALSE(SettingsHandler::instance().getBool("Profile.FirstDeath"));
+    ASSERT_TRUE(screens().readThrough());
 
     // Back in the mine the dug cells are open, and the bag at the bottom of the shaft is
     // picked up with everything in it.
@@ -321,6 +337,8 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
         if (object->gameObjectDefinition().name == "isolde") isolde = static_cast<const ActorObject*>(object);
     ASSERT_NE(isolde, nullptr);
     ASSERT_TRUE(activate(isolde->id()));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->userInterface().conversationOpen(); }, 1));
+    ASSERT_TRUE(screens().readThrough());
     ASSERT_TRUE(harness->runUntil([&] { return harness->simulator().saleRunning(); }, 1));
     ASSERT_TRUE(harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 30));
     EXPECT_TRUE(world().progress.inventory.slots.empty());
@@ -331,7 +349,7 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     // Armour bought as the shop sells it raises and fills the player's health, and saves.
     const float health = player().definition().hitPoints;
     const std::size_t savesBeforeArmour = saves();
-    ASSERT_TRUE(test::buyUpgrade(world(), "armor_1"));
+    ASSERT_TRUE(buyAt("brannoc_forge", "armor_1"));
     EXPECT_EQ(player().definition().hitPoints, health + 1.0f);
     EXPECT_EQ(player().hitPoints, health + 1.0f);
     EXPECT_EQ(world().progress.cash, 480 + value - 200);

@@ -8,6 +8,7 @@
 
 #include "game/presentation/Audiolizer.h"
 #include "game/presentation/Visualizer.h"
+#include "game/script/LevelScriptPorts.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/Simulator.h"
@@ -51,8 +52,7 @@ protected:
         // What start-up registers for the game.
         programGamePorts() = std::make_shared<ProgramPorts>();
         installShapePairTests();
-        programGamePorts()->registerLogicNodeTypes();
-        programGamePorts()->registerActionNodeTypes();
+        registerLevelScriptNodeTypes();
         MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
         MenuItemFactoryRegistry::instance().addType<InventorySlotMenuItem>("inventoryslot");
         useWindowAsScreen();

@@ -194,7 +194,9 @@ TEST_F(IngameTest, AHostGoneBeforeItsGameIsBuiltLeavesTheGameToTheWorker) {
     auto host = std::make_unique<Ingame>(request, components);
     host.reset();
     settle();
-    EXPECT_TRUE(recorded("ScriptSimulator.build"));
+    // The level was built all the same, its scripts the game's own.
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) { return line.find("Entered shalebury") != std::string::npos; }));
     EXPECT_FALSE(recorded("Visualizer.createRenderResources"));
     EXPECT_TRUE(recorded("Visualizer.destroyed"));
     EXPECT_TRUE(ports->recordings->musicAttenuations.empty());  // never shown, never left

@@ -18,7 +18,6 @@
 #include "game/ui/shop/BuyUI.h"
 #include "game/ui/shop/CommonBuyUIEntry.h"
 #include "tests/game/ui/shop/ShopFixture.h"
-#include "tests/support/game/ActingUserInterface.h"
 
 namespace zor::test {
 namespace {
@@ -376,7 +375,8 @@ TEST_F(BuyUITest, AShopWithoutRowsSelectsNothingAcceptsNothingAndCloses) {
     EXPECT_EQ(events, std::vector<std::string>{"closed"});
 }
 
-TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheGamesOwnPurchaseDoes) {
+// The counter without a window, as the scenarios' stand-in of the screens buys at it.
+TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheWindowlessCounterDoes) {
     Randomizer otherRandom{1, 2};
     World other{otherRandom};
     other.spawnPlayer();
@@ -384,6 +384,7 @@ TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheGamesOwnPurchaseDoes) {
         target->progress.cash = 30;
         target->progress.orbs = 4;
         target->progress.items.counts["test_tiers"] = 1;
+        target->progress.experience = world.progress.experience;
     }
     auto screen = open("test_one");
     accept(*screen, 0);
@@ -392,7 +393,13 @@ TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheGamesOwnPurchaseDoes) {
     std::vector<std::string> shopEvents = events;
     events.clear();
     listen(other);
-    ASSERT_TRUE(buyUpgrade(other, "test_tiers"));
+    ShopCounter counter(*findShopDefinition("test_one"), other);
+    ASSERT_EQ(counter.items().size(), 2u);
+    ShopItem& row = *counter.items().front();
+    ASSERT_EQ(ShopCounter::tryBuy(row), ShopCounter::Answer::Ask);
+    counter.buy(row);
+    EXPECT_EQ(ShopCounter::tryBuy(row), ShopCounter::Answer::Full);
+    counter.leave();
     EXPECT_EQ(world.progress.cash, other.progress.cash);
     EXPECT_EQ(world.progress.orbs, other.progress.orbs);
     EXPECT_EQ(world.progress.items.counts, other.progress.items.counts);

@@ -16,7 +16,8 @@ namespace {
 class ShopEntriesTest : public ShopFixture {
 protected:
     std::unique_ptr<UpgradeEntry> upgradeEntry(std::initializer_list<const char*> names) {
-        return std::make_unique<UpgradeEntry>(group(names), *components, *ui, world);
+        return std::make_unique<UpgradeEntry>(std::make_shared<UpgradeGroupItem>(group(names), world), *components, *ui,
+                                              world);
     }
     static bool shown(const CommonBuyUIEntry& entry, const char* item) {
         const AbstractMenuItem* found = entry.root().findItem(item);
@@ -35,7 +36,7 @@ protected:
 TEST_F(ShopEntriesTest, FullHealthStaysBrightIsNeverGreenAndIsMaxed) {
     setHealth(10.0f, 10.0f);
     world.progress.cash = 0;
-    HpEntry entry(*components, *ui, world);
+    HpEntry entry(std::make_shared<HealthRefillItem>(world), *components, *ui, world);
     EXPECT_TRUE(entry.isMaxed());
     EXPECT_FLOAT_EQ(entry.brightness(), 1.0f) << "a maxed row is never dimmed, even unaffordable";
     EXPECT_FALSE(shown(entry, "label_bg_green")) << "health is consumable";
@@ -46,15 +47,15 @@ TEST_F(ShopEntriesTest, FullHealthStaysBrightIsNeverGreenAndIsMaxed) {
 TEST_F(ShopEntriesTest, HealthCostsFiveAPointAndAPartialRefillTakesWhatTheCashBuys) {
     setHealth(20.0f, 10.0f);
     world.progress.cash = 3;
-    HpEntry entry(*components, *ui, world);
+    HpEntry entry(std::make_shared<HealthRefillItem>(world), *components, *ui, world);
     EXPECT_EQ(entry.getCost().cash, 50);
     EXPECT_TRUE(entry.canAfford()) << "any cash buys part of it";
-    entry.buy();
+    entry.item().buy();
     EXPECT_EQ(world.progress.cash, 0);
     EXPECT_NEAR(player->hitPoints, 10.6f, 1e-5f);
     EXPECT_EQ(entry.getCost().cash, 47) << "a fraction of a point costs a whole five";
     world.progress.cash = 100;
-    entry.buy();
+    entry.item().buy();
     EXPECT_EQ(world.progress.cash, 53);
     EXPECT_FLOAT_EQ(player->hitPoints, 20.0f) << "never above the maximum";
     setHealth(20.0f, 19.0f);
@@ -85,10 +86,10 @@ TEST_F(ShopEntriesTest, HealthIsNeverSoldForNothingNorWhenNothingIsMissing) {
         SCOPED_TRACE(c.name);
         setHealth(c.maximum, c.current);
         world.progress.cash = c.cash;
-        HpEntry entry(*components, *ui, world);
+        HpEntry entry(std::make_shared<HealthRefillItem>(world), *components, *ui, world);
         EXPECT_EQ(entry.getCost().cash, c.cost);
         EXPECT_EQ(entry.isMaxed(), c.maxed);
-        entry.buy();
+        entry.item().buy();
         EXPECT_EQ(world.progress.cash, c.cashAfter);
         EXPECT_FLOAT_EQ(player->hitPoints, c.healthAfter);
     }
@@ -96,7 +97,7 @@ TEST_F(ShopEntriesTest, HealthIsNeverSoldForNothingNorWhenNothingIsMissing) {
 
 TEST_F(ShopEntriesTest, WithoutMaximumHealthTheRowIsEmptyFreeAndMaxed) {
     setHealth(0.0f, 0.0f);
-    HpEntry entry(*components, *ui, world);
+    HpEntry entry(std::make_shared<HealthRefillItem>(world), *components, *ui, world);
     EXPECT_EQ(entry.getAmountText(), "0%");
     EXPECT_EQ(entry.getCost().cash, 0);
     EXPECT_TRUE(entry.isMaxed());
@@ -126,7 +127,7 @@ TEST_F(ShopEntriesTest, AGroupShowsItsFirstUpgradeNotYetMaxed) {
     auto fresh = upgradeEntry({"test_first", "test_second"});
     own("test_first", 0);
     auto first = upgradeEntry({"test_first", "test_second"});
-    first->buy();
+    first->item().buy();
     first->refresh();
     EXPECT_EQ(first->getItemName(), "test_first") << "the open shop keeps the maxed upgrade";
     EXPECT_TRUE(shown(*first, "label_bg_green"));

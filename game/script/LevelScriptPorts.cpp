@@ -1,4 +1,4 @@
-#include "tests/support/script/ScriptHarnessPorts.h"
+#include "game/script/LevelScriptPorts.h"
 
 #include "game/script/EventNodes.h"
 #include "game/script/LevelScriptSimulator.h"
@@ -7,7 +7,7 @@
 #include "game/script/WorldAndActorNodeTypes.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 
-namespace zor::test {
+namespace zor {
 
 namespace {
 
@@ -23,12 +23,16 @@ public:
 
 } // namespace
 
-std::shared_ptr<const GamePorts> withLevelScripts(std::shared_ptr<const GamePorts> recorders) {
+void registerLevelScriptNodeTypes() {
     registerLogicScriptNodes();
     registerEventScriptNodes();
     registerProgressActionNodes();
     registerWorldAndActorNodeTypes();
-    return std::make_shared<LevelScriptPorts>(std::move(recorders));
 }
 
-} // namespace zor::test
+std::shared_ptr<const GamePorts> withLevelScripts(std::shared_ptr<const GamePorts> others) {
+    registerLevelScriptNodeTypes();
+    return std::make_shared<LevelScriptPorts>(std::move(others));
+}
+
+} // namespace zor

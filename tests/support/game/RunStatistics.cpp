@@ -1,0 +1,63 @@
+#include "tests/support/game/RunStatistics.h"
+
+#include "tests/support/game/ActingUserInterface.h"
+#include "tests/support/game/GameHarness.h"
+
+#include "game/simulation/Simulator.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace zor::test {
+
+RunStatistics::RunStatistics(GameHarness& harness, std::string crawler)
+    : m_harness(harness),
+      m_crawler(std::move(crawler)),
+      m_firstStep(harness.steps()),
+      m_lastCash(harness.world().progress.cash) {
+    m_levelStarted = harness.world().levelStarted.connect(this, [](RunStatistics* run) { ++run->m_levelsEntered; });
+    if (harness.world().level) m_levelsEntered = 1;
+    m_harness.observeSteps([this] { observe(); });
+    observe();
+}
+
+RunStatistics::~RunStatistics() { m_harness.observeSteps(nullptr); }
+
+void RunStatistics::observe() {
+    if (m_harness.game().levelBuildRunning()) return;
+    World& world = m_harness.world();
+    const bool over = m_harness.simulator().gameOver();
+    if (over && !m_wasOver) ++m_deaths;
+    m_wasOver = over;
+    const std::int32_t cash = world.progress.cash;
+    if (cash > m_lastCash) m_cashEarned += cash - m_lastCash;
+    m_lastCash = cash;
+    std::int32_t crawlers = 0;
+    for (const auto& [id, object] : world.gameObjects())
+        if (object->kind() == GameObjectKind::Actor && object->gameObjectDefinition().name == m_crawler &&
+            static_cast<const ActorObject*>(object)->isAlive())
+            ++crawlers;
+    m_mostCrawlers = std::max(m_mostCrawlers, crawlers);
+}
+
+double RunStatistics::gameSeconds() const { return (m_harness.steps() - m_firstStep) * double(GameHarness::StepLength); }
+
+std::int64_t RunStatistics::cashSpent() const {
+    return dynamic_cast<const ActingUserInterface&>(m_harness.userInterface()).cashSpent();
+}
+
+std::string RunStatistics::summary() const {
+    const long seconds = long(gameSeconds());
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%ld min %02ld s of game time, %d deaths, %d levels entered, $%lld earned, $%lld spent at the "
+                  "shops, at most %d crawlers alive at once",
+                  seconds / 60, seconds % 60, m_deaths, m_levelsEntered, static_cast<long long>(m_cashEarned),
+                  static_cast<long long>(cashSpent()), m_mostCrawlers);
+    return text;
+}
+
+} // namespace zor::test

@@ -1,0 +1,54 @@
+#include "tests/support/game/ScreenPlayer.h"
+
+#include <cmath>
+
+namespace zor::test {
+
+ActingUserInterface& ScreenPlayer::screens() { return dynamic_cast<ActingUserInterface&>(m_harness.userInterface()); }
+
+void ScreenPlayer::tap(const std::string& button) {
+    m_harness.press(button);
+    m_harness.runSteps(1);
+    m_harness.release(button);
+    m_harness.runSteps(1);
+}
+
+bool ScreenPlayer::readThrough(float seconds) {
+    const std::int32_t end = m_harness.steps() + std::int32_t(std::lround(seconds / GameHarness::StepLength));
+    while (screens().conversationOpen() && m_harness.steps() < end) tap("menu_accept");
+    return !screens().conversationOpen();
+}
+
+std::optional<ShopCounter::Answer> ScreenPlayer::buy(const std::string& item) {
+    const ShopCounter* counter = screens().shop();
+    if (!counter || screens().questionOpen()) return std::nullopt;
+    std::int32_t row = -1;
+    for (std::size_t index = 0; index < counter->items().size(); ++index)
+        if (counter->items()[index]->getItemName() == item) row = std::int32_t(index);
+    if (row < 0) return std::nullopt;
+    // Each tap moves one row: never more taps than rows.
+    for (std::size_t tries = counter->items().size(); screens().selectedRow() != row && tries > 0; --tries)
+        tap(screens().selectedRow() < row ? "menu_down" : "menu_up");
+    if (screens().selectedRow() != row) return std::nullopt;
+    tap("menu_accept");
+    const std::optional<ShopCounter::Answer> answer = screens().lastAnswer();
+    if (screens().questionOpen()) tap("menu_accept");
+    return answer;
+}
+
+bool ScreenPlayer::leaveShop() {
+    if (!screens().shop()) return false;
+    tap("menu_cancel");
+    return m_harness.runUntil([&] { return !screens().shopOpen(); }, 1.0f);
+}
+
+bool ScreenPlayer::continueAfterGameOver(float seconds) {
+    const std::int32_t end = m_harness.steps() + std::int32_t(std::lround(seconds / GameHarness::StepLength));
+    while (screens().gameOverShown() && !screens().gameOverContinued() && m_harness.steps() < end) {
+        tap("menu_accept");
+        m_harness.runSteps(13);
+    }
+    return !screens().gameOverShown() || screens().gameOverContinued();
+}
+
+} // namespace zor::test
