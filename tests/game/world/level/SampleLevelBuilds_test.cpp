@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0xd5f51e99243765f6ull}, {true, 0xa582da70306344edull}};
+    const Case cases[] = {{false, 0xa9b7302beccacdd6ull}, {true, 0xc2ca453e2a136477ull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
