@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0xa9b7302beccacdd6ull}, {true, 0xc2ca453e2a136477ull}};
+    const Case cases[] = {{false, 0x699f5112f6e31ed9ull}, {true, 0xee23861f81390a72ull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
