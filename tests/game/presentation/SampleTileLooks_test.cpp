@@ -39,11 +39,13 @@ float share(const std::vector<float>& sorted, float fraction) {
 
 // Bedrock (the level borders, the entry room's frame, the vault's floor) against every solid
 // tile of the tile types that a pick or a drill breaks: its middle tone lies below the
-// darkest quarter of each of them, and its bulk well below their bulk.
+// darkest quarter of each of them, and its bulk well below their bulk; yet no pixel of it
+// is as black as the open dark.
 TEST(SampleTileLooks, BedrockIsFarDarkerThanEveryRockThatCanBeDug) {
     const auto tiles = tileLuminances("BundlePC/Atlases/tiles");
     ASSERT_EQ(tiles.count("border_rock"), 1u);
     const std::vector<float>& bedrock = tiles.at("border_rock");
+    EXPECT_GT(bedrock.front(), 0.07f) << "dark, never black: black is the unlit open dark";
     for (const char* diggable :
          {"dirt", "crumble", "shale", "loose_rock", "moss", "glimmerstone", "slick_glimmer", "hatch"}) {
         SCOPED_TRACE(diggable);
