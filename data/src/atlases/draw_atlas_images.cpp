@@ -141,6 +141,25 @@ Rgba masonry(const std::string& name, int x, int y, int cells, Rgba stone, Rgba 
     return shade(stone, tone * rim);
 }
 
+// Rock no tool digs: very dark blocks under a cross-hatch, held by riveted iron bands, so
+// that it never passes for the grey and brown stone a pick breaks; never black, which is
+// the unlit open dark.
+Rgba bedrock(const std::string& name, int x, int y) {
+    constexpr int BandTop = 52, BandHeight = 16, RivetSpacing = 30;
+    if (y >= BandTop && y < BandTop + BandHeight) {
+        const int within = y - BandTop;
+        const float rivetX = float(x % RivetSpacing) - float(RivetSpacing) / 2.0f;
+        const float rivet = std::hypot(rivetX, float(within) - float(BandHeight) / 2.0f);
+        if (rivet < 3.5f) return rivet < 1.8f ? Rgba{0.78f, 0.74f, 0.66f, 1.0f} : Rgba{0.52f, 0.48f, 0.42f, 1.0f};
+        if (within == 0 || within == BandHeight - 1) return {0.10f, 0.10f, 0.11f, 1.0f};
+        const float lit = within < 4 ? 1.25f : 1.0f;
+        return shade({0.46f, 0.34f, 0.26f, 1.0f}, lit * (0.85f + 0.2f * noise(name + "rust", x / 2, y)));
+    }
+    const Rgba joint{0.10f, 0.10f, 0.12f, 1.0f};
+    const bool hatched = wrap(x + y, 12) < 2 || wrap(x - y, 12) < 2;
+    return hatched ? joint : masonry(name, x, y, 3, {0.17f, 0.17f, 0.20f, 1.0f}, joint, 3.0f);
+}
+
 Rgba tileColour(const std::string& name, int x, int y) {
     const float fx = float(x), fy = float(y);
     if (name == "dirt") return soil(name, x, y, {0.52f, 0.37f, 0.24f, 1.0f}, {0.34f, 0.23f, 0.15f, 1.0f});
@@ -163,8 +182,7 @@ Rgba tileColour(const std::string& name, int x, int y) {
         const Rgba mossColour = mix({0.24f, 0.33f, 0.15f, 1.0f}, {0.40f, 0.50f, 0.24f, 1.0f}, noise(name, x / 3, y / 3));
         return mix(earth, mossColour, (growth - 0.48f) * 12.0f);
     }
-    if (name == "border_rock")
-        return masonry(name, x, y, 3, {0.30f, 0.30f, 0.33f, 1.0f}, {0.12f, 0.11f, 0.12f, 1.0f}, 3.0f);
+    if (name == "border_rock") return bedrock(name, x, y);
     if (name == "cave_back")
         return shade(masonry(name, x, y, 4, {0.30f, 0.28f, 0.27f, 1.0f}, {0.12f, 0.11f, 0.10f, 1.0f}, 2.0f), 0.62f);
     if (name == "loose_rock") {

@@ -188,8 +188,13 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     keepChange(game, "shop-refusal");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
 
-    // The mine's hatch lies right of Wenna, flush with the square.
-    holdKey("Right", 1800ms);
+    // The mine's hatch lies right of Wenna, flush with the square. The first step onto it
+    // has Crake call the newcomer back and hand over ladders, saying why, before the press
+    // there leads down.
+    holdKey("Right", 1200ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Started conversation crake_ladders")) << failureText();
+    keepScreen(game, "crake-ladders");
+    ASSERT_TRUE(leaveTalk(game)) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     keepScreen(game, "mine");
 

@@ -45,7 +45,7 @@ TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
         ASSERT_TRUE(harness.runUntilSettled(600));
         harness.runSteps(240);
         const ScriptSystem& graph = graphOf(harness);
-        EXPECT_EQ(graph.nodes().size(), 12u);
+        EXPECT_EQ(graph.nodes().size(), 19u);
         EXPECT_GE(graph.tick(), 240u);
         for (const auto& node : graph.nodes())
             for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
@@ -176,6 +176,61 @@ TEST(SampleScripts, TheDawnSavesAndEndsTheGameWithTheCredits) {
     EXPECT_EQ(harness.recordings().callsStartingWith("UserInterface.showSavedGameNotice").size(), notices + 1);
     EXPECT_TRUE(SettingsHandler::instance().getBool("Menus.ShowCredits"));
     EXPECT_EQ(SettingsHandler::instance().getString("Menus.MainMenuScene"), "main_menu_end");
+}
+
+// The town with its scripts and the player's own steps and touches, settled at the arrival.
+std::unique_ptr<GameHarness> walkTheTown() {
+    HarnessOptions options(1, "shalebury");
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    options.gameMovement = true;
+    options.gameContacts = true;
+    auto harness = std::make_unique<GameHarness>(options);
+    EXPECT_TRUE(harness->runUntilSettled(600));
+    harness->runSteps(40);  // nothing can be activated in a level's first half second
+    return harness;
+}
+
+// A fresh miner owns no ladder; the first step onto the hatch hands over three with Crake's
+// talk, in the step of the touch, before a press there can lead down (a press finds its
+// target only within 0.2 s), and stepping onto the hatch again gives no more.
+TEST(SampleScripts, CrakeHandsOverThreeLaddersOnceAtTheHatchBeforeTheMine) {
+    const auto talks = [](GameHarness& harness) {
+        return harness.recordings().callsStartingWith("UserInterface.startConversation crake_ladders").size();
+    };
+    const auto ladders = [](GameHarness& harness) { return itemCount("ladder", harness.world().progress.items); };
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "stepped on, off and on again" : "stepped on once");
+        const auto harness = walkTheTown();
+        ActorObject& player = *harness->world().player();
+        const fpVector2 arrival = player.getPosition();
+        const fpRect hatch = shapeNamed(*harness, "hatch").physicalObject.getBounds();
+        const fpVector2 onHatch{hatch.x + hatch.w / 2.0f, arrival.y};
+        ASSERT_EQ(ladders(*harness), 0);
+        ASSERT_EQ(talks(*harness), 0u) << "nothing before the hatch";
+
+        player.setPosition(onHatch);
+        player.activatePressed = true;
+        harness->runSteps(1);
+        EXPECT_EQ(ladders(*harness), 3) << "in the step of the first touch";
+        EXPECT_EQ(talks(*harness), 1u);
+        EXPECT_FALSE(harness->simulator().levelChangePending());
+        harness->runSteps(12);
+        if (again) {
+            player.setPosition(arrival);
+            harness->runSteps(30);
+            player.setPosition(onHatch);
+            harness->runSteps(13);
+        }
+        player.activatePressed = true;
+        harness->runSteps(1);
+        EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
+        ASSERT_TRUE(harness->runUntilSettled(600));
+        EXPECT_EQ(harness->world().level->name, "mine1");
+        EXPECT_EQ(ladders(*harness), 3);
+        EXPECT_EQ(talks(*harness), 1u);
+        EXPECT_TRUE(SettingsHandler::instance().getBool("Profile.GivenLadders"));
+    }
 }
 
 std::vector<const WorldText*> worldTexts(GameHarness& harness) {

@@ -110,7 +110,7 @@ TEST_F(SampleDataNames, EveryNameTheRulesSpellOutIsRegistered) {
 }
 
 // Texts the definitions name, shown by the screens: a missing one reads "!LINE MISSING!".
-TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInTheEnglishTable) {
+TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInEveryLanguage) {
     std::set<std::string> ids;
     const auto addDialog = [&](const DialogDefinition& dialog) {
         for (const DialogEntry& entry : dialog.entries) ids.insert(entry.text);
@@ -141,8 +141,11 @@ TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInTheEnglishTable) {
     LocalizationHandler localization;
     localization.init("Language");
     std::vector<std::string> missing;
-    for (const std::string& id : ids)
-        if (!localization.findLine(id)) missing.push_back(id);
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization.setLanguage(language));
+        for (const std::string& id : ids)
+            if (!localization.findLine(id)) missing.push_back(std::string(language) + " " + id);
+    }
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
@@ -203,7 +206,7 @@ TEST_F(SampleDataNames, EveryExitAndLinkLeadsToALevelThatBuildsAtAnEntryItHas) {
 // cues, music, talks, shops, quests, upgrades, what a spawn makes, and the level and entry a
 // portal leads to. A missing one leaves its node warning and doing nothing.
 TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
-    enum Kind { Layout, Line, Cue, Track, Talk, Shop, Quest, Upgrade, Spawnable, LevelName, Entry };
+    enum Kind { Layout, Line, Cue, Track, Talk, Shop, Quest, Upgrade, Spawnable, LevelName, Entry, Setting };
     struct Named {
         const char* node;
         const char* property;
@@ -216,7 +219,9 @@ TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
         {"Shop", "Shop Definition", Shop},  {"QuestSet", "Quest", Quest},       {"QuestNext", "MinQuest", Quest},
         {"QuestNext", "MaxQuest", Quest},   {"GiveUpgrade", "Upgrade", Upgrade}, {"SetUpgrade", "Upgrade", Upgrade},
         {"HasUpgrade", "Upgrade", Upgrade}, {"Spawn", "Type", Spawnable},      {"Portal", "Level", LevelName},
-        {"Portal", "Target PlayerStart", Entry}};
+        {"Portal", "Target PlayerStart", Entry},
+        {"SettingEquals", "Setting", Setting},  {"SettingIncrease", "Setting", Setting},
+        {"SettingSet", "Setting", Setting}};
 
     std::ifstream list("BundlePC/Audio/sounds.xml");
     std::stringstream sounds;
@@ -260,6 +265,7 @@ TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
                     portalLevel = name;
                     found = build(name) != nullptr;
                     break;
+                case Setting: found = SettingsHandler::instance().settings().count(name) == 1; break;
                 case Entry: {
                     const std::shared_ptr<Level> target = portalLevel.empty() ? nullptr : build(portalLevel);
                     found = target && target->markers.count(name) == 1;

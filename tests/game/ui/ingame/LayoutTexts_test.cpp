@@ -3,6 +3,8 @@
 // whole, wrapped, in every language. A box one line too small shows nothing at all, and a
 // German word wider than its button is cut.
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +104,33 @@ TEST_F(LayoutTexts, EveryLineALayoutNamesFitsItsBoxInEveryLanguage) {
                                                             {0.0f, 0.0f, label.width, label.height}, label.anchor, 0);
             EXPECT_TRUE(rest.empty()) << label.where << ": \"" << rest << "\" of \"" << text << "\" is left over";
             EXPECT_LE(mesh->bounds.w, label.width + 0.5f) << label.where << ": \"" << text << "\" is wider than its box";
+        }
+    }
+}
+
+// A quest's line is the quest banner's header, the one line its box holds: a quest line
+// that wrapped would not show at all.
+TEST_F(LayoutTexts, EveryQuestLineFitsTheQuestBannerInEveryLanguage) {
+    std::vector<std::string> questLines;
+    std::ifstream table("BundlePC/Language/en.csv");
+    for (std::string line; std::getline(table, line);)
+        if (line.rfind("quest_", 0) == 0) questLines.push_back(line.substr(0, line.find('\t')));
+    ASSERT_GE(questLines.size(), 10u);
+    const std::vector<LayoutLabel> labels = labelsOf("Sprites/ui");
+    const auto header = std::find_if(labels.begin(), labels.end(), [](const LayoutLabel& label) {
+        return label.where.rfind("Sprites/ui;banner_quest;label_header", 0) == 0;
+    });
+    ASSERT_NE(header, labels.end());
+    ASSERT_NE(header->font, nullptr);
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(localization->setLanguage(language));
+        for (const std::string& id : questLines) {
+            const std::string& text = localization->getLine(id);
+            std::string rest;
+            Font::buildWrappedText(&rest, *header->font, text, {0.0f, 0.0f, header->width, header->height},
+                                   header->anchor, 0);
+            EXPECT_TRUE(rest.empty()) << id << ": \"" << rest << "\" of \"" << text << "\" is left over";
         }
     }
 }
