@@ -1,9 +1,16 @@
 # The code's layers, lowest first. A layer's code includes and links only its own layer and
-# the layers below it: the engine knows nothing of the game, and each folder of the game
-# knows only the folders under it. Code outside these folders (the program's main, tests,
-# tools, benchmarks) may use any of them.
+# the layers below it: each area of the engine only the areas it is built on, the engine
+# nothing of the game, and each folder of the game only the folders under it. Code outside
+# these folders (the program's main, tests, tools, benchmarks) may use any of them.
 set(ZOR_LAYERS
-    Framework
+    Framework/platform
+    Framework/core
+    Framework/store
+    Framework/audio
+    Framework/graphics
+    Framework/input
+    Framework/system
+    Framework/menu
     game/definitions
     game/world
     game/simulation

@@ -30,6 +30,12 @@ constexpr std::uint32_t Support = 0x10000;
 constexpr std::uint32_t Boss = 0x20000;
 constexpr std::uint32_t Beams = 0x40000;
 constexpr std::uint32_t Actors = Player | Enemies | HardEnemies | Boss;
+constexpr std::uint32_t All = (Beams << 1) - 1;
+// What rests on its neighbours, so is woken when one of them moves, breaks or dies.
+constexpr std::uint32_t RestsOnNeighbours =
+    Enemies | HardEnemies | Rocks | Items | WallEnemies | Ladders | Lamps | Npcs | Support;
+// What takes up room in a cell: every group but tiles, triggers, bounds, exits and beams.
+constexpr std::uint32_t Occupants = All & ~(Tiles | Trigger | Bounds | Exits | Beams);
 } // namespace CollisionGroup
 
 // Faction bits of an actor's allies and enemies.

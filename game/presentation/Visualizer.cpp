@@ -101,7 +101,7 @@ void Visualizer::releaseRenderResources() {
 
 void Visualizer::readSettings() {
     const SettingsHandler& settings = SettingsHandler::instance();
-    m_settings.lightBlendMode = settings.getString("Visualizer.LightBlendFunction") == "max" ? 8 : 2;
+    m_settings.lightBlendMode = settings.getString("Visualizer.LightBlendFunction") == "max" ? Blend::Lighten : Blend::Additive;
     m_settings.tileLightRange = settings.getVector2("Visualizer.TileLight");
     m_settings.letterboxAspectRatio = settings.getFloat("Visualizer.LetterBoxingAspectRatio");
     m_settings.letterboxEaseTime = settings.getFloat("Visualizer.LetterBoxingEaseTime");

@@ -70,7 +70,7 @@ struct BackdropLayer {
 
 // The renderer's settings, read from the "Visualizer." keys.
 struct VisualizerSettings {
-    std::int32_t lightBlendMode = 2;
+    BlendMode lightBlendMode = Blend::Additive;
     fpVector2 tileLightRange;
     float letterboxAspectRatio = 0.0f;
     float letterboxEaseTime = 0.0f;
@@ -209,7 +209,6 @@ private:
     void buildBackdrops(const Level& level);
     // The perspective margin around a decoration's bounds at depth z.
     fpRect growForDepth(const fpRect& bounds, float z) const;
-    void appendQuestSign(const GameObject& object, std::int32_t priority);
 
     SystemComponents* m_host;
     World& m_world;

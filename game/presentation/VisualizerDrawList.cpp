@@ -11,6 +11,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/EffectObject.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <algorithm>
 
@@ -18,7 +19,6 @@ namespace zor::presentation {
 
 namespace {
 
-constexpr std::uint32_t NpcCollisionGroup = 0x4000;
 
 float zOf(const Sprite& sprite) { return sprite.localState().z; }
 
@@ -60,7 +60,7 @@ void Visualizer::buildDrawList() {
         if (!record.visible) continue;
         const GameObjectDefinition& definition = record.entity->gameObjectDefinition();
         append(DrawEntry::sprite(zOf(*record.sprite), definition.renderPriority, *record.sprite));
-        if (npc && (definition.collisionGroup & NpcCollisionGroup) && definition.name == *npc) {
+        if (npc && (definition.collisionGroup & CollisionGroup::Npcs) && definition.name == *npc) {
             const fpVector2 position = record.entity->getPosition();
             m_questSign->setPosition(position.x, position.y);
             m_questSign->update(0.0f, false);

@@ -152,7 +152,7 @@ void Visualizer::renderFrame() {
     batch.transformBlock = projection;
     batch.transformBlock.changed = true;
     batch.setTransform(m_unitMatrix);
-    batch.blendMode = 1;
+    batch.blendMode = Blend::PremultipliedOver;
     batch.depth = 0.0f;
     WorldQuads quads(batch, flushFullBatch);
     drawBackdrops(quads);
@@ -192,7 +192,7 @@ void Visualizer::drawCellLights(QuadBatch& batch) {
     if (cells.columns <= 0 || cells.rows <= 0) return;
     const std::uint8_t grey = std::uint8_t(std::clamp(cellLightLevel(), 0.0f, 1.0f) * 255.0f * 0.5f);
     const PackedColor color = PackedColor::fromChannels(grey, grey, grey, 255);
-    prepare(batch, 8, nullptr);
+    prepare(batch, Blend::Lighten, nullptr);
     const float a = m_cellSize;
     const float tw = tile.rect.w * m_viewUnit;
     const float th = tile.rect.h * m_viewUnit;
@@ -221,7 +221,7 @@ void Visualizer::drawCellLights(QuadBatch& batch) {
 }
 
 void Visualizer::drawLights(QuadBatch& batch) {
-    prepare(batch, BlendMode(m_settings.lightBlendMode), nullptr);
+    prepare(batch, m_settings.lightBlendMode, nullptr);
     batch.setTransform(m_unitMatrix);
     WorldQuads quads(batch, flushFullBatch);
     for (const std::int32_t id : m_world.shownLights) {
@@ -256,7 +256,7 @@ void Visualizer::applyLightMap() {
     QuadBatch& batch = hostBatch();
     batch.begin();
     batch.setScreenProjection();
-    prepare(batch, 7, nullptr);
+    prepare(batch, Blend::DoubleMultiply, nullptr);
     const fpRect& visible = Screen::currentViewport().visibleArea;
     batch.addTexturedRect(*m_lightMap->texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
                           region(m_frameSizes.light), PackedColor(0xFFFFFFFFu), 0.0f);
@@ -405,7 +405,7 @@ void Visualizer::scaleUpOntoWindow(const RenderTarget& image) {
     QuadBatch& batch = hostBatch();
     batch.begin();
     batch.setScreenProjection();
-    prepare(batch, 0, nullptr);
+    prepare(batch, Blend::Off, nullptr);
     const fpRect& visible = viewport.visibleArea;
     batch.addTexturedRect(*image.texture, {visible.x, visible.y + visible.h, visible.w, -visible.h},
                           region(m_frameSizes.scene), PackedColor(0xFFFFFFFFu), 0.0f);
@@ -420,7 +420,7 @@ void Visualizer::drawWorldTexts() {
     const fpVector2 topLeft = m_camera.getTopLeft();
     batch.begin();
     batch.setScreenProjection();
-    prepare(batch, 1, nullptr);
+    prepare(batch, Blend::PremultipliedOver, nullptr);
     batch.setTransform(fpMatrix4::translation(visible.x - topLeft.x, visible.y - topLeft.y, 0.0f));
     for (const auto& [id, record] : m_worldTexts) {
         if (!record.mesh) continue;
@@ -443,7 +443,7 @@ void Visualizer::drawLetterbox() {
     PrimitiveBatch& primitives = *m_host->primitiveBatch;
     primitives.modelView = fpMatrix4::identity();
     primitives.modelViewChanged = true;
-    primitives.blendMode = 1;
+    primitives.blendMode = Blend::PremultipliedOver;
     primitives.addFilledRect({visible.x, visible.y, visible.w, bar}, PackedColor(0xFF000000u));
     primitives.addFilledRect({visible.x, visible.y + visible.h - bar, visible.w, bar}, PackedColor(0xFF000000u));
     primitives.flush();
@@ -455,7 +455,7 @@ void Visualizer::drawFlash() {
     PrimitiveBatch& primitives = *m_host->primitiveBatch;
     primitives.modelView = fpMatrix4::identity();
     primitives.modelViewChanged = true;
-    primitives.blendMode = 4;
+    primitives.blendMode = Blend::StraightAlphaOver;
     primitives.addFilledRect(Screen::currentViewport().visibleArea, flash);
     primitives.flush();
 }
@@ -471,7 +471,7 @@ void Visualizer::drawPlayerOverlay() {
     QuadBatch& batch = hostBatch();
     batch.begin();
     batch.setScreenProjection();
-    prepare(batch, 1, nullptr);
+    prepare(batch, Blend::PremultipliedOver, nullptr);
     batch.setTransform(fpMatrix4::translation(visible.x - topLeft.x, visible.y - topLeft.y, 0.0f));
     sprite.setAlpha(m_world.overlayStrength);
     sprite.update(0.0f, false);

@@ -15,7 +15,6 @@ namespace {
 
 // The marker's four times: how long it stays unless refreshed, and its appear and vanish
 // animations, as the quest tracker's markers have them.
-constexpr float MarkerStayTime = 0.5f;
 constexpr float MarkerAppearTime = 0.5f;
 constexpr float MarkerVanishTime = 0.3f;
 // "ShortDistance": a marker appears within the first distance and is let go beyond the
@@ -132,24 +131,18 @@ bool ScriptNodeShowDestination::act(LevelScriptSimulator& scripts, ScriptUpdateD
     if (m_shortDistance) {
         if (!player) return true;
         const float distance = (m_point - centreOf(player->physicalObject.getBounds())).length();
-        if (distance > (m_markerId == 0 ? ShortShowDistance : ShortKeepDistance)) return true;
+        if (distance > (m_marker.placed() ? ShortKeepDistance : ShortShowDistance)) return true;
     }
-    if (m_markerId == 0) {
-        Destination* marker = world.spawnDestination(m_point);
-        marker->remainingTime = MarkerStayTime;
-        marker->secondTime = MarkerAppearTime;
-        marker->countdown = MarkerVanishTime;
-        marker->value = MarkerVanishTime;
-        m_markerId = marker->id();
+    if (!m_marker.placed()) {
+        Destination& marker = m_marker.place(world, m_point);
+        marker.secondTime = MarkerAppearTime;
+        marker.countdown = MarkerVanishTime;
+        marker.value = MarkerVanishTime;
         world.soundRequests.push_back(
             SoundRequest{"new_destination", player ? player->getPosition() : fpVector2(), 1.0f});
         return true;
     }
-    const auto found = world.destinations().find(m_markerId);
-    if (found != world.destinations().end() && found->second->alive())
-        found->second->remainingTime = MarkerStayTime;
-    else
-        m_markerId = 0;
+    m_marker.keep(world);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // (emits false) where it needs one.
 
 #include "game/script/ScriptActionNode.h"
+#include "game/world/entity/KeptDestination.h"
 
 #include "Framework/core/math/Vector.h"
 
@@ -128,7 +129,7 @@ protected:
 
 private:
     bool m_shortDistance = false;
-    std::int32_t m_markerId = 0;
+    KeptDestination m_marker;
 };
 
 } // namespace zor

@@ -19,6 +19,7 @@
 
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Curve.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <algorithm>
 #include <functional>
@@ -114,7 +115,7 @@ void GameObjectSimulator::regenerateTiles() {
             LogHandler::log(LogHandler::Warning, LogSource,
                             "The tile material '" + materialName + "' is not defined; its tiles regrow plainly");
         const fpRect cell(float(regrowth.column) * TileSize, float(regrowth.row) * TileSize, TileSize, TileSize);
-        if (m_physics->testRect(cell, OccupantMask)) {
+        if (m_physics->testRect(cell, CollisionGroup::Occupants)) {
             regrowth.dueTime = m_levelTime + material.regenTime;
             m_regenerationQueue.push_back(regrowth);
             std::push_heap(m_regenerationQueue.begin(), m_regenerationQueue.end(), dueLater);

@@ -24,6 +24,7 @@
 #include "Framework/core/math/Rect.h"
 #include "Framework/core/math/Vector.h"
 #include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <array>
 #include <cstdint>
@@ -58,10 +59,6 @@ struct RadialDamageData;
 struct MaterialDefinition;
 struct MaxCountDefinition;
 struct TileType;
-
-// Groups of the objects that occupy space: every group but tiles, trigger, bounds, exits
-// and beams. A regrowing tile waits while one of them is in its cell.
-constexpr std::uint32_t OccupantMask = 228207;
 
 class GameObjectSimulator {
 public:

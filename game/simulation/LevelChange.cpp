@@ -16,6 +16,7 @@
 #include "Framework/core/Errors.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Randomizer.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ namespace {
 
 constexpr const char* LogSource = "Simulator";
 // Restored objects of these groups free the regrowing tiles they stand in.
-constexpr std::uint32_t SolidObjectMask = 0x3796F;
+constexpr std::uint32_t SolidObjectMask = CollisionGroup::Occupants & ~CollisionGroup::WallEnemies;
 constexpr const char* MapTierItem = "pickaxe_pre";
 // How far the arriving player settles.
 constexpr float ArrivalSettleDistance = 16.0f;

@@ -13,6 +13,7 @@
 #include "game/world/physics/PhysicsSystem.h"
 
 #include "Framework/core/math/Randomizer.h"
+#include "game/definitions/NameEnumerations.h"
 
 namespace zor {
 
@@ -46,7 +47,7 @@ void GameObjectSimulator::updateObjectsNearView() {
     m_world.activeArea = area;
     m_forceUpdateNext.swap(m_forceUpdateNow);
 
-    if (m_physics) m_physics->queryBodies(area, OccupantMask, m_viewQuery);
+    if (m_physics) m_physics->queryBodies(area, CollisionGroup::Occupants, m_viewQuery);
     // Nothing is deleted during the step, so the listed objects stay valid.
     for (PhysicalObject* physical : m_viewQuery) {
         Entity* owner = physical->ownerEntity;

@@ -15,6 +15,7 @@
 #include "game/definitions/EffectDefinition.h"
 
 #include "Framework/core/math/Randomizer.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <cmath>
 #include <memory>
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* PlayerDefinition = "player";
 constexpr const char* OrbResource = "orb";
 // The player's sensor body detects shape objects, enemies, items and triggers.
-constexpr std::uint32_t PlayerSensorMask = 0xA2;
+constexpr std::uint32_t PlayerSensorMask = CollisionGroup::Enemies | CollisionGroup::Items | CollisionGroup::Trigger;
 constexpr float OrbMinimumSpeed = 150.0f;  // pixels per second, and as much again at most
 
 std::shared_ptr<ActorDefinition> lookUpActor(const std::string& name) { return findActorDefinitionPtr(name); }

@@ -71,7 +71,7 @@ void QuadBatch::buildIndices() {
 void QuadBatch::begin() {
     setTransform(fpMatrix4::identity());
     m_transformChanged = true;
-    blendMode = 1;
+    blendMode = Blend::PremultipliedOver;
     currentEffect = m_defaultEffect.get();
     clearCurrentTexture();
     // A hashed frame reads the quads back from the batch's own array.

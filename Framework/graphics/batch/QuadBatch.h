@@ -48,7 +48,7 @@ public:
     // Draws the uploaded runs again; the last call leaves FlushKeep clear to empty the batch.
     void drawRuns(unsigned flags);
 
-    BlendMode blendMode = 1;
+    BlendMode blendMode = Blend::PremultipliedOver;
     BatchTransform transformBlock;
     bool depthTest = false;
     // Used at the next flush; not owned. begin() sets the default effect.

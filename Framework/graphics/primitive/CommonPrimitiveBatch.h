@@ -31,7 +31,7 @@ public:
     // shapes; both stay as set across flushes.
     fpMatrix4 modelView;
     bool modelViewChanged = false;
-    BlendMode blendMode = 1;
+    BlendMode blendMode = Blend::PremultipliedOver;
 };
 
 } // namespace zor

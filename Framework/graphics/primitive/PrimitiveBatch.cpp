@@ -62,7 +62,7 @@ void PrimitiveBatch::draw(const BatchTransform& transform) {
         if (!buildPrimitiveGeometry(primitive, geometry)) continue;
         // Opaque shapes under an over mode come out the same unblended, and unblended the
         // driver need not read back every pixel they cover.
-        const BlendMode mode = overwritesWhenOpaque(blendMode) && opaque(geometry) ? 0 : blendMode;
+        const BlendMode mode = overwritesWhenOpaque(blendMode) && opaque(geometry) ? Blend::Off : blendMode;
         if (mode != applied) setBlendMode(mode);
         applied = mode;
         if (position != -1)

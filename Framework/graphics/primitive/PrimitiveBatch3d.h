@@ -17,7 +17,7 @@ public:
     virtual void flush() = 0;
 
     BatchTransform transform;
-    BlendMode blendMode = 1;
+    BlendMode blendMode = Blend::PremultipliedOver;
     bool transformChanged = false;
 };
 

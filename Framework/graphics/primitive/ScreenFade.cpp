@@ -7,7 +7,6 @@ namespace zor {
 namespace {
 
 // Straight alpha: the fade's colour is not premultiplied.
-constexpr BlendMode StraightAlpha = 4;
 
 void coverViewport(PackedColor color, PrimitiveBatch& batch) {
     batch.addFilledRect(Screen::currentViewport().visibleArea, color);
@@ -33,7 +32,7 @@ void drawScreenFade(const ScreenFade& fade, PrimitiveBatch& batch) {
     if (!(alpha > 0.0f)) return;
     batch.modelView = fpMatrix4::identity();
     batch.modelViewChanged = true;
-    batch.blendMode = StraightAlpha;
+    batch.blendMode = Blend::StraightAlphaOver;
     coverViewport(packColorPlain(fade.red, fade.green, fade.blue, alpha), batch);
 }
 

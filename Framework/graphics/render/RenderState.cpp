@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <iterator>
+
 namespace zor {
 
 namespace {
@@ -10,33 +12,36 @@ struct BlendSetup {
     GLenum source, destination, equation;
 };
 
-// Rows 1 to 8 of the blend mode table; row 0 is "blending off".
+// The set-ups of the modes from Blend::PremultipliedOver to Blend::Lighten, in order.
 constexpr BlendSetup kBlendSetups[] = {
-    {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD},       // 1 premultiplied over
-    {GL_ONE, GL_ONE, GL_FUNC_ADD},                       // 2 additive
-    {GL_ONE, GL_ONE, GL_FUNC_REVERSE_SUBTRACT},          // 3 subtractive
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD}, // 4 straight-alpha over
-    {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD},       // 5 same as 1
-    {GL_DST_COLOR, GL_ZERO, GL_FUNC_ADD},                // 6 multiply
-    {GL_DST_COLOR, GL_SRC_COLOR, GL_FUNC_ADD},           // 7 double multiply
-    {GL_ONE, GL_ONE, GL_MAX},                            // 8 lighten
+    {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD},       // premultiplied over
+    {GL_ONE, GL_ONE, GL_FUNC_ADD},                       // additive
+    {GL_ONE, GL_ONE, GL_FUNC_REVERSE_SUBTRACT},          // subtractive
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD}, // straight-alpha over
+    {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD},       // premultiplied over
+    {GL_DST_COLOR, GL_ZERO, GL_FUNC_ADD},                // multiply
+    {GL_DST_COLOR, GL_SRC_COLOR, GL_FUNC_ADD},           // double multiply
+    {GL_ONE, GL_ONE, GL_MAX},                            // lighten
 };
+static_assert(std::size(kBlendSetups) == Blend::Lighten - Blend::PremultipliedOver + 1);
 
 } // namespace
 
 void setBlendMode(BlendMode mode) {
-    if (mode == 0) {
+    if (mode == Blend::Off) {
         glDisable(GL_BLEND);
         return;
     }
-    if (mode < 1 || mode > 8) return;
-    const BlendSetup& setup = kBlendSetups[mode - 1];
+    if (mode < Blend::PremultipliedOver || mode > Blend::Lighten) return;
+    const BlendSetup& setup = kBlendSetups[mode - Blend::PremultipliedOver];
     glEnable(GL_BLEND);
     glBlendFunc(setup.source, setup.destination);
     glBlendEquation(setup.equation);
 }
 
-bool overwritesWhenOpaque(BlendMode mode) { return mode == 1 || mode == 4 || mode == 5; }
+bool overwritesWhenOpaque(BlendMode mode) {
+    return mode == Blend::PremultipliedOver || mode == Blend::StraightAlphaOver || mode == Blend::PremultipliedOverAlso;
+}
 
 TextureSamplingParameters samplingParameters(const TextureSampling& sampling) {
     static constexpr GLenum kMinFilters[] = {GL_NEAREST,

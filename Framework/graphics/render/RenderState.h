@@ -10,13 +10,24 @@
 
 namespace zor {
 
-// 0 disables blending, 1 to 8 select one fixed set-up (1 and 5 are both premultiplied
-// "over"), any other number leaves the blend state alone. Batches start in mode 1.
+// A blend mode is the number data files give it: one of the set-ups below, any other number
+// leaves the blend state alone. Batches start premultiplied "over".
 using BlendMode = int;
+namespace Blend {
+constexpr BlendMode Off = 0;
+constexpr BlendMode PremultipliedOver = 1;
+constexpr BlendMode Additive = 2;
+constexpr BlendMode Subtractive = 3;
+constexpr BlendMode StraightAlphaOver = 4;
+constexpr BlendMode PremultipliedOverAlso = 5;  // data may name either number
+constexpr BlendMode Multiply = 6;
+constexpr BlendMode DoubleMultiply = 7;
+constexpr BlendMode Lighten = 8;
+} // namespace Blend
 
 void setBlendMode(BlendMode mode);
 // Whether the mode leaves an opaque colour (alpha 255) exactly as drawing it with blending
-// off does: the "over" modes 1, 4 and 5.
+// off does: the "over" modes.
 bool overwritesWhenOpaque(BlendMode mode);
 
 // Filter codes: minFilter 0 nearest, 1 linear, 2-5 the mipmap variants (which also make an

@@ -47,7 +47,7 @@ void ViewportPicture::draw(QuadBatch& batch) const {
     batch.flush(0);
     batch.begin();
     batch.setScreenProjection();
-    batch.blendMode = 0;
+    batch.blendMode = Blend::Off;
     // The copy's first row is the viewport's bottom one: drawn from the top down, the rows
     // are read upwards.
     const fpRect source(0.0f, float(m_size.y), float(m_size.x), -float(m_size.y));

@@ -125,6 +125,24 @@ TextMeshPtr newMesh(const Font& font, const std::string& text) {
     return mesh;
 }
 
+// Walks the code points of one line from `next`, handing each with the byte after it to
+// `takeGlyph`, which moves `next` on past the glyphs it places and returns false where the
+// line ends before its code point. Returns whether a line feed ended the line; `next` is
+// then past it.
+template <typename TakeGlyph>
+[[gnu::always_inline]] inline bool walkLine(const char*& next, const char* end, TakeGlyph&& takeGlyph) {
+    while (next != end) {
+        const char* after;
+        const std::uint32_t codePoint = codePointAt(next, after);
+        if (codePoint == LineFeed) {
+            next = after;
+            return true;
+        }
+        if (!takeGlyph(codePoint, after)) return false;
+    }
+    return false;
+}
+
 // Measures the quads from `first` on as one more line.
 void endLine(const TextMesh& mesh, const PlacedQuads& quads, std::size_t first, std::vector<TextLineExtent>& lines) {
     if (quads.size() > first) lines.push_back(mesh.measureLine(first, quads.size() - first));
@@ -177,21 +195,14 @@ TextMeshPtr Font::buildTextMesh(const Font& font, const std::string& text, const
         if (box.h < lineBottom) break;
         const char* const lineStart = next;
         const std::size_t quadsBefore = quads.size();
-        bool endedByLineFeed = false;
         Pen pen;
-        while (next != end) {
-            const char* after;
-            const std::uint32_t codePoint = codePointAt(next, after);
-            if (codePoint == LineFeed) {
-                next = after;
-                endedByLineFeed = true;
-                break;
-            }
+        const bool endedByLineFeed = walkLine(next, end, [&](std::uint32_t codePoint, const char* after) {
             const Glyph& glyph = font.findGlyph(codePoint);
-            if (!fits(box.w, glyph, pen, 0.0f)) break;
+            if (!fits(box.w, glyph, pen, 0.0f)) return false;
             place(quads, font, glyph, codePoint, pen, y, line);
             next = after;
-        }
+            return true;
+        });
         endLine(*mesh, quads, quadsBefore, lines);
         y = lineBottom;
         if (quads.size() > quadsBefore) ++line;
@@ -235,13 +246,7 @@ TextMeshPtr Font::buildWrappedText(std::string* remainder, const Font& font, con
         TextLineExtent extent = emptyLineExtent();
         TextLineExtent extentBeforeBlank = extent;
         Pen pen;
-        while (next != end) {
-            const char* after;
-            const std::uint32_t codePoint = codePointAt(next, after);
-            if (codePoint == LineFeed) {
-                next = after;
-                break;
-            }
+        walkLine(next, end, [&](std::uint32_t codePoint, const char* after) {
             const Glyph& glyph = font.findGlyph(codePoint);
             if (fits(boxWidth, glyph, pen, reserved)) {
                 if (codePoint == static_cast<std::uint32_t>(Blank)) {
@@ -250,7 +255,7 @@ TextMeshPtr Font::buildWrappedText(std::string* remainder, const Font& font, con
                 }
                 grow(extent, place(quads, font, glyph, codePoint, pen, y, line), lineHeight);
                 next = after;
-                continue;
+                return true;
             }
             if (blankBreaks) {
                 // Back over this line's glyphs to the blank before the word that overflows.
@@ -264,7 +269,7 @@ TextMeshPtr Font::buildWrappedText(std::string* remainder, const Font& font, con
                         extent = extentBeforeBlank;
                     }
                     next = blank + 1;
-                    break;
+                    return false;
                 }
             }
             // No blank to break at: a line with glyphs ends before the overflowing one; an
@@ -273,8 +278,8 @@ TextMeshPtr Font::buildWrappedText(std::string* remainder, const Font& font, con
                 grow(extent, place(quads, font, glyph, codePoint, pen, y, line), lineHeight);
                 next = after;
             }
-            break;
-        }
+            return false;
+        });
         if (quads.size() > quadsBefore) lines.push_back(lineOf(extent, quadsBefore, quads.size() - quadsBefore));
         if (lastLine) break;
         y += lineHeight;

@@ -15,6 +15,7 @@
 
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/store/AchievementStore.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <algorithm>
 
@@ -25,10 +26,10 @@ namespace {
 constexpr const char* LogSource = "GameObjects";
 // Three hits of a third reach it despite rounding.
 constexpr float BrokenProgress = 0.99999f;
-// enemies, hard_enemies, rocks, items, wall_enemies, ladders, lamps, npcs, support
-constexpr std::uint32_t WokenByBreak = 0x1722E;
-// enemies, hard_enemies, wall_enemies, transport, lamps: the ones that cling to walls
-constexpr std::uint32_t AttachedToWalls = 0x2A06;
+// The groups that cling to walls.
+constexpr std::uint32_t AttachedToWalls = CollisionGroup::Enemies | CollisionGroup::HardEnemies |
+                                          CollisionGroup::WallEnemies | CollisionGroup::Transport |
+                                          CollisionGroup::Lamps;
 
 enum OpenSide : std::int32_t { Leftward = 0, Upward = 1, Rightward = 2, Downward = 3 };
 
@@ -156,7 +157,7 @@ void GameObjectSimulator::breakCell(const iVector2& cell, const TileType& type, 
     if (m_physics) {
         const fpRect around(float(cell.x) * TileSize - 1.0f, float(cell.y) * TileSize - 1.0f, TileSize + 2.0f,
                             TileSize + 2.0f);
-        m_physics->wakeRect(around, WokenByBreak);
+        m_physics->wakeRect(around, CollisionGroup::RestsOnNeighbours);
         tellAttachedActors(cell, damage);
     }
     if (type.has(TileType::Regrows)) queueTileRegeneration(cell.x, cell.y, material.regenTime);

@@ -18,7 +18,6 @@ namespace zor {
 namespace {
 
 constexpr float BannerSeconds = 2.0f;
-constexpr float MarkerRefreshSeconds = 0.5f;
 constexpr float NewDestinationDelay = 1.0f;
 constexpr float MarkerRevealTime = 0.3f;
 
@@ -165,7 +164,7 @@ void QuestTracker::announceNewQuest() {
     m_newDestinationDelay = NewDestinationDelay;
     m_shownIndex = index;
     // The old marker is no longer refreshed and goes by itself.
-    m_markerId = 0;
+    m_marker.forget();
 }
 
 void QuestTracker::updateMarker(float step) {
@@ -182,7 +181,7 @@ void QuestTracker::updateMarker(float step) {
             return;
         // Exits do not move, and a level change removes the marker, so one search per
         // marker is enough.
-        if (m_markerId == 0) {
+        if (!m_marker.placed()) {
             target = nearestExitTowards(quest.markerLevel);
             if (!target) return;
         }
@@ -227,23 +226,11 @@ std::optional<fpVector2> QuestTracker::nearestExitTowards(const std::string& lev
 }
 
 Destination* QuestTracker::placeMarker(const std::optional<fpVector2>& target) {
-    if (m_markerId != 0) {
-        const auto found = m_world.destinations().find(m_markerId);
-        if (found == m_world.destinations().end() || !found->second->alive()) {
-            m_markerId = 0;
-            return nullptr;
-        }
-        Destination& marker = *found->second;
-        if (target) marker.setPosition(*target);
-        marker.remainingTime = MarkerRefreshSeconds;
-        return &marker;
-    }
+    if (m_marker.placed()) return m_marker.keep(m_world, target);
     assert(target);
-    Destination* marker = m_world.spawnDestination(*target);
-    marker->remainingTime = MarkerRefreshSeconds;
-    marker->secondTime = MarkerRefreshSeconds;
-    m_markerId = marker->id();
-    return marker;
+    Destination& marker = m_marker.place(m_world, *target);
+    marker.secondTime = KeptDestination::KeepAliveTime;
+    return &marker;
 }
 
 void QuestTracker::revealAfterDelay(Destination& marker, float step) {

@@ -11,6 +11,7 @@
 // unless the quest or the marker changes. Main thread only, inside the Simulator's step.
 
 #include "game/simulation/quest/LevelLinkGraph.h"
+#include "game/world/entity/KeptDestination.h"
 
 #include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/math/Vector.h"
@@ -85,7 +86,7 @@ private:
     LevelLinkGraph m_levels;
     DebugFlag& m_nextRequested;
     DebugFlag& m_previousRequested;
-    std::int32_t m_markerId = 0;     // the Destination showing the target; 0 for none
+    KeptDestination m_marker;        // showing the target
     std::int32_t m_shownIndex = -1;  // the quest whose banner was shown last
     std::string m_talkedTo;          // an NPC just talked to for a TalkTo goal
     float m_holdTime = 0.0f;         // seconds the current goal has been met without a break

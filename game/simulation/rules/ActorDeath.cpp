@@ -32,11 +32,10 @@ namespace {
 constexpr const char* LogSource = "GameObjects";
 constexpr const char* LootBag = "loot_bag";
 constexpr float LootBagHop = -200.0f;
-// Woken around an actor whose death may leave its neighbours unsupported.
-constexpr std::uint32_t DeathWakeMask = 0x1722E;
 // The dead player's body blocks what collides with wall_enemies and rests on the level.
 constexpr std::uint32_t BodyGroup = CollisionGroup::WallEnemies;
-constexpr std::uint32_t BodyMask = 0x41C;
+constexpr std::uint32_t BodyMask =
+    CollisionGroup::HardEnemies | CollisionGroup::Rocks | CollisionGroup::Tiles | CollisionGroup::Bounds;
 constexpr float KillCountDistance = 200.0f;
 constexpr float GeneratorShakeAmplitude = 8.0f;
 constexpr float GeneratorShakeSeconds = 1.5f;
@@ -100,7 +99,8 @@ void leaveRemains(GameObjectSimulator& objects, ActorObject& actor) {
         world.spawnProjectile(definition.projectileOnDeath, bodyCentre(actor), actor.id());
     if (definition.wakeNeighboursOnDeath && objects.physics() && !actor.physicalObject.bodies().empty()) {
         const fpRect body = actor.physicalObject.bodies().front().getBounds();
-        objects.physics()->wakeRect(fpRect(body.x - 1.0f, body.y - 1.0f, body.w + 2.0f, body.h + 2.0f), DeathWakeMask);
+        objects.physics()->wakeRect(fpRect(body.x - 1.0f, body.y - 1.0f, body.w + 2.0f, body.h + 2.0f),
+                                         CollisionGroup::RestsOnNeighbours);
     }
 }
 

@@ -23,7 +23,8 @@ std::string layoutName() {
 } // namespace
 
 MainMenu::MainMenu(SystemComponents& gameContext, ISpriteManager& spriteManager, int viewport)
-    : AbstractMenu(spriteManager, gameContext, layoutName(), viewport), m_spriteManager(spriteManager) {
+    : AbstractMenu(spriteManager, gameContext, layoutName(), viewport),
+      m_quitQuestion(spriteManager, gameContext, OwnedQuestion::InputWhilePutAway::ToQuestion) {
     using Fire = void (*)(MainMenu*, ButtonPressEvent*);
     const struct {
         const char* name;
@@ -45,7 +46,6 @@ MainMenu::MainMenu(SystemComponents& gameContext, ISpriteManager& spriteManager,
 }
 
 MainMenu::~MainMenu() {
-    m_modal.reset();
     m_connections.clear();
     for (EventList<>* list : {&selectProfileEvent, &creditsEvent, &optionsEvent, &quitEvent}) list->disconnectAll();
 }
@@ -67,17 +67,14 @@ void MainMenu::focusButton(int index, int step) {
 }
 
 void MainMenu::openQuitConfirmation() {
-    m_closeModal = false;
-    m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), true);
-    if (LocalizationHandler::exists())
-        m_modal->setQuestion(LocalizationHandler::instance().getLine("menu_confirm_quit"));
-    m_connections.push_back(m_modal->yesEvent.connect(this, [](MainMenu* menu) { menu->quitEvent.fire(); }));
-    m_connections.push_back(m_modal->noEvent.connect(this, [](MainMenu* menu) { menu->m_closeModal = true; }));
+    ConfirmationMenu& question = m_quitQuestion.ask(
+        this, true, [](MainMenu* menu) { menu->quitEvent.fire(); }, [](MainMenu* menu) { menu->m_quitQuestion.putAway(); });
+    if (LocalizationHandler::exists()) question.setQuestion(LocalizationHandler::instance().getLine("menu_confirm_quit"));
     logScreenOpened(ConfirmationMenu::Layout);
 }
 
 bool MainMenu::handleInput(InputState& input) {
-    if (m_modal) return m_modal->handleInput(input);
+    if (m_quitQuestion.takesInput()) return m_quitQuestion.handleInput(input);
     const int count = int(m_buttons.size());
     if (const int hovered = indexPointerMovedOnto(input, m_buttons); hovered >= 0 && hovered != m_focus)
         focusButton(hovered, 1);
@@ -104,17 +101,13 @@ bool MainMenu::handleInput(InputState& input) {
 }
 
 void MainMenu::update(const UpdateRecord& record) {
-    if (m_closeModal) {
-        m_closeModal = false;
-        m_modal.reset();
-    }
-    if (m_modal) m_modal->update(record);
+    m_quitQuestion.update(record);
     AbstractMenu::update(record);
 }
 
 void MainMenu::render() {
     AbstractMenu::render();
-    if (m_modal) m_modal->render();
+    m_quitQuestion.render();
 }
 
 } // namespace zor

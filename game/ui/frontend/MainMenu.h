@@ -8,11 +8,11 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/widgets/OwnedQuestion.h"
 
 namespace zor {
 
 class ButtonMenuItem;
-class ConfirmationMenu;
 
 class MainMenu : public AbstractMenu {
 public:
@@ -27,7 +27,7 @@ public:
 
     int focus() const { return m_focus; }
     const std::vector<ButtonMenuItem*>& buttons() const { return m_buttons; }
-    ConfirmationMenu* confirmation() const { return m_modal.get(); }
+    ConfirmationMenu* confirmation() const { return m_quitQuestion.asking(); }
 
     EventList<> selectProfileEvent;
     EventList<> creditsEvent;
@@ -40,12 +40,11 @@ private:
     // enabled one the focus stays.
     void focusButton(int index, int step);
 
-    ISpriteManager& m_spriteManager;
     std::vector<EventConnection> m_connections;
     int m_focus = 0;
     std::vector<ButtonMenuItem*> m_buttons;
-    std::unique_ptr<ConfirmationMenu> m_modal;
-    bool m_closeModal = false;
+    // Input goes to it until it is deleted, also after its no answer.
+    OwnedQuestion m_quitQuestion;
 };
 
 } // namespace zor

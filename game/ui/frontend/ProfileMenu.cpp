@@ -28,29 +28,30 @@ void setLabel(AbstractMenuItem& parent, const char* name, const std::string& tex
 } // namespace
 
 ProfileMenu::ProfileMenu(ISpriteManager& spriteManager, SystemComponents& gameContext, int viewport)
-    : AbstractMenu(spriteManager, gameContext, Layout, viewport), m_spriteManager(spriteManager) {
+    : AbstractMenu(spriteManager, gameContext, Layout, viewport),
+      m_eraseQuestion(spriteManager, gameContext, OwnedQuestion::InputWhilePutAway::ToOwner) {
     if (!gameContext.gameSession) throw CheckReleaseError("The profile menu needs the game session");
     // A button the layout lacks (warned about) leaves its cell of the grid empty.
     for (int i = 0; i < GameSession::ProfileCount; ++i) {
         if (auto* slot = findScreenItem<ButtonMenuItem>(root(), Layout, "button_slot_" + std::to_string(i))) {
-            m_grid[std::size_t(i)] = slot;
+            m_grid[cellIndex(i, 0)] = slot;
             slot->sound = CueSelect;
             m_connections.push_back(slot->pressed.connect(this, &ProfileMenu::onSlotPressed));
         }
         refreshSlotSummary(i);
         if (auto* erase = root().findItemOf<ButtonMenuItem>("button_erase" + std::to_string(i + 1))) {
-            m_grid[std::size_t(4 + i)] = erase;
+            m_grid[cellIndex(i, 1)] = erase;
             erase->sound = menu::CueOk;
             m_connections.push_back(erase->pressed.connect(this, &ProfileMenu::onErasePressed));
         }
     }
     if (auto* select = findScreenItem<ButtonMenuItem>(root(), Layout, "button_select")) {
-        m_grid[3] = select;
+        m_grid[cellIndex(ActionRow, 0)] = select;
         m_connections.push_back(
             select->pressed.connect(this, [](ProfileMenu* menu, ButtonPressEvent*) { menu->selectFocusedProfile(); }));
     }
     if (auto* back = findScreenItem<ButtonMenuItem>(root(), Layout, "button_back")) {
-        m_grid[7] = back;
+        m_grid[cellIndex(ActionRow, 1)] = back;
         m_connections.push_back(
             back->pressed.connect(this, [](ProfileMenu* menu, ButtonPressEvent*) { menu->backEvent.fire(); }));
     }
@@ -63,7 +64,6 @@ ProfileMenu::ProfileMenu(ISpriteManager& spriteManager, SystemComponents& gameCo
 }
 
 ProfileMenu::~ProfileMenu() {
-    m_modal.reset();
     m_connections.clear();
     profileSelectedEvent.disconnectAll();
     backEvent.disconnectAll();
@@ -72,7 +72,7 @@ ProfileMenu::~ProfileMenu() {
 GameSession& ProfileMenu::session() const { return *gameContext().gameSession; }
 
 void ProfileMenu::refreshSlotSummary(int slot) {
-    ButtonMenuItem* button = m_grid[std::size_t(slot)];
+    ButtonMenuItem* button = cell(slot, 0);
     if (!button) return;
     const GameSession::ProfileSlot& record = session().profiles[std::size_t(slot)];
     setLabel(*button, "label_time_played", record.exists ? formatTimePlayed(record.timePlayed) : "--:--");
@@ -91,24 +91,24 @@ void ProfileMenu::highlight(ButtonMenuItem* button, bool on) {
 }
 
 void ProfileMenu::focus(int index, int side, int indexStep, int sideStep) {
-    // Four rows by two sides: a walk visits each cell at most once, so a grid whose
-    // target cells are all hidden keeps the focus where it was.
-    for (int visited = 0; visited < 8; ++visited) {
+    // A walk visits each cell at most once, so a grid whose target cells are all hidden
+    // keeps the focus where it was.
+    for (int visited = 0; visited < RowCount * SideCount; ++visited) {
         if (index != m_focusIndex || side != m_focusSide) {
             highlight(cell(m_focusIndex, m_focusSide), false);
-            if (m_focusIndex == 3) highlight(cell(session().currentProfile, 0), false);
+            if (m_focusIndex == ActionRow) highlight(cell(session().currentProfile, 0), false);
         }
         ButtonMenuItem* target = cell(index, side);
         if (target && target->visible()) {
             m_focusIndex = index;
             m_focusSide = side;
             highlight(target, true);
-            if (m_focusIndex == 3) highlight(cell(session().currentProfile, 0), true);
+            if (m_focusIndex == ActionRow) highlight(cell(session().currentProfile, 0), true);
             return;
         }
-        if (indexStep != 0) index = indexStep > 0 ? (index + 1) % 4 : (index + 3) % 4;
+        if (indexStep != 0) index = (index + (indexStep > 0 ? 1 : RowCount - 1)) % RowCount;
         if (sideStep != 0) {
-            side = (side + 1) % 2;
+            side = (side + 1) % SideCount;
             sideStep = 0;
         } else if (indexStep == 0) {
             break;
@@ -116,17 +116,17 @@ void ProfileMenu::focus(int index, int side, int indexStep, int sideStep) {
     }
     // Nothing to move to: the old cell keeps the focus.
     highlight(cell(m_focusIndex, m_focusSide), true);
-    if (m_focusIndex == 3) highlight(cell(session().currentProfile, 0), true);
+    if (m_focusIndex == ActionRow) highlight(cell(session().currentProfile, 0), true);
 }
 
 void ProfileMenu::selectFocusedProfile() {
-    if (m_focusIndex < 3) session().selectProfile(m_focusIndex, true);
+    if (m_focusIndex < ActionRow) session().selectProfile(m_focusIndex, true);
     profileSelectedEvent.fire();
 }
 
 void ProfileMenu::onSlotPressed(ButtonPressEvent* event) {
     for (int i = 0; i < GameSession::ProfileCount; ++i) {
-        if (m_grid[std::size_t(i)] != event->button) continue;
+        if (cell(i, 0) != event->button) continue;
         if (i == m_focusIndex && m_focusSide == 0) selectFocusedProfile();
         focus(i, 0, 0, -1);
         return;
@@ -144,16 +144,14 @@ void ProfileMenu::onErasePressed(ButtonPressEvent* event) {
 
 void ProfileMenu::confirmErase(int slot) {
     m_eraseSlot = slot;
-    m_closeModal = false;
-    m_modal = std::make_unique<ConfirmationMenu>(m_spriteManager, gameContext(), false);
-    m_connections.push_back(m_modal->yesEvent.connect(this, &ProfileMenu::onEraseConfirmed));
-    m_connections.push_back(m_modal->noEvent.connect(this, [](ProfileMenu* menu) { menu->m_closeModal = true; }));
+    const ConfirmationMenu& question = m_eraseQuestion.ask(this, false, &ProfileMenu::onEraseConfirmed,
+                                                           [](ProfileMenu* menu) { menu->m_eraseQuestion.putAway(); });
     // The question is the layout's own; the line names it for whoever follows the log.
-    logScreenOpened(std::string(ConfirmationMenu::Layout) + " asking \"" + m_modal->question() + "\"");
+    logScreenOpened(std::string(ConfirmationMenu::Layout) + " asking \"" + question.question() + "\"");
 }
 
 void ProfileMenu::onEraseConfirmed() {
-    m_closeModal = true;
+    m_eraseQuestion.putAway();
     try {
         session().eraseProfile(m_eraseSlot);
     } catch (const std::exception& error) {
@@ -165,17 +163,17 @@ void ProfileMenu::onEraseConfirmed() {
 }
 
 bool ProfileMenu::handleInput(InputState& input) {
-    if (m_modal && !m_closeModal) return m_modal->handleInput(input);
+    if (m_eraseQuestion.takesInput()) return m_eraseQuestion.handleInput(input);
     if (const int hovered = indexPointerMovedOnto(input, m_grid);
-        hovered >= 0 && hovered != m_focusIndex + 4 * m_focusSide)
-        focus(hovered % 4, hovered / 4, 0, 0);
+        hovered >= 0 && std::size_t(hovered) != cellIndex(m_focusIndex, m_focusSide))
+        focus(hovered % RowCount, hovered / RowCount, 0, 0);
     if (input.wasPressedOrRepeated(menu::InputDown)) {
-        focus((m_focusIndex + 1) % 4, m_focusSide, +1, 0);
+        focus((m_focusIndex + 1) % RowCount, m_focusSide, +1, 0);
         playMenuCue(CueSelect);
         return true;
     }
     if (input.wasPressedOrRepeated(menu::InputUp)) {
-        focus((m_focusIndex + 3) % 4, m_focusSide, -1, 0);
+        focus((m_focusIndex + RowCount - 1) % RowCount, m_focusSide, -1, 0);
         playMenuCue(CueSelect);
         return true;
     }
@@ -192,7 +190,7 @@ bool ProfileMenu::handleInput(InputState& input) {
         playMenuCue(menu::CueOk);
         return true;
     }
-    if (input.wasPressed(menu::InputSkip) && m_focusIndex < 3 &&
+    if (input.wasPressed(menu::InputSkip) && m_focusIndex < ActionRow &&
         session().profiles[std::size_t(m_focusIndex)].exists) {
         confirmErase(m_focusIndex);
         playMenuCue(menu::CueOk);
@@ -212,20 +210,13 @@ bool ProfileMenu::handleInput(InputState& input) {
 }
 
 void ProfileMenu::update(const UpdateRecord& record) {
-    if (m_modal) {
-        if (m_closeModal) {
-            m_closeModal = false;
-            m_modal.reset();
-        } else {
-            m_modal->update(record);
-        }
-    }
+    m_eraseQuestion.update(record);
     AbstractMenu::update(record);
 }
 
 void ProfileMenu::render() {
     AbstractMenu::render();
-    if (m_modal) m_modal->render();
+    m_eraseQuestion.render();
 }
 
 } // namespace zor

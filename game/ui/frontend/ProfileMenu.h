@@ -3,8 +3,8 @@
 // time played and deepest depth, choosing one (which starts the game) or erasing one
 // after a confirmation, and going back.
 //
-// Focus is a 4 x 2 grid: rows 0-2 the slots, row 3 select and back; side 0 the slot
-// buttons and select, side 1 the erase buttons and back. On row 3 the current slot's
+// Focus is a grid of a row per slot and a last row of select and back; side 0 the slot
+// buttons and select, side 1 the erase buttons and back. On the last row the current slot's
 // button stays highlighted too, as the slot "select" takes.
 
 #include <array>
@@ -13,17 +13,20 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/simulation/GameSession.h"
+#include "game/ui/widgets/OwnedQuestion.h"
 
 namespace zor {
 
 class ButtonMenuItem;
-class ConfirmationMenu;
-class GameSession;
 struct ButtonPressEvent;
 
 class ProfileMenu : public AbstractMenu {
 public:
     static constexpr const char* Layout = "menu_save";
+    static constexpr int ActionRow = GameSession::ProfileCount;
+    static constexpr int RowCount = ActionRow + 1;
+    static constexpr int SideCount = 2;
 
     // A slot, select or back button the layout lacks is a warning and an empty cell of the
     // grid; erase buttons may be missing. Needs the context's GameSession.
@@ -37,9 +40,10 @@ public:
     int focusIndex() const { return m_focusIndex; }
     int focusSide() const { return m_focusSide; }
     // The open erase confirmation, or null.
-    ConfirmationMenu* confirmation() const { return m_modal.get(); }
-    // Grid cell index + 4 x side; null for a missing erase button.
-    ButtonMenuItem* cell(int index, int side) const { return m_grid[std::size_t(index + 4 * side)]; }
+    ConfirmationMenu* confirmation() const { return m_eraseQuestion.asking(); }
+    // Null for a missing erase button.
+    ButtonMenuItem* cell(int index, int side) const { return m_grid[cellIndex(index, side)]; }
+    static constexpr std::size_t cellIndex(int index, int side) { return std::size_t(index + RowCount * side); }
 
     EventList<> profileSelectedEvent;
     EventList<> backEvent;
@@ -56,13 +60,12 @@ private:
     void confirmErase(int slot);
     void onEraseConfirmed();
 
-    ISpriteManager& m_spriteManager;
     std::vector<EventConnection> m_connections;
     int m_focusIndex = 0;
     int m_focusSide = 0;
-    std::array<ButtonMenuItem*, 8> m_grid{};
-    std::unique_ptr<ConfirmationMenu> m_modal;
-    bool m_closeModal = false;
+    std::array<ButtonMenuItem*, RowCount * SideCount> m_grid{};
+    // Once answered, input goes to the grid again.
+    OwnedQuestion m_eraseQuestion;
     int m_eraseSlot = 0;
 };
 

@@ -27,7 +27,6 @@ const char* const AbilityItems[3] = {"enable_run", "enable_charge_jump", "enable
 // The game behind the menu shows through at a little over half its brightness.
 constexpr PackedColor Dimming = PackedColor::fromChannels(0, 0, 0, 100);
 // Straight alpha: the dimming colour is not premultiplied.
-constexpr BlendMode StraightAlpha = 4;
 
 std::string localized(const char* line) {
     return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(line) : std::string(line);
@@ -40,8 +39,8 @@ bool isCave(const World& world) { return world.level && world.level->isCave; }
 PauseUI::PauseUI(SystemComponents& gameContext, ISpriteManager& spriteManager, World& world)
     : AbstractMenu(spriteManager, gameContext, Layout, lastViewport()),
       m_gameContext(&gameContext),
-      m_spriteManager(&spriteManager),
-      m_world(&world) {
+      m_world(&world),
+      m_question(spriteManager, gameContext, OwnedQuestion::InputWhilePutAway::ToOwner) {
     for (int i = 0; i < ButtonCount; ++i) {
         ButtonMenuItem* button = findScreenItem<ButtonMenuItem>(root(), Layout, ButtonNames[i]);
         m_buttons[std::size_t(i)] = button;
@@ -58,15 +57,9 @@ PauseUI::PauseUI(SystemComponents& gameContext, ISpriteManager& spriteManager, W
         m_indicators[i] = findScreenItem<AbstractMenuItem>(root(), Layout, IndicatorNames[i]);
     m_options = std::make_unique<OptionsUI>(spriteManager, gameContext);
     m_connections.push_back(m_options->closedEvent.connect(this, [](PauseUI* screen) { screen->onOptionsClosed(); }));
-    m_connections.push_back(outroFinished.connect(this, [](PauseUI* screen) {
-        if (screen->m_closing) screen->closedEvent.fire();
-    }));
 }
 
-PauseUI::~PauseUI() {
-    m_connections.clear();
-    closedEvent.disconnectAll();
-}
+PauseUI::~PauseUI() { m_connections.clear(); }
 
 void PauseUI::setHighlight(ButtonMenuItem* button, bool on) {
     button->highlighted = on;
@@ -77,7 +70,7 @@ void PauseUI::open() {
     if (ButtonMenuItem* previous = m_buttons[std::size_t(m_current)]) setHighlight(previous, false);
     m_current = Continue;
     if (ButtonMenuItem* button = m_buttons[Continue]) setHighlight(button, true);
-    m_confirmationDone = true;
+    m_question.putAway();
     m_closing = false;
     if (ButtonMenuItem* selfDestruct = m_buttons[SelfDestruct]; selfDestruct && m_world->level) {
         const ActorObject* player = m_world->player();
@@ -130,40 +123,35 @@ void PauseUI::showOptions() {
     m_optionsOpen = true;
 }
 
-void PauseUI::ask(const char* questionLine) {
-    m_confirmationConnections.clear();
-    m_confirmation = std::make_unique<ConfirmationMenu>(*m_spriteManager, *m_gameContext, false);
-    m_confirmationDone = false;
-    m_confirmation->setQuestion(localized(questionLine));
-    m_confirmationConnections.push_back(
-        m_confirmation->noEvent.connect(this, [](PauseUI* screen) { screen->m_confirmationDone = true; }));
+void PauseUI::ask(const char* questionLine, void (*onYes)(PauseUI*)) {
+    m_question
+        .ask(
+            this, false,
+            [onYes](PauseUI* screen) {
+                screen->m_question.putAway();
+                onYes(screen);
+            },
+            [](PauseUI* screen) { screen->m_question.putAway(); })
+        .setQuestion(localized(questionLine));
 }
 
 void PauseUI::askSelfDestruct() {
-    ask(isCave(*m_world) ? "ui_confirm_self_destruct_cave" : "ui_confirm_self_destruct");
-    m_confirmationConnections.push_back(m_confirmation->yesEvent.connect(this, [](PauseUI* screen) {
-        screen->m_confirmationDone = true;
+    ask(isCave(*m_world) ? "ui_confirm_self_destruct_cave" : "ui_confirm_self_destruct", [](PauseUI* screen) {
         screen->close();
         screen->m_world->suicideRequested.fire();
-    }));
+    });
 }
 
 void PauseUI::askMainMenu() {
     if (m_world->demo) {
-        ask("ui_confirm_restart_demo");
-        m_confirmationConnections.push_back(m_confirmation->yesEvent.connect(this, [](PauseUI* screen) {
-            screen->m_confirmationDone = true;
+        ask("ui_confirm_restart_demo", [](PauseUI* screen) {
             screen->close();
             screen->m_world->restartRequested.fire();
-        }));
+        });
         return;
     }
-    ask("ui_confirm_main_menu");
     // The menu stays open while the game fades out to the front end.
-    m_confirmationConnections.push_back(m_confirmation->yesEvent.connect(this, [](PauseUI* screen) {
-        screen->m_confirmationDone = true;
-        screen->m_world->quitRequested.fire();
-    }));
+    ask("ui_confirm_main_menu", [](PauseUI* screen) { screen->m_world->quitRequested.fire(); });
 }
 
 void PauseUI::onOptionsClosed() { m_optionsOpen = false; }
@@ -174,7 +162,7 @@ void PauseUI::refreshTexts() {
 }
 
 bool PauseUI::handleInput(InputState& input) {
-    if (m_confirmation && !m_confirmationDone) return m_confirmation->handleInput(input);
+    if (m_question.takesInput()) return m_question.handleInput(input);
     if (m_optionsOpen) return m_options->handleInput(input);
     if (const int hovered = indexPointerMovedOnto(input, m_buttons); hovered >= 0 && hovered != m_current)
         select(hovered);
@@ -212,16 +200,7 @@ void PauseUI::updateIndicators() {
 
 void PauseUI::update(const UpdateRecord& record) {
     if (!m_closing) {
-        if (m_confirmationDone && m_confirmation) {
-            m_confirmationConnections.clear();
-            m_confirmation.reset();
-        }
-        m_confirmationDone = false;
-        if (m_confirmation) {
-            m_confirmation->update(record);
-        } else if (m_optionsOpen) {
-            m_options->update(record);
-        }
+        if (!m_question.update(record) && m_optionsOpen) m_options->update(record);
         updateIndicators();
     }
     AbstractMenu::update(record);
@@ -233,7 +212,7 @@ void PauseUI::drawDimming() {
     PrimitiveBatch& batch = *m_gameContext->primitiveBatch;
     batch.modelView = fpMatrix4::identity();
     batch.modelViewChanged = true;
-    batch.blendMode = StraightAlpha;
+    batch.blendMode = Blend::StraightAlphaOver;
     batch.addFilledRect(viewports.front().visibleArea, Dimming);
     batch.flush();
 }
@@ -241,8 +220,8 @@ void PauseUI::drawDimming() {
 void PauseUI::render() {
     if (Screen::currentViewportIndex() == 0) drawDimming();
     AbstractMenu::render();
-    if (m_confirmation && !m_confirmationDone) {
-        m_confirmation->render();
+    if (m_question.asking()) {
+        m_question.render();
     } else if (m_optionsOpen) {
         m_options->render();
     }

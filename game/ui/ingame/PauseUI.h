@@ -15,12 +15,13 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/widgets/ClosedAfterOutro.h"
+#include "game/ui/widgets/OwnedQuestion.h"
 
 namespace zor {
 
 class AbstractMenuItem;
 class ButtonMenuItem;
-class ConfirmationMenu;
 class OptionsUI;
 class World;
 
@@ -47,7 +48,7 @@ public:
 
     OptionsUI& options() const { return *m_options; }
     bool optionsOpen() const { return m_optionsOpen; }
-    ConfirmationMenu* confirmation() const { return m_confirmationDone ? nullptr : m_confirmation.get(); }
+    ConfirmationMenu* confirmation() const { return m_question.asking(); }
     int current() const { return m_current; }
     bool closing() const { return m_closing; }
 
@@ -59,7 +60,8 @@ private:
     void showOptions();
     void askSelfDestruct();
     void askMainMenu();
-    void ask(const char* questionLine);
+    // Asks the question of the line; its yes answer closes the question and runs `onYes`.
+    void ask(const char* questionLine, void (*onYes)(PauseUI*));
     void onOptionsClosed();
     void showMainMenuLabel();
     void updateIndicators();
@@ -67,18 +69,17 @@ private:
     void drawDimming();
 
     SystemComponents* m_gameContext;
-    ISpriteManager* m_spriteManager;
     World* m_world;
     std::vector<EventConnection> m_connections;
     std::unique_ptr<OptionsUI> m_options;
-    std::unique_ptr<ConfirmationMenu> m_confirmation;
-    std::vector<EventConnection> m_confirmationConnections;
+    // Once answered, input goes to the buttons again.
+    OwnedQuestion m_question;
     bool m_optionsOpen = false;
-    bool m_confirmationDone = false;
     bool m_closing = false;
     std::array<ButtonMenuItem*, ButtonCount> m_buttons{};
     std::array<AbstractMenuItem*, 3> m_indicators{};
     int m_current = Continue;
+    ClosedAfterOutro m_closedAfterOutro{outroFinished, m_closing, closedEvent};
 };
 
 } // namespace zor

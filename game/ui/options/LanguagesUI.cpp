@@ -48,15 +48,9 @@ LanguagesUI::LanguagesUI(ISpriteManager& spriteManager, SystemComponents& gameCo
         m_backButton->sound = menu::CueCancel;
         for (int column = 0; column < Columns; ++column) m_grid[std::size_t((Rows - 1) * Columns + column)] = m_backButton;
     }
-    m_connections.push_back(outroFinished.connect(this, [](LanguagesUI* screen) {
-        if (screen->closedByUser) screen->closedEvent.fire();
-    }));
 }
 
-LanguagesUI::~LanguagesUI() {
-    m_connections.clear();
-    closedEvent.disconnectAll();
-}
+LanguagesUI::~LanguagesUI() { m_connections.clear(); }
 
 void LanguagesUI::close() {
     closedByUser = true;

@@ -12,6 +12,7 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/widgets/ClosedAfterOutro.h"
 
 namespace zor {
 
@@ -59,6 +60,7 @@ private:
     ButtonMenuItem* m_backButton = nullptr;
     CheckboxMenuItem* m_checkedFlag = nullptr;
     std::array<PressableMenuItem*, Columns * Rows> m_grid{};
+    ClosedAfterOutro m_closedAfterOutro{outroFinished, closedByUser, closedEvent};
 };
 
 } // namespace zor

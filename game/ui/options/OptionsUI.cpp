@@ -14,6 +14,7 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
 #include "Framework/menu/SliderMenuItem.h"
+#include "Framework/system/SettingsSetUp.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "game/ui/widgets/MenuScreens.h"
 
@@ -26,8 +27,6 @@ const char* const MusicSetting = "MusicVolume";
 const char* const FullscreenSetting = "Screen.Fullscreen";
 const char* const BloomSetting = "Visualizer.Bloom";
 const char* const VSyncSetting = "Screen.VSync";
-// The volumes, bloom and the language are permanent; the user file holds persistent ones too.
-constexpr std::uint32_t UserSettingsMask = 6;
 constexpr float SliderKeyStep = 0.1f;
 
 SettingsHandler& settings() { return SettingsHandler::instance(); }
@@ -87,9 +86,6 @@ OptionsUI::OptionsUI(ISpriteManager& spriteManager, SystemComponents& gameContex
     m_languages = std::make_unique<LanguagesUI>(spriteManager, gameContext);
     m_connections.push_back(
         m_languages->closedEvent.connect(this, [](OptionsUI* screen) { screen->onLanguagesClosed(); }));
-    m_connections.push_back(outroFinished.connect(this, [](OptionsUI* screen) {
-        if (screen->closedByUser) screen->closedEvent.fire();
-    }));
     if (SystemEvents::exists()) {
         m_connections.push_back(SystemEvents::instance().fullscreenToggled.connect(
             this, [](OptionsUI* screen) { screen->onFullscreenToggled(); }));
@@ -99,10 +95,7 @@ OptionsUI::OptionsUI(ISpriteManager& spriteManager, SystemComponents& gameContex
     setState(SwitchMenuItem::Intro);
 }
 
-OptionsUI::~OptionsUI() {
-    m_connections.clear();
-    closedEvent.disconnectAll();
-}
+OptionsUI::~OptionsUI() { m_connections.clear(); }
 
 void OptionsUI::addItem(AbstractMenuItem* item, Kind kind) {
     m_items.push_back(item);

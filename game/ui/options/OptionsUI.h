@@ -17,6 +17,7 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/widgets/ClosedAfterOutro.h"
 
 namespace zor {
 
@@ -93,6 +94,7 @@ private:
     CheckboxMenuItem* m_fullscreenBox = nullptr;
     CheckboxMenuItem* m_bloomBox = nullptr;
     CheckboxMenuItem* m_vsyncBox = nullptr;
+    ClosedAfterOutro m_closedAfterOutro{outroFinished, closedByUser, closedEvent};
 };
 
 } // namespace zor

@@ -6,6 +6,7 @@
 #include "game/definitions/MachineTables.h"
 
 #include "Framework/core/math/Randomizer.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <cmath>
 #include <utility>
@@ -14,9 +15,6 @@ namespace zor {
 
 namespace {
 
-// Groups a moving object wakes around it: enemies, hard enemies, rocks, items, wall
-// enemies, ladders, lamps, townsfolk and supports.
-constexpr std::uint32_t WakeNeighboursMask = 0x1722E;
 constexpr float FacingSnap = 0.001f;
 constexpr const char* PlayerLegsAnimation = "PlayerLegs";
 constexpr const char* PlayerLegsPart = "legs";
@@ -92,7 +90,7 @@ void setupGameObject(GameObject& object, Randomizer& random) {
     physics.awake = definition.awakeAtStart;
     physics.canSleep = definition.canSleep;
     physics.highQualityIntegration = definition.highQualityIntegration;
-    physics.wakeMask = definition.wakeNeighboursOnMove ? WakeNeighboursMask : 0;
+    physics.wakeMask = definition.wakeNeighboursOnMove ? CollisionGroup::RestsOnNeighbours : 0;
 
     if (object.kind() == GameObjectKind::Actor) setupActor(static_cast<ActorObject&>(object), random);
 }

@@ -9,26 +9,9 @@
 #include "game/definitions/ResourceDefinition.h"
 #include "game/world/level/LevelValidation.h"
 #include "game/world/level/PatchLibraryTables.h"
+#include "game/world/level/PatchSet.h"
 
 namespace zor {
-
-namespace {
-
-// Beyond any level width: a larger combined step places every slice at column 0 all the
-// same, so the step is capped there instead of overflowing.
-constexpr std::int64_t kMaxCombinedStep = std::int64_t(1) << 20;
-
-// The combination rule of the patch library, with the product capped.
-std::int32_t cappedCombine(std::int32_t step, std::int32_t scale) {
-    if (step == 1) return scale;
-    if (scale == step || scale == 1) return step;
-    const std::int32_t high = std::max(step, scale);
-    const std::int32_t low = std::min(step, scale);
-    if (high % low == 0) return high;
-    return std::int32_t(std::min(std::int64_t(step) * scale, kMaxCombinedStep));
-}
-
-} // namespace
 
 LevelBuilder::LevelBuilder(LevelBuildSources sources)
     : m_sources(std::move(sources)), m_resourceTable(m_sources.resources->definitions()) {}
@@ -176,7 +159,7 @@ std::int32_t LevelBuilder::makeLayers() {
         layer.width = m_level->width / scale;
         layer.height = m_level->height / scale;
         layer.tiles.assign(std::size_t(layer.width) * std::size_t(layer.height), TileWord::Unpainted);
-        step = cappedCombine(step, scale);
+        step = combineStep(step, scale);
     }
     return step;
 }

@@ -17,7 +17,7 @@ std::int32_t combineStep(std::int32_t step, std::int32_t scale) {
     const std::int32_t high = std::max(step, scale);
     const std::int32_t low = std::min(step, scale);
     if (high % low == 0) return high;
-    return step * scale;
+    return std::int32_t(std::min<std::int64_t>(std::int64_t(step) * scale, MaxCombinedStep));
 }
 
 PatchSet::Patch::Patch() : id(++g_lastPatchId) {}

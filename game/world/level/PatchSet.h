@@ -112,8 +112,12 @@ struct PatchGraphNode {
     std::vector<PatchGraphLink> links;
 };
 
-// The combined step of tile layers of scales `step` and `scale` (both at least 1, their
-// product within 32 bits): the least common multiple for the scales in use (1 and 2). The
+// Beyond any level's width: a larger combined step places a patch or slice just as this one
+// does (at column 0 at most), so steps are capped here instead of overflowing.
+inline constexpr std::int32_t MaxCombinedStep = std::int32_t(1) << 20;
+
+// The combined step of tile layers of scales `step` and `scale` (both 1 to MaxCombinedStep):
+// the least common multiple for the scales in use (1 and 2), capped at MaxCombinedStep. The
 // patch library and the level builder combine layer scales by this rule.
 std::int32_t combineStep(std::int32_t step, std::int32_t scale);
 

@@ -1,5 +1,3 @@
-#include <limits>
-
 #include "game/world/level/PatchLibraryCursor.h"
 #include "game/world/level/PatchLibrarySections.h"
 #include "game/world/level/PatchLibraryTables.h"
@@ -33,8 +31,6 @@ void readTileLayers(PatchLibraryCursor& in, Patch& patch, std::uint16_t layerCou
         layer->tiles = in.u16Array(static_cast<std::size_t>(patch.height / scale) *
                                    static_cast<std::size_t>(patch.width / scale));
         in.checkTileWords(layer->tiles, tileTypeCount, true);
-        if (static_cast<std::int64_t>(patch.step) * scale > std::numeric_limits<std::int32_t>::max())
-            in.fail("the scales of its tile layers combine to a step beyond 32 bits");
         patch.step = combineStep(patch.step, scale);
         patch.tileLayers.push_back(std::move(layer));
     }

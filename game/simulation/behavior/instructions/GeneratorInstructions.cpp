@@ -13,6 +13,7 @@
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/BehaviorMachine.h"
 #include "game/world/physics/PhysicsSystem.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <cstdint>
 
@@ -22,7 +23,6 @@ namespace {
 
 // What keeps a generator from appearing: every group but tiles, trigger, bounds, exits and
 // beams.
-constexpr std::uint32_t OccupiedMask = 0x37B6F;
 // A generator this many hit points or more below its full ones is destroyed.
 constexpr float GeneratorToughness = 11.0f;
 
@@ -45,7 +45,7 @@ MachineInstruction generatorSetup(ActorObject& generator, BehaviorData& data) {
 }
 
 MachineInstruction generatorActivation(ActorObject& generator, BehaviorData& data) {
-    if (data.physics && data.physics->testRect(firstBodyBounds(generator), OccupiedMask)) {
+    if (data.physics && data.physics->testRect(firstBodyBounds(generator), CollisionGroup::Occupants)) {
         generator.updateOnce = true;
         return MachineInstruction::Running;
     }

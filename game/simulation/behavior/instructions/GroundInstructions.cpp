@@ -5,6 +5,7 @@
 
 #include "game/world/entity/ActorObject.h"
 #include "game/world/physics/PhysicsSystem.h"
+#include "game/definitions/NameEnumerations.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ namespace zor {
 namespace {
 
 // Rocks, tiles and supports: what an actor can stand or hang on.
-constexpr std::uint32_t GroundMask = 0x10018;
+constexpr std::uint32_t GroundMask = CollisionGroup::Rocks | CollisionGroup::Tiles | CollisionGroup::Support;
 
 // The body stretched along the attached direction. A negative component moves the
 // rectangle out by that much and shrinks it as well, so the probe reaches past the near

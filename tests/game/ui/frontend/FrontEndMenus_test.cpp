@@ -224,6 +224,30 @@ TEST_F(MainMenuTest, CancelAsksToQuitWithYesHighlighted) {
     }
 }
 
+// A question asked and answered gives back every listener it took: a player asking again
+// and again must not pile up connections in the screen that asks.
+TEST_F(MainMenuTest, QuestionsAskedAndAnsweredAgainAndAgainHoldNoMoreListeners) {
+    fillSlots();
+    auto mainMenu = open();
+    auto profiles = openProfiles();
+    const auto askBothAndAnswerNo = [&] {
+        press(*mainMenu, "Key.Escape");
+        press(*mainMenu, "Key.Escape");
+        run(*mainMenu, 1.5f);
+        press(*profiles, "Key.Delete");
+        press(*profiles, "Key.Return");
+        run(*profiles, 1.5f);
+    };
+    askBothAndAnswerNo();
+    const std::size_t listeners = EventListener::liveCount();
+    for (int round = 0; round < 20; ++round) askBothAndAnswerNo();
+    EXPECT_EQ(EventListener::liveCount(), listeners);
+    EXPECT_EQ(mainMenu->confirmation(), nullptr);
+    EXPECT_EQ(profiles->confirmation(), nullptr);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(session->profiles[0].exists);
+}
+
 TEST_F(MainMenuTest, ExitButtonAsksTheSameQuestion) {
     auto screen = open();
     press(*screen, "Key.Up");

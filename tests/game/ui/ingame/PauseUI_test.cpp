@@ -141,6 +141,24 @@ TEST_F(PauseTest, NoKeepsTheMenuAndYesClosesItAndAsksForTheDeath) {
     EXPECT_EQ(closings, 1);
 }
 
+TEST_F(PauseTest, QuestionsAskedAndAnsweredAgainAndAgainHoldNoMoreListeners) {
+    auto screen = open();
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Down");
+    const auto askAndAnswerNo = [&] {
+        press(*screen, "Key.Return");
+        run(*screen, 0.5f);
+        press(*screen, "Key.Return");
+        run(*screen, 0.5f);
+    };
+    askAndAnswerNo();
+    const std::size_t listeners = EventListener::liveCount();
+    for (int round = 0; round < 20; ++round) askAndAnswerNo();
+    EXPECT_EQ(EventListener::liveCount(), listeners);
+    EXPECT_EQ(screen->confirmation(), nullptr);
+    EXPECT_TRUE(requests.empty());
+}
+
 TEST_F(PauseTest, TheMainMenuQuitsAndInDemoModeRestartsTheDemo) {
     for (const bool demo : {false, true}) {
         SCOPED_TRACE(demo);
