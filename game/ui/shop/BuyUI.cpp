@@ -49,7 +49,8 @@ BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameCon
       m_spriteManager(&spriteManager),
       m_shopkeeper(shop.character),
       m_accordion(findScreenItem<AccordionMenuItem>(root(), Layout, "accordion_items")),
-      m_newGlowItem(findScreenItem<AbstractMenuItem>(root(), Layout, "label_button_new_glow")) {
+      m_newGlowItem(findScreenItem<AbstractMenuItem>(root(), Layout, "label_button_new_glow")),
+      m_question(spriteManager, gameContext, OwnedQuestion::InputWhilePutAway::ToOwner) {
     m_cashCounter = {&messages, ValueCounterLabel::ShowGains | ValueCounterLabel::ShowLosses, &world.progress.cash,
                      -1, findScreenItem<LabelMenuItem>(root(), Layout, "label_cash")};
     m_orbsCounter = {&messages, ValueCounterLabel::ShowLosses, &world.progress.orbs, -1,
@@ -84,7 +85,6 @@ BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameCon
 BuyUI::~BuyUI() {
     m_connections.clear();
     closedEvent.disconnectAll();
-    dropConfirmation();
 }
 
 void BuyUI::addEntries() {
@@ -192,7 +192,7 @@ void BuyUI::onIntroFinished() {
 }
 
 bool BuyUI::handleInput(InputState& input) {
-    if (m_confirmation && !m_confirmationDone) return m_confirmation->handleInput(input);
+    if (m_question.takesInput()) return m_question.handleInput(input);
     const int count = static_cast<int>(m_entries.size());
     // A page key and a row key may come down in one step (Right and Up typed at once): the
     // page moves first, then the row on the new page, so that neither press is lost.
@@ -251,26 +251,15 @@ void BuyUI::tryBuy() {
 }
 
 void BuyUI::ask(CommonBuyUIEntry& entry) {
-    dropConfirmation();
-    m_confirmation = std::make_unique<ConfirmationMenu>(*m_spriteManager, gameContext(), true);
-    m_confirmationDone = false;
     const BuyCost cost = entry.getCost();
-    m_confirmation->setQuestion(
-        (LocalizedFormat("ui_confirm_buy_upgrade") % entry.getTitle() % cost.cash % cost.orbs).str());
-    m_confirmationConnections.push_back(m_confirmation->yesEvent.connect(this, &BuyUI::buySelected));
-    m_confirmationConnections.push_back(
-        m_confirmation->noEvent.connect(this, [](BuyUI* shop) { shop->m_confirmationDone = true; }));
-}
-
-void BuyUI::dropConfirmation() {
-    m_confirmationConnections.clear();
-    m_confirmation.reset();
+    m_question.ask(this, true, &BuyUI::buySelected, [](BuyUI* shop) { shop->m_question.putAway(); })
+        .setQuestion((LocalizedFormat("ui_confirm_buy_upgrade") % entry.getTitle() % cost.cash % cost.orbs).str());
 }
 
 void BuyUI::buySelected() {
     CommonBuyUIEntry* entry = selectedEntry();
     if (!entry) return;
-    m_confirmationDone = true;
+    m_question.putAway();
     m_counter.buy(entry->item());
     playMenuCue(CueBought);
     showDescription();
@@ -300,11 +289,7 @@ void BuyUI::update(const UpdateRecord& record) {
     m_cashCounter.update();
     m_orbsCounter.update();
     if (m_talkBox) m_talkBox->update(record);
-    if (m_confirmationDone) {
-        m_confirmationDone = false;
-        dropConfirmation();
-    }
-    if (m_confirmation) m_confirmation->update(record);
+    m_question.update(record);
     AbstractMenu::update(record);
     m_acceptGuard.follow(*this);
     if (root().stateIndex() != SwitchMenuItem::Idle && m_newGlowItem && m_newGlowItem->node()) {
@@ -331,7 +316,7 @@ void BuyUI::updateGlow(float step) {
 void BuyUI::render() {
     AbstractMenu::render();
     if (m_talkBox) m_talkBox->render();
-    if (m_confirmation) m_confirmation->render();
+    m_question.render();
 }
 
 void BuyUI::drawForeground(QuadBatch& batch) {

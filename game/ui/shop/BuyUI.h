@@ -22,13 +22,13 @@
 #include "game/simulation/rules/ShopCounter.h"
 #include "game/ui/shop/ValueCounterLabel.h"
 #include "game/ui/widgets/AcceptGuard.h"
+#include "game/ui/widgets/OwnedQuestion.h"
 
 namespace zor {
 
 class AccordionMenuItem;
 class AbstractInlinedMenu;
 class CommonBuyUIEntry;
-class ConfirmationMenu;
 class ScreenMessages;
 class UpperTalkUI;
 class World;
@@ -64,7 +64,7 @@ public:
     CommonBuyUIEntry* selectedEntry() const;
     AccordionMenuItem& accordion() const { return *m_accordion; }
     UpperTalkUI& talkBox() const { return *m_talkBox; }
-    ConfirmationMenu* confirmation() const { return m_confirmation.get(); }
+    ConfirmationMenu* confirmation() const { return m_question.asking(); }
     const std::vector<SpritePtr>& pageDots() const { return m_pageDots; }
     AbstractMenuItem* newGlowItem() const { return m_newGlowItem; }
     CommonBuyUIEntry* glowEntry() const { return m_glowEntry; }
@@ -91,7 +91,6 @@ private:
     void showDescription();
     void refuse(const char* linePrefix);
     void ask(CommonBuyUIEntry& entry);
-    void dropConfirmation();
     void updateGlow(float step);
 
     World* m_world;
@@ -107,9 +106,8 @@ private:
     AbstractMenuItem* m_newGlowItem;
     int m_lastNewPage = 0;
     std::unique_ptr<UpperTalkUI> m_talkBox;
-    std::unique_ptr<ConfirmationMenu> m_confirmation;
-    std::vector<EventConnection> m_confirmationConnections;
-    bool m_confirmationDone = false;
+    // Once answered, input goes to the rows again.
+    OwnedQuestion m_question;
     std::string m_lastDescription;
     ValueCounterLabel m_cashCounter;
     ValueCounterLabel m_orbsCounter;

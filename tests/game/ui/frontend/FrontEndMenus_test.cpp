@@ -235,6 +235,7 @@ TEST_F(MainMenuTest, QuestionsAskedAndAnsweredAgainAndAgainHoldNoMoreListeners) 
         press(*mainMenu, "Key.Escape");
         run(*mainMenu, 1.5f);
         press(*profiles, "Key.Delete");
+        run(*profiles, 0.5f);
         press(*profiles, "Key.Return");
         run(*profiles, 1.5f);
     };
