@@ -43,14 +43,14 @@ TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
     }
     m_skipPrompt = std::make_shared<Indicator>(&gameContext, menu::InputSkip, localLine(menu::InputSkip), 0);
     showLine(0);
-    m_connections.push_back(m_upper->outroFinished.connect(this, [](TalkUI* talk) { talk->closedEvent.fire(); }));
+    m_closedAfterOutro.emplace(m_upper->outroFinished, closedEvent);
     setState(SwitchMenuItem::Idle);
     AbstractMenu::update(UpdateRecord());
 }
 
 TalkUI::~TalkUI() {
     m_connections.clear();
-    closedEvent.disconnectAll();
+    m_closedAfterOutro.reset();
 }
 
 bool TalkUI::showLine(int index) {

@@ -8,10 +8,12 @@
 // A response naming no line of the dialog goes on with the following line.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/widgets/ClosedAfterOutro.h"
 
 namespace zor {
 
@@ -65,6 +67,8 @@ private:
     ButtonMenuItem* m_responseButtons[3] = {};
     AbstractMenuItem* m_responseLabels[3] = {};
     std::unique_ptr<UpperTalkUI> m_upper;
+    // The talk is over when the box's outro ends; made with the box.
+    std::optional<ClosedAfterOutro> m_closedAfterOutro;
     std::shared_ptr<Indicator> m_skipPrompt;
     float m_skipTimer = 0.0f;
 };
