@@ -15,12 +15,29 @@ void refuseSetting(SettingsHandler& settings, const std::string& key, const std:
     if (defaultValue.isSet) settings.setValue(key, defaultValue.value);
 }
 
-bool refuseFloatOutside(SettingsHandler& settings, const std::string& key, float lowest, float highest) {
-    const float value = settings.getFloat(key);
-    if (value >= lowest && value <= highest) return true;
+namespace {
+
+bool within(float value, float lowest, float highest) { return value >= lowest && value <= highest; }
+
+void refuseOutside(SettingsHandler& settings, const std::string& key, float lowest, float highest,
+                   const char* what) {
     std::ostringstream range;
-    range << "not from " << lowest << " to " << highest;
+    range << what << "from " << lowest << " to " << highest;
     refuseSetting(settings, key, range.str());
+}
+
+} // namespace
+
+bool refuseFloatOutside(SettingsHandler& settings, const std::string& key, float lowest, float highest) {
+    if (within(settings.getFloat(key), lowest, highest)) return true;
+    refuseOutside(settings, key, lowest, highest, "not ");
+    return false;
+}
+
+bool refuseVector2Outside(SettingsHandler& settings, const std::string& key, float lowest, float highest) {
+    const fpVector2 value = settings.getVector2(key);
+    if (within(value.x, lowest, highest) && within(value.y, lowest, highest)) return true;
+    refuseOutside(settings, key, lowest, highest, "not both ");
     return false;
 }
 

@@ -16,5 +16,7 @@ void refuseSetting(SettingsHandler& settings, const std::string& key, const std:
 // Refuses a float setting outside `lowest` to `highest` (a value that is no number
 // included); true when it was in range.
 bool refuseFloatOutside(SettingsHandler& settings, const std::string& key, float lowest, float highest);
+// The same for both components of a vector setting.
+bool refuseVector2Outside(SettingsHandler& settings, const std::string& key, float lowest, float highest);
 
 } // namespace zor

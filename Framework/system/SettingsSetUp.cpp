@@ -14,6 +14,36 @@ namespace {
 const char* const LogSource = "Settings";
 const char* const UserSettingsFile = "settings.xml";
 
+// The user's settings with a range the program can use: a value outside it (or no number)
+// would reach the program as it stands and be saved again. Vectors are held component by
+// component. The frame rates keep their own check, which also orders them (FramePacing).
+struct SettingRange {
+    const char* key;
+    float lowest;
+    float highest;
+    bool vector;
+};
+constexpr SettingRange UserSettingRanges[] = {
+    {"MusicVolume", 0.0f, 1.0f, false},
+    {"SoundVolume", 0.0f, 1.0f, false},
+    {"Screen.VSync", -1.0f, 1.0f, false},
+    {"Visualizer.Brightness", 0.0f, 1.0f, false},
+    {"Visualizer.TileLight", 0.0f, 1.0f, true},
+    {"Visualizer.LetterBoxingAspectRatio", 1.0f, 10.0f, false},
+    {"Visualizer.LetterBoxingEaseTime", 0.0f, 10.0f, false},
+};
+
+// Settings the declarations leave out have no range to keep.
+void refuseValuesOutsideTheirRanges(SettingsHandler& settings) {
+    for (const SettingRange& range : UserSettingRanges) {
+        if (!settings.setting(range.key).DefaultValue.isSet) continue;
+        if (range.vector)
+            refuseVector2Outside(settings, range.key, range.lowest, range.highest);
+        else
+            refuseFloatOutside(settings, range.key, range.lowest, range.highest);
+    }
+}
+
 // A file that cannot be read is kept aside rather than overwritten by the defaults at the
 // next save, so the player's values can still be mended by hand; numbered, so a second
 // damaged file does not replace the first.
@@ -46,8 +76,7 @@ void setUpSettings() {
                      SettingPublic);
     settings.loadDefinitions("Definitions/settings.xml");
     readUserSettings(settings);
-    // Gains outside 0 to 1 would reach the audio as they stand and be saved again.
-    for (const char* volume : {"MusicVolume", "SoundVolume"}) refuseFloatOutside(settings, volume, 0.0f, 1.0f);
+    refuseValuesOutsideTheirRanges(settings);
     if (settings.getString("Version") != buildVersion()) {
         settings.setValue("Version", buildVersion());
         std::string error;

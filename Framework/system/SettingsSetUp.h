@@ -19,8 +19,10 @@ std::string buildVersion();
 // stored "Version" other than this build's is replaced and "settings.xml" rewritten.
 // A broken declaration file throws CheckReleaseError; a user "settings.xml" that cannot be
 // read is moved aside as "settings.xml.corrupt-N" (the first N not taken) with a warning,
-// and the defaults stay. A "MusicVolume" or "SoundVolume" outside 0 to 1 is refused with a
-// warning (refuseSetting): its default is used and saved.
+// and the defaults stay. A value outside the range of its setting (the volumes, the
+// brightness and "Visualizer.TileLight" 0 to 1, "Screen.VSync" -1 to 1, the letterbox's
+// aspect ratio 1 to 10 and ease time 0 to 10 s) is refused with a warning (refuseSetting):
+// its default is used and saved.
 void setUpSettings();
 
 } // namespace zor

@@ -89,8 +89,8 @@ void Visualizer::addTileDamage(TileDamage& damage) {
     const std::shared_ptr<Level>& level = m_world.level;
     if (!level || !level->library || level->layers.empty()) return;
     const fpVector2 position = damage.getPosition();
-    const std::int32_t column = std::int32_t(position.x / TileSize);
-    const std::int32_t row = std::int32_t(position.y / TileSize);
+    const std::int32_t column = truncatedCell(position.x);
+    const std::int32_t row = truncatedCell(position.y);
     const TileLayerGrid& layer = level->mainLayer();
     if (!layer.contains(column, row)) return;
     const std::size_t type = TileWord::typeIndex(layer.at(column, row));

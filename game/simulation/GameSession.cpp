@@ -40,10 +40,13 @@ bool GameSession::ProfileSlot::operator==(const ProfileSlot& other) const {
 bool GameSession::load() {
     std::optional<GameSession> read;
     RangeNotes notes;
-    const BackedUpLoad load = loadBackedUpFile(FileName, [&read, &notes](const ByteArray& data, std::size_t size) {
-        read = parseSession(data, size, &notes);
-        return read.has_value();
-    });
+    const BackedUpLoad load = loadBackedUpFile(
+        FileName,
+        [&read, &notes](const ByteArray& data, std::size_t size) {
+            read = parseSession(data, size, &notes);
+            return read.has_value();
+        },
+        FolderInPlace::MovedAside);
     if (!read) {
         for (std::int32_t slot = 0; slot < ProfileCount; ++slot) {
             const std::string save = savegameFileName(slot);
@@ -82,7 +85,7 @@ void GameSession::Files::write() const {
     const bool sessionWritten =
         writeBackedUpFile(FileName, sessionText.data(), sessionText.size(),
                           [](const ByteArray& data, std::size_t size) { return parseSession(data, size).has_value(); },
-                          &sessionError);
+                          &sessionError, FolderInPlace::MovedAside);
     if (!sessionWritten)
         throw CheckReleaseError("Could not save session! " + sessionError +
                                 (profileWritten ? std::string() : "; nor the profile settings: " + profileError));

@@ -19,6 +19,8 @@ public:
     static constexpr const char* FileName = "session.xml";
     // Seconds, about 31 years: whole hours and seconds of it fit any count the menus show.
     static constexpr double MaxTimePlayed = 999'999'999.0;
+    // Metres, far below the bottom of any level (a saved level is at most 1024 tiles high).
+    static constexpr std::int32_t MaxDepth = 99'999;
 
     // A cleared slot is all zero. The simulator keeps the totals of the current slot.
     struct ProfileSlot {
@@ -34,15 +36,16 @@ public:
         bool operator!=(const ProfileSlot& other) const { return !(*this == other); }
     };
 
-    // Reads "session.xml", else its ".backup"; a file neither form reads is moved aside as
-    // ".corrupt-N". Totals outside their ranges (parseSessionText) are brought in with one
+    // Reads "session.xml", else its ".backup"; a file neither form reads, or a folder in its
+    // place, is moved aside as ".corrupt-N". Totals outside their ranges (parseSessionText) are brought in with one
     // warning naming the file. On success a current slot outside 0 to 2 becomes 0 and that
     // slot is selected (its profile settings loaded). When neither file is read the session
     // keeps what it held, except that every slot with a world save (or its backup) is listed
     // as existing, so a lost session hides no game. Needs the SettingsHandler.
     bool load();
     // Writes the current slot's profile settings when it exists, then "session.xml", whose
-    // present version becomes the ".backup" only when it reads. Throws CheckReleaseError
+    // present version becomes the ".backup" only when it reads (a folder in its place is
+    // moved aside). Throws CheckReleaseError
     // "Could not save session!" with the cause when the session could not be written, and
     // ProfileSettingsNotSaved when it was but the profile settings were not.
     void save() const;

@@ -28,11 +28,12 @@ std::optional<std::int32_t> countOrZero(const pt::ptree& parent, const char* key
     return parent.get_child_optional(key) ? required<std::int32_t>(parent, key) : std::optional<std::int32_t>(0);
 }
 
-// The totals play adds to, brought into their ranges. The deepest point is only compared,
-// so it keeps any value.
+// The totals play adds to, brought into their ranges. The deepest point goes to the claims
+// screen, so it is held to the depths play reaches.
 void bringSlotIntoRange(GameSession::ProfileSlot& slot, std::size_t index, RangeNotes* notes) {
     const std::string slotName = "slot " + std::to_string(index) + " ";
     bringIntoRange(slot.timePlayed, 0.0, GameSession::MaxTimePlayed, slotName + "TimePlayed", notes);
+    bringIntoRange(slot.maxDepth, 0, GameSession::MaxDepth, slotName + "MaxDepth", notes);
     bringIntoRange(slot.totalExperience, -MaxAmount, MaxAmount, slotName + "TotalExperience", notes);
     bringIntoRange(slot.totalOrbs, -MaxAmount, MaxAmount, slotName + "TotalOrbs", notes);
     bringIntoRange(slot.deaths, -MaxAmount, MaxAmount, slotName + "NrDeaths", notes);
@@ -67,6 +68,8 @@ std::optional<GameSession> readElementForm(const pt::ptree& root, RangeNotes* no
         session.profiles[slot++] = *read;
     }
     session.currentProfile = *current >= 0 && *current < GameSession::ProfileCount ? *current : 0;
+    if (session.currentProfile != *current && notes)
+        notes->push_back("CurrentProfile " + std::to_string(*current) + " names no slot; slot 0 is taken");
     return session;
 }
 

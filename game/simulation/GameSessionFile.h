@@ -13,7 +13,7 @@
 //
 // Exists, Finished, TimePlayed and MaxDepth are required, the other totals are 0 when
 // absent, children of Profiles after the third are ignored and a current slot outside 0
-// to 2 becomes 0. The earlier form, <Session CurrentProfile="1"><Profile Slot="1"/></Session>,
+// to 2 becomes 0 (noted). The earlier form, <Session CurrentProfile="1"><Profile Slot="1"/></Session>,
 // which lists the existing slots and has no totals, is read as well (as strictly as before:
 // slots and the current slot must lie in 0 to 2).
 
@@ -27,9 +27,10 @@
 namespace zor {
 
 // The slots and current slot of the text; nothing when the text is no session of either
-// form. A TimePlayed outside 0 to GameSession::MaxTimePlayed and the other totals outside
-// -MaxAmount to MaxAmount are brought into range; `notes`, when given, becomes the list
-// of them for a text that reads. Never throws.
+// form. A TimePlayed outside 0 to GameSession::MaxTimePlayed, a MaxDepth outside 0 to
+// GameSession::MaxDepth and the other totals outside -MaxAmount to MaxAmount are brought
+// into range; `notes`, when given, becomes the list of them and of a current slot that
+// names none, for a text that reads. Never throws.
 std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes = nullptr);
 
 // The text of the session in the first form above; parseSessionText reads it back equal

@@ -44,10 +44,6 @@ bool hasArrivalPoints(const Level& level, const std::string& entry) {
     return found != level.markers.end() && !found->second.empty();
 }
 
-std::int32_t cellOf(float pixel) {
-    return std::int32_t(std::floor(pixel / TileSize));
-}
-
 } // namespace
 
 void Simulator::buildLevel() {
@@ -127,10 +123,10 @@ void Simulator::freeTilesUnder(const GameObject& object) {
     const float x = object.getPosition().x + box.x;
     const float y = object.getPosition().y + box.y;
     // A restored object may stand partly outside the level: only the grid's cells count.
-    const std::int32_t firstColumn = std::max(cellOf(x + 1.0f), 0);
-    const std::int32_t lastColumn = std::min(cellOf(x + box.w - 2.0f), grid.width() - 1);
-    const std::int32_t firstRow = std::max(cellOf(y + 1.0f), 0);
-    const std::int32_t lastRow = std::min(cellOf(y + box.h - 2.0f), grid.height() - 1);
+    const std::int32_t firstColumn = std::max(flooredCell(x + 1.0f), 0);
+    const std::int32_t lastColumn = std::min(flooredCell(x + box.w - 2.0f), grid.width() - 1);
+    const std::int32_t firstRow = std::max(flooredCell(y + 1.0f), 0);
+    const std::int32_t lastRow = std::min(flooredCell(y + box.h - 2.0f), grid.height() - 1);
     for (std::int32_t row = firstRow; row <= lastRow; ++row) {
         for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
             std::uint8_t& cell = *grid.cell(column, row);
@@ -165,11 +161,12 @@ void Simulator::placePlayer(const PersistentLevelInfo& record, bool visited) {
     fpVector2 position;
     bool facesRight = true;
     std::string arrival;
+    // Positions come from the save, which holds any finite value.
     if (m_requestedEntry == ReturnEntry && visited) {
-        position = record.playerPosition;
+        position = positionInLevel(record.playerPosition, "The stored position of the player");
         arrival = ReturnEntry;
     } else if (m_requestedPosition.x != 0.0f || m_requestedPosition.y != 0.0f) {
-        position = m_requestedPosition;
+        position = positionInLevel(m_requestedPosition, "The requested position");
         arrival = "the requested position";
     } else if (findEntryPosition(position, facesRight)) {
         arrival = hasArrivalPoints(level, m_requestedEntry) ? m_requestedEntry : std::string(StartEntry);

@@ -22,8 +22,9 @@ bool savesOff(const GameSession* session) {
     return !session || SettingsHandler::instance().getBool("World.DisableSaves");
 }
 
-// A profile file that cannot be written costs the profile settings alone: the progress is
-// in the files that were written, so that is a warning saying which.
+// A profile file that cannot be written costs the profile settings alone, and after the
+// world save a session file costs the slots' totals alone: the progress is in the files
+// that were written, so that is a warning saying which.
 void writeSessionFiles(const GameSession::Files& files, const std::string& savedBefore) {
     try {
         files.write();
@@ -33,6 +34,10 @@ void writeSessionFiles(const GameSession::Files& files, const std::string& saved
                                             : "The world save " + savedBefore +
                                                   " and the session were saved; the profile settings were not: " +
                                                   error.cause);
+    } catch (const CheckReleaseError& error) {
+        if (savedBefore.empty()) throw;
+        LogHandler::log(LogHandler::Warning, LogSource,
+                        "The world save " + savedBefore + " was saved; the session was not: " + error.what());
     }
 }
 

@@ -186,8 +186,11 @@ private:
     // no level goes back to its default (through mainThreadWork), so a damaged profile
     // never stops a claim from being entered.
     std::string playableStartLevel(const std::string& level, bool isRespawnLevel);
-    // A forced start position held inside the current level, with a warning when it was not.
-    fpVector2 forcedPositionInLevel(const fpVector2& requested) const;
+    // A return point whose level the level source cannot build is forgotten with a warning
+    // naming the save: the town's teleporter then stays hidden, as in a claim without one.
+    void forgetUnplayableReturnPoint();
+    // A position held inside the current level, with a warning naming `what` when it was not.
+    fpVector2 positionInLevel(const fpVector2& requested, const std::string& what) const;
     void giveBaseItems();
 
     World& m_world;

@@ -96,6 +96,7 @@ void Simulator::start(const PlayStart& start) {
         m_mainThreadWork.run([&userInterface = m_userInterface] {
             userInterface.showSaveProblem(SavedGameLost);
         });
+    if (loaded == WorldPersistence::LoadResult::Loaded) forgetUnplayableReturnPoint();
     bool patchLevel = false;
     if (!start.forcedPatch.empty()) {
         m_mainThreadWork.run([] { SettingsHandler::instance().setValue("World.DisableSaves", 1); });
@@ -116,7 +117,7 @@ void Simulator::start(const PlayStart& start) {
     }
     ActorObject* player = m_world.player();
     if (player && start.forcedStartPosition.x != 0.0f && start.forcedStartPosition.y != 0.0f)
-        player->setPosition(forcedPositionInLevel(start.forcedStartPosition));
+        player->setPosition(positionInLevel(start.forcedStartPosition, "Debug.ForceStartPosition"));
     if (start.giveBaseItems) giveBaseItems();
     // The slot the player chose must be known at the next start, saved or not.
     m_mainThreadWork.run([this] {
@@ -128,14 +129,27 @@ void Simulator::start(const PlayStart& start) {
     });
 }
 
-fpVector2 Simulator::forcedPositionInLevel(const fpVector2& requested) const {
+void Simulator::forgetUnplayableReturnPoint() {
+    PlayerProgress& progress = m_world.saveState.progress;
+    if (progress.returnLevel.empty() || levelExists(progress.returnLevel)) return;
+    const GameSession* slots = session();
+    LogHandler::log(LogHandler::Warning, LogSource,
+                    "The return point of " +
+                        (slots ? resolvePath(slots->currentSavegameFileName(), FileLocation::User)
+                               : std::string("the save")) +
+                        " names no level: " + quotedLevelName(progress.returnLevel) +
+                        "; it is forgotten and the town's teleporter stays hidden");
+    progress.returnLevel.clear();
+    progress.returnPosition = fpVector2();
+}
+
+fpVector2 Simulator::positionInLevel(const fpVector2& requested, const std::string& what) const {
     const Level& level = *m_world.level;
     const fpVector2 clamped(std::clamp(requested.x, 0.0f, float(level.width) * TileSize - 1.0f),
                             std::clamp(requested.y, 0.0f, float(level.height) * TileSize - 1.0f));
     if (clamped != requested) {
         std::ostringstream text;
-        text << "Debug.ForceStartPosition " << requested << " lies outside " << level.name << "; the player starts at "
-             << clamped;
+        text << what << " " << requested << " lies outside " << level.name << "; the player starts at " << clamped;
         LogHandler::log(LogHandler::Warning, LogSource, text.str());
     }
     return clamped;

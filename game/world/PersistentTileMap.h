@@ -3,8 +3,11 @@
 // Bit value 1: a tile is present (solid for collision and digging); bit value 2: the
 // player has seen the cell.
 
+#include "Framework/core/math/Scalar.h"
 #include "Framework/core/math/Vector.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +15,17 @@ namespace zor {
 
 // The side of a cell in pixels: cell (x, y) covers pixels 40x to 40x + 40 and 40y to 40y + 40.
 constexpr float TileSize = 40.0f;
+
+// The cell of a pixel coordinate, its quotient truncated toward zero or floored. A position
+// may hold any finite value (a save holds any): cells are held to +-FarCell, far outside
+// every grid, so a caller may add a few cells without overflow.
+constexpr std::int32_t FarCell = 1 << 30;
+inline std::int32_t truncatedCell(float pixels) {
+    return std::clamp(truncToInt(pixels / TileSize), -FarCell, FarCell);
+}
+inline std::int32_t flooredCell(float pixels) {
+    return std::clamp(truncToInt(std::floor(pixels / TileSize)), -FarCell, FarCell);
+}
 
 namespace TileBits {
 constexpr std::uint8_t Solid = 1;

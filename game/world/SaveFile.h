@@ -41,7 +41,7 @@ ByteWriter encode(SaveState& state);
 
 // Reads a whole file into `state`, replacing it, when every check holds (the checksum
 // first); otherwise false with `state` untouched. Amounts outside their ranges and vital
-// values that are no finite numbers are brought in (PlayerProgress::read,
+// values that are no finite numbers or huge are brought in (PlayerProgress::read,
 // SaveState::readCheckpointValues); `notes`, when given, becomes the list of them for a
 // file that reads. Never throws for any bytes.
 bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNotes* notes = nullptr);

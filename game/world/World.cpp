@@ -6,6 +6,7 @@
 #include "game/world/entity/LightObject.h"
 #include "game/world/entity/ShapeObject.h"
 #include "game/world/entity/WorldText.h"
+#include "game/world/level/LevelMath.h"
 
 #include "Framework/core/log/LogHandler.h"
 
@@ -81,8 +82,9 @@ LightObject* World::findLight(std::int32_t id) const {
 
 bool World::getPlayerDepth(std::int32_t& depth) const {
     if (!m_player || !level || level->isCave || level->atSurface) return false;
-    // Integer division truncates toward zero, so a player just above the top is at 0.
-    depth = std::int32_t(m_player->getPosition().y) / 40 + level->startDepth;
+    // Integer division truncates toward zero, so a player just above the top is at 0. Any
+    // finite position and any start depth of the data convert.
+    depth = saturatingAdd(truncToInt(m_player->getPosition().y) / 40, level->startDepth);
     return true;
 }
 

@@ -36,15 +36,16 @@ void writeEncodedWorldSave(const ByteWriter& file, const std::string& name) {
         SaveState scratch;
         return SaveFile::decode(data, size, scratch);
     };
-    if (!writeBackedUpFile(name, file.data().get(), file.size(), reads, &cause))
+    if (!writeBackedUpFile(name, file.data().get(), file.size(), reads, &cause, FolderInPlace::MovedAside))
         throw CheckReleaseError("Failed to write savegame! " + cause);
 }
 
 BackedUpLoad readWorldSave(SaveState& state, const std::string& name) {
     RangeNotes notes;
-    const BackedUpLoad load = loadBackedUpFile(name, [&state, &notes](const ByteArray& data, std::size_t size) {
-        return SaveFile::decode(data, size, state, &notes);
-    });
+    const BackedUpLoad load = loadBackedUpFile(
+        name,
+        [&state, &notes](const ByteArray& data, std::size_t size) { return SaveFile::decode(data, size, state, &notes); },
+        FolderInPlace::MovedAside);
     if (load.source != BackedUpLoad::None)
         warnOfRangeNotes("WorldSave",
                          resolvePath(load.source == BackedUpLoad::Main ? name : name + ".backup", FileLocation::User),

@@ -20,7 +20,7 @@ std::string worldSaveFileName(std::int32_t slot);
 constexpr std::int32_t NoSaveSlot = -1;
 
 // Writes the state to the user file `name`. The present file becomes the ".backup" only
-// when it reads; one that does not is moved aside. Throws CheckReleaseError "Failed to
+// when it reads; one that does not, or a folder in its place, is moved aside. Throws CheckReleaseError "Failed to
 // write savegame!" with the file's path and the cause when the file could not be written,
 // or when the state breaks a limit of the format: then no file has changed.
 void writeWorldSave(SaveState& state, const std::string& name);
@@ -32,7 +32,7 @@ ByteWriter encodeWorldSave(SaveState& state, const std::string& name);
 void writeEncodedWorldSave(const ByteWriter& file, const std::string& name);
 
 // Replaces the state by the user file `name`, else by its ".backup"; a file that is there
-// but does not read is moved aside first. When neither reads the state is unchanged.
+// but does not read, or a folder in its place, is moved aside first. When neither reads the state is unchanged.
 // Values the file holds outside their ranges are brought in (SaveFile::decode) with one
 // warning naming the file read and each of them.
 BackedUpLoad readWorldSave(SaveState& state, const std::string& name);

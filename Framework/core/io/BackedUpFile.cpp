@@ -43,14 +43,26 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// True when a folder stood in the file's place and was to be moved aside.
+bool folderMovedAside(const std::string& name, FolderInPlace folder) {
+    struct stat info;
+    if (folder != FolderInPlace::MovedAside || ::lstat(resolvePath(name, FileLocation::User).c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode))
+        return false;
+    moveAsideAsCorrupt(name, "is a folder, not a file");
+    return true;
+}
+
 } // namespace
 
-std::string moveAsideAsCorrupt(const std::string& name) {
+std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason) {
     const std::string from = resolvePath(name, FileLocation::User);
     for (unsigned number = 1;; ++number) {
         const std::string aside = name + ".corrupt-" + std::to_string(number);
         if (renameNoReplace(from, resolvePath(aside, FileLocation::User))) {
-            LogHandler::log(LogHandler::Warning, LogSource, "Unreadable " + from + " was moved aside as " + aside);
+            LogHandler::log(LogHandler::Warning, LogSource,
+                            reason.empty() ? "Unreadable " + from + " was moved aside as " + aside
+                                           : from + " " + reason + "; it was moved aside as " + aside);
             return aside;
         }
         if (errno != EEXIST) {
@@ -61,11 +73,15 @@ std::string moveAsideAsCorrupt(const std::string& name) {
     }
 }
 
-BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read) {
+BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, FolderInPlace folder) {
     BackedUpLoad load;
     const std::string candidates[] = {name, name + ".backup"};
     for (std::size_t i = 0; i < 2; ++i) {
         const std::string& candidate = candidates[i];
+        if (folderMovedAside(candidate, folder)) {
+            load.refused.push_back(candidate);
+            continue;
+        }
         if (!fileExists(candidate, FileLocation::User)) continue;
         if (readerAccepts(candidate, read)) {
             load.source = i == 0 ? BackedUpLoad::Main : BackedUpLoad::Backup;
@@ -78,9 +94,9 @@ BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read) {
 }
 
 bool writeBackedUpFile(const std::string& name, const void* data, std::size_t length, const FileReader& read,
-                       std::string* error) {
+                       std::string* error, FolderInPlace folder) {
     unsigned flags = 0;
-    if (fileExists(name, FileLocation::User)) {
+    if (!folderMovedAside(name, folder) && fileExists(name, FileLocation::User)) {
         if (readerAccepts(name, read))
             flags = WriteFileBackup;
         else

@@ -27,20 +27,30 @@ struct BackedUpLoad {
     bool lost() const { return source == None && !refused.empty(); }
 };
 
+// What becomes of a folder in a file's place, which no reader is offered and no write can
+// replace: the files whose loss costs play (the world saves, the session) move it aside like
+// a file that does not read, saying why; the others keep it (their writes fail, saying so).
+enum class FolderInPlace { Kept, MovedAside };
+
 // Offers `name` of the user folder, then name + ".backup", to `read` until it accepts one.
 // A missing file is skipped; one the reader refuses, or that cannot be read, is moved aside
-// before the next is tried.
-BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read);
+// before the next is tried, and so is a folder with FolderInPlace::MovedAside.
+BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read,
+                              FolderInPlace folder = FolderInPlace::Kept);
 
 // writeFile into the user folder, where the present file becomes the ".backup" only when
-// `read` accepts it; a present file it refuses is moved aside instead and the backup stays.
+// `read` accepts it; a present file it refuses is moved aside instead and the backup stays,
+// and so is a folder with FolderInPlace::MovedAside.
 // False on failure, with the path and cause in `error` when given; the target is then the
 // old file or, when that was refused, missing.
 bool writeBackedUpFile(const std::string& name, const void* data, std::size_t length, const FileReader& read,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, FolderInPlace folder = FolderInPlace::Kept);
 
 // Renames the user file to name + ".corrupt-N" for the smallest N not taken, never replacing
-// a file, and logs it. The new name, or empty (and logged) when it could not be moved.
-std::string moveAsideAsCorrupt(const std::string& name);
+// a file, and logs it with the reason ("is a folder, not a file"; none: it is unreadable).
+// The new name, or empty (and logged) when it could not be moved.
+std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason = std::string());
+
+
 
 } // namespace zor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace zor {
 namespace {
@@ -40,6 +41,16 @@ std::int32_t pixelCoordinate(float x) {
     if (std::isnan(x))
         return 0;
     return std::int32_t(std::clamp(x, -Limit, Limit));
+}
+
+std::int32_t truncToInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (value >= double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(value);
 }
 
 std::int32_t log2Floor(std::uint32_t n) {

@@ -17,5 +17,7 @@ std::int32_t log2Floor(std::uint32_t n);
 // longer tell pixels apart), so that a sum of two stays inside int; a NaN gives 0. For
 // positions and sizes that come from layout data, where any float may stand.
 std::int32_t pixelCoordinate(float x);
+// Truncation toward zero, saturated to the 32-bit range; a NaN gives 0. Any double converts.
+std::int32_t truncToInt(double value);
 
 } // namespace zor

@@ -127,10 +127,10 @@ void GameObjectSimulator::radialDamage(const RadialDamageData& radial, const fpV
     const std::int32_t width = level->tileMap->width();
     const std::int32_t height = level->tileMap->height();
     if (radial.tileDamagePattern <= 0) {
-        const std::int32_t left = clampCell(std::int32_t((centre.x - radius) / TileSize), width);
-        const std::int32_t right = clampCell(1 + std::int32_t((centre.x + radius) / TileSize), width);
-        const std::int32_t top = clampCell(std::int32_t((centre.y - radius) / TileSize), height);
-        const std::int32_t bottom = clampCell(1 + std::int32_t((centre.y + radius) / TileSize), height);
+        const std::int32_t left = clampCell(truncatedCell(centre.x - radius), width);
+        const std::int32_t right = clampCell(1 + truncatedCell(centre.x + radius), width);
+        const std::int32_t top = clampCell(truncatedCell(centre.y - radius), height);
+        const std::int32_t bottom = clampCell(1 + truncatedCell(centre.y + radius), height);
         for (std::int32_t y = top; y <= bottom; ++y)
             for (std::int32_t x = left; x <= right; ++x) {
                 const fpRect cell(float(x) * TileSize, float(y) * TileSize, TileSize, TileSize);
@@ -143,7 +143,7 @@ void GameObjectSimulator::radialDamage(const RadialDamageData& radial, const fpV
         return;
     }
     const std::int32_t pattern = radial.tileDamagePattern;
-    const iVector2 middle(std::int32_t(centre.x / TileSize), std::int32_t(centre.y / TileSize));
+    const iVector2 middle(truncatedCell(centre.x), truncatedCell(centre.y));
     for (std::int32_t y = std::max(0, middle.y - pattern); y <= std::min(height - 1, middle.y + pattern); ++y)
         for (std::int32_t x = std::max(0, middle.x - pattern); x <= std::min(width - 1, middle.x + pattern); ++x) {
             const std::int32_t manhattan = std::abs(x - middle.x) + std::abs(y - middle.y);

@@ -23,7 +23,7 @@ constexpr float ReachByWidth = 1.3f;
 constexpr float ProbeByExtent = 0.67f;
 constexpr float ChargedSwingThreshold = 0.25f;
 
-iVector2 cellAt(float x, float y) { return iVector2(std::int32_t(std::floor(x / TileSize)), std::int32_t(std::floor(y / TileSize))); }
+iVector2 cellAt(float x, float y) { return iVector2(flooredCell(x), flooredCell(y)); }
 
 
 // The distance from `coordinate` to the cell edge ahead along `sign`.

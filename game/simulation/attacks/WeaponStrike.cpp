@@ -88,7 +88,7 @@ void GameObjectSimulator::performAttack(ActorObject& attacker) {
             DamageData damage = weapon.attackDamage;
             damage.sourceObjectId = attacker.id();
             const fpVector2 position = attacker.getPosition();
-            const iVector2 cell(std::int32_t(position.x / TileSize), std::int32_t(position.y / TileSize));
+            const iVector2 cell(truncatedCell(position.x), truncatedCell(position.y));
             if (digCell(cell, fpVector2(), damage)) {
                 damage.totalHits = 1.0f;
                 digCell(iVector2(cell.x + 1, cell.y), fpVector2(), damage);

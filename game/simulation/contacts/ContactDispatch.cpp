@@ -62,9 +62,8 @@ void destroyResource(GameObjectSimulator& objects, ResourceObject& resource) {
 bool nearestSolidCell(const GameObjectSimulator& objects, const fpRect& box, const fpVector2& point, iVector2& out) {
     float best = std::numeric_limits<float>::max();
     bool found = false;
-    const auto cell = [](float pixels) { return std::int32_t(pixels / TileSize); };
-    for (std::int32_t row = cell(box.y); row <= cell(box.bottom()); ++row) {
-        for (std::int32_t column = cell(box.x); column <= cell(box.right()); ++column) {
+    for (std::int32_t row = truncatedCell(box.y); row <= truncatedCell(box.bottom()); ++row) {
+        for (std::int32_t column = truncatedCell(box.x); column <= truncatedCell(box.right()); ++column) {
             if (!objects.isSolidCell({column, row})) continue;
             const float dx = point.x - float(column) * TileSize;
             const float dy = point.y - float(row) * TileSize;

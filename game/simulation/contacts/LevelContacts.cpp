@@ -48,8 +48,6 @@ fpRect firstBounds(const GameObject& object) {
 
 bool blocks(const PhysicalCollision& contact) { return !contact.sensor && !contact.passThrough; }
 
-std::int32_t cellOf(float pixels) { return std::int32_t(pixels / TileSize); }
-
 // Cells outside the grid are never solid, so their tile type is never looked at.
 bool solidWithFlag(const GameObjectSimulator& objects, std::int32_t column, std::int32_t row, TileType::Flag flag) {
     return objects.isSolidCell({column, row}) && tileMaterialAtChecked(*objects.world().level, column, row).has(flag);
@@ -122,7 +120,7 @@ void headButt(GameObjectSimulator& objects, ActorObject& player) {
     damage.tier = 2;
     damage.totalHits = 1.0f + 5.0f * std::clamp(1.0f - (speed - threshold) / (HeadButtFull - threshold), 0.0f, 1.0f);
     const fpVector2 position = player.getPosition();
-    objects.digCell({cellOf(position.x), cellOf(position.y) - 1}, fpVector2(0.0f, -1.0f), damage);
+    objects.digCell({truncatedCell(position.x), truncatedCell(position.y) - 1}, fpVector2(0.0f, -1.0f), damage);
 }
 
 // Only the tile map's ceiling counts; the level bounds' top does nothing to the head.
@@ -130,7 +128,7 @@ void actorHeadBump(GameObjectSimulator& objects, ActorObject& actor, PhysicalCol
     if ((contact.otherBody->group & CollisionGroup::Tiles) == 0) return;
     if (&actor == objects.world().player()) {
         const fpRect bounds = firstBounds(actor);
-        const iVector2 above(cellOf(bounds.x + bounds.w / 2.0f), cellOf(bounds.y + bounds.h / 2.0f) - 1);
+        const iVector2 above(truncatedCell(bounds.x + bounds.w / 2.0f), truncatedCell(bounds.y + bounds.h / 2.0f) - 1);
         if (!objects.isSolidCell(above) && nudgeAroundCorner(objects, actor, contact, above.x)) return;
         if (objects.isSolidCell(above)) headButt(objects, actor);
         return;
@@ -226,8 +224,8 @@ void wallSlide(GameObjectSimulator& objects, GameObject& object, const PhysicalC
     ActorObject* actor = asActor(object);
     if (!actor || !(std::fabs(contact.normal.x) > 0.5f) || !blocks(contact)) return;
     if (((contact.body->group | contact.otherBody->group) & CollisionGroup::Bounds) != 0) return;
-    const std::int32_t column = std::int32_t(contact.target.x / TileSize - contact.normal.x);
-    const std::int32_t row = std::int32_t((contact.target.y - 10.0f) / TileSize);
+    const std::int32_t column = truncToInt(contact.target.x / TileSize - contact.normal.x);
+    const std::int32_t row = truncatedCell(contact.target.y - 10.0f);
     if (solidWithFlag(objects, column, row, TileType::NoWallSlide)) return;
     const float push = actor->moveVector.x;
     const bool intoWall = push != 0.0f && (push > 0.0f) != (contact.normal.x > 0.0f);

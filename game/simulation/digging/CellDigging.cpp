@@ -180,8 +180,8 @@ void GameObjectSimulator::tellAttachedActors(const iVector2& cell, const DamageD
         if (!actor.behaviorMachine) continue;
         const fpVector2 centre = actor.center();
         const fpVector2 attached = actor.attachedDirection();
-        const iVector2 wall(std::int32_t(centre.x / TileSize) + std::int32_t(attached.x),
-                            std::int32_t(centre.y / TileSize) + std::int32_t(attached.y));
+        const iVector2 wall(truncatedCell(centre.x) + std::int32_t(attached.x),
+                            truncatedCell(centre.y) + std::int32_t(attached.y));
         if (wall != cell) continue;
         if (playerDug) actor.behaviorMachine->postEvent("playerDestroyedWall");
         actor.behaviorMachine->postEvent("lostWall");

@@ -45,7 +45,7 @@ bool crushWall(GameObjectSimulator& objects, ActorObject& actor) {
     damage.ignoreDepth = true;
     damage.sourceObjectId = actor.id();
     const fpVector2 position = actor.getPosition();
-    return objects.digCell(std::int32_t(position.x / TileSize) - actor.wallSide, std::int32_t(position.y / TileSize),
+    return objects.digCell(truncatedCell(position.x) - actor.wallSide, truncatedCell(position.y),
                            damage, position);
 }
 

@@ -50,8 +50,8 @@ void spawnMirrored(World& world, const std::string& effect, const fpVector2& pos
 const MaterialDefinition* materialUnder(const World& world, const ActorObject& actor, bool& registered) {
     if (!world.level) return nullptr;
     const fpVector2 position = actor.getPosition();
-    return &tileMaterialDefinition(*world.level, std::int32_t(position.x / TileSize),
-                                   std::int32_t(position.y / TileSize) + 1, &registered);
+    return &tileMaterialDefinition(*world.level, truncatedCell(position.x), truncatedCell(position.y) + 1,
+                                   &registered);
 }
 
 void stepFootsteps(GameObjectSimulator& objects, ActorObject& actor) {

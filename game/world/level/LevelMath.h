@@ -1,22 +1,13 @@
 #pragma once
 // Small integer helpers of level generation.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "Framework/core/math/IRandomizer.h"
+#include "Framework/core/math/Scalar.h"
 
 namespace zor {
-
-// Truncation toward zero, saturated to the 32-bit range; NaN gives 0.
-inline std::int32_t truncToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (value >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    return std::int32_t(value);
-}
 
 inline std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
     return truncToInt(double(a) + double(b));

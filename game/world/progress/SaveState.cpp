@@ -24,8 +24,12 @@ void SaveState::writeCheckpointValues(ByteWriter& writer) const {
 
 namespace {
 
-// A vital value that is no finite number would reach the player and every sum and
-// conversion made of it (the shop's price of a refill, say).
+// Far above any the game data gives, and exact in a float, so a value held to it reads back
+// unchanged.
+constexpr double MaxVitalValue = 1'000'000.0;
+
+// A vital value that is no finite number, or a huge one, would reach the player and every
+// sum and conversion made of it (the shop's price of a refill, say).
 void readVitalValue(ByteReader& reader, float& value, float replacement, const char* what, RangeNotes* notes) {
     float read = value;
     reader.readFloat(read);
@@ -37,7 +41,9 @@ void readVitalValue(ByteReader& reader, float& value, float replacement, const c
         }
         read = replacement;
     }
-    value = read;
+    double within = read;
+    bringIntoRange(within, -MaxVitalValue, MaxVitalValue, what, notes);
+    value = float(within);
 }
 
 } // namespace

@@ -33,7 +33,8 @@ struct SaveState {
     // i8 (stored as -1 to 127).
     void writeCheckpointValues(ByteWriter& writer) const;
     // A vital value that is no finite number is taken as none stored (hit points -1, water
-    // and light time 0), each noted in `notes` when given. A record cut short sets the
+    // and light time 0), one beyond +-1,000,000 as that bound, each noted in `notes` when
+    // given. A record cut short sets the
     // reader's overflow flag and leaves the values it did not reach.
     void readCheckpointValues(ByteReader& reader, RangeNotes* notes = nullptr);
 

@@ -173,6 +173,58 @@ TEST_F(SettingsSetUpTest, VolumesOutsideZeroToOneAreRefusedWithAWarningAndNotSav
     }
 }
 
+// Each user setting with a range the program can use refuses a value outside it the way the
+// volumes do: its default is used, the warning names the value and the range, and the value
+// is not saved again.
+TEST_F(SettingsSetUpTest, EverySettingWithARangeRefusesAValueOutsideIt) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* used;     // as the setting's text reads afterwards
+        const char* refused;  // the warning's reason; null: kept without a word
+    };
+    const Case cases[] = {
+        {"Visualizer.Brightness", "1e+30", "0.5", "not from 0 to 1"},
+        {"Visualizer.Brightness", "-0.1", "0.5", "not from 0 to 1"},
+        {"Visualizer.Brightness", "1", "1", nullptr},
+        {"Visualizer.TileLight", "0.5;2", "0.5;1", "not both from 0 to 1"},
+        {"Visualizer.TileLight", "-1e+30;1", "0.5;1", "not both from 0 to 1"},
+        {"Visualizer.TileLight", "0;0.25", "0;0.25", nullptr},
+        {"Screen.VSync", "5", "1", "not from -1 to 1"},
+        {"Screen.VSync", "-2147483648", "1", "not from -1 to 1"},
+        {"Screen.VSync", "-1", "-1", nullptr},
+        {"Visualizer.LetterBoxingAspectRatio", "0", "2.35", "not from 1 to 10"},
+        {"Visualizer.LetterBoxingAspectRatio", "1e+30", "2.35", "not from 1 to 10"},
+        {"Visualizer.LetterBoxingAspectRatio", "1.85", "1.85", nullptr},
+        {"Visualizer.LetterBoxingEaseTime", "-1", "0.5", "not from 0 to 10"},
+        {"Visualizer.LetterBoxingEaseTime", "3e+38", "0.5", "not from 0 to 10"},
+        {"Visualizer.LetterBoxingEaseTime", "0", "0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        user.write("settings.xml", std::string("<Settings><Setting Key=\"") + c.key + "\" Value=\"" + c.value +
+                                       "\"/></Settings>");
+        test::LogCapture log;
+        initFileSystem("BundlePC");
+        setUpSettings();
+        SettingsHandler& settings = SettingsHandler::instance();
+        EXPECT_EQ(settings.getString(c.key), c.used);
+        if (!c.refused) {
+            EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+        } else {
+            ASSERT_EQ(log.warnings.size(), 1u);
+            EXPECT_NE(log.warnings[0].find(std::string(c.key) + " " + c.value + " refused (" + c.refused +
+                                           "); the default " + c.used + " is kept"),
+                      std::string::npos)
+                << log.warnings[0];
+            ASSERT_TRUE(settings.saveUserSettings());
+            const std::string saved = user.read("settings.xml");
+            EXPECT_EQ(saved.find(c.key), std::string::npos) << saved;
+        }
+        releaseServices();
+    }
+}
+
 TEST_F(SettingsSetUpTest, AMissingOrEmptyUserFileIsNoFault) {
     for (const bool empty : {false, true}) {
         if (empty) user.write("settings.xml", "");

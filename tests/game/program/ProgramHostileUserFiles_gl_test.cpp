@@ -12,8 +12,10 @@
 
 #include <csignal>
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +76,30 @@ protected:
         EXPECT_TRUE(contains(logText(), text)) << text << "\n" << logText();
     }
     void expectNoErrorLine() const { EXPECT_FALSE(contains(logText(), " Error: ")) << logText(); }
+
+    // Into the claim's mine, a debug game whose next-level key leaves it.
+    std::unique_ptr<GameProcess> startInTheMine() const {
+        return startGame({"-set", "Debug.SetLevel", "mine1", "-debug", "system", "showLog"});
+    }
+    // Leaves the mine, which saves the world, until the slot's save is a file that reads and
+    // is no longer `before`; its state then, or nothing.
+    std::optional<SaveState> leaveTheMineUntilSaved(GameProcess& game, const std::string& before) const {
+        const auto saved = [&]() -> std::optional<SaveState> {
+            if (!fs::is_regular_file(user / "savegame_0.dat")) return std::nullopt;
+            const std::string bytes = readText(user / "savegame_0.dat");
+            if (bytes == before) return std::nullopt;
+            ByteArray data(new std::uint8_t[bytes.size() + 1]);
+            std::copy(bytes.begin(), bytes.end(), data.get());
+            SaveState state;
+            if (!SaveFile::decode(data, bytes.size(), state)) return std::nullopt;
+            return state;
+        };
+        for (int attempt = 0; attempt < 30 && game.running() && !saved(); ++attempt) {
+            pressKey("F9");
+            game.waitUntil([&] { return saved().has_value(); }, 3s);
+        }
+        return saved();
+    }
 };
 
 // Files that the start-up reads: a second unreadable settings file, folders where the input
@@ -235,6 +261,67 @@ TEST_F(HostileUserFilesTest, AProfileFileThatCannotBeWrittenCostsOnlyTheProfileS
     expectNoErrorLine();
     EXPECT_TRUE(fs::is_regular_file(user / "savegame_0.dat"));
     EXPECT_FALSE(contains(logText(), "could not be saved")) << logText();
+}
+
+// A world save whose return point names no level (a path out of the levels' folder): the
+// claim plays on, the return point is forgotten with a warning, and the next save holds
+// none, where the town's teleporter would have ended the game at its first use.
+TEST_F(HostileUserFilesTest, AReturnPointThatNamesNoLevelIsForgottenAndTheClaimPlays) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
+    user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    SaveState save;
+    save.progress.cash = 4321;
+    save.progress.returnLevel = "../Definitions/settings";
+    save.progress.returnPosition = fpVector2(3e38f, -5000.0f);
+    writeSave("savegame_0.dat", save);
+    const std::string written = readText(user / "savegame_0.dat");
+
+    const auto game = startInTheMine();
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
+    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, written);
+    endNormally(*game);
+
+    expectLogged("The return point of " + (user / "savegame_0.dat").string() +
+                 " names no level: \"../Definitions/settings\"; it is forgotten and the town's teleporter stays hidden");
+    expectNoErrorLine();
+    ASSERT_TRUE(saved) << logText();
+    EXPECT_EQ(saved->progress.returnLevel, "");
+    EXPECT_EQ(saved->progress.cash, 4321) << "the rest of the save is played on";
+}
+
+// Folders where the world save and the session go: each is moved aside as .corrupt-1 with
+// the reason, the backups are read, and the next saves land as files again.
+TEST_F(HostileUserFilesTest, FoldersInPlaceOfTheSaveAndTheSessionAreMovedAsideAndTheBackupsPlayed) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    user.write("session.xml/inside", "a folder where the file goes");
+    user.write("session.xml.backup", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
+    user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    user.write("savegame_0.dat/inside", "a folder where the file goes");
+    SaveState backup;
+    backup.progress.cash = 4321;
+    writeSave("savegame_0.dat.backup", backup);
+
+    const auto game = startInTheMine();
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
+    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, std::string());
+    endNormally(*game);
+
+    for (const char* file : {"session.xml", "savegame_0.dat"}) {
+        expectLogged((user / file).string() + " is a folder, not a file; it was moved aside as " + file +
+                     ".corrupt-1");
+        EXPECT_EQ(readText(user / (std::string(file) + ".corrupt-1") / "inside"), "a folder where the file goes");
+        EXPECT_TRUE(fs::is_regular_file(user / file)) << file;
+    }
+    expectLogged("The save of slot 0 came from its backup");
+    expectNoErrorLine();
+    ASSERT_TRUE(saved) << logText();
+    EXPECT_EQ(saved->progress.cash, 4321) << "the backup is played on";
+    EXPECT_TRUE(contains(readText(user / "session.xml"), "<TimePlayed>")) << "the session is saved as a file";
 }
 
 } // namespace

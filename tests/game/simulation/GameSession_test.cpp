@@ -3,6 +3,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "game/simulation/GameSession.h"
 #include "game/world/progress/Amounts.h"
+#include "tests/support/common/FileSizeLimit.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
@@ -12,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +64,9 @@ public:
 private:
     test::ScopedEnv m_userDir;
 };
+
+// Longer than a profile file, shorter than any session file.
+constexpr rlim_t SessionLimit = 256;
 
 class GameSessionTest : public ::testing::Test {
 protected:
@@ -158,9 +164,9 @@ TEST_F(GameSessionTest, ReadsTheElementFormOrElseItsBackup) {
         {"current slot -1 selects slot 0", session("-1", FullProfile), 0, {FullSlot, Slot(), Slot()}},
         {"no deaths, orbs or experience: 0",
          session("0", profile("<Exists>true</Exists><Finished>true</Finished><TimePlayed>2.25</TimePlayed>"
-                              "<MaxDepth>-3</MaxDepth>")),
+                              "<MaxDepth>3</MaxDepth>")),
          0,
-         {Slot{true, true, 2.25, -3, 0, 0, 0}, Slot(), Slot()}},
+         {Slot{true, true, 2.25, 3, 0, 0, 0}, Slot(), Slot()}},
         {"a fourth profile is ignored, even a broken one",
          session("0", FullProfile + EmptyProfile + FullProfile + profile("<Exists>maybe</Exists>")), 0,
          {FullSlot, Slot(), FullSlot}},
@@ -220,7 +226,13 @@ TEST_F(GameSessionTest, TotalsOutsideTheirRangesAreBroughtInWithAWarning) {
     };
     const std::string timeRange = " is outside 0 to 999999999 and is taken as ";
     const std::string totalRange = " is outside -999999999 to 999999999 and is taken as ";
+    const std::string depthRange = " is outside 0 to 99999 and is taken as ";
     const Case cases[] = {
+        // The claims screen shows the deepest point: the 11 characters of the lowest int cut off its unit.
+        {"the lowest depth of 32 bits", withSlotOne("<TimePlayed>5</TimePlayed><MaxDepth>-2147483648</MaxDepth>"),
+         Slot{true, false, 5.0, 0, 0, 0, 0}, {"slot 1 MaxDepth -2147483648" + depthRange + "0"}},
+        {"a depth above the surface", withSlotOne("<TimePlayed>5</TimePlayed><MaxDepth>-1</MaxDepth>"),
+         Slot{true, false, 5.0, 0, 0, 0, 0}, {"slot 1 MaxDepth -1" + depthRange + "0"}},
         {"a time beyond any count", withSlotOne("<TimePlayed>1e300</TimePlayed><MaxDepth>3</MaxDepth>"),
          Slot{true, false, 999999999.0, 3, 0, 0, 0}, {"slot 1 TimePlayed 1e+300" + timeRange + "999999999"}},
         {"the largest double", withSlotOne("<TimePlayed>1.7976931348623157e308</TimePlayed><MaxDepth>3</MaxDepth>"),
@@ -232,15 +244,18 @@ TEST_F(GameSessionTest, TotalsOutsideTheirRangesAreBroughtInWithAWarning) {
          withSlotOne("<TimePlayed>10</TimePlayed><MaxDepth>2147483647</MaxDepth>"
                      "<TotalExperience>2147483647</TotalExperience><TotalOrbs>-2147483648</TotalOrbs>"
                      "<NrDeaths>2147483647</NrDeaths>"),
-         Slot{true, false, 10.0, 2147483647, MaxAmount, -MaxAmount, MaxAmount},
-         {"slot 1 TotalExperience 2147483647" + totalRange + "999999999",
+         Slot{true, false, 10.0, GameSession::MaxDepth, MaxAmount, -MaxAmount, MaxAmount},
+         {"slot 1 MaxDepth 2147483647" + depthRange + "99999",
+          "slot 1 TotalExperience 2147483647" + totalRange + "999999999",
           "slot 1 TotalOrbs -2147483648" + totalRange + "-999999999",
           "slot 1 NrDeaths 2147483647" + totalRange + "999999999"}},
         {"the ends of the ranges themselves",
-         withSlotOne("<TimePlayed>999999999</TimePlayed><MaxDepth>-7</MaxDepth>"
+         withSlotOne("<TimePlayed>999999999</TimePlayed><MaxDepth>99999</MaxDepth>"
                      "<TotalExperience>999999999</TotalExperience><TotalOrbs>-999999999</TotalOrbs>"
                      "<NrDeaths>0</NrDeaths>"),
-         Slot{true, false, 999999999.0, -7, MaxAmount, -MaxAmount, 0},
+         Slot{true, false, 999999999.0, GameSession::MaxDepth, MaxAmount, -MaxAmount, 0},
+         {}},
+        {"no depth yet", withSlotOne("<TimePlayed>0</TimePlayed><MaxDepth>0</MaxDepth>"), Slot{true, false, 0.0, 0, 0, 0, 0},
          {}},
     };
     for (const Case& c : cases) {
@@ -264,11 +279,41 @@ TEST_F(GameSessionTest, TotalsOutsideTheirRangesAreBroughtInWithAWarning) {
     }
 }
 
+// A current slot that names none enters slot 0, saying so; the earlier form refuses it.
+TEST_F(GameSessionTest, ACurrentSlotThatNamesNoneSelectsSlotZeroWithAWarning) {
+    const struct {
+        const char* current;
+        std::int32_t selected;
+        const char* note;  // null: no warning
+    } cases[] = {
+        {"7", 0, "CurrentProfile 7 names no slot; slot 0 is taken"},
+        {"-1", 0, "CurrentProfile -1 names no slot; slot 0 is taken"},
+        {"2147483647", 0, "CurrentProfile 2147483647 names no slot; slot 0 is taken"},
+        {"2", 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        CaseFolder folder;
+        folder.write("session.xml", session(c.current, FullProfile + FullProfile + FullProfile));
+        test::LogCapture warnings;
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.currentProfile, c.selected);
+        if (!c.note) {
+            EXPECT_TRUE(warnings.warnings.empty()) << warnings.warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.warnings.size(), 1u);
+        EXPECT_NE(warnings.warnings[0].find((folder / "session.xml").string() + ": " + c.note), std::string::npos)
+            << warnings.warnings[0];
+    }
+}
+
 TEST_F(GameSessionTest, ASavedSessionLoadsBackEqual) {
     GameSession written;
     written.currentProfile = 2;
-    written.profiles[0] = Slot{true, true, 0.1 + 0.2, std::numeric_limits<std::int32_t>::max(), -5, 7, 0};
-    written.profiles[2] = Slot{true, false, 123456.789012345678, -1, 40, 0, 3};
+    written.profiles[0] = Slot{true, true, 0.1 + 0.2, GameSession::MaxDepth, -5, 7, 0};
+    written.profiles[2] = Slot{true, false, 123456.789012345678, 1, 40, 0, 3};
     written.save();
 
     GameSession read;
@@ -398,14 +443,14 @@ TEST_F(GameSessionTest, SlotsOutsideTheThreeAreRefused) {
 }
 
 TEST_F(GameSessionTest, AFailedWriteThrowsAndNamesTheFile) {
-    std::filesystem::create_directory(user / "session.xml");
     GameSession session;
+    test::FileSizeLimit limit(SessionLimit);
     try {
         session.save();
         FAIL() << "no error";
     } catch (const CheckReleaseError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Could not save session! " + (user / "session.xml").string(), 0), 0u)
-            << error.what();
+        EXPECT_EQ(std::string(error.what()),
+                  "Could not save session! " + (user / "session.xml").string() + ": File too large");
     }
 }
 
@@ -426,15 +471,16 @@ TEST_F(GameSessionTest, AProfileFileThatCannotBeWrittenIsToldApartFromASessionTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CaseFolder folder;
-        // A folder in a file's place: no write can replace it.
+        // A folder in the profile file's place: no write can replace it.
         if (c.profileBlocked) std::filesystem::create_directory(folder / "profile_1.xml");
-        if (c.sessionBlocked) std::filesystem::create_directory(folder / "session.xml");
         GameSession session;
         session.selectProfile(1, true);
         session.currentSlot() = FullSlot;
         std::string error;
         bool partial = false;
         try {
+            std::optional<test::FileSizeLimit> limit;
+            if (c.sessionBlocked) limit.emplace(SessionLimit);
             session.save();
         } catch (const ProfileSettingsNotSaved& notSaved) {
             error = notSaved.what();
@@ -470,6 +516,55 @@ TEST_F(GameSessionTest, ErasingAnotherSlotDeletesItsFilesThoughTheCurrentProfile
     GameSession read;
     ASSERT_TRUE(read.load());
     EXPECT_EQ(read.profiles[2], Slot());
+}
+
+// A folder where the session or its backup goes is never read, and no save could replace it:
+// it is moved aside with the reason, the load takes the backup, and the next save lands.
+TEST_F(GameSessionTest, AFolderInPlaceOfTheSessionIsMovedAsideAndTheNextSaveLands) {
+    const struct {
+        const char* what;
+        bool folderAsSession;
+        bool folderAsBackup;
+        bool read;
+    } cases[] = {
+        {"a folder as the session", true, false, true},
+        {"a folder as the backup, none as the session", false, true, false},
+        {"folders as both", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaseFolder folder;
+        if (c.folderAsSession) folder.write("session.xml/inside", "a folder where the file goes");
+        if (c.folderAsBackup)
+            folder.write("session.xml.backup/inside", "a folder where the backup goes");
+        else
+            folder.write("session.xml.backup", BackupSession);
+        test::LogCapture warnings;
+        GameSession read;
+        EXPECT_EQ(read.load(), c.read);
+        EXPECT_EQ(read.profiles[2], c.read ? BackupSlot : Slot());
+        const std::pair<bool, std::string> folders[] = {{c.folderAsSession, "session.xml"},
+                                                        {c.folderAsBackup, "session.xml.backup"}};
+        for (const auto& [inPlace, name] : folders) {
+            if (!inPlace) continue;
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / (name + ".corrupt-1") / "inside")) << name;
+            const std::string reason =
+                (folder / name).string() + " is a folder, not a file; it was moved aside as " + name + ".corrupt-1";
+            EXPECT_TRUE(std::any_of(warnings.warnings.begin(), warnings.warnings.end(),
+                                    [&reason](const std::string& w) { return w.find(reason) != std::string::npos; }))
+                << reason << "\n" << ::testing::PrintToString(warnings.warnings);
+        }
+
+        // A folder that comes back before the next save is moved aside again.
+        folder.write("session.xml/inside", "a folder made during play");
+        read.profiles[0] = FullSlot;
+        EXPECT_NO_THROW(read.save());
+        EXPECT_EQ(folder.read(std::string("session.xml") + (c.folderAsSession ? ".corrupt-2" : ".corrupt-1") + "/inside"),
+                  "a folder made during play");
+        GameSession again;
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(again.profiles[0], FullSlot);
+    }
 }
 
 TEST_F(GameSessionTest, TheBackupIsRotatedOnlyFromAReadableSession) {

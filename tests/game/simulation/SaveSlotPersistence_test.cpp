@@ -7,11 +7,14 @@
 #include "game/simulation/SaveSlotPersistence.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
+#include "game/world/WorldSaveFiles.h"
+#include "game/world/level/Level.h"
 
 #include "Framework/core/io/Files.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/core/settings/SettingsHandler.h"
 
+#include "tests/support/common/FileSizeLimit.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/SaveSlotFolder.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -97,6 +101,89 @@ TEST_F(SaveSlotPersistenceTest, WhatAGameSavesComesBackInTheNextGame) {
     EXPECT_EQ(guards(), 0u);
     changeLevel("fixture_mine");
     EXPECT_EQ(guards(), 1u);
+}
+
+// The return point comes from the save like the rest: one whose level the game cannot build
+// (a level since removed, a path) is forgotten with a warning naming the save, so the town's
+// teleporter stays hidden instead of leading nowhere.
+TEST_F(SaveSlotPersistenceTest, AReturnPointThatNamesNoLevelIsForgottenWithAWarning) {
+    const struct {
+        const char* level;
+        bool kept;
+    } cases[] = {
+        {"nowhere", false},
+        {"../Definitions/settings", false},
+        {"fixture_deep", true},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::remove_all(user.path());
+        std::filesystem::create_directories(user.path());
+        SaveState saved;
+        saved.progress.returnLevel = c.level;
+        saved.progress.returnPosition = *c.level ? fpVector2(300.0f, 320.0f) : fpVector2();
+        writeWorldSave(saved, "savegame_0.dat");
+        test::LogCapture log;
+        start();
+        EXPECT_EQ(world().progress.returnLevel, c.kept ? c.level : "");
+        EXPECT_EQ(world().progress.returnPosition, c.kept ? saved.progress.returnPosition : fpVector2());
+        const std::string warning = "The return point of " + (user / "savegame_0.dat").string() +
+                                    " names no level: \"" + c.level +
+                                    "\"; it is forgotten and the town's teleporter stays hidden";
+        EXPECT_EQ(std::count_if(log.warnings.begin(), log.warnings.end(),
+                                [&warning](const std::string& w) { return w.find(warning) != std::string::npos; }),
+                  c.kept ? 0 : 1)
+            << ::testing::PrintToString(log.warnings);
+        // The next save keeps the mend.
+        world().saveRequested.fireNoArgs();
+        SaveState written;
+        ASSERT_EQ(readWorldSave(written, "savegame_0.dat").source, BackedUpLoad::Main);
+        EXPECT_EQ(written.progress.returnLevel, c.kept ? c.level : "");
+    }
+}
+
+// A return position far outside its level is brought into it when the player arrives there,
+// with a warning, so the miner neither stands in the dark beyond the map nor turns into a
+// depth no count holds.
+TEST_F(SaveSlotPersistenceTest, AReturnPositionOutsideItsLevelIsBroughtIntoItOnArrival) {
+    const fpVector2 positions[] = {{3e38f, 3e38f}, {-3e38f, -3e38f}, {-5000.0f, -5000.0f}, {3e38f, 200.0f}};
+    for (const fpVector2& position : positions) {
+        SCOPED_TRACE(position);
+        std::filesystem::remove_all(user.path());
+        std::filesystem::create_directories(user.path());
+        SaveState saved;
+        saved.progress.returnLevel = "fixture_deep";
+        saved.progress.returnPosition = position;
+        writeWorldSave(saved, "savegame_0.dat");
+        start();
+        test::LogCapture log;
+        // As the town's teleporter leads back.
+        harness->simulator().requestLevel(world().progress.returnLevel, "", world().progress.returnPosition);
+        for (int step = 0; step < MaxStepsPerLevelChange && harness->simulator().levelChangePending(); ++step)
+            harness->runSteps(1);
+        ASSERT_EQ(world().level->name, "fixture_deep");
+        const Level& level = *world().level;
+        const fpVector2 at = world().player()->getPosition();
+        EXPECT_GE(at.x, 0.0f);
+        EXPECT_LE(at.x, float(level.width) * TileSize);
+        EXPECT_GE(at.y, 0.0f);
+        EXPECT_LE(at.y, float(level.height) * TileSize);
+        std::int32_t depth = 0;
+        if (world().getPlayerDepth(depth)) {
+            EXPECT_GE(depth, level.startDepth);
+            EXPECT_LE(depth, level.startDepth + level.height);
+        }
+        EXPECT_TRUE(std::any_of(log.warnings.begin(), log.warnings.end(),
+                                [](const std::string& w) {
+                                    return w.find("The requested position ") != std::string::npos &&
+                                           w.find(" lies outside fixture_deep; the player starts at ") !=
+                                               std::string::npos;
+                                }))
+            << ::testing::PrintToString(log.warnings);
+        harness->runSteps(10);
+        EXPECT_FALSE(harness->left());
+    }
 }
 
 TEST_F(SaveSlotPersistenceTest, WithSavesDisabledNoFileIsTouched) {
@@ -209,6 +296,37 @@ TEST(SaveSlotProfileFileTest, AProfileFileThatCannotBeWrittenIsAWarningNamingWha
         EXPECT_NE(log.warnings[1].find("The session was saved; the profile settings were not: " + cause),
                   std::string::npos)
             << log.warnings[1];
+    }
+}
+
+// After the world save, a session file that cannot be written costs the slots' totals
+// alone: the game is saved, and a warning says which file was written and which was not.
+TEST(SaveSlotSessionFileTest, ASessionFileThatCannotBeWrittenAfterTheWorldSaveIsAWarningNamingIt) {
+    for (const SaveWrites writes : {SaveWrites::AtOnce, SaveWrites::InBackground}) {
+        SCOPED_TRACE(writes == SaveWrites::AtOnce ? "at once" : "in the background");
+        test::SaveSlotFolder folder;
+        test::LogCapture log;
+        Randomizer random = Randomizer::fromSeed(3);
+        World world(random);
+        world.saveState.progress.cash = 77;
+        GameSession session;
+        {
+            // Longer than the world save of this state, shorter than any session file.
+            test::FileSizeLimit limit(256);
+            SaveSlotPersistence persistence(writes);
+            EXPECT_NO_THROW(persistence.save(world, &session));
+            world.saveState.progress.cash = 0;
+            ASSERT_EQ(persistence.loadSave(world, &session), WorldPersistence::LoadResult::Loaded);
+            EXPECT_TRUE(persistence.takeWriteFailures().empty()) << "the game was saved";
+        }
+        EXPECT_EQ(world.saveState.progress.cash, 77);
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        ASSERT_EQ(log.warnings.size(), 1u) << ::testing::PrintToString(log.warnings);
+        EXPECT_NE(log.warnings[0].find("The world save savegame_0.dat was saved; the session was not: Could not save "
+                                       "session! " +
+                                       (folder.user / "session.xml").string() + ": File too large"),
+                  std::string::npos)
+            << log.warnings[0];
     }
 }
 

@@ -340,6 +340,19 @@ TEST_F(WorldSaveFileTest, AmountsAndVitalValuesOutsideTheirRangesAreBroughtInWit
           "light time -inf is no finite number and is taken as 0"}},
         {"endless water", [inf](SaveState& s) { s.water = inf; },
          [](const SaveState& s) { EXPECT_EQ(s.water, 0.0f); }, {"water inf is no finite number and is taken as 0"}},
+        {"vital values finite but huge",
+         [](SaveState& s) {
+             s.hitPoints = 3e38f;
+             s.water = -3e38f;
+             s.lightTime = 1e6f;
+         },
+         [](const SaveState& s) {
+             EXPECT_EQ(s.hitPoints, 1e6f);
+             EXPECT_EQ(s.water, -1e6f);
+             EXPECT_EQ(s.lightTime, 1e6f) << "the bound itself is kept";
+         },
+         {"hit points 3.00000000549776e+38 is outside -1000000 to 1000000 and is taken as 1000000",
+          "water -3.00000000549776e+38 is outside -1000000 to 1000000 and is taken as -1000000"}},
         {"the ends of the range themselves",
          [](SaveState& s) {
              s.progress.cash = MaxAmount;
@@ -564,6 +577,59 @@ TEST_F(WorldSaveFileTest, ADamagedPresentFileIsMovedAsideInsteadOfBecomingTheBac
     writeWorldSave(next, SaveName);
     EXPECT_EQ(readUserBytes(std::string(SaveName) + ".backup"), good);
     EXPECT_EQ(readUserBytes(std::string(SaveName) + ".corrupt-1"), (Bytes{19, 0, 0xFF}));
+}
+
+// A folder where the save or its backup goes is never read, and no save could replace it:
+// it is moved aside with the reason, the load takes the backup, and the next save lands.
+TEST_F(WorldSaveFileTest, AFolderInPlaceOfTheSaveIsMovedAsideAndTheNextSaveLands) {
+    const std::string backup = std::string(SaveName) + ".backup";
+    SaveState good = richState();
+    const Bytes goodBytes = bytesOf(SaveFile::encode(good));
+    const struct {
+        const char* what;
+        bool folderAsSave;
+        bool folderAsBackup;
+        BackedUpLoad::Source loaded;
+    } cases[] = {
+        {"a folder as the save", true, false, BackedUpLoad::Backup},
+        {"a folder as the backup, none as the save", false, true, BackedUpLoad::None},
+        {"folders as both", true, true, BackedUpLoad::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(user.path());
+        std::filesystem::create_directories(user.path());
+        if (c.folderAsSave) user.write(std::string(SaveName) + "/inside", "a folder where the file goes");
+        if (c.folderAsBackup)
+            user.write(backup + "/inside", "a folder where the backup goes");
+        else
+            writeUserFile(backup, goodBytes);
+        test::LogCapture log;
+        SaveState state;
+        const BackedUpLoad load = readWorldSave(state, SaveName);
+        EXPECT_EQ(load.source, c.loaded);
+        EXPECT_EQ(load.lost(), c.loaded == BackedUpLoad::None) << "a folder counts as a file that did not read";
+        EXPECT_EQ(state.progress.cash, c.loaded == BackedUpLoad::Backup ? 1234 : 0);
+        const std::pair<bool, std::string> folders[] = {{c.folderAsSave, SaveName}, {c.folderAsBackup, backup}};
+        for (const auto& [folder, name] : folders) {
+            if (!folder) continue;
+            EXPECT_TRUE(std::filesystem::is_regular_file(user / (name + ".corrupt-1") / "inside")) << name;
+            EXPECT_TRUE(std::any_of(log.warnings.begin(), log.warnings.end(), [&, name = name](const std::string& w) {
+                return w.find((user / name).string() + " is a folder, not a file; it was moved aside as " + name +
+                              ".corrupt-1") != std::string::npos;
+            })) << ::testing::PrintToString(log.warnings);
+        }
+
+        // A folder that comes back before the next save is moved aside again.
+        user.write(std::string(SaveName) + "/inside", "a folder made during play");
+        SaveState next;
+        next.progress.cash = 5;
+        EXPECT_NO_THROW(writeWorldSave(next, SaveName));
+        EXPECT_EQ(user.read(std::string(SaveName) + (c.folderAsSave ? ".corrupt-2" : ".corrupt-1") + "/inside"),
+                  "a folder made during play");
+        ASSERT_EQ(readWorldSave(state, SaveName).source, BackedUpLoad::Main);
+        EXPECT_EQ(state.progress.cash, 5);
+    }
 }
 
 TEST_F(WorldSaveFileTest, ASaveBeyondALimitOfTheFormatFailsAndChangesNoFile) {

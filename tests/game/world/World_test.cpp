@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -368,6 +369,8 @@ TEST_F(WorldTest, PersistentEntitiesAreSortedByIdWithoutProjectilesOrEarthBoundA
     EXPECT_EQ(list[1]->id(), gem->id() + 2);  // the keeper stays with the earth
 }
 
+// A save may put the player at any finite position, and the data may give any start depth:
+// the depth then saturates instead of overflowing.
 TEST_F(WorldTest, PlayerDepthTruncatesTowardZero) {
     EXPECT_FALSE([&] {
         std::int32_t depth = 0;
@@ -375,6 +378,8 @@ TEST_F(WorldTest, PlayerDepthTruncatesTowardZero) {
     }());
     ActorObject* player = world.spawnPlayer();
     world.level = std::make_shared<Level>("fixture_mine");
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
     const struct {
         float y;
         std::int32_t startDepth;
@@ -385,6 +390,11 @@ TEST_F(WorldTest, PlayerDepthTruncatesTowardZero) {
     } cases[] = {
         {-10, 0, false, false, true, 0},  {85, 3, false, false, true, 5},  {-50, 0, false, false, true, -1},
         {400, 0, true, false, false, 0}, {400, 0, false, true, false, 0},
+        {3e38f, 0, false, false, true, Most / 40},
+        {-3e38f, 0, false, false, true, Least / 40},
+        {3e38f, 200, false, false, true, Most / 40 + 200},
+        {400, Most, false, false, true, Most},
+        {-400, Least, false, false, true, Least},
     };
     for (const auto& c : cases) {
         player->setPosition({0, c.y});
