@@ -113,7 +113,9 @@ void TalkUI::update(const UpdateRecord& record) {
     m_skipTimer = std::max(m_skipTimer - record.stepLength, 0.0f);
     if (const Screen::Viewport* last = Screen::viewports().empty() ? nullptr : &Screen::viewports().back()) {
         m_skipPrompt->x = last->visibleArea.x + last->visibleArea.w / 2.0f;
-        m_skipPrompt->y = last->visibleArea.y + 0.07f * last->virtualHeight;
+        // High enough that the key cap clears the talk box's top border, low enough that
+        // the label above it stays on the screen.
+        m_skipPrompt->y = last->visibleArea.y + SkipPromptHeight * last->virtualHeight;
     }
     // Fades in and out over the armed time, fully shown halfway.
     m_skipPrompt->alpha = 1.0f - std::pow(std::abs(m_skipTimer - SkipArmTime / 2.0f) / (SkipArmTime / 2.0f), 3.0f);

@@ -1,0 +1,99 @@
+// Where the shipped screens draw, each alone over an empty frame: the rectangle of the
+// pixels it covers. What a player must read shown at one time must not overlap.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Framework/core/math/Randomizer.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/StatusUI.h"
+#include "game/ui/ingame/UpperTalkUI.h"
+#include "game/world/World.h"
+#include "tests/game/ui/ScreenDrawingFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zor {
+namespace {
+
+// The drawn pixels' bounds in view pixels, y down; empty when nothing shows.
+struct Covered {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+    bool overlaps(const Covered& other) const {
+        return !empty() && !other.empty() && left <= other.right && other.left <= right && top <= other.bottom &&
+               other.top <= bottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Covered& c) {
+    return out << "(" << c.left << ", " << c.top << ") to (" << c.right << ", " << c.bottom << ")";
+}
+
+class ScreenPlaces : public test::ScreenDrawing {
+protected:
+    // Steps the screen for a second (its intro over), then draws it alone.
+    Covered coveredBy(AbstractMenu& screen, const std::function<void()>& everyStep = {}) {
+        UpdateRecord record;
+        record.stepLength = 1.0f / 30.0f;
+        for (int i = 0; i < 30; ++i) {
+            if (everyStep) everyStep();
+            screen.update(record);
+        }
+        clearToColor(PackedColor(0));
+        components->quadBatch->setScreenProjection();
+        screen.render();
+        const std::vector<test::Pixel> pixels = readPixels(target, 0, 0, 640, 360);
+        Covered covered{640, 360, -1, -1};
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) {
+                if (pixels[std::size_t((359 - y) * 640 + x)].a < 40) continue;
+                covered.left = std::min(covered.left, x), covered.right = std::max(covered.right, x);
+                covered.top = std::min(covered.top, y), covered.bottom = std::max(covered.bottom, y);
+            }
+        return covered.right < 0 ? Covered{} : covered;
+    }
+};
+
+TEST_F(ScreenPlaces, QuestBannersStandClearOfTheSaleTheTalkBoxTheStatusAndTheMiner) {
+    Randomizer random(5, 6);
+    World world(random);
+    world.level = std::make_shared<Level>();
+    world.spawnPlayer();
+    StatusUI status(*ui, *components, world);
+    const Covered bars = coveredBy(status, [&] {
+        status.setHealth(8.0f, 8.0f);
+        status.setWater(5.0f, 5.0f);
+        status.setLight(6.0f, 6.0f);
+    });
+    UpperTalkUI talk(*ui, *components);
+    talk.setSpeaker("brannoc", true, true);
+    talk.setText("Mind the lamp down there. The deep keeps what it takes.\nA second line.\nAnd a third.");
+    const Covered talkBox = coveredBy(talk);
+    ExpBannerUI sale(*components, *ui);
+    sale.setProgress(0.2f, 0.6f, 51, 51, 0, 100, 0.0f, 0.0f);
+    const Covered saleBar = coveredBy(sale);
+    ASSERT_FALSE(bars.empty());
+    ASSERT_FALSE(talkBox.empty());
+    ASSERT_FALSE(saleBar.empty());
+
+    for (const char* layout : {"banner_quest", "banner_upgrade", "banner_shop_unlocked"}) {
+        TextBannerUI banner(*components, *ui, "found_secret_header", "found_secret", layout, 100.0f);
+        const Covered place = coveredBy(banner);
+        ASSERT_FALSE(place.empty()) << layout;
+        EXPECT_FALSE(place.overlaps(saleBar)) << layout << " " << place << " covers the sale's bar " << saleBar;
+        EXPECT_FALSE(place.overlaps(talkBox)) << layout << " " << place << " covers the talk box " << talkBox;
+        EXPECT_FALSE(place.overlaps(bars)) << layout << " " << place << " covers the status " << bars;
+        // The camera keeps the miner about the view's middle, his feet some 20 below it,
+        // and a level's top stops him higher, under the talk box's place.
+        EXPECT_GT(place.top, 180 + 20) << layout << " " << place << " may cover the miner";
+        // The inventory bar's counters start some 285 down.
+        EXPECT_LT(place.bottom, 282) << layout << " " << place << " covers the inventory bar's counters";
+    }
+}
+
+} // namespace
+} // namespace zor
