@@ -8,9 +8,16 @@
 
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/system/surface/UpdateRecord.h"
+#include "game/definitions/ConversationDefinition.h"
+#include "game/presentation/IngameGraphics.h"
 #include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/InventoryMapUI.h"
+#include "game/ui/ingame/ScreenMessages.h"
 #include "game/ui/ingame/StatusUI.h"
+#include "game/ui/ingame/TalkUI.h"
 #include "game/ui/ingame/UpperTalkUI.h"
+#include "game/ui/shop/BuyUI.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/world/World.h"
 #include "tests/game/ui/ScreenDrawingFixture.h"
 
@@ -35,6 +42,25 @@ std::ostream& operator<<(std::ostream& out, const Covered& c) {
 
 class ScreenPlaces : public test::ScreenDrawing {
 protected:
+    ScreenPlaces() {
+        world.level = std::make_shared<Level>();
+        world.spawnPlayer();
+    }
+    // Runs the screen for a second: its intro is over.
+    static void settle(AbstractMenu& screen) {
+        UpdateRecord record;
+        record.stepLength = 1.0f / 30.0f;
+        for (int i = 0; i < 30; ++i) screen.update(record);
+    }
+    // A node's bounds in view pixels.
+    static fpRect boundsOf(const AbstractMenu& screen, const char* node) {
+        const Sprite* found = screen.layoutSprite().findDescendant(node);
+        return found ? found->computeBounds() : fpRect();
+    }
+
+    Randomizer random{5, 6};
+    World world{random};
+
     // Steps the screen for a second (its intro over), then draws it alone.
     Covered coveredBy(AbstractMenu& screen, const std::function<void()>& everyStep = {}) {
         UpdateRecord record;
@@ -59,10 +85,6 @@ protected:
 };
 
 TEST_F(ScreenPlaces, QuestBannersStandClearOfTheSaleTheTalkBoxTheStatusAndTheMiner) {
-    Randomizer random(5, 6);
-    World world(random);
-    world.level = std::make_shared<Level>();
-    world.spawnPlayer();
     StatusUI status(*ui, *components, world);
     const Covered bars = coveredBy(status, [&] {
         status.setHealth(8.0f, 8.0f);
@@ -92,6 +114,45 @@ TEST_F(ScreenPlaces, QuestBannersStandClearOfTheSaleTheTalkBoxTheStatusAndTheMin
         EXPECT_GT(place.top, 180 + 20) << layout << " " << place << " may cover the miner";
         // The inventory bar's counters start some 285 down.
         EXPECT_LT(place.bottom, 282) << layout << " " << place << " covers the inventory bar's counters";
+    }
+}
+
+TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndTheInventoryBar) {
+    const std::shared_ptr<ConversationDefinition> conversation = findConversationDefinition("brannoc_greeting");
+    ASSERT_NE(conversation, nullptr);
+    TalkUI talk(*ui, *components, *conversation, *conversation->sequence.front()->dialog(random), world);
+    settle(talk);
+    const fpRect plate = boundsOf(talk.upper(), "label_dialog_bubble");
+    ASSERT_GT(plate.h, 40.0f);
+    // The talk's prompt where the talk puts it, with the shipped key on its cap.
+    InputState input;
+    input.bind("menu_skip", "Key.Escape");
+    Indicator prompt(components.get(), "menu_skip", talk.skipPrompt().label(), Indicator::Centred, input);
+    prompt.x = talk.skipPrompt().x;
+    prompt.y = talk.skipPrompt().y;
+    const fpRect keys = prompt.iconBounds();
+    ASSERT_GT(keys.h, 0.0f) << "the skip key has a cap";
+    EXPECT_LE(keys.bottom() + 2.0f, plate.y) << "the key cap clears the talk box's top border";
+    EXPECT_GE(prompt.labelTopLeft().y, 0.0f) << "the label above it stays on the screen";
+
+    IngameGraphics graphics{*components};
+    ScreenMessages messages{*components, [] { return nullptr; }};
+    InventoryMapUI inventory(*ui, *components, graphics, world, messages);
+    settle(inventory);
+    const fpRect bar = boundsOf(inventory, "plate");
+    ASSERT_GT(bar.h, 20.0f);
+    world.progress.cash = 250;
+    const std::unique_ptr<BuyUI> shop = BuyUI::open("wenna_supplies", world, *components, *ui, messages);
+    ASSERT_NE(shop, nullptr);
+    settle(*shop);
+    const fpRect panel = boundsOf(*shop, "slate");
+    ASSERT_GT(panel.h, 100.0f);
+    EXPECT_GE(panel.y, plate.bottom() - 2.0f) << "the shop under the talk box";
+    EXPECT_LT(panel.bottom(), bar.y) << panel.bottom() << " " << bar.y << ": the shop above the inventory bar's plate: its slots and their worth show";
+    ASSERT_FALSE(shop->pageDots().empty());
+    for (const SpritePtr& dot : shop->pageDots()) {
+        EXPECT_GT(dot->localState().y, panel.y);
+        EXPECT_LT(dot->localState().y, panel.bottom()) << "the page dots inside the panel";
     }
 }
 
