@@ -179,9 +179,9 @@ void IngameInterface::finishConversation() {
 }
 
 bool IngameInterface::bannerWaits(const std::string& key) const {
-    // Over a talk, a shop or the pause menu a banner would cover their text: it waits for
-    // them to close. The game-over title belongs to its box.
-    return key != GameOverBannerKey && modalScreen() != nullptr;
+    // Over a talk, a shop, the pause menu or the opened inventory bar a banner would cover
+    // their text: it waits for them to close. The game-over title belongs to its box.
+    return key != GameOverBannerKey && (modalScreen() != nullptr || inventorySlotSelected());
 }
 
 void IngameInterface::updateBanners(const UpdateRecord& record) {
