@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/core/events/SystemEvents.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
@@ -18,6 +19,7 @@
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/ui/widgets/Indicator.h"
+#include "game/ui/widgets/KeyTextures.h"
 #include "game/world/World.h"
 #include "tests/game/ui/ScreenDrawingFixture.h"
 
@@ -124,16 +126,30 @@ TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndThe
     settle(talk);
     const fpRect plate = boundsOf(talk.upper(), "label_dialog_bubble");
     ASSERT_GT(plate.h, 40.0f);
-    // The talk's prompt where the talk puts it, with the shipped key on its cap.
+    // The talk's prompt where the talk puts it, with the shipped key on its cap in its
+    // frame; the shutdown lets the frame's images go again.
+    if (!SystemEvents::exists()) new SystemEvents();
+    loadKeyTextures();
+    pumpRenderQueue();
+    const struct KeyImagesHeld {
+        ~KeyImagesHeld() { SystemEvents::instance().shutdown.fire(); }
+    } keyImages;
     InputState input;
     input.bind("menu_skip", "Key.Escape");
-    Indicator prompt(components.get(), "menu_skip", talk.skipPrompt().label(), Indicator::Centred, input);
+    Indicator prompt(components.get(), "menu_skip", talk.skipPrompt().label(), talk.skipPrompt().alignment(), input);
     prompt.x = talk.skipPrompt().x;
     prompt.y = talk.skipPrompt().y;
     const fpRect keys = prompt.iconBounds();
     ASSERT_GT(keys.h, 0.0f) << "the skip key has a cap";
     EXPECT_LE(keys.bottom() + 2.0f, plate.y) << "the key cap clears the talk box's top border";
     EXPECT_GE(prompt.labelTopLeft().y, 0.0f) << "the label above it stays on the screen";
+    clearToColor(PackedColor(0));
+    components->quadBatch->setScreenProjection();
+    talk.upper().render();
+    components->quadBatch->begin();
+    prompt.draw(*components->quadBatch);
+    components->quadBatch->flush(0);
+    saveScreenshot("talk_skip_prompt.png");
 
     IngameGraphics graphics{*components};
     ScreenMessages messages{*components, [] { return nullptr; }};
