@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,13 @@ protected:
         world.spawnPlayer();
     }
     // Runs the screen for a second: its intro is over.
-    static void settle(AbstractMenu& screen) {
+    static void settle(AbstractMenu& screen, const std::function<void()>& everyStep = {}) {
         UpdateRecord record;
         record.stepLength = 1.0f / 30.0f;
-        for (int i = 0; i < 30; ++i) screen.update(record);
+        for (int i = 0; i < 30; ++i) {
+            if (everyStep) everyStep();
+            screen.update(record);
+        }
     }
     // A node's bounds in view pixels.
     static fpRect boundsOf(const AbstractMenu& screen, const char* node) {
@@ -60,17 +64,9 @@ protected:
         return found ? found->computeBounds() : fpRect();
     }
 
-    Randomizer random{5, 6};
-    World world{random};
-
-    // Steps the screen for a second (its intro over), then draws it alone.
+    // Settles the screen, then draws it alone.
     Covered coveredBy(AbstractMenu& screen, const std::function<void()>& everyStep = {}) {
-        UpdateRecord record;
-        record.stepLength = 1.0f / 30.0f;
-        for (int i = 0; i < 30; ++i) {
-            if (everyStep) everyStep();
-            screen.update(record);
-        }
+        settle(screen, everyStep);
         clearToColor(PackedColor(0));
         components->quadBatch->setScreenProjection();
         screen.render();
@@ -84,6 +80,9 @@ protected:
             }
         return covered.right < 0 ? Covered{} : covered;
     }
+
+    Randomizer random{5, 6};
+    World world{random};
 };
 
 TEST_F(ScreenPlaces, QuestBannersStandClearOfTheSaleTheTalkBoxTheStatusAndTheMiner) {
