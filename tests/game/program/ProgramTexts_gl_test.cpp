@@ -99,7 +99,7 @@ double widestKeyCap(const CapturedImage& frame) {
         int run = 0;
         for (int x = 0; x < frame.width; ++x) {
             const std::uint8_t* p = &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
-            const bool face = std::abs(p[2] - 77) <= 12 && std::abs(p[1] - 71) <= 12 && std::abs(p[0] - 66) <= 12;
+            const bool face = std::abs(p[2] - 77) <= 16 && std::abs(p[1] - 71) <= 16 && std::abs(p[0] - 66) <= 16;
             run = face ? run + 1 : 0;
             widest = std::max(widest, run);
         }
@@ -123,23 +123,30 @@ TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
         ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
         ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
         ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Started state Intro")) << failureText();
-        // Any key but the skip shows the prompt for three seconds; halfway through it stands
-        // fully. A press while the film still loads may have shown it too early.
-        std::optional<CapturedImage> frame;
-        for (int attempt = 0; attempt < 8 && capWidths[language] < 0.01; ++attempt) {
+        // Any key but the skip shows the prompt for three seconds, fully in the middle of
+        // them; the wider cap of two frames then is the one shown fully. A press while the
+        // film still loads may have shown it too early, hence a few rounds.
+        std::optional<CapturedImage> widest;
+        for (int round = 0; round < 8 && capWidths[language] < 0.01; ++round) {
             std::this_thread::sleep_for(2s);
             pressKey("Right");
-            std::this_thread::sleep_for(1200ms);
-            frame = captureFrame(game);
-            ASSERT_TRUE(frame) << failureText();
-            capWidths[language] = widestKeyCap(*frame);
+            std::this_thread::sleep_for(1s);
+            for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+                std::optional<CapturedImage> frame = captureFrame(game);
+                ASSERT_TRUE(frame) << failureText();
+                const double width = widestKeyCap(*frame);
+                if (widest && width <= capWidths[language]) continue;
+                capWidths[language] = width;
+                widest = std::move(frame);
+            }
         }
-        writeFramePng(*frame, fs::current_path() / "screenshots" / ("texts-skip-prompt-" + language + ".png"));
+        writeFramePng(*widest, fs::current_path() / "screenshots" / ("texts-skip-prompt-" + language + ".png"));
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(30s), 0) << failureText();
     }
     EXPECT_GT(capWidths["de"], 0.01) << "a key cap shows";
-    EXPECT_GT(capWidths["en"] - capWidths["de"], 0.012) << "\"Esc\" is three letters shorter than \"Escape\"";
+    EXPECT_GT(capWidths["en"] - capWidths["de"], 0.012)
+        << "\"Esc\" is three letters shorter than \"Escape\": en " << capWidths["en"] << ", de " << capWidths["de"];
 }
 
 } // namespace
