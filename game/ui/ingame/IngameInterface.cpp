@@ -178,9 +178,15 @@ void IngameInterface::finishConversation() {
     m_world->conversationEnded.fire(finished.get());
 }
 
+bool IngameInterface::bannerWaits(const std::string& key) const {
+    // Over a talk, a shop, the pause menu or the opened inventory bar a banner would cover
+    // their text: it waits for them to close. The game-over title belongs to its box.
+    return key != GameOverBannerKey && (modalScreen() != nullptr || inventorySlotSelected());
+}
+
 void IngameInterface::updateBanners(const UpdateRecord& record) {
     for (auto& [key, banner] : m_banners) {
-        if (!banner) continue;
+        if (!banner || bannerWaits(key)) continue;
         banner->update(record);
         if (banner->isFinished()) banner.reset();
     }
@@ -199,7 +205,7 @@ void IngameInterface::draw() {
     if (AbstractMenu* modal = modalScreen()) modal->render();
     if (m_expBanner) m_expBanner->render();
     for (const auto& [key, banner] : m_banners) {
-        if (banner) banner->render();
+        if (banner && !bannerWaits(key)) banner->render();
     }
     if (m_gameOver) m_gameOver->render();
     m_messages->draw();

@@ -143,6 +143,7 @@ private:
     void releaseScreens();
     void finishConversation();
     void refreshExpBanner();
+    bool bannerWaits(const std::string& key) const;
     void updateBanners(const UpdateRecord& record);
     bool hasLayout(const std::string& name) const;
     Randomizer& random();

@@ -161,7 +161,7 @@ void StatusUI::updateFill(Bar& bar, float value, float maximum) {
     }
 }
 
-void StatusUI::updateGlow(Bar& bar, float dt, float shown, float maximum) {
+void StatusUI::updateGlow(Bar& bar, float dt, float shown) {
     bar.glowTime += dt;
     const float duration = bar.glowMode == GlowFlash ? FlashTime : GlowFadeTime;
     if (bar.glowTime >= duration && bar.glowMode != GlowRising) {
@@ -171,11 +171,9 @@ void StatusUI::updateGlow(Bar& bar, float dt, float shown, float maximum) {
         return;
     }
     float intensity = 0.0f;
-    float length = shown;
     if (bar.glowMode == GlowFlash) {
         intensity = 4.0f * bar.glowTime;
         if (intensity > 1.0f) intensity = 2.0f - intensity;
-        length = maximum;
     } else if (bar.glowMode == GlowRising) {
         intensity = bar.glowTime / GlowFadeTime;
     } else {
@@ -193,13 +191,15 @@ void StatusUI::updateGlow(Bar& bar, float dt, float shown, float maximum) {
     if (Sprite* left = visibleChildOf(bar.glowLeft)) showTinted(*left, colour);
     Sprite* band = visibleChildOf(bar.glow);
     if (!band) return;
+    // The glow lies over the fill only: a flash over the whole length would show a nearly
+    // empty bar as full while it lasts.
     float fraction = 0.0f;
     if (bar.mirrored) {
-        const float c = clamp01(length * bar.unitWidth / bar.barWidth);
+        const float c = clamp01(shown * bar.unitWidth / bar.barWidth);
         band->setCrop(fpRect(1.0f - c, 0.0f, c, 1.0f));
         fraction = 1.0f - c;
     } else {
-        const float c = clamp01(length * bar.unitWidth / (bar.barWidth + BackgroundPadding) + bar.backgroundOffset);
+        const float c = clamp01(shown * bar.unitWidth / (bar.barWidth + BackgroundPadding) + bar.backgroundOffset);
         band->setCrop(fpRect(0.0f, 0.0f, c, 1.0f));
         fraction = c;
     }
@@ -374,7 +374,7 @@ void StatusUI::update(const UpdateRecord& record) {
     }
     for (std::size_t i = 0; i < m_bars.size(); ++i) {
         Bar& b = m_bars[i];
-        if (b.glowMode != GlowOff) updateGlow(b, dt, m_shown[i], m_maximum[i]);
+        if (b.glowMode != GlowOff) updateGlow(b, dt, m_shown[i]);
         if (m_target[i] != m_shown[i] || m_reset) animateValue(m_shown[i], b, dt, m_target[i], m_maximum[i]);
     }
     m_reset = false;

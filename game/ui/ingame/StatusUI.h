@@ -70,7 +70,7 @@ public:
     static void setGlow(int mode, Bar& bar, const FloatColor& colour, bool pulse);
     static void hideGlow(Bar& bar);
     static void updateFill(Bar& bar, float value, float maximum);
-    static void updateGlow(Bar& bar, float dt, float shown, float maximum);
+    static void updateGlow(Bar& bar, float dt, float shown);
     static void animateValue(float& shown, Bar& bar, float dt, float target, float maximum);
 
     // Nothing at all while the World has no level.

@@ -41,7 +41,10 @@ TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
         m_connections.push_back(
             m_responseButtons[2]->pressed.connect(this, [](TalkUI* talk, ButtonPressEvent*) { talk->onContinue(); }));
     }
-    m_skipPrompt = std::make_shared<Indicator>(&gameContext, menu::InputSkip, localLine(menu::InputSkip), 0);
+    // One line, the label left of the key: above the talk box there is no room for the
+    // label over the key cap.
+    m_skipPrompt =
+        std::make_shared<Indicator>(&gameContext, menu::InputSkip, localLine(menu::InputSkip), Indicator::RowRight);
     showLine(0);
     m_closedAfterOutro.emplace(m_upper->outroFinished, closedEvent);
     setState(SwitchMenuItem::Idle);
@@ -113,7 +116,8 @@ void TalkUI::update(const UpdateRecord& record) {
     m_skipTimer = std::max(m_skipTimer - record.stepLength, 0.0f);
     if (const Screen::Viewport* last = Screen::viewports().empty() ? nullptr : &Screen::viewports().back()) {
         m_skipPrompt->x = last->visibleArea.x + last->visibleArea.w / 2.0f;
-        m_skipPrompt->y = last->visibleArea.y + 0.07f * last->virtualHeight;
+        // High enough that the key cap clears the talk box's top border.
+        m_skipPrompt->y = last->visibleArea.y + SkipPromptHeight * last->virtualHeight;
     }
     // Fades in and out over the armed time, fully shown halfway.
     m_skipPrompt->alpha = 1.0f - std::pow(std::abs(m_skipTimer - SkipArmTime / 2.0f) / (SkipArmTime / 2.0f), 3.0f);

@@ -29,6 +29,8 @@ class TalkUI : public AbstractMenu {
 public:
     static constexpr const char* Layout = "message_continue";
     static constexpr float SkipArmTime = 3.0f;
+    // The skip prompt's height on the screen, as a share of the view's height.
+    static constexpr float SkipPromptHeight = 0.05f;
 
     TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext, const ConversationDefinition& conversation,
            const DialogDefinition& dialog, World& world);

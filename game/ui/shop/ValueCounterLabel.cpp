@@ -9,6 +9,8 @@
 namespace zor {
 namespace {
 
+constexpr float GainGap = 4.0f;
+
 // The label's text box on the screen once the label has been updated, which places its
 // text relative to its hit area (a text just set is still in screen units).
 fpRect placedTextBox(const LabelMenuItem& label) {
@@ -30,9 +32,15 @@ void ValueCounterLabel::update() {
     fpRect box = show && !gain ? placedTextBox(*label) : fpRect();
     label->setTextIfChanged(std::to_string(*value));
     if (!show || !label->font() || !messages) return;
-    if (gain) box = label->getTextBounds();
+    if (gain) {
+        // Rises from just right of the new number: over it, it would hide the digits it
+        // tells of, and above it, the counter over this one.
+        box = label->getTextBounds();
+        box.x += box.w + GainGap;
+    }
     const std::string text = gain ? "+" + std::to_string(delta) : std::to_string(delta);
-    messages->showScreenMessage(Font::buildTextLine(*label->font(), text, box, CompassAnchor::East),
+    const CompassAnchor anchor = gain ? CompassAnchor::West : CompassAnchor::East;
+    messages->showScreenMessage(Font::buildTextLine(*label->font(), text, box, anchor),
                                 gain ? ScreenMessage::Gain : ScreenMessage::Loss, -1);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A label showing a watched number (the player's cash or orbs) that floats the signed
-// change as a short text beside itself: "+25" over the new number for a gain, "-25" over
-// the old one for a loss. The first update only shows the number.
+// change as a short text beside itself: "+25" just right of the new number for a gain,
+// "-25" over the old one for a loss. The first update only shows the number.
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/Indicator.h"
 
+#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/math/Anchor.h"
 #include "Framework/graphics/batch/CommonBatch.h"
 #include "Framework/graphics/font/Font.h"
@@ -8,12 +9,14 @@
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/sprite/NamedShared.h"
 #include "Framework/graphics/texture/Texture.h"
+#include "Framework/input/KeyNames.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zor {
 
@@ -42,6 +45,19 @@ std::vector<std::string> splitAt(const std::string& text, const std::string& sep
 
 const Font* namedFont(const SystemComponents* game, const std::string& name) {
     return game && game->fontSet ? getNamedShared(name, *game->fontSet) : nullptr;
+}
+
+// The platform names keys in English whatever the language: the language table names the
+// keys it knows ("keycap_Key.Return", in the key list's spelling, as a controls file may
+// spell a name in any case); others take the platform's name, else the input's.
+std::string keyCapText(const InputState& input, const std::string& inputName) {
+    const std::optional<KeyCode> code = findKeyCode(inputName);
+    const std::string lineId = KeyCapLinePrefix + (code ? keyNameForCode(*code) : inputName);
+    if (LocalizationHandler::exists()) {
+        if (const std::string* local = LocalizationHandler::instance().findLine(lineId)) return *local;
+    }
+    std::string text;
+    return input.getKeyDisplayName(inputName, text) ? text : inputName;
 }
 
 fpMatrix4 translated(float x, float y) { return fpMatrix4::translation(x, y, 0.0f); }
@@ -120,9 +136,7 @@ IndicatorElement Indicator::makeElement(const std::string& input, ISpriteBasicMa
         element.sprite->restart();
     } else if (keyFont) {
         // Every bound input shows something: without an icon, its name on a key cap.
-        std::string text;
-        if (!m_input->getKeyDisplayName(input, text)) text = input;
-        element.keyCap = Font::buildTextLine(*keyFont, text, TextBox, CompassAnchor::NorthWest);
+        element.keyCap = Font::buildTextLine(*keyFont, keyCapText(*m_input, input), TextBox, CompassAnchor::NorthWest);
     }
     sizeElement(element);
     return element;

@@ -93,6 +93,10 @@ private:
     float m_pulseScale = 1.0f;
 };
 
+// A key cap's text is the language table's line of this prefix and the input name, when
+// there is one.
+inline constexpr const char* KeyCapLinePrefix = "keycap_";
+
 // The virtual button names of a prompt's list: split at "+", or at "_xx_" when that gives
 // one part only; each part trimmed.
 std::vector<std::string> splitButtonList(const std::string& buttons);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -86,6 +89,64 @@ TEST_F(ProgramTextsTest, TheEraseQuestionAsksToEraseInEveryLanguage) {
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(30s), 0) << failureText();
     }
+}
+
+// The widest run, as a share of the frame's width, of the key caps' dark face in the top
+// tenth of the frame, where the intro's skip prompt stands.
+double widestKeyCap(const CapturedImage& frame) {
+    int widest = 0;
+    for (int row = frame.height * 9 / 10; row < frame.height; ++row) {  // bottom-up rows
+        int run = 0;
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint8_t* p = &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
+            const bool face = std::abs(p[2] - 77) <= 16 && std::abs(p[1] - 71) <= 16 && std::abs(p[0] - 66) <= 16;
+            run = face ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    return frame.width > 0 ? double(widest) / double(frame.width) : 0.0;
+}
+
+// The intro's skip prompt names its key in the language: "Escape" in English, the shorter
+// "Esc" of German keyboards in German.
+TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
+    std::map<std::string, double> capWidths;
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_FALSE(lineOf(language, "keycap_Key.Escape").empty());
+        // A fresh user each time: a new claim starts with the intro.
+        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
+        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
+                                   "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
+        GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0"}, errors(), log());
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Started state Intro")) << failureText();
+        // Any key but the skip shows the prompt for three seconds, fully in the middle of
+        // them; the wider cap of two frames then is the one shown fully. A press while the
+        // film still loads may have shown it too early, hence a few rounds.
+        std::optional<CapturedImage> widest;
+        for (int round = 0; round < 8 && capWidths[language] < 0.01; ++round) {
+            std::this_thread::sleep_for(2s);
+            pressKey("Right");
+            std::this_thread::sleep_for(1s);
+            for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+                std::optional<CapturedImage> frame = captureFrame(game);
+                ASSERT_TRUE(frame) << failureText();
+                const double width = widestKeyCap(*frame);
+                if (widest && width <= capWidths[language]) continue;
+                capWidths[language] = width;
+                widest = std::move(frame);
+            }
+        }
+        writeFramePng(*widest, fs::current_path() / "screenshots" / ("texts-skip-prompt-" + language + ".png"));
+        game.signal(SIGTERM);
+        EXPECT_EQ(game.exitCode(30s), 0) << failureText();
+    }
+    EXPECT_GT(capWidths["de"], 0.01) << "a key cap shows";
+    EXPECT_GT(capWidths["en"] - capWidths["de"], 0.012)
+        << "\"Esc\" is three letters shorter than \"Escape\": en " << capWidths["en"] << ", de " << capWidths["de"];
 }
 
 } // namespace

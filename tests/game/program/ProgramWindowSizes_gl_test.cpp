@@ -1,7 +1,7 @@
 // The real program in the town in windows of other shapes than the view's 16:9, and in full
 // screen on a display of 1920 x 1080: the whole view shows between black bars, with every
-// part of the status display where it belongs, and the "activate" prompt stands right over
-// the miner. Each town is kept as a picture, screenshots/town_<window>.png, for a person to
+// part of the status display where it belongs, the first quest's banner stands between the
+// miner and the inventory bar, and the "activate" prompt stands right over the miner. Each town is kept as a picture, screenshots/town_<window>.png, for a person to
 // look at.
 
 #include "Framework/core/math/Vector.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -141,6 +142,33 @@ bool promptOverTheMiner(const ScreenImage& screen, const View& view) {
     return false;
 }
 
+// The rows of the view where the quest banner's header shows a line of its gold (a row
+// with a few such pixels: a lamp's glint is not a line of text).
+struct Band {
+    float top = 1e9f, bottom = -1.0f;
+    int pixels = 0;
+};
+
+Band questHeaderIn(const ScreenImage& screen, const View& view) {
+    Band band;
+    for (float y = 0.0f; y < ViewHeight; y += 0.5f) {
+        int inRow = 0;
+        for (float x = 0.0f; x < ViewWidth; x += 0.5f) inRow += near(view.at(screen, x, y), {255, 209, 89}, 12) ? 1 : 0;
+        if (inRow < 4) continue;
+        band.pixels += inRow;
+        band.top = std::min(band.top, y), band.bottom = std::max(band.bottom, y);
+    }
+    return band;
+}
+
+// The top of the miner's yellow helmet, or nothing.
+std::optional<float> helmetTop(const ScreenImage& screen, const View& view) {
+    for (float y = 40.0f; y < 310.0f; y += 0.5f)
+        for (float x = 0.0f; x < ViewWidth; x += 0.5f)
+            if (near(view.at(screen, x, y), {252, 209, 51}, 14)) return y;
+    return std::nullopt;
+}
+
 class ProgramWindowSizes : public ProgramTest {
 protected:
     explicit ProgramWindowSizes(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
@@ -156,9 +184,43 @@ protected:
             return false;
         }
         if (!playFromTheMenus(*game, log())) return false;
-        // The level's fade in.
-        std::this_thread::sleep_for(3s);
+        // The level fades in, and the first quest's banner shows for a few seconds.
+        const auto start = std::chrono::steady_clock::now();
+        watchForTheQuestBanner();
+        std::this_thread::sleep_until(start + 3s);
         return true;
+    }
+
+    // Keeps the first screen that shows the quest banner's header whole enough to read.
+    void watchForTheQuestBanner() {
+        DisplayConnection connection(display.name());
+        const std::optional<WindowPlace> window = connection.open() ? windowPlace(display.name()) : std::nullopt;
+        if (!window) return;
+        const View view(*window);
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < until && !bannerScreen) {
+            ScreenImage screen = connection.screen();
+            if (questHeaderIn(screen, view).pixels >= 20) bannerScreen = std::move(screen);
+            else std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    // The quest banner, in the town the game starts in, stands between the miner and the
+    // inventory bar's counters, clear of both and of the status display at the top.
+    void expectTheQuestBannerLow(const std::string& name, const WindowPlace& window) {
+        ASSERT_TRUE(bannerScreen) << "no quest banner seen in " << name;
+        saveScreen(*bannerScreen, "quest_banner_" + name);
+        const View view(window);
+        const Band header = questHeaderIn(*bannerScreen, view);
+        const std::optional<float> helmet = helmetTop(*bannerScreen, view);
+        ASSERT_TRUE(helmet) << "no miner; see screenshots/quest_banner_" << name << ".png";
+        // The miner stands some 30 high, his "activate" prompt above him; arriving at a
+        // level's top he stands higher on the screen, so the banner stands below him.
+        EXPECT_GT(header.top - 12.0f, *helmet + 30.0f)
+            << "the banner's plate is not below the miner; see screenshots/quest_banner_" << name << ".png";
+        EXPECT_LT(header.bottom + 12.0f, 282.0f)
+            << "the banner's plate reaches the inventory bar's counters; see screenshots/quest_banner_" << name
+            << ".png";
     }
 
     // The town as it shows: the window's place, the status display whole, the bars beside
@@ -173,6 +235,7 @@ protected:
         EXPECT_EQ(window->width, expected.width);
         EXPECT_EQ(window->height, expected.height);
         const View view(*window);
+        expectTheQuestBannerLow(name, *window);
         ScreenImage screen = connection.screen();
         saveScreen(screen, "town_" + name);
         expectTheStatusDisplayWhole(screen, view);
@@ -209,6 +272,7 @@ protected:
     fs::path log() const { return output / "log.txt"; }
 
     std::unique_ptr<GameProcess> game;
+    std::optional<ScreenImage> bannerScreen;
 };
 
 std::string windowSize(int width, int height) {

@@ -33,10 +33,11 @@ Rgba shaded(Rgba c, float y, float height) {
 }
 
 void drawPanelAndRows(const ImageSaver& save) {
-    // Shop panel, 300 x 205 units at a pixel a unit; opaque, as it stands over the inventory
-    // bar, whose amounts must not show through it.
-    save("shop_panel", draw(300, 205, roundedRect(300, 205, 8),
-                            framed(300, 205, 2, {0.13f, 0.15f, 0.19f, 1.0f}, {0.62f, 0.50f, 0.30f, 1.0f})));
+    // Shop panel, 300 x 180 units at a pixel a unit, between the talk box and the inventory
+    // bar's plate; opaque, as it stands over the bar's money counters, which must not show
+    // through it.
+    save("shop_panel", draw(300, 180, roundedRect(300, 180, 8),
+                            framed(300, 180, 2, {0.13f, 0.15f, 0.19f, 1.0f}, {0.62f, 0.50f, 0.30f, 1.0f})));
     // List rows, 204 x 33 units: the plain row and its selected, refused and owned fills.
     const auto row = [&](const char* name, Rgba fill, Rgba edge) {
         save(name, draw(204, 33, roundedRect(204, 33, 4), framed(204, 33, 1, fill, edge)));

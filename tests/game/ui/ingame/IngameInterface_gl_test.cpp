@@ -347,6 +347,36 @@ TEST_F(IngameInterfaceTest, ABannerUnderAUsedKeyIsReplacedAtOnceAndClearingDrops
     EXPECT_EQ(ui().banners().at("banner_quest"), nullptr) << "the key stays, its banner goes";
 }
 
+TEST_F(IngameInterfaceTest, ABannerWaitsWhileATalkItsShopOrTheInventoryIsOpenThenPlays) {
+    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 1.0f);
+    const auto banner = [&] { return ui().banners().at("banner_quest"); };
+    ui().startConversation("brannoc_greeting");
+    for (int i = 0; i < 4; ++i) updateInterface(1.0f);
+    ASSERT_NE(banner(), nullptr) << "it would have covered the talk box's text";
+    EXPECT_EQ(banner()->root().stateIndex(), SwitchMenuItem::Intro) << "not even its intro ran";
+
+    ui().talkScreen()->close();
+    ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::Shop; }, 5.0f));
+    for (int i = 0; i < 4; ++i) updateInterface(1.0f);
+    ASSERT_NE(banner(), nullptr) << "nor the shop's";
+    EXPECT_EQ(banner()->root().stateIndex(), SwitchMenuItem::Intro);
+
+    ui().shopScreen()->close();
+    ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::None; }, 5.0f));
+    for (int i = 0; i < 4 && banner(); ++i) updateInterface(1.0f);
+    EXPECT_EQ(banner(), nullptr) << "played to its end once the screens closed";
+
+    // The opened inventory bar's selected item line stands where the banner does.
+    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 1.0f);
+    ui().inventory()->selectSlot(0);
+    for (int i = 0; i < 4; ++i) updateInterface(1.0f);
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->root().stateIndex(), SwitchMenuItem::Intro);
+    ui().clearInventorySelection();
+    for (int i = 0; i < 4 && banner(); ++i) updateInterface(1.0f);
+    EXPECT_EQ(banner(), nullptr);
+}
+
 TEST_F(IngameInterfaceTest, ExpiringBannersClosesThoseStillShowing) {
     ui().showBanner("banner_quest", "", "", 100.0f);
     updateInterface(1.0f);

@@ -266,6 +266,11 @@ TEST_F(InventoryBar, GainsFloatButNotRightAfterALevelStarts) {
     world.progress.cash = 150;
     step();
     EXPECT_EQ(messages.messages().size(), before + 1) << "+50 floats";
+    // Beside the counter's digits, not over them.
+    const auto* cash = screen->root().findItemOf<LabelMenuItem>("label_cash");
+    const fpRect digits = cash->getTextBounds();
+    const fpRect gain = messages.messages().back().text->bounds;
+    EXPECT_GT(gain.x, cash->getHitBounds().x + digits.x + digits.w);
 
     world.levelStarted.fire();
     world.progress.cash = 400;

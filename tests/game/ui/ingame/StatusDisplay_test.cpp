@@ -79,16 +79,23 @@ TEST_F(StatusDisplayTest, RisingHealthFillsAtAUnitASecondWithAPulseThatFades) {
     EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowOff);
 }
 
-TEST_F(StatusDisplayTest, HealthSteadyAtOneFlashesEveryHalfSecond) {
+TEST_F(StatusDisplayTest, HealthSteadyAtOneFlashesEveryHalfSecondOverTheFillOnly) {
     steps(0.1f, 1.0f);
+    const Sprite& band = *status->bar(StatusUI::Health).glow->node()->findVisibleChild();
     int flashes = 0;
+    int glowingSteps = 0;
     int before = glow(StatusUI::Health);
     for (int i = 0; i < 120; ++i) {
         step(1.0f);
         if (glow(StatusUI::Health) == StatusUI::GlowFlash && before != StatusUI::GlowFlash) ++flashes;
         before = glow(StatusUI::Health);
+        if (!band.enabled()) continue;
+        ++glowingSteps;
+        // A glow over the whole length would show the nearly dead miner's bar as full.
+        EXPECT_NEAR(band.crop().w, fill(StatusUI::Health).crop().w, 0.01f) << "step " << i;
     }
     EXPECT_EQ(flashes, 4) << "two seconds";
+    EXPECT_GT(glowingSteps, 60) << "the warning glows most of the time";
 }
 
 TEST_F(StatusDisplayTest, WaterWithoutCapacityIsHiddenAndDoesNotFlash) {

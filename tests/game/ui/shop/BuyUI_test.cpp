@@ -298,7 +298,9 @@ TEST_F(BuyUITest, CashChangesFloatBothWaysOrbsOnlyLossesAndTheFirstUpdateNothing
     const fpRect cash = label->getHitBounds();
     const fpRect number = label->getTextBounds();
     const fpRect gain = messages.messages()[0].text->bounds;
-    EXPECT_NEAR(gain.x + gain.w, cash.x + number.x + number.w, 1.0f) << "ends where the number ends";
+    const float numberEnd = cash.x + number.x + number.w;
+    EXPECT_GT(gain.x, numberEnd) << "clear of the digits it tells of";
+    EXPECT_LT(gain.x, numberEnd + 8.0f) << "right beside them";
     EXPECT_GT(gain.y + gain.h, cash.y);
     EXPECT_LT(gain.y, cash.y + cash.h);
     EXPECT_EQ(screen->root().findItemOf<LabelMenuItem>("label_orbs")->textMesh()->text, "11");

@@ -43,7 +43,7 @@ protected:
         game->spriteManagers->get("Sprites/buttons");
         initFileSystem(languages.path().string());
         languages.write("Language/en.csv", "ui_dig\tDig\n");
-        languages.write("Language/sv.csv", "ui_dig\tGräv\n");
+        languages.write("Language/sv.csv", "ui_dig\tGräv\nkeycap_Key.Space\tMellanslag\n");
         settings.declare("Language.Custom", "", std::string("en"), SettingPermanent, SettingPublic);
         settings.declare("Language.Fallback", "", std::string("en"), SettingTemporary, SettingInternal);
         localization.emplace();
@@ -121,6 +121,28 @@ TEST_F(IndicatorMenuItemTest, ALanguageChangeRelabelsAndLaysTheRowOutAgain) {
     EXPECT_EQ(indicator.prompt()->labelMesh()->text, "Gräv");
     EXPECT_NE(indicator.prompt()->labelMesh(), english);
     EXPECT_EQ(indicator.prompt()->elements().size(), 1u);
+}
+
+TEST_F(IndicatorMenuItemTest, KeyCapsNameTheirKeysInTheLanguageElseAsThePlatformDoes) {
+    const auto capTexts = [](const Indicator& prompt) {
+        std::vector<std::string> texts;
+        for (const IndicatorElement& element : prompt.elements())
+            if (element.keyCap) texts.push_back(element.keyCap->text);
+        return texts;
+    };
+    IndicatorMenuItem& indicator = item("indicator_dig__jump_xx_attack__ui_dig");
+    EXPECT_EQ(capTexts(*indicator.prompt()), (std::vector<std::string>{"Key.Space", "Key.J"}))
+        << "no line and no platform name: the input's own";
+
+    ASSERT_TRUE(localization->setLanguage("sv"));
+    tree->root->refreshTexts();
+    EXPECT_EQ(capTexts(*indicator.prompt()), (std::vector<std::string>{"Mellanslag", "Key.J"}));
+
+    // A controls file may spell a key in any case; the line is the key's all the same.
+    InputState input;
+    input.bind("run", "key.SPACE");
+    EXPECT_EQ(capTexts(Indicator(game.get(), "run", "", Indicator::Centred, input)),
+              (std::vector<std::string>{"Mellanslag"}));
 }
 
 } // namespace
