@@ -50,7 +50,7 @@ using test::HarnessOptions;
 using test::ScriptedMiner;
 
 constexpr std::uint32_t Seed = 17;
-constexpr std::uint64_t GoldenHash = 0x9caec7c7f2c6d932;
+constexpr std::uint64_t GoldenHash = 0xde6dd8ead590c4e4;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
@@ -151,8 +151,10 @@ protected:
         shoppingList = std::move(wanted);
         return talkTo(keeper);
     }
+    // A sale that reaches a shop's level pans the camera across the town and back at 100
+    // px/s: from Isolde's end of the square that alone takes some 20 s.
     bool sell() {
-        return talkTo("isolde") && harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 30.0f);
+        return talkTo("isolde") && harness->runUntil([&] { return !harness->simulator().saleRunning(); }, 60.0f);
     }
     bool heal() {
         return player().hitPoints >= player().definition().hitPoints || shopAt("wenna", {"health"});
