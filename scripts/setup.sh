@@ -47,4 +47,4 @@ generator=(-G Ninja)
 cmake -S . -B "$build_dir" "${generator[@]}" "$@"
 targets=()
 for target in ${ZOR_BUILD_TARGETS:-}; do targets+=(--target "$target"); done
-cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"

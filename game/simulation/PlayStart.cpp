@@ -19,6 +19,11 @@ T take(SettingsHandler& settings, const std::string& key, Read read) {
 
 } // namespace
 
+bool PlayStart::hasDebugSetting() const {
+    const bool forcedPosition = forcedStartPosition.x != 0.0f && forcedStartPosition.y != 0.0f;
+    return !setLevel.empty() || !forcedPatch.empty() || forcedPosition || giveBaseItems;
+}
+
 PlayStart takePlayStart(GameSession* session) {
     SettingsHandler& settings = SettingsHandler::instance();
     if (session) session->selectProfile(session->currentProfile, true);

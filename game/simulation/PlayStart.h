@@ -22,6 +22,10 @@ struct PlayStart {
     bool giveBaseItems = false;
     // The debug command "restart": a new game, whatever the slot's save holds.
     bool newGame = false;
+
+    // A developer's start (the command line's or the level chooser's debug settings): only
+    // such a game takes the developers' keys, so no player skips the game with one.
+    bool hasDebugSetting() const;
 };
 
 // Main thread, right before a Game is made: selects the session's current slot (loading

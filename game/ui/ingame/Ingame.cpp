@@ -100,6 +100,7 @@ void Ingame::postLoads() {
     // thread.
     context.seed = app.randomizer ? app.randomizer->next() : clockSeed();
     context.playStart = takePlayStart(m_components.gameSession.get());
+    m_developerKeys = context.playStart.hasDebugSetting();
     // A Game that cannot be built leaves this job by its exception: the worker's failure.
     worker.post([slot = m_slot, context] {
         context.components->spriteManagers->setLoadOnDemand(true);
@@ -157,7 +158,7 @@ bool Ingame::gameReady() const {
 bool Ingame::handleInput(InputState& input) {
     if (!gameReady() || m_unfocused) return false;
     Game& game = *m_slot->game;
-    if (m_levelKey.handle(input, game.simulator())) return true;
+    if (m_developerKeys && m_levelKey.handle(input, game.simulator())) return true;
     return game.handleInput(input);
 }
 

@@ -3,7 +3,7 @@
 // in order: the definitions, the game-wide graphics, the sprite sets of the game not yet
 // registered, and the Game itself, showing the loader meanwhile; once the Game is handed
 // back it gives it every step, input and frame, except while the Game builds a level. Its
-// own key requests the next linked level. When play has ended (the World's quitRequested
+// own key requests the next linked level, in a game started with a debug setting only. When play has ended (the World's quitRequested
 // list, fired by the pause menu's way back to the main menu) and the Game's fade-out is
 // over, it tells the World it is leaving, destroys the Game and then the graphics on the
 // worker and asks for the menus.
@@ -85,6 +85,7 @@ private:
     std::vector<EventConnection> m_connections;
     LoaderOverlay m_loader;
     LinkedLevelKey m_levelKey;
+    bool m_developerKeys = false;  // the game started with a debug setting
     ViewportPicture m_pausedWorld;
     bool m_takePausedWorld = false;
     UpdateRecord m_renderRecord;

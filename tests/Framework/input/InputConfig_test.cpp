@@ -292,7 +292,7 @@ TEST(DefaultControls, BindEveryActionOnKeyboardAndGamepad) {
 
     const char* actions[] = {
         "move_left", "move_right", "move_up", "move_down", "jump", "attack", "run", "activate", "use_tool",
-        "cycle_weapon", "cycle_tool", "weapon_1", "weapon_2", "weapon_3", "inventory", "pause",
+        "cycle_weapon", "cycle_tool", "weapon_1", "weapon_2", "weapon_3", "inventory", "discard", "pause",
         "menu_accept", "menu_cancel", "menu_up", "menu_down", "menu_left", "menu_right", "menu_skip",
         "menu_any", "cheat_noclip", "cheat_invincible", "cheat_step", "cheat_still",
     };
@@ -348,6 +348,26 @@ TEST(DefaultControls, MenuButtonsAScreenAsksInTurnKeepKeysOfTheirOwn) {
             EXPECT_GT(own, 0) << device;
         }
     }
+}
+
+// While the inventory is open "discard" throws the selected stack away: an input that also
+// acts in play (Gamepad.X attacks) loses a stack to a press made from habit.
+TEST(DefaultControls, DiscardSharesNoInputWithAnActionOfPlay) {
+    test::TempFolder user;
+    test::ScopedEnv userEnv("ZOR_USER_DIR", user.path().string());
+    initFileSystem("BundlePC");
+    InputState input;
+    addStandardThresholdButtons(input);
+    installDefaultControls(input);
+    const std::vector<std::string> discard = bindingsOf(input, "discard");
+    ASSERT_FALSE(discard.empty());
+    const char* play[] = {"move_left", "move_right", "move_up", "move_down", "jump", "attack", "run", "activate",
+                          "use_tool", "cycle_weapon", "cycle_tool", "weapon_1", "weapon_2", "weapon_3",
+                          "inventory", "pause"};
+    for (const char* action : play)
+        for (const std::string& binding : bindingsOf(input, action))
+            EXPECT_EQ(std::find(discard.begin(), discard.end(), binding), discard.end())
+                << binding << " both discards and acts as " << action;
 }
 
 TEST(DefaultGamepads, HoldNoMappingLineYetAreValid) {

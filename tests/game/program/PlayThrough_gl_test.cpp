@@ -174,9 +174,8 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     keepScreen(game, "pause");
     pressKeys({"Return"});
-    // Wenna stands a few steps to the right of the arrival; her talk ends in her shop.
-    holdKey("Right", 400ms);
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Opened screen message_continue")) << failureText();
+    // Wenna strolls a few steps to the right of the arrival; her talk ends in her shop.
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Opened screen message_continue")) << failureText();
     keepScreen(game, "wenna");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
     keepScreen(game, "shop");

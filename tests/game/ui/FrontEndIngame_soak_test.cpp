@@ -162,6 +162,8 @@ protected:
     // The town, the mine for its steps, the pause menu and its way back to the menus.
     void playInTheMine() {
         requests.clear();
+        // The next-level key acts in a game started with a debug setting only.
+        settings->setValue("Debug.SetLevel", std::string("shalebury"));
         auto host = std::make_unique<Ingame>(request, *components);
         ASSERT_TRUE(frameUntil(*host, [&] { return host->playing(); }));
         Game& game = *host->game();

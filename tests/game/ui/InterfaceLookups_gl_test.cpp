@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
 #include "Framework/input/InputState.h"
 #include "Framework/input/KeyNames.h"
@@ -70,11 +71,14 @@ protected:
     }
 
     // Steps of a fifteenth of a second (each state animation passes in a few of them),
-    // then one frame drawn: drawing is what takes the time.
+    // then one frame drawn: drawing is what takes the time. The frame starts as the main
+    // loop starts one, so the vertex buffers of the frames before go back to the pool;
+    // without, every draw of the hundreds of tours took new ones (8.7 GB).
     static void frames(IngameInterface& face, int count) {
         UpdateRecord record;
         record.stepLength = 1.0f / 15.0f;
         for (int i = 0; i < count; ++i) face.update(record);
+        VertexBufferPool::nextFrame();
         face.draw();
     }
     // The key for one step, then steps without drawing.
@@ -167,6 +171,7 @@ protected:
     // Takes each name of the set out in turn and tours the interface.
     void tourWithout(const std::string& folder) {
         test::tourWithoutEachName(thin(folder), folder, [this] { tour(); });
+        EXPECT_LT(VertexBufferPool::stats().memory, 64u << 20) << "the tours' frames reuse their vertex buffers";
     }
 
     static constexpr const char* SlotType = "inventoryslot";

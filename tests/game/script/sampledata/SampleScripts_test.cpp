@@ -45,7 +45,7 @@ TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
         ASSERT_TRUE(harness.runUntilSettled(600));
         harness.runSteps(240);
         const ScriptSystem& graph = graphOf(harness);
-        EXPECT_EQ(graph.nodes().size(), 19u);
+        EXPECT_EQ(graph.nodes().size(), 23u);
         EXPECT_GE(graph.tick(), 240u);
         for (const auto& node : graph.nodes())
             for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";

@@ -149,6 +149,41 @@ TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInEveryLanguage) {
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
+// The talk box names the shopkeeper before the description of the selected goods, so each
+// description is the shopkeeper speaking: none is empty, none names its own shopkeeper
+// ("Brannoc: Brannoc puts an edge on your pick"), in any language.
+TEST_F(SampleDataNames, EveryShopDescriptionIsItsShopkeeperSpeaking) {
+    LocalizationHandler localization;
+    localization.init("Language");
+    int descriptions = 0;
+    for (const auto& shop : shopRegistry().definitions()) {
+        SCOPED_TRACE(shop->character);
+        std::vector<std::string> ids;
+        if (shop->restockHealth) ids.push_back("restore_health_desc");
+        for (const auto& group : shop->upgradeGroups)
+            for (const std::string& name : group) {
+                const auto upgrade = findUpgradeDefinitionOrNull(name);
+                ASSERT_TRUE(upgrade) << name;
+                for (const UpgradeDefinition::Tier& tier : upgrade->tiers) ids.push_back(tier.description);
+            }
+        const auto character = characterRegistry().find(shop->character);
+        ASSERT_TRUE(character);
+        for (const char* language : {"en", "de"}) {
+            SCOPED_TRACE(language);
+            ASSERT_TRUE(localization.setLanguage(language));
+            const std::string& shopkeeper = localization.getLine(character->localizedName);
+            ASSERT_FALSE(shopkeeper.empty());
+            for (const std::string& id : ids) {
+                const std::string* text = localization.findLine(id);
+                ASSERT_TRUE(text && !text->empty()) << "no description: '" << id << "'";
+                EXPECT_EQ(text->find(shopkeeper), std::string::npos) << id << ": " << *text;
+                ++descriptions;
+            }
+        }
+    }
+    EXPECT_GT(descriptions, 40);
+}
+
 // The town where play starts and a death wakes, and where teleporters lead; the deep vault
 // a demo starts in.
 TEST_F(SampleDataNames, EveryLevelTheRulesNameBuildsWithAStart) {

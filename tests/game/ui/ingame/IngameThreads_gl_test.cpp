@@ -135,6 +135,8 @@ protected:
 };
 
 TEST_F(IngameThreadsTest, PlaysTwentyLinkedLevelsWithTheProgramsPortsThenQuitsAndIsDestroyed) {
+    // The next-level key acts in a game started with a debug setting only.
+    settings->setValue("Debug.SetLevel", std::string("shalebury"));
     auto host = std::make_unique<Ingame>(request, *components);
     ASSERT_TRUE(runUntil(*host, [&] { return host->playing(); })) << "the game was never handed back";
     Game& game = *host->game();

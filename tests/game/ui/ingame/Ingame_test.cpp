@@ -150,6 +150,16 @@ protected:
     // As the pause menu's answer to the way back to the main menu.
     static void quitFromPauseMenu(Ingame& host) { host.game()->world().quitRequested.fireNoArgs(); }
     void pressNextLevel() { input.setKeyPressed(*findKeyCode("Key.F9"), true); }
+    void releaseNextLevel() {
+        input.setKeyPressed(*findKeyCode("Key.F9"), false);
+        input.update(0.0f);
+    }
+    // A developer's game in the town: the next-level key acts only in a game started with a
+    // debug setting (the start takes the setting back to its default).
+    std::unique_ptr<Ingame> startDebugGame() {
+        SettingsHandler::instance().setValue("Debug.SetLevel", std::string("shalebury"));
+        return std::make_unique<Ingame>(request, components);
+    }
     static float loaderAlpha(const Ingame& host) { return host.loader().sprite()->localState().a; }
 
     test::LogCapture log;
@@ -272,7 +282,7 @@ TEST_F(IngameTest, TheLoaderFadesInOverAQuarterSecond) {
 // worker is held behind the level's build so that the steps in between can be seen.
 TEST_F(IngameTest, TheLoaderStartsAgainFromNothingAtALevelChange) {
     const float stepLength = 1.0f / 60.0f;
-    auto host = std::make_unique<Ingame>(request, components);
+    auto host = startDebugGame();
     ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
     step(*host);
 
@@ -303,10 +313,31 @@ TEST_F(IngameTest, TheLoaderStartsAgainFromNothingAtALevelChange) {
     settle();
 }
 
+// The next-level key would let any player skip the game: a game started as a player starts
+// it (from the claims, its level from the save) ignores it.
+TEST_F(IngameTest, TheNextLevelKeyActsOnlyInAGameStartedWithADebugSetting) {
+    for (const bool debugStart : {false, true}) {
+        SCOPED_TRACE(debugStart ? "started with Debug.SetLevel" : "started as a player starts it");
+        auto host = debugStart ? startDebugGame() : std::make_unique<Ingame>(request, components);
+        ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
+        step(*host);
+        const std::string level = host->game()->world().level->name;
+        pressNextLevel();
+        host->handleInput(input);
+        releaseNextLevel();
+        EXPECT_EQ(host->game()->simulator().levelChangePending(), debugStart);
+        for (int i = 0; i < 30 && !debugStart; ++i) step(*host);
+        if (!debugStart) EXPECT_EQ(host->game()->world().level->name, level);
+        host.reset();
+        settle();
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
 // Many level changes on the worker, each handed back, then the quit: the thread
 // sanitizer's run of this test finds the hand-overs between the threads clean.
 TEST_F(IngameTest, TwentyLevelChangesThenTheQuitGoBackToTheMenus) {
-    auto host = std::make_unique<Ingame>(request, components);
+    auto host = startDebugGame();
     ASSERT_TRUE(stepUntil(*host, [&] { return host->playing(); }));
     Game& game = *host->game();
     const auto settled = [&] { return !game.levelBuildRunning() && !game.simulator().levelChangePending(); };
