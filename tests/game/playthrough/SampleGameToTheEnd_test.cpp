@@ -178,11 +178,24 @@ protected:
                << world().progress.cash << ", hp " << player().hitPoints << ", "
                << harness->steps() / StepsPerSecond << " s)";
     }
+    // Activates something by the miner's walk; a townsperson's call on the way there (Crake's
+    // ladders at the hatch) is read through and the walk taken again.
+    template <class Activation>
+    ::testing::AssertionResult readACallOnTheWay(Activation activation) {
+        const std::size_t talks = calls("UserInterface.startConversation");
+        if (activation()) return ::testing::AssertionSuccess();
+        if (calls("UserInterface.startConversation") == talks) return failed("nothing activated");
+        if (!screens->readThrough()) return failed("a talk on the way did not end");
+        if (!miner->settle()) return failed("the miner does not stand after a talk on the way");
+        if (!activation()) return failed("nothing activated after a talk on the way");
+        return ::testing::AssertionSuccess();
+    }
     // Talks to the townsperson and reads the talk through.
     ::testing::AssertionResult talkTo(const std::string& name) {
         ActorObject* person = actorNamed(name);
         if (!person) return failed(name + " is not in the level");
-        if (!miner->activate(person->id()) || !harness->runUntil([&] { return acting().conversationOpen(); }, 2.0f))
+        if (auto called = readACallOnTheWay([&] { return miner->activate(person->id()); }); !called) return called;
+        if (!harness->runUntil([&] { return acting().conversationOpen(); }, 2.0f))
             return failed("no talk with " + name + " started");
         if (!screens->readThrough()) return failed("the talk with " + name + " did not end");
         return ::testing::AssertionSuccess();
@@ -465,7 +478,7 @@ protected:
                 harness->runSteps(StepsPerSecond / 4);
             }
         }
-        ASSERT_TRUE(miner->waitForLevel("shalebury_end", 30.0f));
+        ASSERT_TRUE(miner->waitForLevel("shalebury_end", 30.0f)) << failed("the sentinel still stands").message();
     }
 
     // Gone last: later tests of the program find their own user folder again.
@@ -650,41 +663,78 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
 }
 
 // The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
-// the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in the
-// town with no cash, no ore, and the health, lamp and single ladder of a respawn, the miner earns
-// its way to the purchase the quests ask for next (Brannoc's sharpened pick) by play alone.
-TEST_F(SampleGameToTheEnd, AClaimLeftWithNothingAfterADeathEarnsItsNextPurchase) {
-    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
-    ASSERT_TRUE(miner->settle());
-    stage = "the first haul";
-    ASSERT_TRUE(talkTo("crake"));
-    ASSERT_TRUE(miner->walkOutThrough("mine1"));
-    ASSERT_TRUE(miner->settle());
-    const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
-    ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
-    ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
+// the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in
+// the town with no cash, no ore, and the health and lamp of a respawn, the miner
+// earns its way to the purchase the quests ask for next (Brannoc's sharpened pick) by play
+// alone: once with the pack fetched from the shaft, once with the pack given up for lost.
+class ClaimLeftWithNothing : public SampleGameToTheEnd {
+protected:
+    // The haul by the arrival: its ore lies on the rock floor between the arrival and the way up.
+    static constexpr std::int32_t HaulRow = 2;
+    static constexpr std::int32_t HaulLeft = 16;
+    static constexpr std::int32_t HaulRight = 17;
+    static constexpr std::size_t OresInTheHaul = 3;
+    // Two copper ores and a tin ore.
+    static constexpr std::uint32_t HaulValue = 4 + 4 + 7;
 
-    // Up by the lift, down the hatch with the pack unsold, and off the arrival's edge into
-    // the shaft.
-    stage = "the fall";
-    ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
-    ASSERT_TRUE(miner->settle());
-    ASSERT_TRUE(miner->walkOutThrough("mine1"));
-    ASSERT_TRUE(miner->settle());
-    // Out of the hole the arrival's ore left, onto the rock beside it.
-    ASSERT_TRUE(miner->goTo({{20, 2}})) << failed("no way out of the arrival's hole").message();
-    miner->moveTo(ShaftX);
-    ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 10.0f)) << failed("no fatal fall").message();
-    ASSERT_TRUE(screens->continueAfterGameOver());
-    ASSERT_TRUE(wakeInTheTown());
-    report("respawned with nothing");
-    ASSERT_EQ(world().progress.cash, 0);
-    ASSERT_EQ(world().progress.inventory.totalValue(), 0u);
-    // A respawn wakes the miner with little health, a full lamp and the one ladder it gives.
-    ASSERT_LE(player().hitPoints, 2.0f);
-    ASSERT_EQ(player().lightTime, player().definition().lightTime);
-    ASSERT_EQ(itemCount("ladder", world().progress.items), 1);
-    ASSERT_EQ(quest(), questNamed("q_sell_to_isolde"));
+    // The first haul dug, and the fall into the shaft with the pack unsold.
+    void dieWithThePackInTheShaft() {
+        ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+        ASSERT_TRUE(miner->settle());
+        stage = "the first haul";
+        ASSERT_TRUE(talkTo("crake"));
+        ASSERT_TRUE(miner->walkOutThrough("mine1"));
+        ASSERT_TRUE(miner->settle());
+        const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
+        ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
+        ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
+
+        // Up by the lift, down the hatch with the pack unsold, and off the arrival's edge into
+        // the shaft.
+        stage = "the fall";
+        ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
+        ASSERT_TRUE(miner->settle());
+        ASSERT_TRUE(miner->walkOutThrough("mine1"));
+        ASSERT_TRUE(miner->settle());
+        // Out of the hole the arrival's ore left, onto the rock beside it.
+        ASSERT_TRUE(miner->goTo({{20, 2}})) << failed("no way out of the arrival's hole").message();
+        miner->moveTo(ShaftX);
+        ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 10.0f)) << failed("no fatal fall").message();
+        ASSERT_TRUE(screens->continueAfterGameOver());
+        ASSERT_TRUE(wakeInTheTown());
+        report("respawned with nothing");
+        ASSERT_EQ(world().progress.cash, 0);
+        ASSERT_EQ(world().progress.inventory.totalValue(), 0u);
+        // A respawn wakes the miner with little health and a full lamp; the ladders Crake gave
+        // at the hatch are still held, and neither way back below sets one.
+        ASSERT_LE(player().hitPoints, 2.0f);
+        ASSERT_EQ(player().lightTime, player().definition().lightTime);
+        ASSERT_EQ(quest(), questNamed("q_sell_to_isolde"));
+    }
+    // The ore lying loose on the haul's cells.
+    std::size_t oresLyingInTheHaul() {
+        std::size_t count = 0;
+        for (const auto& [id, object] : world().gameObjects()) {
+            if (object->kind() != GameObjectKind::Resource) continue;
+            const std::int32_t x = std::int32_t(object->getPosition().x / TileSize);
+            const std::int32_t y = std::int32_t(object->getPosition().y / TileSize);
+            if (y == HaulRow && x >= HaulLeft && x <= HaulRight) ++count;
+        }
+        return count;
+    }
+    // The sharpened pick bought at Brannoc's, and the run's figures.
+    void buyTheSharpenedPick(const char* claim) {
+        ASSERT_TRUE(shopAt("brannoc", {"pickaxe_pre"}));
+        EXPECT_EQ(quest(), questNamed("q_buy_drill"));
+        report("sharpened again");
+        std::printf("%s earned its next purchase: %s\n", claim, statistics->summary().c_str());
+        EXPECT_EQ(statistics->deaths(), 1) << "only the fall the scenario asks for";
+    }
+};
+
+TEST_F(ClaimLeftWithNothing, AClaimThatFetchesItsPackEarnsItsNextPurchase) {
+    dieWithThePackInTheShaft();
+    if (HasFatalFailure()) return;
 
     // The pack lies at the foot of the shaft, one cell of dirt beside the old lift's chamber:
     // down by the town's teleporter to the lift, through the dirt, and the pack picked up.
@@ -708,12 +758,27 @@ TEST_F(SampleGameToTheEnd, AClaimLeftWithNothingAfterADeathEarnsItsNextPurchase)
         mineAndSell();
         if (HasFatalFailure()) return;
     }
-    ASSERT_TRUE(shopAt("brannoc", {"pickaxe_pre"}));
-    EXPECT_EQ(quest(), questNamed("q_buy_drill"));
-    report("sharpened again");
-    std::printf("A claim left with nothing after a death earned its next purchase: %s\n",
-                statistics->summary().c_str());
-    EXPECT_EQ(statistics->deaths(), 1) << "only the fall the scenario asks for";
+    buyTheSharpenedPick("A claim that fetched its pack after a death");
+}
+
+// The pack is never fetched: the haul by the arrival, there again on every way down the hatch,
+// is all the miner takes, walking from the arrival to the way up; no digging, no lift.
+TEST_F(ClaimLeftWithNothing, AClaimThatLostItsPackEarnsItsNextPurchaseFromTheHaulByTheArrival) {
+    dieWithThePackInTheShaft();
+    if (HasFatalFailure()) return;
+
+    stage = "earning the sharpened pick from the haul";
+    for (int trip = 0; !affordableAtTheForge("pickaxe_pre"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForThePick) << failed("no way back to the next purchase").message();
+        ASSERT_TRUE(miner->walkOutThrough("mine1")) << failed("no way down the hatch").message();
+        ASSERT_TRUE(miner->settle());
+        ASSERT_EQ(oresLyingInTheHaul(), OresInTheHaul) << failed("the haul is not there again").message();
+        ASSERT_TRUE(goToTheExitTo("shalebury")) << failed("no way up past the haul").message();
+        ASSERT_EQ(world().progress.inventory.totalValue(), HaulValue) << failed("the haul was not taken").message();
+        ASSERT_TRUE(sell());
+        report("the haul sold");
+    }
+    buyTheSharpenedPick("A claim that lost its pack after a death");
 }
 
 } // namespace

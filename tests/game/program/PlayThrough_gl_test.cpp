@@ -235,7 +235,9 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     pressKeys({"Down", "Down"});
     keepChange(game, "shop-browse-ladders");
     pressKeys({"Return"});
-    keepChange(game, "shop-bought");
+    // A purchase changes only the cash and the ladders' count on screen (the tool bar holds
+    // Crake's ladders already): a few dozen pixels.
+    keep(game, "shop-bought", 0.00005);
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
 
     // The options of the pause menu (its first button, a step down from "continue"): the

@@ -91,7 +91,13 @@ bool ScriptedMiner::walkUntilActivatable(std::int32_t targetId) {
     std::string held;
     int jumpSteps = 0;  // left of the held jump
     float lastX = player().getPosition().x;
-    for (int step = 0; step < 30 * StepsPerSecond && player().activationTargetId != targetId; ++step) {
+    // A talk the way starts (a townsperson calling the player over) stops the walk: the world
+    // waits while it is open.
+    const std::size_t talks = m_harness.recordings().callsStartingWith("UserInterface.startConversation").size();
+    const auto talkStarted = [&] {
+        return m_harness.recordings().callsStartingWith("UserInterface.startConversation").size() > talks;
+    };
+    for (int step = 0; step < 30 * StepsPerSecond && player().activationTargetId != targetId && !talkStarted(); ++step) {
         const Entity* target = m_harness.world().findEntity(targetId);
         if (!target) break;
         // Townsfolk stroll: the way turns with them.

@@ -53,7 +53,8 @@ public:
 
     // Walks to the entity (jumping up the steps it runs into) until the player may
     // activate it, and activates it. Townsfolk stroll, so that may take more than one
-    // approach. False when the entity is gone or never in reach.
+    // approach. False when the entity is gone or never in reach, or when a talk started on
+    // the way (a townsperson calling the player over), which the caller reads through.
     bool activate(std::int32_t targetId);
     // Activates the exit leading to the level and waits until the level is entered.
     bool walkOutThrough(const std::string& level);
@@ -130,7 +131,8 @@ private:
     bool climb(std::int32_t dx);
     bool leap(std::int32_t dx);
     bool centre();
-    // Walks toward the entity until the player may activate it; false when it never may.
+    // Walks toward the entity until the player may activate it; false when it never may, or
+    // when a talk started on the way.
     bool walkUntilActivatable(std::int32_t targetId);
 
     GameHarness& m_harness;
