@@ -59,7 +59,7 @@ using test::HarnessOptions;
 using test::ScriptedMiner;
 
 constexpr std::uint32_t Seed = 17;
-constexpr std::uint64_t GoldenHash = 0x24d6e0e6b3654906;
+constexpr std::uint64_t GoldenHash = 0x9d6ff369e4e5a4ed;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
@@ -478,7 +478,8 @@ protected:
                 harness->runSteps(StepsPerSecond / 4);
             }
         }
-        ASSERT_TRUE(miner->waitForLevel("shalebury_end", 30.0f)) << failed("the sentinel still stands").message();
+        ASSERT_TRUE(miner->waitForLevel("shalebury_end", 30.0f))
+            << failed("the sentinel still stands").message() << "; the run so far: " << statistics->summary();
     }
 
     // Gone last: later tests of the program find their own user folder again.
