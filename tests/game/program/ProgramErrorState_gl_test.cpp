@@ -1,12 +1,16 @@
 // The error state in the real program: with the on-screen log on, an error line in play
-// (here a save that cannot be written) shows the error screen, which the accept key leaves
-// for the menus.
+// (here a save that cannot be written, the program's files held to a few bytes) shows the
+// error screen, which the accept key leaves for the menus.
 
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,22 +36,35 @@ protected:
 };
 
 TEST_F(ErrorStateProgramTest, AnErrorInPlayShowsTheErrorScreenWhichAcceptLeavesForTheMenus) {
-    // A folder where each save slot's file would go: no save can replace it.
-    for (int slot = 0; slot < 4; ++slot) user.write("savegame_" + std::to_string(slot) + ".dat/keep", "");
     user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-    GameProcess game(fs::current_path(), environment(),
-                     {"-set", "Screen.VSync", "0", "-set", "Debug.SetLevel", "mine1", "-debug", "system", "showLog"},
-                     errors(), log());
+    // The program ignores SIGXFSZ as its parent does while it starts, so a write beyond its
+    // file size limit fails instead of ending it.
+    std::optional<GameProcess> started;
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        started.emplace(fs::current_path(), environment(),
+                        std::vector<std::string>{"-set", "Screen.VSync", "0", "-set", "Debug.SetLevel", "mine1",
+                                                 "-debug", "system", "showLog"},
+                        errors(), log());
+        std::signal(SIGXFSZ, previous);
+    }
+    GameProcess& game = *started;
     ASSERT_TRUE(waitUntilShown(game, log())) << readText(log()) << readText(errors());
     ASSERT_TRUE(playFromTheMenus(game, log())) << readText(errors());
 
-    // Leaving the mine saves: the failed save is an error line on the main thread.
-    const auto saveFailed = [&] { return contains(readText(log()), "could not be saved"); };
-    for (int attempt = 0; attempt < 30 && game.running() && !saveFailed(); ++attempt) {
+    // No file of the program may grow past a few bytes for a while: leaving the mine saves,
+    // the save cannot be written, and the failed save is an error line on the main thread.
+    // (A folder in the save's place no longer does: it is moved aside and the save lands.)
+    // Neither the log nor a capture can be written meanwhile, so the limit is lifted before
+    // the error screen is looked for.
+    const rlimit tiny{16, RLIM_INFINITY};
+    ASSERT_EQ(::prlimit(game.pid(), RLIMIT_FSIZE, &tiny, nullptr), 0) << std::strerror(errno);
+    for (int press = 0; press < 4 && game.running(); ++press) {
         pressKey("F9");
-        game.waitUntil(saveFailed, 3s);
+        std::this_thread::sleep_for(3s);
     }
-    ASSERT_TRUE(saveFailed()) << readText(log()) << readText(errors());
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(::prlimit(game.pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0) << std::strerror(errno);
     // The error screen: the line in the error colour over black.
     const auto errorShown = [&] { return pixelsOf(game, 255, 96, 96) > 50; };
     ASSERT_TRUE(eventually(errorShown, 30s)) << readText(log()) << readText(errors());
