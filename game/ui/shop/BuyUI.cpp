@@ -241,12 +241,12 @@ void BuyUI::refuse(const char* linePrefix) {
 void BuyUI::tryBuy() {
     CommonBuyUIEntry* entry = selectedEntry();
     if (!entry) return;
-    switch (ShopCounter::tryBuy(entry->item())) {
-    case ShopCounter::Answer::Full: refuse("buy_failed_full_"); break;
-    case ShopCounter::Answer::Locked: refuse("buy_failed_locked_"); break;
-    case ShopCounter::Answer::TooExpensive: refuse("buy_failed_too_expensive_"); break;
-    case ShopCounter::Answer::BuyNow: buySelected(); break;
-    case ShopCounter::Answer::Ask: ask(*entry); break;
+    switch (ShopSales::tryBuy(entry->item())) {
+    case ShopSales::Answer::Full: refuse("buy_failed_full_"); break;
+    case ShopSales::Answer::Locked: refuse("buy_failed_locked_"); break;
+    case ShopSales::Answer::TooExpensive: refuse("buy_failed_too_expensive_"); break;
+    case ShopSales::Answer::BuyNow: buySelected(); break;
+    case ShopSales::Answer::Ask: ask(*entry); break;
     }
 }
 

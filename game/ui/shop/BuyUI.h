@@ -9,7 +9,7 @@
 //
 // One row is selected at all times while there are rows; a shop left without rows selects
 // nothing, accepts nothing and still closes. The rows' purchases go through the shop's
-// counter (ShopCounter.h), which asks the game to save when the screen's outro has ended
+// counter (ShopSales.h), which asks the game to save when the screen's outro has ended
 // after a purchase, before the screen reports itself closed.
 
 #include <memory>
@@ -19,7 +19,7 @@
 #include "Framework/core/events/EventList.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/AbstractMenu.h"
-#include "game/simulation/rules/ShopCounter.h"
+#include "game/simulation/rules/ShopSales.h"
 #include "game/ui/shop/ValueCounterLabel.h"
 #include "game/ui/widgets/AcceptGuard.h"
 #include "game/ui/widgets/OwnedQuestion.h"
@@ -55,7 +55,7 @@ public:
     void close() override;
 
     // Refuses with the shopkeeper's line (maxed, locked, too expensive, in that order), buys
-    // a consumable at once, or asks before buying anything else (ShopCounter::tryBuy).
+    // a consumable at once, or asks before buying anything else (ShopSales::tryBuy).
     void tryBuy();
     // Buys the selected row at the counter and refreshes every row.
     void buySelected();
@@ -94,7 +94,7 @@ private:
     void updateGlow(float step);
 
     World* m_world;
-    ShopCounter m_counter;
+    ShopSales m_counter;
     ISpriteManager* m_spriteManager;
     std::string m_shopkeeper;
     std::vector<EventConnection> m_connections;

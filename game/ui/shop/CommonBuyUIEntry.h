@@ -1,7 +1,7 @@
 #pragma once
 // One row of the shop list, an inlined menu over the layout "menu_item_bar": icon, title,
 // price columns (with their currency frames), owned amount, and the backgrounds that show
-// it selected, refused, maxed or locked. The row's item (ShopCounter.h) says what it sells
+// it selected, refused, maxed or locked. The row's item (ShopSales.h) says what it sells
 // and what it costs; derived entries say how it reads. Every layout item may be missing:
 // its feature is off.
 
@@ -9,7 +9,7 @@
 
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/AbstractInlinedMenu.h"
-#include "game/simulation/rules/ShopCounter.h"
+#include "game/simulation/rules/ShopSales.h"
 
 #include <memory>
 

@@ -207,7 +207,7 @@ protected:
         if (!harness->runUntil([&] { return acting().shop() != nullptr; }, 1.0f)) return failed(keeper + "'s shop did not open");
         for (const std::string& item : wanted) {
             const auto answer = screens->buy(item);
-            if (answer != ShopCounter::Answer::Ask && answer != ShopCounter::Answer::BuyNow)
+            if (answer != ShopSales::Answer::Ask && answer != ShopSales::Answer::BuyNow)
                 return failed(keeper + " did not sell " + item);
             if (item != "hp") purchases.push_back(item);
         }

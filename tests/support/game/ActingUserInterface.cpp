@@ -142,9 +142,9 @@ bool ActingUserInterface::shopInput(InputState& input) {
     } else if (input.wasPressed(Accept)) {
         if (rows == 0) return true;
         ShopItem& item = *shop.counter.items()[std::size_t(shop.selected)];
-        shop.answer = ShopCounter::tryBuy(item);
-        if (*shop.answer == ShopCounter::Answer::BuyNow) buy(shop.counter, item);
-        if (*shop.answer == ShopCounter::Answer::Ask) {
+        shop.answer = ShopSales::tryBuy(item);
+        if (*shop.answer == ShopSales::Answer::BuyNow) buy(shop.counter, item);
+        if (*shop.answer == ShopSales::Answer::Ask) {
             shop.question = true;
             shop.yesFocused = true;
         }
@@ -166,7 +166,7 @@ bool ActingUserInterface::gameOverInput(InputState& input) {
     return true;
 }
 
-void ActingUserInterface::buy(ShopCounter& counter, ShopItem& item) {
+void ActingUserInterface::buy(ShopSales& counter, ShopItem& item) {
     const std::int32_t before = m_world.progress.cash;
     counter.buy(item);
     m_cashSpent += std::max(before - m_world.progress.cash, 0);

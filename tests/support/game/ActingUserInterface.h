@@ -11,7 +11,7 @@
 //   presses of skip within 3 s end it. Pages are not split: that takes the font's wrapping,
 //   so a long line is one page here. A talk ends after its box's 0.2 s leave, one that ends
 //   in a shop at once; the shop opens and the game hears of the end at the next update;
-// - the shop sells through the counter the shop screen uses (ShopCounter): up and down
+// - the shop sells through the counter the shop screen uses (ShopSales): up and down
 //   select a row, accept asks the counter (full, locked, too expensive: refused; a
 //   consumable: bought at once; else the question, on "Yes", moved by left and right,
 //   answered by accept, "No" by cancel); cancel leaves the shop, whose counter then asks
@@ -30,7 +30,7 @@
 
 #include "tests/support/game/RecordingPorts.h"
 
-#include "game/simulation/rules/ShopCounter.h"
+#include "game/simulation/rules/ShopSales.h"
 
 #include "Framework/core/math/Randomizer.h"
 
@@ -70,11 +70,11 @@ public:
     // What a player sees of the open screens.
     bool lineRevealed() const;
     std::int32_t currentLine() const;
-    const ShopCounter* shop() const { return m_shop ? &m_shop->counter : nullptr; }
+    const ShopSales* shop() const { return m_shop ? &m_shop->counter : nullptr; }
     std::int32_t selectedRow() const { return m_shop ? m_shop->selected : -1; }
     bool questionOpen() const { return m_shop && m_shop->question; }
     // The counter's answer to the last accept on a row.
-    std::optional<ShopCounter::Answer> lastAnswer() const { return m_shop ? m_shop->answer : std::nullopt; }
+    std::optional<ShopSales::Answer> lastAnswer() const { return m_shop ? m_shop->answer : std::nullopt; }
     // From the death until the next level is in.
     bool gameOverShown() const { return m_gameOver != nullptr; }
     bool gameOverBoxShown() const { return m_gameOver && m_gameOver->boxShown; }
@@ -86,12 +86,12 @@ private:
     struct Talk;
     struct Shop {
         Shop(const ShopDefinition& shop, World& world) : counter(shop, world) {}
-        ShopCounter counter;
+        ShopSales counter;
         std::int32_t selected = 0;
         bool question = false;
         bool yesFocused = true;
         bool leaving = false;
-        std::optional<ShopCounter::Answer> answer;
+        std::optional<ShopSales::Answer> answer;
     };
     struct GameOver {
         float shownTime = 0.0f;
@@ -112,7 +112,7 @@ private:
     void moveOn();
     void closeTalk();
     void finishConversation();
-    void buy(ShopCounter& counter, ShopItem& item);
+    void buy(ShopSales& counter, ShopItem& item);
     void holdPlayer(bool held);
 
     World& m_world;

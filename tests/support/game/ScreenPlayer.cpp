@@ -19,8 +19,8 @@ bool ScreenPlayer::readThrough(float seconds) {
     return !screens().conversationOpen();
 }
 
-std::optional<ShopCounter::Answer> ScreenPlayer::buy(const std::string& item) {
-    const ShopCounter* counter = screens().shop();
+std::optional<ShopSales::Answer> ScreenPlayer::buy(const std::string& item) {
+    const ShopSales* counter = screens().shop();
     if (!counter || screens().questionOpen()) return std::nullopt;
     std::int32_t row = -1;
     for (std::size_t index = 0; index < counter->items().size(); ++index)
@@ -31,7 +31,7 @@ std::optional<ShopCounter::Answer> ScreenPlayer::buy(const std::string& item) {
         tap(screens().selectedRow() < row ? "menu_down" : "menu_up");
     if (screens().selectedRow() != row) return std::nullopt;
     tap("menu_accept");
-    const std::optional<ShopCounter::Answer> answer = screens().lastAnswer();
+    const std::optional<ShopSales::Answer> answer = screens().lastAnswer();
     if (screens().questionOpen()) tap("menu_accept");
     return answer;
 }

@@ -5,7 +5,7 @@
 //
 //     ScreenPlayer screens(harness);
 //     ASSERT_TRUE(screens.readThrough());
-//     EXPECT_EQ(screens.buy("pickaxe_pre"), ShopCounter::Answer::Ask);
+//     EXPECT_EQ(screens.buy("pickaxe_pre"), ShopSales::Answer::Ask);
 //     ASSERT_TRUE(screens.leaveShop());
 
 #include "tests/support/game/ActingUserInterface.h"
@@ -31,7 +31,7 @@ public:
     // At the open shop: selects the row selling the item (an upgrade's name, or "hp" for
     // the health refill), accepts, and says yes to the question. The counter's answer
     // (BuyNow and Ask bought it); none when no row sells the item.
-    std::optional<ShopCounter::Answer> buy(const std::string& item);
+    std::optional<ShopSales::Answer> buy(const std::string& item);
     // Leaves the open shop; false when it is still open a second later.
     bool leaveShop();
     // Accepts every quarter second until the game-over screen closes; false when it has

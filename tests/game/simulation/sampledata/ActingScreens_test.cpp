@@ -119,7 +119,7 @@ TEST_F(ActingScreensTest, TheShopSellsThroughItsCounterInTheScreensOrderAndSaves
     events.clear();
 
     // Too expensive: refused, nothing paid.
-    EXPECT_EQ(player->buy("pickaxe_pre"), ShopCounter::Answer::TooExpensive);
+    EXPECT_EQ(player->buy("pickaxe_pre"), ShopSales::Answer::TooExpensive);
     EXPECT_EQ(world().progress.cash, 30);
     // The question starts on "Yes"; "No" buys nothing.
     world().progress.cash = 100;
@@ -132,10 +132,10 @@ TEST_F(ActingScreensTest, TheShopSellsThroughItsCounterInTheScreensOrderAndSaves
     EXPECT_FALSE(screens().questionOpen());
     EXPECT_EQ(world().progress.cash, 100);
     // "Yes" buys; a second purchase of the one tier is refused as full.
-    EXPECT_EQ(player->buy("pickaxe_pre"), ShopCounter::Answer::Ask);
+    EXPECT_EQ(player->buy("pickaxe_pre"), ShopSales::Answer::Ask);
     EXPECT_EQ(world().progress.cash, 60);
     EXPECT_EQ(itemCount("pickaxe_pre", world().progress.items), 1);
-    EXPECT_EQ(player->buy("pickaxe_pre"), ShopCounter::Answer::Full);
+    EXPECT_EQ(player->buy("pickaxe_pre"), ShopSales::Answer::Full);
     EXPECT_EQ(world().progress.cash, 60);
     EXPECT_EQ(screens().cashSpent(), 40);
     EXPECT_EQ(events, std::vector<std::string>{"gained pickaxe_pre"});
@@ -152,7 +152,7 @@ TEST_F(ActingScreensTest, AConsumableIsBoughtAtOnceAndALeftShopWithoutAPurchaseS
     world().progress.cash = 3;
     openShopOf("wenna_chat");
     events.clear();
-    EXPECT_EQ(player->buy("hp"), ShopCounter::Answer::BuyNow);
+    EXPECT_EQ(player->buy("hp"), ShopSales::Answer::BuyNow);
     EXPECT_FALSE(screens().questionOpen());
     EXPECT_EQ(world().progress.cash, 0);
     EXPECT_GT(miner.hitPoints, 1.0f);

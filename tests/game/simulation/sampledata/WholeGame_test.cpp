@@ -16,7 +16,7 @@
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ResourceObject.h"
-#include "game/simulation/rules/ShopCounter.h"
+#include "game/simulation/rules/ShopSales.h"
 #include "game/world/progress/ItemCountMap.h"
 
 #include "Framework/core/debug/DebugFlags.h"
@@ -190,9 +190,9 @@ protected:
     // Buys the upgrade at the shop's counter as its screen buys it (the question answered
     // yes), and leaves the shop.
     bool buyAt(const std::string& shop, const std::string& upgrade) {
-        ShopCounter counter(*findShopDefinition(shop), world());
+        ShopSales counter(*findShopDefinition(shop), world());
         for (const std::shared_ptr<ShopItem>& item : counter.items()) {
-            if (item->getItemName() != upgrade || ShopCounter::tryBuy(*item) != ShopCounter::Answer::Ask) continue;
+            if (item->getItemName() != upgrade || ShopSales::tryBuy(*item) != ShopSales::Answer::Ask) continue;
             counter.buy(*item);
             counter.leave();
             return true;

@@ -395,12 +395,12 @@ TEST_F(BuyUITest, BuyingATierChangesTheWorldAsTheWindowlessCounterDoes) {
     std::vector<std::string> shopEvents = events;
     events.clear();
     listen(other);
-    ShopCounter counter(*findShopDefinition("test_one"), other);
+    ShopSales counter(*findShopDefinition("test_one"), other);
     ASSERT_EQ(counter.items().size(), 2u);
     ShopItem& row = *counter.items().front();
-    ASSERT_EQ(ShopCounter::tryBuy(row), ShopCounter::Answer::Ask);
+    ASSERT_EQ(ShopSales::tryBuy(row), ShopSales::Answer::Ask);
     counter.buy(row);
-    EXPECT_EQ(ShopCounter::tryBuy(row), ShopCounter::Answer::Full);
+    EXPECT_EQ(ShopSales::tryBuy(row), ShopSales::Answer::Full);
     counter.leave();
     EXPECT_EQ(world.progress.cash, other.progress.cash);
     EXPECT_EQ(world.progress.orbs, other.progress.orbs);

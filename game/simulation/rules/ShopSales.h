@@ -4,9 +4,9 @@
 // press on a row gets, and what a purchase does to the game. The shop screen shows the rows
 // and asks the counter; the stand-in of the screens in the scenarios buys at the same one.
 //
-//     ShopCounter counter(*findShopDefinition("brannoc_forge"), world);
+//     ShopSales counter(*findShopDefinition("brannoc_forge"), world);
 //     ShopItem& row = *counter.items().front();
-//     if (counter.tryBuy(row) == ShopCounter::Answer::BuyNow) counter.buy(row);
+//     if (counter.tryBuy(row) == ShopSales::Answer::BuyNow) counter.buy(row);
 //     counter.leave();
 
 #include "game/definitions/ShopDefinition.h"
@@ -87,14 +87,14 @@ private:
     std::size_t m_current = 0;
 };
 
-class ShopCounter {
+class ShopSales {
 public:
     // What a press on a row gets, in the order the counter asks: a full row, a locked one and
     // one the player cannot pay are refused with the shopkeeper's line, a consumable is
     // bought at once, anything else is asked about first.
     enum class Answer { Full, Locked, TooExpensive, BuyNow, Ask };
 
-    ShopCounter(const ShopDefinition& shop, World& world);
+    ShopSales(const ShopDefinition& shop, World& world);
 
     const std::string& shopkeeper() const { return m_shopkeeper; }
     const std::vector<std::shared_ptr<ShopItem>>& items() const { return m_items; }

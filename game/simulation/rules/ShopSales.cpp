@@ -1,4 +1,4 @@
-#include "game/simulation/rules/ShopCounter.h"
+#include "game/simulation/rules/ShopSales.h"
 
 #include "game/simulation/rules/ShopStock.h"
 #include "game/world/World.h"
@@ -60,20 +60,20 @@ void UpgradeGroupItem::buy() {
     progress.items.counts[upgrade().name] = owned() + 1;
 }
 
-ShopCounter::ShopCounter(const ShopDefinition& shop, World& world) : m_world(world), m_shopkeeper(shop.character) {
+ShopSales::ShopSales(const ShopDefinition& shop, World& world) : m_world(world), m_shopkeeper(shop.character) {
     if (shop.restockHealth) m_items.push_back(std::make_shared<HealthRefillItem>(world));
     for (UpgradeGroup& group : shopStock(shop, world.progress))
         m_items.push_back(std::make_shared<UpgradeGroupItem>(std::move(group), world));
 }
 
-ShopCounter::Answer ShopCounter::tryBuy(const ShopItem& item) {
+ShopSales::Answer ShopSales::tryBuy(const ShopItem& item) {
     if (item.isMaxed()) return Answer::Full;
     if (item.isLocked()) return Answer::Locked;
     if (!item.canAfford()) return Answer::TooExpensive;
     return item.isConsumable() ? Answer::BuyNow : Answer::Ask;
 }
 
-void ShopCounter::buy(ShopItem& item) {
+void ShopSales::buy(ShopItem& item) {
     m_boughtSomething = true;
     item.buy();
     // The game re-applies upgrades by item name, never by the shown title.
@@ -86,7 +86,7 @@ void ShopCounter::buy(ShopItem& item) {
     if (hasAchievementCounter(counter)) updateAchievementCounter(1, false, counter);
 }
 
-void ShopCounter::selectToolOf(const ShopItem& item) {
+void ShopSales::selectToolOf(const ShopItem& item) {
     ActorObject* player = m_world.player();
     if (!player) return;
     const std::vector<ActorDefinition::Tool>& tools = player->definition().tools;
@@ -99,7 +99,7 @@ void ShopCounter::selectToolOf(const ShopItem& item) {
     }
 }
 
-void ShopCounter::leave() {
+void ShopSales::leave() {
     if (m_boughtSomething) m_world.saveRequested.fire();
 }
 
