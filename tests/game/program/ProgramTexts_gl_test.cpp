@@ -124,10 +124,11 @@ TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
         ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
         ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Started state Intro")) << failureText();
         // Any key but the skip shows the prompt for three seconds, fully in the middle of
-        // them; the wider cap of two frames then is the one shown fully. A press while the
-        // film still loads may have shown it too early, hence a few rounds.
+        // them; a frame may still catch it fading in or out, or a press while the film still
+        // loads may show it too early, so the widest cap of a few rounds is the one shown
+        // fully.
         std::optional<CapturedImage> widest;
-        for (int round = 0; round < 8 && capWidths[language] < 0.01; ++round) {
+        for (int round = 0; round < 4; ++round) {
             std::this_thread::sleep_for(2s);
             pressKey("Right");
             std::this_thread::sleep_for(1s);
