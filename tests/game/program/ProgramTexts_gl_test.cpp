@@ -125,10 +125,12 @@ TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
         ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Started state Intro")) << failureText();
         // Any key but the skip shows the prompt for three seconds, fully in the middle of
         // them; a frame may still catch it fading in or out, or a press while the film still
-        // loads may show it too early, so the widest cap of a few rounds is the one shown
-        // fully.
+        // loads (slow on a busy machine) may show none, so the widest cap of the rounds that
+        // see one is the one shown fully.
         std::optional<CapturedImage> widest;
-        for (int round = 0; round < 4; ++round) {
+        int roundsShowingACap = 0;
+        for (int round = 0; round < 16 && roundsShowingACap < 3; ++round) {
+            roundsShowingACap += capWidths[language] > 0.01 ? 1 : 0;
             std::this_thread::sleep_for(2s);
             pressKey("Right");
             std::this_thread::sleep_for(1s);
