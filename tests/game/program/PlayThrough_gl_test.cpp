@@ -54,6 +54,9 @@ double changedShare(const CapturedImage& a, const CapturedImage& b) {
     return pixels == 0 ? 0.0 : double(changed) / double(pixels);
 }
 
+// Long enough for a ride by a lift or the teleporter to show in the log.
+constexpr std::chrono::seconds RideTime = 5s;
+
 class PlayThroughTest : public ProgramTest {
 protected:
     fs::path errors() const { return output / "stderr.txt"; }
@@ -90,9 +93,12 @@ protected:
     // on). A talk with anyone else met on the way is left, and their shop too, and a longer
     // stroke then takes the player past them: a townsperson strolling the same way stays the
     // nearest for short strokes. After a sweep of strokes without the line the walk turns
-    // back, as the townsperson wanted may have strolled past behind the player. False when
-    // the line never comes.
-    bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line) {
+    // back, as the townsperson wanted may have strolled past behind the player. After each
+    // "activate" the line has `answer` to come: a ride's fade and the next level's building
+    // take seconds, and a press made meanwhile is taken on the pad the ride arrives at, which
+    // rides back. False when the line never comes.
+    bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line,
+                         std::chrono::seconds answer = 1s) {
         const std::size_t before = occurrences(logText(), line);
         const auto logged = [&] { return occurrences(logText(), line) > before; };
         std::string key = way;
@@ -102,7 +108,7 @@ protected:
             const std::size_t talks = occurrences(logText(), "Started conversation ");
             holdKey(key, stroke);
             pressKey("e");
-            game.waitUntil(logged, 1s);
+            game.waitUntil(logged, answer);
             const bool metAnother = !logged() && occurrences(logText(), "Started conversation ") > talks;
             if (metAnother && !leaveTalk(game)) return false;
             stroke = metAnother ? 500ms : 120ms;
@@ -119,6 +125,39 @@ protected:
             occurrences(logText(), "Opened screen menu_items") > shops)
             return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
         return true;
+    }
+    // Walks one way to Isolde and has her buy what is carried; false when no sale comes.
+    bool sellTheHaul(GameProcess& game, const std::string& way) {
+        const std::size_t sales = occurrences(logText(), "Sold the goods carried for ");
+        return walkUntilLogged(game, way, "Started conversation isolde_trade") &&
+               pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade") &&
+               game.waitUntil([&] { return occurrences(logText(), "Sold the goods carried for ") > sales; }, 30s);
+    }
+    // The money of every sale so far, as the log tells it.
+    int moneySold() const {
+        const std::string text = logText();
+        const std::string line = "Sold the goods carried for ";
+        int sold = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            sold += std::atoi(text.c_str() + at + line.size());
+        return sold;
+    }
+    // Walks one way to Brannoc and buys the upgrade on the forge's row the keys lead to, after
+    // its question; the purchase shows in the save the shop's close writes.
+    void buyAtTheForge(GameProcess& game, const std::string& way, std::initializer_list<const char*> toRow,
+                       const std::string& upgrade) {
+        ASSERT_TRUE(walkUntilLogged(game, way, "Started conversation brannoc")) << failureText();
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items"))
+            << failureText();
+        keepScreen(game, "forge-" + upgrade);
+        pressKeys(toRow);
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
+        keepChange(game, "forge-question-" + upgrade);
+        pressKeys({"Return"});
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
+        const fs::path save = user.path() / "savegame_0.dat";
+        EXPECT_TRUE(game.waitUntil([&] { return contains(readText(save), upgrade); }, 10s))
+            << upgrade << " was not bought\n" << failureText();
     }
     // Presses the keys once each, a moment apart, for changes within a screen.
     void pressKeys(std::initializer_list<const char*> keys) const {
@@ -223,12 +262,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // Isolde stands at the far end of the square, past the hatch (walked over without
     // "activate") and the others; her talk ends in the sale of the ore carried.
     holdKey("Right", 4500ms);
-    ASSERT_TRUE(walkUntilLogged(game, "Right", "Started conversation isolde_trade")) << failureText();
-    keepScreen(game, "isolde");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade"))
-        << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Sold the goods carried for "); }, 30s))
-        << failureText();
+    ASSERT_TRUE(sellTheHaul(game, "Right")) << failureText();
     keepScreen(game, "sale");
 
     // Back west over the hatch (walked over without "activate") to Wenna: with the money of
@@ -244,6 +278,46 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // Crake's ladders already): a few dozen pixels.
     keep(game, "shop-bought", 0.00005);
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
+
+    // Down the hatch, right of Wenna, for the vein: out of the hole dug at the arrival, left
+    // over the loose ore to the wall by the way up, down to the shale, along it to the shale
+    // pillar and down the vein cell by cell into the old lift's chamber. Each dig ends at
+    // stone the blunt pick only sparks on, however long its keys are held.
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    keepScreen(game, "mine-for-the-vein");
+    holdKeys("Left space", 600ms);
+    holdKey("Left", 3000ms);
+    holdKeys("Down j", 6000ms);
+    holdKeys("Right j", 8000ms);
+    holdKeys("Down j", 20000ms);
+    keepChange(game, "lift-chamber");
+    // The lift carries the haul up to the town's teleporter at the east end of the square;
+    // Isolde buys it, and Brannoc, west past Crake, sharpens the pick: his first row.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Entered shalebury at", RideTime)) << failureText();
+    keepScreen(game, "teleporter");
+    ASSERT_TRUE(sellTheHaul(game, "Left")) << failureText();
+    buyAtTheForge(game, "Left", {}, "pickaxe_pre");
+    if (HasFatalFailure()) return;
+
+    // Back east past Crake and Isolde to the square's east wall, and from there most of the
+    // way back to the teleporter (the walk covers some 110 pixels a second), which leads down
+    // to the lift. The sharpened pick breaks the silver seam in
+    // the shale beside the lift (the dig ends at the room's wall), and from the chamber's
+    // other wall the lift is in reach again; it carries the silver up. The sale passes the
+    // first experience level, at which the forge lists the drill, a row under the pick's
+    // next tier.
+    holdKey("Right", 6000ms);
+    holdKey("Left", 700ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at", RideTime)) << failureText();
+    keepScreen(game, "lift-again");
+    holdKeys("Left j", 10000ms);
+    keepChange(game, "silver-seam");
+    holdKey("Right", 3000ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered shalebury at", RideTime)) << failureText();
+    ASSERT_TRUE(sellTheHaul(game, "Left")) << failureText();
+    EXPECT_GE(moneySold(), 100) << failureText();
+    buyAtTheForge(game, "Left", {"Down"}, "drill_1");
+    if (HasFatalFailure()) return;
 
     // The options of the pause menu (its first button, a step down from "continue"): the
     // sound volume lowered three steps.
@@ -266,9 +340,9 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     keepScreen(game, "pause-after-options");
     pressKeys({"Escape"});
 
-    // Down the hatch again, now to the right of the player, and there the pause menu's
-    // self-destruct (two steps down from "continue"), confirmed.
-    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    // Down the hatch again, west of the forge, and there the pause menu's self-destruct (two
+    // steps down from "continue"), confirmed.
+    ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at [start]")) << failureText();
     keepScreen(game, "mine-again");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     pressKeys({"Down", "Down"});

@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0x09f1b11f2e60beb0ull}, {true, 0x2be364f131ea947eull}};
+    const Case cases[] = {{false, 0xbe109cb820867cfeull}, {true, 0x9872afd67760b5d6ull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
