@@ -20,13 +20,6 @@
 namespace zor::test {
 namespace {
 
-// How often the text holds the part.
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 // The share of pixels (0..1) of the commonest colour: a blank frame is nearly all one colour.
 double commonestColourShare(const CapturedImage& frame) {
     std::map<std::uint32_t, std::size_t> counts;
@@ -59,11 +52,6 @@ constexpr std::chrono::seconds RideTime = 5s;
 
 class PlayThroughTest : public ProgramTest {
 protected:
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
-    std::string logText() const { return readText(log()); }
-    std::string failureText() const { return logText() + readText(errors()); }
-
     // Presses the key until the log holds the line `times` times; false when it never does.
     // A press is repeated only once the program has logged nothing for the patience: a press
     // it took may take long to show its screen on a busy machine (the logos' fade, a menu's
@@ -71,22 +59,22 @@ protected:
     // skip wants its second press within 3 s, hence the short patience by default.
     bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
                                std::chrono::seconds patience = 2s) {
-        const auto logged = [&] { return occurrences(logText(), line) >= times; };
-        for (int attempt = 0; attempt < 30 && game.running() && !logged(); ++attempt) {
+        const auto done = [&] { return logged(line) >= times; };
+        for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
             pressKey(key);
             std::size_t size = logText().size();
-            for (int quiet = 0; quiet < 10 && !logged(); ++quiet) {
-                game.waitUntil(logged, patience);
+            for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
+                game.waitUntil(done, patience);
                 if (logText().size() == size) break;
                 size = logText().size();
             }
         }
-        return logged();
+        return done();
     }
     // The same until the log holds one more of the line than before.
     bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
                                  std::chrono::seconds patience = 2s) {
-        return pressUntilLoggedTimes(game, key, line, occurrences(logText(), line) + 1, patience);
+        return pressUntilLoggedTimes(game, key, line, logged(line) + 1, patience);
     }
     // Walks one way ("Left" or "Right") in short strokes, trying "activate" after each,
     // until the log holds the line (as a door, an exit or the one townsperson wanted leads
@@ -99,39 +87,40 @@ protected:
     // rides back. False when the line never comes.
     bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line,
                          std::chrono::seconds answer = 1s) {
-        const std::size_t before = occurrences(logText(), line);
-        const auto logged = [&] { return occurrences(logText(), line) > before; };
+        const std::size_t before = logged(line);
+        const auto arrived = [&] { return logged(line) > before; };
         std::string key = way;
         std::chrono::milliseconds stroke = 120ms;
-        for (int attempt = 0; attempt < 80 && game.running() && !logged(); ++attempt) {
+        for (int attempt = 0; attempt < 80 && game.running() && !arrived(); ++attempt) {
             if (attempt > 0 && attempt % 20 == 0) key = key == "Right" ? "Left" : "Right";
-            const std::size_t talks = occurrences(logText(), "Started conversation ");
+            const std::size_t talks = logged("Started conversation ");
             holdKey(key, stroke);
             pressKey("e");
-            game.waitUntil(logged, answer);
-            const bool metAnother = !logged() && occurrences(logText(), "Started conversation ") > talks;
+            game.waitUntil(arrived, answer);
+            const bool metAnother = !arrived() && logged("Started conversation ") > talks;
             if (metAnother && !leaveTalk(game)) return false;
             stroke = metAnother ? 500ms : 120ms;
         }
-        return logged();
+        return arrived();
     }
     // Skips the talk shown and closes the shop it may end in; false when either stays. The
     // skip is pressed twice in one go: the second press must follow within 3 s, which
     // separate presses on a busy machine miss.
     bool leaveTalk(GameProcess& game) {
-        const std::size_t shops = occurrences(logText(), "Opened screen menu_items");
+        const std::size_t shops = logged("Opened screen menu_items");
         if (!pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation ")) return false;
-        if (game.waitUntil([&] { return occurrences(logText(), "Opened screen menu_items") > shops; }, 3s) &&
-            occurrences(logText(), "Opened screen menu_items") > shops)
+        if (game.waitUntil([&] { return logged("Opened screen menu_items") > shops; }, 3s) &&
+            logged("Opened screen menu_items") > shops)
             return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
         return true;
     }
     // Walks one way to Isolde and has her buy what is carried; false when no sale comes.
     bool sellTheHaul(GameProcess& game, const std::string& way) {
-        const std::size_t sales = occurrences(logText(), "Sold the goods carried for ");
+        const std::size_t sales = logged("Sold the goods carried for ");
+        const auto sold = [&] { return logged("Sold the goods carried for ") > sales; };
         return walkUntilLogged(game, way, "Started conversation isolde_trade") &&
                pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade") &&
-               game.waitUntil([&] { return occurrences(logText(), "Sold the goods carried for ") > sales; }, 30s);
+               game.waitUntil(sold, 30s) && sold();
     }
     // The money of every sale so far, as the log tells it.
     int moneySold() const {
@@ -156,7 +145,8 @@ protected:
         pressKeys({"Return"});
         ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
         const fs::path save = user.path() / "savegame_0.dat";
-        EXPECT_TRUE(game.waitUntil([&] { return contains(readText(save), upgrade); }, 10s))
+        const auto bought = [&] { return contains(readText(save), upgrade); };
+        EXPECT_TRUE(game.waitUntil(bought, 10s) && bought())
             << upgrade << " was not bought\n" << failureText();
     }
     // Presses the keys once each, a moment apart, for changes within a screen.
@@ -230,7 +220,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // has Crake call the newcomer back and hand over ladders, saying why, before the press
     // there leads down.
     // The walk there may already reach the hatch, whose talk then opens during the hold.
-    const auto ladderTalks = [&] { return occurrences(logText(), "Started conversation crake_ladders"); };
+    const auto ladderTalks = [&] { return logged("Started conversation crake_ladders"); };
     const std::size_t ladderTalksBefore = ladderTalks();
     holdKey("Right", 1200ms);
     if (!game.waitUntil([&] { return ladderTalks() > ladderTalksBefore; }, 2s)) {
@@ -358,7 +348,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
 
     // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return occurrences(logText(), "Opened screen main menu") >= 2; }, 60s))
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Opened screen main menu") >= 2; }, 60s))
         << failureText();
     keepScreen(game, "main-menu-again");
 

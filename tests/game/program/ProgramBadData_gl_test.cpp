@@ -46,8 +46,6 @@ protected:
         std::string bytes = readText(fs::path("BundlePC") / file);
         return bytes.substr(0, std::min(keep, bytes.size()));
     }
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
 };
 
 TEST_F(BadDataTest, AQuitSignalEndsTheWaitingErrorBoxWithTheErrorsExitCodeAndLeavesNoProcess) {

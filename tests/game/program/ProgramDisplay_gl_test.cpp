@@ -14,11 +14,7 @@
 namespace zor::test {
 namespace {
 
-class DisplayProgramTest : public ProgramTest {
-protected:
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
-};
+class DisplayProgramTest : public ProgramTest {};
 
 TEST_F(DisplayProgramTest, WithoutADisplayItSaysSo) {
     struct Case {

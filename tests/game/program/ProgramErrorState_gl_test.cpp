@@ -21,9 +21,6 @@ namespace {
 
 class ErrorStateProgramTest : public ProgramTest {
 protected:
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
-
     // Pixels of the colour in a capture of the current frame; -1 without a capture.
     int pixelsOf(GameProcess& game, int r, int g, int b) const {
         const std::optional<CapturedImage> frame = captureFrame(game);

@@ -214,6 +214,12 @@ inline std::vector<fs::path> filesIn(const fs::path& folder) {
 }
 
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+// How often the text holds the part.
+inline std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 // The processes whose environment holds the variable with the value: a game started with
 // it and every process the game started in turn.
@@ -255,6 +261,15 @@ protected:
     // The virtual X server's screen as Xvfb takes it.
     explicit ProgramTest(const std::string& screen = "1280x720x24") : display(std::string(), screen) {}
     void SetUp() override { ASSERT_FALSE(display.name().empty()) << "Xvfb did not start"; }
+
+    // Where a test's game writes its standard error and its log.
+    fs::path errors() const { return output / "stderr.txt"; }
+    fs::path log() const { return output / "log.txt"; }
+    std::string logText() const { return readText(log()); }
+    // The log and the standard error, for a failure's message.
+    std::string failureText() const { return logText() + readText(errors()); }
+    // How often the log holds the line.
+    std::size_t logged(const std::string& line) const { return occurrences(logText(), line); }
 
     // Every game of the tests gets its own display, user folder and level-editor channel,
     // so games started side by side do not meet.
@@ -331,6 +346,17 @@ protected:
     }
     // The same where the window must be there.
     void pressKey(const std::string& key) const { EXPECT_TRUE(typeKey(key)) << "no game window took " << key; }
+
+    // Presses the key until the log holds one more of the line; false when it never does.
+    bool pressUntilAnother(GameProcess& game, const std::string& key, const std::string& line) const {
+        const std::size_t before = logged(line);
+        const auto more = [&] { return logged(line) > before; };
+        for (int attempt = 0; attempt < 30 && game.running() && !more(); ++attempt) {
+            pressKey(key);
+            game.waitUntil(more, 2s);
+        }
+        return more();
+    }
 
     // Holds a key down for the time, as a player walking or running does.
     void holdKey(const std::string& key, std::chrono::milliseconds time) const { holdKeys(key, time); }

@@ -51,9 +51,6 @@ protected:
         const ByteWriter bytes = SaveFile::encode(state);
         user.write(name, std::string(reinterpret_cast<const char*>(bytes.data().get()), bytes.size()));
     }
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
-    std::string logText() const { return readText(log()); }
 
     std::unique_ptr<GameProcess> startGame(const std::vector<std::string>& arguments = {}) const {
         std::vector<std::string> all = {"-set", "Screen.VSync", "0"};

@@ -37,28 +37,8 @@ void PrintTo(const Keeper& keeper, std::ostream* out) { *out << keeper.name; }
 
 class HurriedShopTest : public ProgramTest, public ::testing::WithParamInterface<Keeper> {
 protected:
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
     fs::path save() const { return user.path() / "savegame_0.dat"; }
-    std::string logText() const { return readText(log()); }
-    std::string failureText() const { return logText() + readText(errors()); }
 
-    std::size_t logged(const std::string& line) const {
-        const std::string text = logText();
-        std::size_t count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-        return count;
-    }
-    // Presses the key until the log holds one more of the line; false when it never does.
-    bool pressUntilAnother(GameProcess& game, const std::string& key, const std::string& line) {
-        const std::size_t before = logged(line);
-        const auto more = [&] { return logged(line) > before; };
-        for (int attempt = 0; attempt < 30 && game.running() && !more(); ++attempt) {
-            pressKey(key);
-            game.waitUntil(more, 2s);
-        }
-        return more();
-    }
 
     // Return every third of a second from the talk's first line on, through the talk's end,
     // until half a second after the shop has come. The game runs at a quarter of its speed

@@ -33,8 +33,6 @@ protected:
         EXPECT_TRUE(playFromTheMenus(*game, log())) << readText(errors());
         return game;
     }
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
     // The levels entered so far, in order, as the log names them.
     std::vector<std::string> entered() const {
         std::vector<std::string> levels;

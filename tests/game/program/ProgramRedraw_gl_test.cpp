@@ -22,9 +22,6 @@ class RedrawProgramTest : public ProgramTest {
 protected:
     RedrawProgramTest() : ProgramTest("640x360x24") {}
 
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
-    std::string failureText() const { return readText(log()) + readText(errors()); }
 
     ScreenImage shownAfterAWhile() const {
         std::this_thread::sleep_for(1500ms);

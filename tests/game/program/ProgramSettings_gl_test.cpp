@@ -26,8 +26,6 @@ protected:
         game.signal(signal);
         return game.exitCode(30s);
     }
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
     std::string settingsFile() const { return readText(user / "settings.xml"); }
 };
 

@@ -26,33 +26,12 @@ constexpr int CreditsY = 180 + 82;
 
 class TalkAndClicksTest : public ProgramTest {
 protected:
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
-    std::string logText() const { return readText(log()); }
-    std::string failureText() const { return logText() + readText(errors()); }
-
-    std::size_t logged(const std::string& line) const {
-        const std::string text = logText();
-        std::size_t count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-        return count;
-    }
     // Waits until the log holds one more of the line than `before`.
     bool waitForAnother(GameProcess& game, const std::string& line, std::size_t before,
                         std::chrono::seconds timeout = 10s) {
         const auto more = [&] { return logged(line) > before; };
         return game.waitUntil(more, timeout) && more();
     }
-    // Presses the key until the log holds one more of the line; false when it never does.
-    bool pressUntilAnother(GameProcess& game, const std::string& key, const std::string& line) {
-        const std::size_t before = logged(line);
-        for (int attempt = 0; attempt < 30 && game.running() && logged(line) == before; ++attempt) {
-            pressKey(key);
-            waitForAnother(game, line, before, 2s);
-        }
-        return logged(line) > before;
-    }
-
     // Runs xdotool on the game's window with the arguments.
     void onWindow(const std::string& arguments) const {
         const std::string command = "DISPLAY=" + display.name() + " xdotool search --name '^Morrowdeep$' windowfocus " +

@@ -32,10 +32,6 @@ std::string lineOf(const std::string& language, const std::string& id) {
 
 class ProgramTextsTest : public ProgramTest {
 protected:
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
-    std::string failureText() const { return readText(log()) + readText(errors()); }
-
     // The game in a small window in the language, with the first claim played before.
     std::unique_ptr<GameProcess> startInLanguage(const std::string& language) const {
         user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"

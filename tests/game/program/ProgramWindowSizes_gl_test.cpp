@@ -268,8 +268,6 @@ protected:
         EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
     }
 
-    fs::path errors() const { return output / "stderr.txt"; }
-    fs::path log() const { return output / "log.txt"; }
 
     std::unique_ptr<GameProcess> game;
     std::optional<ScreenImage> bannerScreen;
