@@ -53,9 +53,10 @@ std::string RunStatistics::summary() const {
     const long seconds = long(gameSeconds());
     char text[256];
     std::snprintf(text, sizeof text,
-                  "%ld min %02ld s of game time, %d deaths, %d levels entered, $%lld earned, $%lld spent at the "
+                  "%ld min %02ld s of game time, %d death%s, %d levels entered, $%lld earned, $%lld spent at the "
                   "shops, at most %d crawlers alive at once",
-                  seconds / 60, seconds % 60, m_deaths, m_levelsEntered, static_cast<long long>(m_cashEarned),
+                  seconds / 60, seconds % 60, m_deaths, m_deaths == 1 ? "" : "s", m_levelsEntered,
+                  static_cast<long long>(m_cashEarned),
                   static_cast<long long>(cashSpent()), m_mostCrawlers);
     return text;
 }
