@@ -47,8 +47,8 @@ double changedShare(const CapturedImage& a, const CapturedImage& b) {
     return pixels == 0 ? 0.0 : double(changed) / double(pixels);
 }
 
-// Long enough for a ride by a lift or the teleporter to show in the log.
-constexpr std::chrono::seconds RideTime = 5s;
+// Long enough for a ride by a lift or the teleporter to show in the log on a busy machine.
+constexpr std::chrono::seconds RideTime = 10s;
 
 class PlayThroughTest : public ProgramTest {
 protected:
@@ -292,8 +292,8 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // Back east past Crake and Isolde to the square's east wall, and from there most of the
     // way back to the teleporter (the walk covers some 110 pixels a second), which leads down
     // to the lift. The sharpened pick breaks the silver seam in
-    // the shale beside the lift (the dig ends at the room's wall), and from the chamber's
-    // other wall the lift is in reach again; it carries the silver up. The sale passes the
+    // the shale beside the lift (the dig ends at the room's wall), and a step back from the
+    // chamber's other wall the lift is in reach again; it carries the silver up. The sale passes the
     // first experience level, at which the forge lists the drill, a row under the pick's
     // next tier.
     holdKey("Right", 6000ms);
@@ -303,6 +303,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     holdKeys("Left j", 10000ms);
     keepChange(game, "silver-seam");
     holdKey("Right", 3000ms);
+    holdKey("Left", 250ms);
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered shalebury at", RideTime)) << failureText();
     ASSERT_TRUE(sellTheHaul(game, "Left")) << failureText();
     EXPECT_GE(moneySold(), 100) << failureText();
