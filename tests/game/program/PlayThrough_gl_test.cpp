@@ -163,14 +163,8 @@ protected:
     // The same for a change within a screen (a selection, a line of talk): a small part of it.
     void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.002); }
     void keep(GameProcess& game, const std::string& screen, double leastChange) {
-        std::this_thread::sleep_for(1500ms);
-        const std::optional<CapturedImage> frame = captureFrame(game);
-        ASSERT_TRUE(frame) << screen << "\n" << failureText();
-        char number[16];
-        std::snprintf(number, sizeof number, "%02d", ++m_screens);
-        const fs::path folder = fs::current_path() / "screenshots";
-        fs::create_directories(folder);
-        writeFramePng(*frame, folder / (std::string(number) + "-" + screen + ".png"));
+        const std::optional<CapturedImage> frame = keepFrame(game, numbered(screen));
+        if (!frame) return;
         EXPECT_LE(commonestColourShare(*frame), 0.9) << screen << " is blank";
         if (m_previous) {
             EXPECT_GT(changedShare(*m_previous, *frame), leastChange) << screen << " looks like the screen before";
@@ -178,7 +172,6 @@ protected:
         m_previous = frame;
     }
 
-    int m_screens = 0;
     std::optional<CapturedImage> m_previous;
 };
 

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +337,26 @@ protected:
         sendCommand({"-debug", "system", "capture"});
         return frame;
     }
+    // Keeps the frame shown once `settle` has passed for the screen to open, as
+    // "screenshots/<file>.png" beside the tests, for people to look at; nothing (a failure
+    // naming the file) when no frame came.
+    std::optional<CapturedImage> keepFrame(GameProcess& game, const std::string& file,
+                                           std::chrono::milliseconds settle = 1500ms) const {
+        std::this_thread::sleep_for(settle);
+        std::optional<CapturedImage> frame = captureFrame(game);
+        EXPECT_TRUE(frame) << file << "\n" << failureText();
+        if (!frame) return frame;
+        const fs::path folder = fs::current_path() / "screenshots";
+        fs::create_directories(folder);
+        writeFramePng(*frame, folder / (file + ".png"));
+        return frame;
+    }
+    // The name after the number of the test's next kept frame: "07-shop".
+    std::string numbered(const std::string& name) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d-", ++m_kept);
+        return number + name;
+    }
 
     // Types a key into the game's window, as a player would; false when no window took it.
     bool typeKey(const std::string& key) const {
@@ -439,6 +460,7 @@ protected:
     test::TempFolder runtime;
     test::TempFolder work;
     test::TempFolder output;
+    int m_kept = 0;
 };
 
 

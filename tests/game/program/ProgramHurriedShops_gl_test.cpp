@@ -61,20 +61,9 @@ protected:
         return opened.has_value();
     }
 
-    // Keeps the frame shown now, once a moment has passed for the screen to settle.
     void keep(GameProcess& game, const std::string& screen) {
-        std::this_thread::sleep_for(1500ms);
-        const std::optional<CapturedImage> frame = captureFrame(game);
-        ASSERT_TRUE(frame) << screen << "\n" << failureText();
-        char number[16];
-        std::snprintf(number, sizeof number, "%02d", ++m_kept);
-        const fs::path folder = fs::current_path() / "screenshots";
-        fs::create_directories(folder);
-        writeFramePng(*frame, folder / ("hurried-shop-" + std::string(GetParam().name) + "-" + number + "-" +
-                                        screen + ".png"));
+        keepFrame(game, "hurried-shop-" + std::string(GetParam().name) + "-" + numbered(screen));
     }
-
-    int m_kept = 0;
 };
 
 TEST_P(HurriedShopTest, PressesMadeForTheTalkBuyNothingALaterPressStillBuys) {

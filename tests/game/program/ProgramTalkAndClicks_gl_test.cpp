@@ -48,19 +48,9 @@ protected:
         onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
 
-    // Keeps the frame shown now, once a moment has passed for the screen to settle.
     void keep(GameProcess& game, const std::string& screen) {
-        std::this_thread::sleep_for(1s);
-        const std::optional<CapturedImage> frame = captureFrame(game);
-        ASSERT_TRUE(frame) << screen << "\n" << failureText();
-        char number[16];
-        std::snprintf(number, sizeof number, "%02d", ++m_kept);
-        const fs::path folder = fs::current_path() / "screenshots";
-        fs::create_directories(folder);
-        writeFramePng(*frame, folder / ("talk-and-clicks-" + std::string(number) + "-" + screen + ".png"));
+        keepFrame(game, "talk-and-clicks-" + numbered(screen), 1s);
     }
-
-    int m_kept = 0;
 };
 
 TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {

@@ -49,15 +49,7 @@ protected:
         return game;
     }
 
-    // Keeps the frame shown now, after the screen's opening, as a picture to look at.
-    void keep(GameProcess& game, const std::string& name) const {
-        std::this_thread::sleep_for(1500ms);
-        const std::optional<CapturedImage> frame = captureFrame(game);
-        ASSERT_TRUE(frame) << name << "\n" << failureText();
-        const fs::path folder = fs::current_path() / "screenshots";
-        fs::create_directories(folder);
-        writeFramePng(*frame, folder / ("texts-" + name + ".png"));
-    }
+    void keep(GameProcess& game, const std::string& name) const { keepFrame(game, "texts-" + name); }
 };
 
 // The claims screen's erase question shows the erase line of the language, not the quit
