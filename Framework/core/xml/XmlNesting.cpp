@@ -14,18 +14,23 @@ std::size_t past(std::string_view text, std::size_t from, std::string_view marke
     return found == npos ? npos : found + marker.size();
 }
 
-// The offset of the '>' that ends the tag whose name starts at `from`, skipping quoted
-// attribute values; npos when the tag does not end.
+// The offset of the '>' that ends the tag whose name starts at `from`; npos when the tag
+// does not end. As the parsers read a tag: its name runs to white space, '/', '>' or '?',
+// and past it only an '=' followed by a quote opens a value, which runs to the same quote.
+// A quote anywhere else is an ordinary character to them, and so it is here.
 std::size_t tagEnd(std::string_view text, std::size_t from) {
-    char quote = 0;
-    for (std::size_t at = from; at < text.size(); ++at) {
+    constexpr std::string_view Space = " \t\r\n";
+    for (std::size_t at = text.find_first_of(" \t\r\n/>?", from); at < text.size(); ++at) {
         const char c = text[at];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return at;
+        if (c == '>') return at;
+        if (c != '=') continue;
+        const std::size_t value = text.find_first_not_of(Space, at + 1);
+        if (value == npos) return npos;
+        if (text[value] == '"' || text[value] == '\'') {
+            at = text.find(text[value], value + 1);
+            if (at == npos) return npos;
+        } else {
+            at = value - 1;
         }
     }
     return npos;

@@ -26,6 +26,12 @@ TEST(XmlNesting, OnlyElementsCountAndTheFirstOneTooDeepIsFound) {
         {"declaration, doctype, instruction", "<?xml version=\"1.0\"?><!DOCTYPE a><a><?pi <b><c> ?></a>", None},
         {"a quoted '>' ends no tag", "<a t=\"><b><c>\"><b/></a>", None},
         {"a quoted '/>' closes no element", "<a t='/>'><b><c/></b></a>", 13},
+        {"values quoted after white space", "<a t = '>' u=\"'\"><b><c/></b></a>", 20},
+        // Quotes that open no value, as the parsers read them: in a name, after an '=' in
+        // a name, and in place of an attribute's name.
+        {"a quote in a name", "<'x><b><c/></b></'x>", 7},
+        {"an '=' in a name", "<a=\"><b><c/></b></a>", 8},
+        {"a quote where an attribute's name stands", "<a 'x><b><c/></b></a>", 9},
         {"an element cut short", "<a><b><c", 6},
         {"a comment cut short", "<a><b><!-- <c>", None},
         {"more closing tags than open", "</a></a><a><b><c/></b></a>", 14},
