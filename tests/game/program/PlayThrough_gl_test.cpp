@@ -118,8 +118,9 @@ protected:
     bool sellTheHaul(GameProcess& game, const std::string& way) {
         const std::size_t sales = logged("Sold the goods carried for ");
         const auto sold = [&] { return logged("Sold the goods carried for ") > sales; };
-        return walkUntilLogged(game, way, "Started conversation isolde_trade") &&
-               pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade") &&
+        if (!walkUntilLogged(game, way, "Started conversation isolde_trade")) return false;
+        keepScreen(game, "isolde");
+        return pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade") &&
                game.waitUntil(sold, 30s) && sold();
     }
     // The money of every sale so far, as the log tells it.
@@ -283,12 +284,11 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     if (HasFatalFailure()) return;
 
     // Back east past Crake and Isolde to the square's east wall, and from there most of the
-    // way back to the teleporter (the walk covers some 110 pixels a second), which leads down
-    // to the lift. The sharpened pick breaks the silver seam in
-    // the shale beside the lift (the dig ends at the room's wall), and a step back from the
-    // chamber's other wall the lift is in reach again; it carries the silver up. The sale passes the
-    // first experience level, at which the forge lists the drill, a row under the pick's
-    // next tier.
+    // way back to the teleporter (the walk covers some 110 pixels a second), which leads
+    // down to the lift. The sharpened pick breaks the silver seam in the shale beside the
+    // lift (the dig ends at the room's wall), and a step back from the chamber's other wall
+    // the lift is in reach again; it carries the silver up. The sale passes the first
+    // experience level, at which the forge lists the drill, a row under the pick's next tier.
     holdKey("Right", 6000ms);
     holdKey("Left", 700ms);
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at", RideTime)) << failureText();
