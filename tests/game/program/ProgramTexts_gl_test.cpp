@@ -102,38 +102,44 @@ TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
         ASSERT_FALSE(lineOf(language, "keycap_Key.Escape").empty());
-        // A fresh user each time: a new claim starts with the intro.
-        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
-        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
-                                   "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
-        GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0"}, errors(), log());
-        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
-        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
-        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Started state Intro")) << failureText();
         // Any key but the skip shows the prompt for three seconds, fully in the middle of
         // them; a frame may still catch it fading in or out, or a press while the film still
         // loads (slow on a busy machine) may show none, so the widest cap of the rounds that
-        // see one is the one shown fully.
+        // see one is the one shown fully. Only frames taken while the intro still plays
+        // count: on a busy machine it may end before three rounds have seen the prompt, and
+        // then a fresh claim plays it again.
         std::optional<CapturedImage> widest;
         int roundsShowingACap = 0;
-        for (int round = 0; round < 16 && roundsShowingACap < 3; ++round) {
-            roundsShowingACap += capWidths[language] > 0.01 ? 1 : 0;
-            std::this_thread::sleep_for(2s);
-            pressKey("Right");
-            std::this_thread::sleep_for(1s);
-            for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
-                std::optional<CapturedImage> frame = captureFrame(game);
-                ASSERT_TRUE(frame) << failureText();
-                const double width = widestKeyCap(*frame);
-                if (widest && width <= capWidths[language]) continue;
-                capWidths[language] = width;
-                widest = std::move(frame);
+        for (int intro = 0; intro < 3 && roundsShowingACap < 3; ++intro) {
+            // A fresh user each time: a new claim starts with the intro.
+            for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
+            user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
+                                       "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
+            GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0"}, errors(), log());
+            ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+            ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
+            ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
+            ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Started state Intro")) << failureText();
+            const auto introOver = [&] { return logged("Started state Ingame") > 0; };
+            for (int round = 0; round < 16 && roundsShowingACap < 3 && !introOver(); ++round) {
+                roundsShowingACap += capWidths[language] > 0.01 ? 1 : 0;
+                std::this_thread::sleep_for(2s);
+                pressKey("Right");
+                std::this_thread::sleep_for(1s);
+                for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
+                    std::optional<CapturedImage> frame = captureFrame(game);
+                    ASSERT_TRUE(frame) << failureText();
+                    const double width = widestKeyCap(*frame);
+                    if (introOver() || (widest && width <= capWidths[language])) continue;
+                    capWidths[language] = width;
+                    widest = std::move(frame);
+                }
             }
+            game.signal(SIGTERM);
+            EXPECT_EQ(game.exitCode(30s), 0) << failureText();
         }
+        ASSERT_TRUE(widest) << "no frame of the intro was taken";
         writeFramePng(*widest, fs::current_path() / "screenshots" / ("texts-skip-prompt-" + language + ".png"));
-        game.signal(SIGTERM);
-        EXPECT_EQ(game.exitCode(30s), 0) << failureText();
     }
     EXPECT_GT(capWidths["de"], 0.01) << "a key cap shows";
     EXPECT_GT(capWidths["en"] - capWidths["de"], 0.012)
