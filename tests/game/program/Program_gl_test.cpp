@@ -83,14 +83,7 @@ TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     // Quitting fades the game out, destroys it on the worker and goes back to the menus.
     ASSERT_TRUE(quitThroughPauseMenu(game, log))
         << readText(log) << readText(errors);
-    const auto mainMenus = [&] {
-        const std::string text = readText(log);
-        std::size_t count = 0;
-        for (std::size_t at = text.find("Opened screen main menu"); at != std::string::npos;
-             at = text.find("Opened screen main menu", at + 1))
-            ++count;
-        return count;
-    };
+    const auto mainMenus = [&] { return occurrences(readText(log), "Opened screen main menu"); };
     EXPECT_TRUE(game.waitUntil([&] { return mainMenus() == 2; }, 60s)) << readText(log);
     std::this_thread::sleep_for(1s);  // past the title's fade from black
     const std::optional<CapturedImage> frame = captureFrame(game);
