@@ -117,6 +117,9 @@ void afterLaunch(GameObjectSimulator& objects, ActorObject& actor, Launch launch
         actor.wallJumpLockTime = WallJumpLock;
     }
     body.velocity.y = std::min(body.velocity.y, 0.0f);
+    // The friction of this step was chosen before the take-off, while the actor stood; it
+    // now moves up, and a wall it pushes against must not brake the jump.
+    body.wallFriction = 0.0f;
     const bool charged = actor.charge > 0.0f;
     actor.normalJump = !charged && launch != Launch::Plate;
     actor.sendAnimationInput("jump", definition.animationState);
