@@ -158,7 +158,7 @@ private:
     void connectWorld();
     void onLevelStarted();
     void fitCameraToViewport();
-    void refillLampAtSurface(float step);
+    void refillAtSurface(float step);
     void slowDownAfterGameOver(float step);
     void showStatus();
     void addToSlotTotals(float step);
