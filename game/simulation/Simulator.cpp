@@ -213,7 +213,11 @@ void Simulator::continueAfterGameOver() {
     m_audio.setMusicAttenuation(1.0f);
     m_userInterface.clearBanners();
     m_userInterface.setHudHidden(false);
-    if (m_world.level && m_world.level->isCave)
+    // A death in a cave tries the cave again; a miner who gave up there is carried out of
+    // it, as from anywhere else.
+    const ActorObject* player = m_world.player();
+    const bool gaveUp = player && player->lastDamageType == DamageType::Suicide;
+    if (m_world.level && m_world.level->isCave && !gaveUp)
         requestLevel(m_world.level->name, StartEntry, fpVector2());
     else
         setStartEntry();
