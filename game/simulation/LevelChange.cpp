@@ -53,8 +53,13 @@ void Simulator::buildLevel() {
     if (previous) {
         const ActorObject* player = m_world.player();
         const bool dead = player && !player->isAlive();
-        // A cave a player died in keeps nothing of that visit.
-        if (!(dead && previous->isCave)) {
+        // A cave a player died in keeps nothing of that visit. The vital values it was
+        // entered with come back, but never less health than a wake after a death gives: a
+        // miner who came in weak would otherwise die there again and again.
+        if (dead && previous->isCave) {
+            float& health = m_world.saveState.hitPoints;
+            if (health > 0.0f) health = std::max(health, std::min(player->definition().hitPoints, HealthAfterDeath));
+        } else {
             takeCheckpoint();
             checkpointTaken = true;
         }

@@ -30,8 +30,7 @@ constexpr const char* FirstDeathKey = "Profile.FirstDeath";
 constexpr const char* FirstDeathConversation = "death_first";
 constexpr const char* FallbackDeathConversation = "death_fallback";
 constexpr const char* DeathConversationPrefix = "death_";
-// After a death the player wakes with at most this much health and one ladder.
-constexpr float HealthAfterDeath = 2.0f;
+// After a death the player wakes with one ladder.
 constexpr const char* LadderItem = "ladder";
 constexpr float HalfPi = 1.5707964f;
 

@@ -1,5 +1,5 @@
 // The Simulator's life and step: construction with its World listeners, the step, the
-// camera fit, the surface lamp, death and the continue, saving.
+// camera fit, the surface refilling lamp and tank, death and the continue, saving.
 
 #include "game/simulation/Simulator.h"
 
@@ -37,8 +37,8 @@ constexpr PackedColor HaltedTint{0xA0000020};
 constexpr PackedColor FullSpeedTint{0x100000FF};
 // The shake record of no shake.
 constexpr std::int32_t NoShakeCurve = 10;
-// The surface fills a lamp in 4 seconds; it counts as refilling below 90 %.
-constexpr float LampRefillPerSecond = 0.25f;
+// The surface fills a lamp, and a tank, in 4 seconds; the lamp counts as refilling below 90 %.
+constexpr float SurfaceRefillPerSecond = 0.25f;
 constexpr float LampRefillingBelow = 0.9f;
 constexpr float SecondsPerMinute = 60.0f;
 
@@ -123,7 +123,7 @@ void Simulator::update(const UpdateRecord& record) {
     const float step = record.stepLength;
     fitCameraToViewport();
     m_rules->serveDebugCommands(*this);
-    refillLampAtSurface(step);
+    refillAtSurface(step);
     if (m_gameOver) slowDownAfterGameOver(step);
     m_gameObjects->update(record);
     reportFailedWrites();
@@ -151,11 +151,17 @@ void Simulator::fitCameraToViewport() {
     camera.setTopLeft(focus - size / 2.0f);
 }
 
-void Simulator::refillLampAtSurface(float step) {
+// The tank fills as the lamp does: a miner who spent the drill's water, or a death's, takes
+// the town's water with its light.
+void Simulator::refillAtSurface(float step) {
     ActorObject* player = m_world.player();
-    if (!player || !m_world.level || !m_world.level->atSurface || !player->definition().autoRefillLight) return;
-    const float capacity = player->definition().lightTime;
-    player->lightTime = std::clamp(player->lightTime + LampRefillPerSecond * capacity * step, 0.0f, capacity);
+    if (!player || !m_world.level || !m_world.level->atSurface) return;
+    const ActorDefinition& definition = player->definition();
+    const float tank = definition.waterCapacity;
+    player->water = std::clamp(player->water + SurfaceRefillPerSecond * tank * step, 0.0f, tank);
+    if (!definition.autoRefillLight) return;
+    const float capacity = definition.lightTime;
+    player->lightTime = std::clamp(player->lightTime + SurfaceRefillPerSecond * capacity * step, 0.0f, capacity);
     if (player->lightTime < LampRefillingBelow * capacity)
         player->lampRefilling = true;
     else if (player->lightTime >= capacity)
@@ -207,7 +213,11 @@ void Simulator::continueAfterGameOver() {
     m_audio.setMusicAttenuation(1.0f);
     m_userInterface.clearBanners();
     m_userInterface.setHudHidden(false);
-    if (m_world.level && m_world.level->isCave)
+    // A death in a cave tries the cave again; a miner who gave up there is carried out of
+    // it, as from anywhere else.
+    const ActorObject* player = m_world.player();
+    const bool gaveUp = player && player->lastDamageType == DamageType::Suicide;
+    if (m_world.level && m_world.level->isCave && !gaveUp)
         requestLevel(m_world.level->name, StartEntry, fpVector2());
     else
         setStartEntry();

@@ -56,6 +56,8 @@ public:
     static constexpr const char* ReturnEntry = "[return]";
     // The level a demo plays in.
     static constexpr const char* DemoLevel = "deepvault";
+    // The most health a wake after a death gives, and the least a cave tried again gives.
+    static constexpr float HealthAfterDeath = 2.0f;
 
     // The World, the interface and the audio must outlive the Simulator; the level source is
     // used while it lives.
@@ -158,7 +160,7 @@ private:
     void connectWorld();
     void onLevelStarted();
     void fitCameraToViewport();
-    void refillLampAtSurface(float step);
+    void refillAtSurface(float step);
     void slowDownAfterGameOver(float step);
     void showStatus();
     void addToSlotTotals(float step);

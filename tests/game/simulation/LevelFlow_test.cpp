@@ -281,7 +281,8 @@ TEST_F(LevelFlowTest, DyingOutsideACaveKeepsTheLevelAndWakesInTheRespawnLevelWea
     EXPECT_EQ(world().progress.cash, 40);
     EXPECT_EQ(player().hitPoints, 2.0f);
     EXPECT_EQ(player().lightTime, 120.0f);
-    EXPECT_EQ(player().water, 0.0f);
+    // Woken with an empty tank, which the town has refilled for a step since.
+    EXPECT_LT(player().water, 0.05f * player().definition().waterCapacity);
     EXPECT_EQ(itemCount("ladder", world().progress.items), 1);
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.startConversation"),
               (std::vector<std::string>{"UserInterface.startConversation death_first"}));

@@ -65,8 +65,14 @@ void ScriptedMiner::tap(const std::string& button) {
 }
 
 bool ScriptedMiner::activate(std::int32_t targetId) {
+    const std::string level = m_harness.world().level->name;
+    const Entity* wanted = m_harness.world().findEntity(targetId);
+    const bool toAnExit = wanted && wanted->type() == EntityType::Exit;
     for (int approach = 0; approach < 4; ++approach) {
-        if (!walkUntilActivatable(targetId)) return false;
+        const bool inReach = walkUntilActivatable(targetId);
+        // An exit used on contact leads on before it is in reach.
+        if (leaving(level)) return toAnExit;
+        if (!inReach) return false;
         // The game looks for what the player may activate five times a second: standing
         // still, the target it found last is the one a press reaches.
         if (!settle(2.0f)) return false;
@@ -97,7 +103,11 @@ bool ScriptedMiner::walkUntilActivatable(std::int32_t targetId) {
     const auto talkStarted = [&] {
         return m_harness.recordings().callsStartingWith("UserInterface.startConversation").size() > talks;
     };
-    for (int step = 0; step < 30 * StepsPerSecond && player().activationTargetId != targetId && !talkStarted(); ++step) {
+    // Ids are the level's own: once the level changes, the id names something else.
+    const std::string level = m_harness.world().level->name;
+    for (int step = 0; step < 30 * StepsPerSecond && player().activationTargetId != targetId && !talkStarted() &&
+                       !leaving(level);
+         ++step) {
         const Entity* target = m_harness.world().findEntity(targetId);
         if (!target) break;
         // Townsfolk stroll: the way turns with them.
@@ -383,8 +393,12 @@ bool ScriptedMiner::stepSide(std::int32_t dx) {
     m_harness.press(button);
     float lastX = player().center().x;
     int jumpSteps = 0;
+    const std::string level = m_harness.world().level->name;
     m_harness.runUntil(
         [&] {
+            // A step onto an exit used on contact: the key is let go as the level changes, or
+            // it would walk the miner on where the next level puts it.
+            if (leaving(level)) return true;
             const float x = player().center().x;
             if (jumpSteps > 0 && --jumpSteps == 0) m_harness.release("jump");
             if (jumpSteps == 0 && player().groundState != 0 && x == lastX && !solid(beside)) {
@@ -401,6 +415,10 @@ bool ScriptedMiner::stepSide(std::int32_t dx) {
     // Walking on past the cell, it steps back into it.
     if (cell().y == from.y && cell() != beside && !solid(beside)) moveTo(middle);
     return cell() != from;
+}
+
+bool ScriptedMiner::leaving(const std::string& level) {
+    return m_harness.simulator().levelChangePending() || m_harness.world().level->name != level;
 }
 
 bool ScriptedMiner::centre() { return moveTo((float(cell().x) + 0.5f) * TileSize); }
@@ -488,14 +506,16 @@ bool ScriptedMiner::rideTeleporter(std::int32_t padId, const std::string& toLeve
 
 bool ScriptedMiner::moveTo(float x) {
     float closest = std::fabs(player().center().x - x);
+    const std::string level = m_harness.world().level->name;
     // Gives up when three tries in a row bring it no closer (something stands in the way).
     for (int nudge = 0, stuck = 0; nudge < 40 && stuck < 3; ++nudge) {
+        if (leaving(level)) return false;
         const float offset = player().center().x - x;
         if (std::fabs(offset) <= 6.0f) return true;
         const std::string button = offset > 0.0f ? "move_left" : "move_right";
         m_harness.press(button);
         if (std::fabs(offset) > 30.0f)
-            m_harness.runUntil([&] { return std::fabs(player().center().x - x) < 20.0f; }, 3.0f);
+            m_harness.runUntil([&] { return leaving(level) || std::fabs(player().center().x - x) < 20.0f; }, 3.0f);
         else
             m_harness.runSteps(std::max(1, int(std::fabs(offset) / 8.0f)));
         m_harness.release(button);

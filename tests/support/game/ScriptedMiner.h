@@ -131,6 +131,8 @@ private:
     bool climb(std::int32_t dx);
     bool leap(std::int32_t dx);
     bool centre();
+    // True once a change away from the level is under way.
+    bool leaving(const std::string& level);
     // Walks toward the entity until the player may activate it; false when it never may, or
     // when a talk started on the way.
     bool walkUntilActivatable(std::int32_t targetId);

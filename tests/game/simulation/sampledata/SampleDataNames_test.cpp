@@ -10,6 +10,7 @@
 #include "game/definitions/EffectDefinition.h"
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/InventoryItemDefinition.h"
+#include "game/definitions/ProjectileDefinition.h"
 #include "game/definitions/QuestDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
 #include "game/definitions/ShopDefinition.h"
@@ -106,6 +107,29 @@ TEST_F(SampleDataNames, EveryNameTheRulesSpellOutIsRegistered) {
         }
         if (!found) missing.emplace_back(name.name);
     }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// What a definition makes when it dies, bursts or is placed: a name no definition has
+// spawns nothing and logs a warning each time the game meets it (a crawler's spores once
+// asked for an actor "mire_egg", which is a resource).
+TEST_F(SampleDataNames, EveryDefinitionADefinitionSpawnsIsRegistered) {
+    std::vector<std::string> missing;
+    const auto need = [&](bool found, const std::string& what, const std::string& name) {
+        if (!name.empty() && !found) missing.push_back(what + " '" + name + "'");
+    };
+    for (const auto& projectile : projectileRegistry().definitions())
+        need(findActorDefinitionPtr(projectile->detonationSpawn) != nullptr,
+             projectile->name + " detonates into the actor", projectile->detonationSpawn);
+    for (const auto& resource : resourceRegistry().definitions()) {
+        need(findActorDefinitionPtr(resource->spawnActor) != nullptr, resource->name + " spawns the actor",
+             resource->spawnActor);
+        need(projectileRegistry().contains(resource->spawnProjectile), resource->name + " spawns the projectile",
+             resource->spawnProjectile);
+    }
+    for (const auto& actor : actorRegistry().definitions())
+        need(projectileRegistry().contains(actor->projectileOnDeath), actor->name + " dies into the projectile",
+             actor->projectileOnDeath);
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
