@@ -192,24 +192,27 @@ TEST_F(QuestBanners, QuestsPassedBehindAShopOrATalkJoinTheBannersInOrderWhenItCl
         << "after the first quest's banner, still up";
 }
 
-// From the drill on, each quest has Crake's word for it (never an earlier quest's line again)
-// and a marker on the way: on him where he is the step, else on the hatch down to the mine,
-// none where the line has nowhere to lead.
-TEST_F(QuestBanners, FromTheDrillOnCrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
+// Each quest has Crake's word for it (from the drill on never an earlier quest's line again)
+// and a marker on the way: on him where he is the step, on the middle of the hatch for the
+// first descent, else on the hatch's way down, none where the line has nowhere to lead.
+TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
     struct Row {
         const char* quest;
         const char* crakeSays;
-        const char* marked;  // "crake", "hatch" or ""
+        const char* marked;  // "crake", "hatch", the name of a shape, or ""
     };
     const Row rows[] = {
+        {"q_first_descent", "crake_intro", "mine_entrance"},
         {"q_savings", "crake_savings", "crake"},        {"q_full_pack", "crake_savings", "hatch"},
         {"q_glimmer", "crake_glimmer", "hatch"},        {"q_report_to_crake", "crake_glimmer", "crake"},
         {"q_fortune", "crake_fortune", "hatch"},        {"q_hidden_pocket", "crake_pocket", "hatch"},
         {"q_free_roam", "crake_tube", ""},
     };
     play();
-    for (const char* item : {"pickaxe_pre", "drill_1", "ladder"}) world().progress.items.counts[item] = 1;
+    world().progress.items.counts["ladder"] = 1;
     for (const Row& row : rows) {
+        if (std::string(row.quest) == "q_savings")
+            for (const char* item : {"pickaxe_pre", "drill_1"}) world().progress.items.counts[item] = 1;
         SCOPED_TRACE(row.quest);
         harness->simulator().startQuest(questIndexByName(row.quest));
         harness->runSteps(int(1.5f / Step));
@@ -223,9 +226,14 @@ TEST_F(QuestBanners, FromTheDrillOnCrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsO
         } else {
             ASSERT_EQ(markers.size(), 1u);
             EXPECT_TRUE(markers.front()->shown);
-            const bool onCrake = std::string(row.marked) == "crake";
-            const fpVector2 hatch = world().exits().begin()->second->getPosition();
-            EXPECT_EQ(markers.front()->getPosition(), onCrake ? actorNamed("crake")->center() : hatch) << row.marked;
+            const std::string marked = row.marked;
+            fpVector2 target = world().exits().begin()->second->getPosition();
+            if (marked == "crake") target = actorNamed("crake")->center();
+            if (marked == "mine_entrance") {
+                const fpRect hatch = shapeNamed(marked).physicalObject.getBounds();
+                target = fpVector2(hatch.x + hatch.w / 2.0f, hatch.y + hatch.h / 2.0f);
+            }
+            EXPECT_EQ(markers.front()->getPosition(), target) << marked;
         }
 
         harness->simulator().talkTo("crake");
@@ -241,6 +249,14 @@ TEST_F(QuestBanners, FromTheDrillOnCrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsO
 TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     play("cinder_hollow");
     for (const char* item : {"pickaxe_pre", "drill_1", "ladder"}) world().progress.items.counts[item] = 1;
+    // In its own time its quest marks the pocket, behind dirt the pick cuts.
+    harness->simulator().startQuest(questIndexByName("q_hidden_pocket"));
+    harness->runSteps(int(1.5f / Step));
+    const fpRect pocket = shapeNamed("hidden_pocket").physicalObject.getBounds();
+    ASSERT_EQ(world().destinations().size(), 1u);
+    EXPECT_EQ(world().destinations().begin()->second->getPosition(),
+              fpVector2(pocket.x + pocket.w / 2.0f, pocket.y + pocket.h / 2.0f));
+
     harness->simulator().startQuest(questIndexByName("q_savings"));
     harness->runSteps(2);
 
