@@ -49,11 +49,13 @@ public:
     // Opens the game-over screen with the money the death cost; the list fires when the
     // player continues.
     virtual EventList<>& showGameOver(std::int32_t lostCash) = 0;
-    // A text banner kept under the key, replacing the one shown under the same key. Both
-    // texts are line ids (empty: the layout's own text); the banner shows them in the
+    // A text banner of the layout named by the key, shown after those asked for before it,
+    // each whole for its time: `seconds` or, when longer, the time its texts take to read.
+    // Both texts are line ids (empty: the layout's own text); the banner shows them in the
     // current language, and again when the language changes while it is shown.
     virtual void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemTextId,
                             float seconds) = 0;
+    // Ends the game-over title; the text banners still to be seen stay.
     virtual void clearBanners() = 0;
     virtual void showExpBanner() = 0;
     virtual void setExpBannerProgress(float experience, float levelProgress, std::int32_t levelNumber,

@@ -50,9 +50,11 @@ QuestTracker::QuestTracker(World& world, UserInterface& userInterface,
 void QuestTracker::update(float step, bool saleRunning) {
     serveDebugCommands();
     if (m_quests.empty() || saleRunning) return;
+    // The quest the play starts in is news too, even when its goal is met at once.
+    if (m_shownIndex < 0 && m_entered.empty()) m_entered.push_back(currentIndex());
     completeTalk();
     followGoal(step);
-    announceNewQuest();
+    announceNewQuests();
     updateMarker(step);
 }
 
@@ -78,8 +80,7 @@ void QuestTracker::advanceQuest() {
     const auto last = std::int32_t(m_quests.size()) - 1;
     std::int32_t index = currentIndex();
     while (index < last) {
-        m_world.progress.questIndex = ++index;
-        m_holdTime = 0.0f;
+        enterQuest(++index);
         if (!isGoalMet(*m_quests[std::size_t(index)])) break;
     }
 }
@@ -93,15 +94,16 @@ void QuestTracker::previousQuest() {
 
 void QuestTracker::setQuest(std::int32_t index) {
     if (m_quests.empty()) return;
-    m_world.progress.questIndex = index;
-    m_holdTime = 0.0f;
+    // A jump: the quests entered before it are no longer the way the line went.
+    m_entered.clear();
+    enterQuest(index);
     if (isGoalMet(currentQuest())) advanceQuest();
 }
 
 void QuestTracker::finishQuests() {
     if (m_quests.empty()) return;
-    m_world.progress.questIndex = std::int32_t(m_quests.size()) - 1;
-    m_holdTime = 0.0f;
+    m_entered.clear();
+    enterQuest(std::int32_t(m_quests.size()) - 1);
 }
 
 bool QuestTracker::isGoalMet(const QuestDefinition& quest) const {
@@ -129,6 +131,12 @@ bool QuestTracker::prerequisiteHolds() {
            isGoalMet(*m_quests[std::size_t(index) - 1]);
 }
 
+void QuestTracker::enterQuest(std::int32_t index) {
+    m_world.progress.questIndex = index;
+    m_holdTime = 0.0f;
+    m_entered.push_back(currentIndex());
+}
+
 void QuestTracker::serveDebugCommands() {
     if (m_nextRequested.exchange(false)) advanceQuest();
     if (m_previousRequested.exchange(false)) previousQuest();
@@ -153,14 +161,27 @@ void QuestTracker::followGoal(float step) {
     }
 }
 
-void QuestTracker::announceNewQuest() {
+void QuestTracker::announceNewQuests() {
+    // Over a talk or a shop the banners would wait unseen, and the cue would come without them.
+    if (m_userInterface.conversationOpen() || m_userInterface.shopOpen()) return;
     const std::int32_t index = currentIndex();
-    if (index == m_shownIndex) return;
-    const QuestDefinition& quest = *m_quests[std::size_t(index)];
-    if (!quest.descriptionStringId.empty()) {
-        requestSound("show_banner");
-        m_userInterface.showBanner("banner_quest", quest.descriptionStringId, "", BannerSeconds);
+    if (m_entered.empty() && index == m_shownIndex) return;
+    // Moved another way (a save read, a start): where the line stands now is the news.
+    if (m_entered.empty() || m_entered.back() != index) m_entered.assign(1, index);
+    bool shown = false;
+    std::int32_t previous = m_shownIndex;
+    for (const std::int32_t entered : m_entered) {
+        if (entered == previous) continue;
+        previous = entered;
+        const QuestDefinition& quest = *m_quests[std::size_t(entered)];
+        if (quest.descriptionStringId.empty()) continue;
+        m_userInterface.showBanner("banner_quest", quest.descriptionStringId, entered == index ? "" : DoneLine,
+                                   BannerSeconds);
+        shown = true;
     }
+    m_entered.clear();
+    if (shown) requestSound("show_banner");
+    if (index == m_shownIndex) return;
     m_newDestinationDelay = NewDestinationDelay;
     m_shownIndex = index;
     // The old marker is no longer refreshed and goes by itself.
@@ -199,8 +220,14 @@ std::optional<fpVector2> QuestTracker::targetInMarkerLevel(const QuestDefinition
         }
         return std::nullopt;
     case QuestMarkerKind::Shape:
-        for (const auto& [id, shape] : m_world.shapeObjects())
-            if (shape->name == quest.markerTarget) return shape->getPosition();
+        for (const auto& [id, shape] : m_world.shapeObjects()) {
+            if (shape->name != quest.markerTarget) continue;
+            // A rectangle lies where its body does (its own position is the level's origin);
+            // a point is its position.
+            if (shape->physicalObject.bodies().empty()) return shape->getPosition();
+            const fpRect bounds = shape->physicalObject.getBounds();
+            return fpVector2(bounds.x + bounds.w / 2.0f, bounds.y + bounds.h / 2.0f);
+        }
         return std::nullopt;
     default: return std::nullopt;
     }

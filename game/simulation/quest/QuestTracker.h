@@ -2,9 +2,14 @@
 // The story as one ordered list of quests. The current quest's index lives in the World's
 // player progress (so it is saved and outlives the tracker); the tracker advances it when
 // the goal has been met long enough, steps back when a required earlier goal is lost,
-// shows each new quest's banner once, picks the conversation an NPC offers and keeps a
-// Destination marker on the quest's target: the NPC or shape in the target level, or
-// elsewhere the exit that leads there by the fewest levels.
+// announces each new quest once, picks the conversation an NPC offers and keeps a
+// Destination marker on the quest's target: the NPC or the middle of the shape in the target
+// level, or elsewhere the exit that leads there by the fewest levels.
+//
+// Every quest the line enters gets its banner, in order, also those passed at once because
+// their goal was met already (they show as done); a jump (setQuest, a step back) starts the
+// list afresh. While a talk or a shop is open the news waits, banners and cue, for it to
+// close, so that it is seen.
 //
 // An index outside the list (scripts, a demo start, a save of another story) is clamped
 // to it; with no quests nothing changes. After its first step an update allocates nothing
@@ -60,16 +65,21 @@ public:
     // Scripted, TalkTo and unknown goals are never met here: scripts and talks end them.
     bool isGoalMet(const QuestDefinition& quest) const;
 
+    // The item line of the banner of a quest the line has already moved past.
+    static constexpr const char* DoneLine = "quest_done";
+
 private:
     // Only with quests.
     std::int32_t currentIndex();
     const QuestDefinition& currentQuest() { return *m_quests[std::size_t(currentIndex())]; }
     bool prerequisiteHolds();
 
+    // The index becomes current with its hold time started afresh, and joins the quests to announce.
+    void enterQuest(std::int32_t index);
     void serveDebugCommands();
     void completeTalk();
     void followGoal(float step);
-    void announceNewQuest();
+    void announceNewQuests();
     void updateMarker(float step);
     std::optional<fpVector2> targetInMarkerLevel(const QuestDefinition& quest) const;
     std::optional<fpVector2> nearestExitTowards(const std::string& level);
@@ -88,6 +98,7 @@ private:
     DebugFlag& m_previousRequested;
     KeptDestination m_marker;        // showing the target
     std::int32_t m_shownIndex = -1;  // the quest whose banner was shown last
+    std::vector<std::int32_t> m_entered;  // the quests entered since, in order
     std::string m_talkedTo;          // an NPC just talked to for a TalkTo goal
     float m_holdTime = 0.0f;         // seconds the current goal has been met without a break
     float m_newDestinationDelay = 0.0f;

@@ -43,7 +43,12 @@ std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(v
 } // namespace
 
 IngameInterface::IngameInterface(IngameGraphics* graphics, SystemComponents* gameContext, World& world)
-    : m_graphics(graphics), m_gameContext(gameContext), m_world(&world) {
+    : m_graphics(graphics),
+      m_gameContext(gameContext),
+      m_world(&world),
+      m_textBanners([this](const BannerQueue::Request& request, float seconds) {
+          return makeTextBanner(request, seconds);
+      }) {
     m_connections.push_back(world.levelUnloading.connect(this, [](IngameInterface* self) {
         if (self->m_messages) self->m_messages->clearMessages();
     }));
@@ -63,7 +68,8 @@ void IngameInterface::releaseScreens() {
     m_pauseClosedConnection.release();
     m_expBanner.reset();
     m_gameOver.reset();
-    m_banners.clear();
+    m_gameOverBanner.reset();
+    m_textBanners.clear();
     m_shop.reset();
     m_pause.reset();
     m_talk.reset();
@@ -178,17 +184,24 @@ void IngameInterface::finishConversation() {
     m_world->conversationEnded.fire(finished.get());
 }
 
-bool IngameInterface::bannerWaits(const std::string& key) const {
-    // Over a talk, a shop, the pause menu or the opened inventory bar a banner would cover
-    // their text: it waits for them to close. The game-over title belongs to its box.
-    return key != GameOverBannerKey && (modalScreen() != nullptr || inventorySlotSelected());
+bool IngameInterface::textBannersHeld() const {
+    // Over a talk, a shop, the pause menu, the opened inventory bar or the game-over box a
+    // banner would cover their text, and they its own.
+    return !screensReady() || modalScreen() != nullptr || inventorySlotSelected() || m_gameOver != nullptr;
+}
+
+std::unique_ptr<TextBannerUI> IngameInterface::makeTextBanner(const BannerQueue::Request& request,
+                                                              float seconds) const {
+    if (!hasLayout(request.layout)) return nullptr;
+    return std::make_unique<TextBannerUI>(*m_gameContext, *m_uiSprites, request.headerTextId, request.itemTextId,
+                                          request.layout, seconds);
 }
 
 void IngameInterface::updateBanners(const UpdateRecord& record) {
-    for (auto& [key, banner] : m_banners) {
-        if (!banner || bannerWaits(key)) continue;
-        banner->update(record);
-        if (banner->isFinished()) banner.reset();
+    m_textBanners.update(record, textBannersHeld());
+    if (m_gameOverBanner) {
+        m_gameOverBanner->update(record);
+        if (m_gameOverBanner->isFinished()) m_gameOverBanner.reset();
     }
     if (m_expBanner) {
         m_expBanner->update(record);
@@ -204,9 +217,8 @@ void IngameInterface::draw() {
     }
     if (AbstractMenu* modal = modalScreen()) modal->render();
     if (m_expBanner) m_expBanner->render();
-    for (const auto& [key, banner] : m_banners) {
-        if (banner && !bannerWaits(key)) banner->render();
-    }
+    if (!textBannersHeld()) m_textBanners.render();
+    if (m_gameOverBanner) m_gameOverBanner->render();
     if (m_gameOver) m_gameOver->render();
     m_messages->draw();
 }
@@ -302,18 +314,20 @@ bool IngameInterface::hasLayout(const std::string& name) const {
 
 void IngameInterface::showBanner(const std::string& key, const std::string& headerTextId,
                                  const std::string& itemTextId, float seconds) {
-    if (!screensReady() || !hasLayout(key)) return;
-    m_banners[key] =
-        std::make_shared<TextBannerUI>(*m_gameContext, *m_uiSprites, headerTextId, itemTextId, key, seconds);
+    // Kept also while the screens are still being made (they are, before the first frame);
+    // an interface without components never makes them.
+    if (!m_gameContext) return;
+    m_textBanners.push({key, headerTextId, itemTextId, seconds});
 }
 
 void IngameInterface::clearBanners() {
-    for (auto& entry : m_banners) entry.second.reset();
+    // The text banners stay: they wait out the game over and are news the player has not seen.
+    m_gameOverBanner.reset();
 }
 
 void IngameInterface::showGameOverBanner() {
     if (!screensReady()) return;
-    m_banners[GameOverBannerKey] = std::make_shared<GameOverBannerUI>(*m_gameContext, *m_uiSprites);
+    m_gameOverBanner = std::make_unique<GameOverBannerUI>(*m_gameContext, *m_uiSprites);
     // An open conversation or shop is dropped: the player must not stay held by it, and
     // no shop opens over the game over.
     if (m_conversationOpen || m_shopOpen) dropScreen();
@@ -322,16 +336,14 @@ void IngameInterface::showGameOverBanner() {
 }
 
 void IngameInterface::hideGameOverPrompt() {
-    const auto banner = m_banners.find(GameOverBannerKey);
-    if (banner == m_banners.end() || !banner->second) return;
-    if (AbstractMenuItem* prompt = banner->second->root().findItem(GameOverBannerUI::PromptItem))
+    if (!m_gameOverBanner) return;
+    if (AbstractMenuItem* prompt = m_gameOverBanner->root().findItem(GameOverBannerUI::PromptItem))
         prompt->setVisible(false, true);
 }
 
 void IngameInterface::expireBanners() {
-    for (auto& entry : m_banners) {
-        if (entry.second && entry.second->displayTime > 0.0f) entry.second->displayTime = 0.0f;
-    }
+    // The text banners are held while the game-over screen stands: only its title runs out.
+    if (m_gameOverBanner && m_gameOverBanner->displayTime > 0.0f) m_gameOverBanner->displayTime = 0.0f;
 }
 
 void IngameInterface::showExpBanner() {

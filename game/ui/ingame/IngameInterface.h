@@ -6,13 +6,17 @@
 // game, when the world behind a screen is blurred (World::screenOpen) and when the player
 // is held (busy flag BusyFlag::Screen).
 //
+// The text banners take turns at their one place (BannerQueue), each shown whole; they wait
+// while a screen stands over that place (a modal screen, the opened inventory bar, the
+// game-over screen) and show once it has gone, so news that comes while the player reads a
+// talk or a shop is seen after it. Only the game-over title is ever cut short.
+//
 // Threads: the Game makes it on the worker, so the constructor only stores and connects to
 // the World's lists; the screens are made by createRenderResources on the main thread and
 // released when the World's leavingGame list fires. levelStarted fires on the worker in
 // every level build, so its listener only notes it; the next update acts on it.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "Framework/core/events/EventList.h"
 #include "Framework/core/math/Randomizer.h"
 #include "game/simulation/ports/UserInterface.h"
+#include "game/ui/ingame/BannerQueue.h"
 #include "game/ui/ingame/GameOverBanners.h"
 
 namespace zor {
@@ -37,6 +42,7 @@ class ScreenMessages;
 class StatusUI;
 class SystemComponents;
 class TalkUI;
+class TextBannerUI;
 class World;
 struct ConversationDefinition;
 
@@ -44,7 +50,6 @@ class IngameInterface final : public UserInterface, public GameOverBanners {
 public:
     enum class Modal { None, Pause, Conversation, Shop };
     static constexpr const char* UiSpriteSet = "Sprites/ui";
-    static constexpr const char* GameOverBannerKey = "game_over_banner";
 
     // Worker thread: stores and connects to the World only. Without system components the
     // interface never makes screens: conversations and shops open nothing.
@@ -112,7 +117,8 @@ public:
     BuyUI* shopScreen() const { return m_shop.get(); }
     GameOverUI* gameOverScreen() const { return m_gameOver.get(); }
     ExpBannerUI* expBanner() const { return m_expBanner.get(); }
-    const std::map<std::string, std::shared_ptr<BannerUI>>& banners() const { return m_banners; }
+    const BannerQueue& textBanners() const { return m_textBanners; }
+    BannerUI* gameOverBanner() const { return m_gameOverBanner.get(); }
     ScreenMessages* messages() const { return m_messages.get(); }
     const ConversationDefinition* currentConversation() const { return m_currentConversation.get(); }
 
@@ -143,7 +149,9 @@ private:
     void releaseScreens();
     void finishConversation();
     void refreshExpBanner();
-    bool bannerWaits(const std::string& key) const;
+    // A screen stands where the text banners show.
+    bool textBannersHeld() const;
+    std::unique_ptr<TextBannerUI> makeTextBanner(const BannerQueue::Request& request, float seconds) const;
     void updateBanners(const UpdateRecord& record);
     bool hasLayout(const std::string& name) const;
     Randomizer& random();
@@ -171,7 +179,8 @@ private:
     std::unique_ptr<PauseUI> m_pause;
     std::unique_ptr<TalkUI> m_talk;
     std::unique_ptr<BuyUI> m_shop;
-    std::map<std::string, std::shared_ptr<BannerUI>> m_banners;
+    BannerQueue m_textBanners;
+    std::unique_ptr<BannerUI> m_gameOverBanner;
     std::unique_ptr<GameOverUI> m_gameOver;
     std::unique_ptr<ExpBannerUI> m_expBanner;
     ExpBannerValues m_expValues;

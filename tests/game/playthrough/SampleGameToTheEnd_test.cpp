@@ -59,7 +59,7 @@ using test::HarnessOptions;
 using test::ScriptedMiner;
 
 constexpr std::uint32_t Seed = 17;
-constexpr std::uint64_t GoldenHash = 0xceac7e6a65ca698b;
+constexpr std::uint64_t GoldenHash = 0xb66da7b114c6b97e;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
@@ -626,21 +626,14 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     EXPECT_GT(viewTop - highestTop, world().camera.viewSize.y) << "from " << viewTop << " to " << highestTop;
     EXPECT_EQ(calls("UserInterface.showBanner "), bannersAtEntry) << "no banner over the end scene";
 
-    // The route: every quest in its order (one whose goal is met already when it comes, as
-    // the savings after the drill or the fortune Crake asks for when he is told of the cave,
-    // is passed at once, unannounced), the upgrades the way needs bought with the money of
-    // the mine, and the levels in the order they were first entered, the last of them the
-    // vault tube's way to the end.
+    // The route: every quest announced in its order (one whose goal is met already when it
+    // comes, as the savings after the drill or the fortune Crake asks for when he is told of
+    // the cave, is passed at once and announced as done), the upgrades the way needs bought
+    // with the money of the mine, and the levels in the order they were first entered, the
+    // last of them the vault tube's way to the end.
     std::vector<std::string> everyQuest;
     for (const auto& quest : questRegistry().definitions()) everyQuest.push_back(quest->name);
-    const std::vector<std::string> announced = questsAnnounced();
-    EXPECT_TRUE(std::includes(everyQuest.begin(), everyQuest.end(), announced.begin(), announced.end(),
-                              [](const std::string& a, const std::string& b) {
-                                  return questNamed(a) < questNamed(b);
-                              }))
-        << ::testing::PrintToString(announced);
-    for (const char* announcedQuest : {"q_meet_crake", "q_buy_drill", "q_glimmer", "q_hidden_pocket", "q_free_roam"})
-        EXPECT_NE(std::find(announced.begin(), announced.end(), announcedQuest), announced.end()) << announcedQuest;
+    EXPECT_EQ(questsAnnounced(), everyQuest);
     EXPECT_EQ(quest(), questNamed("q_free_roam"));
     EXPECT_EQ(purchases, (std::vector<std::string>{"pickaxe_pre", "drill_1", "armor_1"}));
     std::vector<std::string> firstEntered;

@@ -24,8 +24,8 @@ TEST_F(QuestTest, AStepAllocatesNothingAfterTheFirst) {
     const ExitObject& exit = addExit({100.0f, 0.0f}, "cave");
     addExit({200.0f, 0.0f}, "atlantis");
 
-    // The first step moves past the lamp quest and shows the banner; no marker yet, as
-    // the only way to the deep needs the drill.
+    // The first step moves past the lamp quest and shows the banners of both; no marker
+    // yet, as the only way to the deep needs the drill.
     step(0.25f);
     world.soundRequests.clear();
     const auto run = [&](int steps) {
@@ -58,7 +58,7 @@ TEST_F(QuestTest, AStepAllocatesNothingAfterTheFirst) {
     EXPECT_EQ(markers().front()->getPosition(), crawler->center());
     EXPECT_TRUE(markers().front()->shown);
     EXPECT_EQ(questIndex(), 1);
-    EXPECT_EQ(ui.banners.size(), 1u);
+    EXPECT_EQ(ui.banners.size(), 2u);
 }
 
 } // namespace

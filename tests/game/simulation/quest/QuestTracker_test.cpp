@@ -146,6 +146,64 @@ TEST_F(QuestTest, EachNewQuestShowsItsBannerOnce) {
     EXPECT_EQ(ui.banners.size(), 2u);
 }
 
+// Quests passed in one moment each get their banner, in the order the line took them; those
+// the line has already left show as done. A jump (a script's, a step back) starts afresh.
+TEST_F(QuestTest, EveryQuestEnteredIsAnnouncedInOrderThosePassedAsDone) {
+    std::vector<QuestDefinition> quests;
+    for (const float gold : {10.0f, 20.0f, 30.0f, 1000.0f}) quests.push_back(questOf(Goal::HaveGold, "", gold));
+    quests.push_back(questOf(Goal::Scripted));
+    for (std::size_t i = 0; i < quests.size(); ++i) quests[i].descriptionStringId = "quest_" + std::to_string(i);
+    QuestTracker& tracker = track(quests);
+    world.progress.cash = 100;
+    step();
+    const auto banner = [](int quest, bool done) {
+        return "banner_quest quest_" + std::to_string(quest) + " '" + (done ? QuestTracker::DoneLine : "") +
+               "' 2.000000";
+    };
+    EXPECT_EQ(ui.banners, (std::vector<std::string>{banner(0, true), banner(1, true), banner(2, true),
+                                                    banner(3, false)}))
+        << "the quest the play started in is news as well";
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"show_banner"}) << "one cue for them all";
+
+    ui.banners.clear();
+    world.progress.cash = 1000;
+    tracker.setQuest(1);
+    step();
+    EXPECT_EQ(ui.banners, (std::vector<std::string>{banner(1, true), banner(2, true), banner(3, true),
+                                                    banner(4, false)}))
+        << "from where the jump landed, not from before it";
+}
+
+// Over a talk or a shop the banner would wait unseen and the cue would come alone: the news
+// waits for the screen to close, however many quests pass meanwhile.
+TEST_F(QuestTest, NewsWaitsWhileATalkOrAShopIsOpen) {
+    std::vector<QuestDefinition> quests = {questOf(Goal::HaveGold, "", 10), questOf(Goal::HaveGold, "", 20, 1.0f),
+                                           questOf(Goal::Scripted)};
+    for (std::size_t i = 0; i < quests.size(); ++i) quests[i].descriptionStringId = "quest_" + std::to_string(i);
+    track(quests);
+    step();
+    ui.banners.clear();
+    takeSounds();
+    for (bool QuestInterface::*screen : {&QuestInterface::conversation, &QuestInterface::shop}) {
+        ui.*screen = true;
+        world.progress.cash = 100;
+        for (int i = 0; i < 8; ++i) step();
+        EXPECT_EQ(questIndex(), 2) << "the line goes on";
+        EXPECT_TRUE(ui.banners.empty());
+        EXPECT_TRUE(takeSounds().empty());
+        ui.*screen = false;
+        step();
+        EXPECT_EQ(ui.banners.size(), 2u);
+        EXPECT_EQ(takeSounds(), std::vector<std::string>{"show_banner"});
+        ui.banners.clear();
+        world.progress.cash = 0;
+        tracker->setQuest(0);
+        step();
+        ui.banners.clear();
+        takeSounds();
+    }
+}
+
 TEST_F(QuestTest, AMarkerShowsOneSecondAfterTheQuestChange) {
     track({withMarker(questOf(Goal::Scripted), QuestMarkerKind::Shape, "town", "well")});
     ShapeObject& well = *world.spawnShapeObject(fpRect(0, 0, 10, 10));
@@ -164,7 +222,7 @@ TEST_F(QuestTest, AMarkerShowsOneSecondAfterTheQuestChange) {
     EXPECT_FLOAT_EQ(marker.secondTime, 0.3f);
     EXPECT_FLOAT_EQ(marker.value, 0.3f);
     EXPECT_FLOAT_EQ(marker.remainingTime, 0.5f);
-    EXPECT_EQ(marker.getPosition(), fpVector2(300.0f, 200.0f));
+    EXPECT_EQ(marker.getPosition(), fpVector2(305.0f, 205.0f)) << "the middle of the rectangle moved there";
     ASSERT_EQ(world.soundRequests.size(), 1u);
     EXPECT_EQ(world.soundRequests.front().cue, "new_destination");
     EXPECT_EQ(world.soundRequests.front().position, fpVector2(12.0f, 34.0f)) << "at the player";

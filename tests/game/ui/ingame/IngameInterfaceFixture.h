@@ -1,6 +1,7 @@
 #pragma once
-// A harness game in the sample town with the real in-game interface over the recorders:
-// the screens draw through a GL context, the menu item types are the program's.
+// A harness game in the sample town with the real in-game interface over the recorders, or
+// in the program's own context (its rules, quest tracker and level scripts): the screens
+// draw through a GL context, the menu item types are the program's.
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/menu/MenuItemFactoryRegistry.h"
 #include "game/presentation/IngameGraphics.h"
+#include "game/script/PlayContext.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/ports/ForwardingPorts.h"
 #include "game/ui/widgets/IndicatorMenuItem.h"
@@ -47,9 +49,11 @@ protected:
     }
 
     // Without `gameInterface` the game's interface is the recorder: screens a test makes
-    // are then its own.
-    void start(bool workerThread = false, const std::string& level = "shalebury", bool gameInterface = true) {
+    // are then its own. With `ownGame` the game plays in the program's own context.
+    void start(bool workerThread = false, const std::string& level = "shalebury", bool gameInterface = true,
+               bool ownGame = false) {
         HarnessOptions options(7, level);
+        if (ownGame) options.playContext = &playContext;
         options.screens = true;
         options.workerThread = workerThread;
         // The tile set alone: the inventory's item icons.

@@ -2,6 +2,7 @@
 // simulation gives the screens, which screen takes input, what pauses and blurs, the
 // conversation counter, the shop after a conversation and the faults of odd data.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
+#include "game/ui/ingame/BannerQueue.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/GameOverUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
@@ -115,17 +117,20 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
              EXPECT_EQ(bar.glowColour.red, 1.0f);
              EXPECT_EQ(bar.glowColour.green, 0.0f);
          }},
-        {"showBanner banner_quest found_secret",
-         [&] { face.showBanner("banner_quest", "found_secret_header", "found_secret", 2.0f); },
+        {"showBanner banner_quest found_secret, an update",
          [&] {
-             const BannerUI& banner = *face.banners().at("banner_quest");
+             face.showBanner("banner_quest", "found_secret_header", "found_secret", 2.0f);
+             updateInterface();
+         },
+         [&] {
+             const BannerUI& banner = *face.textBanners().shown();
              EXPECT_EQ(textOf(banner, "label_header"), localLine("found_secret_header"));
              EXPECT_EQ(textOf(banner, "label_item"), localLine("found_secret"));
          }},
         {"showBanner banner_upgrade without header", [&] { face.showBanner("banner_upgrade", "", "up_pickaxe", 2.0f); },
          [&] {
-             const TextBannerUI own(*face.gameContext(), *face.uiSprites(), "", "", "banner_upgrade", 1.0f);
-             EXPECT_EQ(textOf(*face.banners().at("banner_upgrade"), "label_header"), textOf(own, "label_header"));
+             ASSERT_EQ(face.textBanners().waiting().size(), 1u) << "after the one up";
+             EXPECT_EQ(face.textBanners().waiting().front().layout, "banner_upgrade");
          }},
         {"showExpBanner, setExpBannerProgress 150 0.25 1 250, pulse 1",
          [&] {
@@ -316,7 +321,7 @@ TEST_F(IngameInterfaceTest, TheGameOverBannerDropsAnOpenConversationAndLetsThePl
     ui().showGameOverBanner();
     EXPECT_FALSE(ui().conversationOpen());
     EXPECT_EQ(playerBusy(), 0u);
-    ASSERT_NE(ui().banners().at(IngameInterface::GameOverBannerKey), nullptr);
+    ASSERT_NE(ui().gameOverBanner(), nullptr);
     updateInterface();
     EXPECT_EQ(ui().modal(), IngameInterface::Modal::None);
 
@@ -332,65 +337,128 @@ TEST_F(IngameInterfaceTest, TheGameOverBannerDropsAnOpenConversationAndLetsThePl
     EXPECT_EQ(playerBusy(), 0u);
 }
 
-TEST_F(IngameInterfaceTest, ABannerUnderAUsedKeyIsReplacedAtOnceAndClearingDropsThemAll) {
-    ui().showBanner("banner_quest", "found_secret_header", "up_pickaxe", 2.0f);
-    const std::weak_ptr<BannerUI> first = ui().banners().at("banner_quest");
-    ui().showBanner("banner_quest", "found_secret_header", "up_drill", 2.0f);
-    EXPECT_TRUE(first.expired()) << "no outro for the replaced banner";
-    EXPECT_EQ(textOf(*ui().banners().at("banner_quest"), "label_item"), localLine("up_drill"));
+// Banners of every kind share one place: each waits for the one before it to end, stands
+// whole for its time, at least as long as its lines take to read, and is never replaced. One
+// whose layout is missing is named once when its turn comes and the next one follows.
+TEST_F(IngameInterfaceTest, BannersTakeTurnsEachWholeAndReadableInTheOrderAsked) {
+    struct Asked {
+        const char* layout;
+        const char* header;
+        const char* item;
+        float seconds;
+    };
+    const Asked asked[] = {
+        {"banner_quest", "quest_first_descent", "", 2.0f},
+        {"banner_upgrade", "banner_upgrade", "up_tube_deepvault", 3.0f},
+        {"no_such_banner", "", "", 1.0f},
+        {"banner_quest", "found_secret_header", "found_secret", 2.0f},
+        {"banner_quest", "quest_hidden_pocket", "quest_done", 2.0f},
+        {"banner_quest", "quest_free_roam", "", 10.0f},
+    };
+    for (const Asked& banner : asked) ui().showBanner(banner.layout, banner.header, banner.item, banner.seconds);
+    ui().showBanner("banner_quest", "quest_free_roam", "", 10.0f);
+    EXPECT_EQ(ui().textBanners().waiting().size(), 6u) << "the same banner twice waits once";
 
-    ui().showBanner("no_such_banner", "", "", 1.0f);
-    EXPECT_EQ(ui().banners().count("no_such_banner"), 0u);
+    // Each banner as it stood: its header, the seconds it stood idle, whether it was in its
+    // outro when it went.
+    struct Seen {
+        std::string header;
+        float idle = 0.0f;
+        bool ended = false;
+    };
+    std::vector<Seen> seen;
+    const float step = 1.0f / 60.0f;
+    std::size_t waiting = ui().textBanners().waiting().size();
+    std::int32_t lastState = -1;
+    for (int i = 0; i < 60 * 60 && (ui().textBanners().shown() || waiting > 0); ++i) {
+        updateInterface(step);
+        const TextBannerUI* shown = ui().textBanners().shown();
+        const bool next = ui().textBanners().waiting().size() != waiting || !shown;
+        waiting = ui().textBanners().waiting().size();
+        if (next && !seen.empty()) seen.back().ended = lastState == SwitchMenuItem::Outro;
+        if (next && shown) seen.push_back({textOf(*shown, "label_header")});
+        if (!shown) break;
+        lastState = shown->root().stateIndex();
+        if (!next && lastState == SwitchMenuItem::Idle) seen.back().idle += step;
+    }
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(warningsNaming("no_such_banner"), 1u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const Asked& banner = asked[i < 2 ? i : i + 1];
+        SCOPED_TRACE(banner.header);
+        EXPECT_EQ(seen[i].header, localLine(banner.header));
+        EXPECT_TRUE(seen[i].ended) << "its outro played before the next came";
+        const std::string item = std::string(banner.item).empty() ? "" : localLine(banner.item);
+        const float least = std::max(banner.seconds, BannerQueue::readingSeconds(seen[i].header, item));
+        EXPECT_NEAR(seen[i].idle, least, 2.5f * step);
+    }
+    EXPECT_GT(seen[0].idle, 2.0f + 1.0f) << "a quest line stands longer than the two seconds asked";
+    EXPECT_NEAR(seen[4].idle, 10.0f, 2.5f * step) << "a longer time asked for stands";
 
+    // The game-over title keeps a place of its own; clearing it leaves the text banners.
+    ui().showBanner("banner_quest", "quest_meet_crake", "", 2.0f);
+    ui().showGameOverBanner();
     ui().clearBanners();
-    EXPECT_EQ(ui().banners().at("banner_quest"), nullptr) << "the key stays, its banner goes";
+    EXPECT_EQ(ui().gameOverBanner(), nullptr);
+    EXPECT_EQ(ui().textBanners().waiting().size(), 1u);
 }
 
-TEST_F(IngameInterfaceTest, ABannerWaitsWhileATalkItsShopOrTheInventoryIsOpenThenPlays) {
-    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 1.0f);
-    const auto banner = [&] { return ui().banners().at("banner_quest"); };
-    ui().startConversation("brannoc_greeting");
-    for (int i = 0; i < 4; ++i) updateInterface(1.0f);
-    ASSERT_NE(banner(), nullptr) << "it would have covered the talk box's text";
-    EXPECT_EQ(banner()->root().stateIndex(), SwitchMenuItem::Intro) << "not even its intro ran";
+// News that comes while a screen stands where the banners show waits for it: not made, not
+// aged, not drawn, and plays whole once the screen has gone.
+TEST_F(IngameInterfaceTest, BannersWaitWhileATalkItsShopTheInventoryOrTheGameOverIsUpThenPlay) {
+    const auto shown = [&] { return ui().textBanners().shown(); };
+    const auto waitsThrough = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        for (int i = 0; i < 4; ++i) updateInterface(1.0f);
+        EXPECT_TRUE(shown() == nullptr || shown()->root().stateIndex() == SwitchMenuItem::Intro)
+            << "it would cover the screen's text";
+    };
+    const auto playsToItsEnd = [&] {
+        ASSERT_TRUE(harness->runUntil([&] { return shown() != nullptr; }, 1.0f));
+        for (int i = 0; i < 10 && shown(); ++i) updateInterface(1.0f);
+        EXPECT_EQ(shown(), nullptr) << "played to its end";
+    };
 
+    ui().startConversation("brannoc_greeting");
+    ui().showBanner("banner_quest", "quest_buy_drill", "", 1.0f);
+    waitsThrough("the talk");
     ui().talkScreen()->close();
     ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::Shop; }, 5.0f));
-    for (int i = 0; i < 4; ++i) updateInterface(1.0f);
-    ASSERT_NE(banner(), nullptr) << "nor the shop's";
-    EXPECT_EQ(banner()->root().stateIndex(), SwitchMenuItem::Intro);
-
+    waitsThrough("its shop");
     ui().shopScreen()->close();
     ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::None; }, 5.0f));
-    for (int i = 0; i < 4 && banner(); ++i) updateInterface(1.0f);
-    EXPECT_EQ(banner(), nullptr) << "played to its end once the screens closed";
+    playsToItsEnd();
 
     // The opened inventory bar's selected item line stands where the banner does.
-    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 1.0f);
     ui().inventory()->selectSlot(0);
-    for (int i = 0; i < 4; ++i) updateInterface(1.0f);
-    ASSERT_NE(banner(), nullptr);
-    EXPECT_EQ(banner()->root().stateIndex(), SwitchMenuItem::Intro);
+    ui().showBanner("banner_quest", "quest_savings", "", 1.0f);
+    waitsThrough("the inventory");
     ui().clearInventorySelection();
-    for (int i = 0; i < 4 && banner(); ++i) updateInterface(1.0f);
-    EXPECT_EQ(banner(), nullptr);
-}
+    playsToItsEnd();
 
-TEST_F(IngameInterfaceTest, ExpiringBannersClosesThoseStillShowing) {
-    ui().showBanner("banner_quest", "", "", 100.0f);
-    updateInterface(1.0f);
+    // A banner up when the miner dies stands still under the game-over box and goes on after.
+    ui().showBanner("banner_quest", "quest_full_pack", "", 1.0f);
+    updateInterface();
+    const TextBannerUI* up = shown();
+    ASSERT_NE(up, nullptr);
+    ui().showGameOver(0);
     ui().expireBanners();
-    EXPECT_EQ(ui().banners().at("banner_quest")->displayTime, 0.0f);
-    updateInterface(2.0f);
-    updateInterface(2.0f);
-    EXPECT_EQ(ui().banners().at("banner_quest"), nullptr) << "finished and released";
+    for (int i = 0; i < 4; ++i) updateInterface(1.0f);
+    EXPECT_EQ(shown(), up);
+    EXPECT_EQ(up->root().stateIndex(), SwitchMenuItem::Intro) << "not aged under the game over";
+    world().levelStarted.fireNoArgs();
+    ui().clearBanners();
+    updateInterface();
+    EXPECT_EQ(ui().gameOverScreen(), nullptr);
+    EXPECT_EQ(shown(), up);
+    playsToItsEnd();
 }
 
 TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
     RenderTarget target(640, 360);
     useTargetAsScreen(target);
     ui().showBanner("banner_quest", "found_secret_header", "found_secret", 100.0f);
+    updateInterface(1.0f);
     updateInterface(1.0f);
     const auto drawn = [&] {
         bindTarget(target);
@@ -435,7 +503,7 @@ TEST_F(IngameInterfaceTest, TheGameOverScreenTakesInputFirstAndGoesAtTheUpdateAf
     EXPECT_EQ(&closed, &ui().gameOverScreen()->closedEvent);
     tap("pause");
     EXPECT_EQ(ui().modal(), IngameInterface::Modal::None) << "the game-over screen took the pause";
-    ASSERT_TRUE(harness->runUntil([&] { return ui().banners().count(IngameInterface::GameOverBannerKey) != 0; }, 2.0f))
+    ASSERT_TRUE(harness->runUntil([&] { return ui().gameOverBanner() != nullptr; }, 2.0f))
         << "the screen has its banner shown";
 
     world().levelStarted.fireNoArgs();
@@ -448,8 +516,8 @@ TEST_F(IngameInterfaceTest, TheGameOverScreenTakesInputFirstAndGoesAtTheUpdateAf
 // comes on the first accept, and the prompt goes with it; the second accept still closes.
 TEST_F(IngameInterfaceTest, TheGameOverBoxTakesThePlaceOfTheBannersKeyPrompt) {
     ui().showGameOver(23);
-    ASSERT_TRUE(harness->runUntil([&] { return ui().banners().count(IngameInterface::GameOverBannerKey) != 0; }, 2.0f));
-    const BannerUI& banner = *ui().banners().at(IngameInterface::GameOverBannerKey);
+    ASSERT_TRUE(harness->runUntil([&] { return ui().gameOverBanner() != nullptr; }, 2.0f));
+    const BannerUI& banner = *ui().gameOverBanner();
     const AbstractMenuItem* prompt = banner.root().findItem(GameOverBannerUI::PromptItem);
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(prompt->visible());

@@ -1,0 +1,67 @@
+#include "game/ui/ingame/BannerQueue.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+
+namespace zor {
+namespace {
+
+std::size_t characters(const std::string& text) {
+    // UTF-8 continuation bytes are part of the character before them.
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
+    }));
+}
+
+std::string shownLine(const std::string& id) { return id.empty() ? std::string() : localLine(id); }
+
+} // namespace
+
+BannerQueue::BannerQueue(MakeBanner makeBanner) : m_makeBanner(std::move(makeBanner)) {}
+
+BannerQueue::~BannerQueue() = default;
+
+void BannerQueue::push(Request request) {
+    const bool waiting = std::find(m_waiting.begin(), m_waiting.end(), request) != m_waiting.end();
+    if (waiting || (m_shown && m_shownRequest == request)) return;
+    m_waiting.push_back(std::move(request));
+}
+
+void BannerQueue::update(const UpdateRecord& record, bool held) {
+    if (held) return;
+    if (m_shown) {
+        m_shown->update(record);
+        if (!m_shown->isFinished()) return;
+        m_shown.reset();
+    }
+    showNext();
+}
+
+void BannerQueue::showNext() {
+    while (!m_shown && !m_waiting.empty()) {
+        m_shownRequest = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        const float reading =
+            readingSeconds(shownLine(m_shownRequest.headerTextId), shownLine(m_shownRequest.itemTextId));
+        m_shown = m_makeBanner(m_shownRequest, std::max(m_shownRequest.seconds, reading));
+        if (m_shown) ++m_broughtUp;
+    }
+}
+
+void BannerQueue::render() const {
+    if (m_shown) m_shown->render();
+}
+
+void BannerQueue::clear() {
+    m_shown.reset();
+    m_waiting.clear();
+}
+
+float BannerQueue::readingSeconds(const std::string& header, const std::string& item) {
+    return GlanceSeconds + float(characters(header) + characters(item)) / CharactersPerSecond;
+}
+
+} // namespace zor

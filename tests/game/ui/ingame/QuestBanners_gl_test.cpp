@@ -1,0 +1,282 @@
+// The quest line as the player reads it: the sample game in the program's own context (its
+// rules, quest tracker and level scripts) with the real in-game interface. Every quest's
+// banner comes up in the line's order, stands whole for its time and waits for the screens
+// that stand over it; the talks and markers of the later quests lead on.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/menu/LabelMenuItem.h"
+#include "game/definitions/ConversationDefinition.h"
+#include "game/definitions/QuestDefinition.h"
+#include "game/simulation/Simulator.h"
+#include "game/simulation/quest/QuestTracker.h"
+#include "game/ui/ingame/BannerQueue.h"
+#include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/ingame/TalkUI.h"
+#include "game/ui/shop/BuyUI.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/entity/Destination.h"
+#include "game/world/entity/ExitObject.h"
+#include "game/world/entity/ShapeObject.h"
+#include "tests/game/ui/ingame/IngameInterfaceFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zor {
+namespace {
+
+constexpr float Step = test::GameHarness::StepLength;
+
+std::string labelText(const AbstractMenu& menu, const char* name) {
+    const auto* label = menu.root().findItemOf<LabelMenuItem>(name);
+    return label && label->textMesh() ? label->textMesh()->text : std::string();
+}
+
+// A banner as it came up: its two lines, the step it came at, the seconds it stood idle and
+// whether its outro had played when it went.
+struct SeenBanner {
+    std::string header;
+    std::string item;
+    std::int32_t cameAt = 0;
+    float idle = 0.0f;
+    bool ended = false;
+};
+
+class QuestBanners : public test::IngameInterfaceFixture {
+protected:
+    void play(const std::string& level = "shalebury") {
+        start(false, level, true, true);
+        harness->observeSteps([this] { watchBanners(); });
+        watchBanners();
+    }
+    void replay(const std::string& level = "shalebury") {
+        harness.reset();
+        seen.clear();
+        m_broughtUp = 0;
+        m_lastState = -1;
+        play(level);
+    }
+
+    // Every step: a banner that came up is noted, and the idle time the shown one stood
+    // unheld (its time ran).
+    void watchBanners() {
+        const BannerQueue& banners = ui().textBanners();
+        const TextBannerUI* shown = banners.shown();
+        const bool next = banners.broughtUp() != m_broughtUp;
+        m_broughtUp = banners.broughtUp();
+        if (m_lastState >= 0 && (next || !shown)) seen.back().ended = m_lastState == SwitchMenuItem::Outro;
+        if (next && shown) {
+            seen.push_back({labelText(*shown, "label_header"), labelText(*shown, "label_item"), harness->steps()});
+            m_lastTime = shown->displayTime;
+        }
+        m_lastState = shown ? shown->root().stateIndex() : -1;
+        if (!shown || next) return;
+        if (m_lastState == SwitchMenuItem::Idle && shown->displayTime < m_lastTime) seen.back().idle += Step;
+        m_lastTime = shown->displayTime;
+    }
+
+    // The banners waiting, as "header id" or "header id / item id".
+    std::vector<std::string> asked() {
+        std::vector<std::string> requests;
+        for (const BannerQueue::Request& request : ui().textBanners().waiting())
+            requests.push_back(request.headerTextId + (request.itemTextId.empty() ? "" : " / " + request.itemTextId));
+        return requests;
+    }
+    bool waitsFor(const std::string& lineId) {
+        const auto& waiting = ui().textBanners().waiting();
+        return std::any_of(waiting.begin(), waiting.end(),
+                           [&](const BannerQueue::Request& request) { return request.headerTextId == lineId; });
+    }
+    std::int32_t quest() { return world().progress.questIndex; }
+    void closeTalk() {
+        ASSERT_NE(ui().talkScreen(), nullptr);
+        ui().talkScreen()->close();
+        ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::None; }, 5.0f));
+    }
+    ShapeObject& shapeNamed(const std::string& name) {
+        for (const auto& [id, shape] : world().shapeObjects())
+            if (shape->name == name) return *shape;
+        throw std::runtime_error("no shape " + name);
+    }
+    const ActorObject* actorNamed(const std::string& name) {
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->kind() == GameObjectKind::Actor && object->gameObjectDefinition().name == name)
+                return static_cast<const ActorObject*>(object);
+        return nullptr;
+    }
+
+    std::vector<SeenBanner> seen;
+
+private:
+    std::size_t m_broughtUp = 0;
+    std::int32_t m_lastState = -1;
+    float m_lastTime = 0.0f;
+};
+
+// A new claim's first quest comes up in the first moments in the town and stands whole, the
+// time its line takes to read.
+TEST_F(QuestBanners, TheFirstQuestIsAnnouncedOnArrivalAndStandsWhole) {
+    play();
+    ASSERT_EQ(quest(), 0);
+    ASSERT_TRUE(harness->runUntil([&] { return !seen.empty() && !ui().textBanners().shown(); }, 10.0f));
+    const SeenBanner& first = seen.front();
+    EXPECT_EQ(first.header, localLine("quest_meet_crake"));
+    EXPECT_LE(first.cameAt, 3) << "on arrival";
+    EXPECT_TRUE(first.ended);
+    EXPECT_NEAR(first.idle, BannerQueue::readingSeconds(first.header, ""), 2.5f * Step);
+}
+
+// The way to Crake leads over the hatch, where he calls the newcomer back and hands over the
+// first ladders: that is meeting him. The next quest's banner waits for his talk to close and
+// then comes, after the first quest's, in the language played.
+TEST_F(QuestBanners, CrakesTalkAtTheHatchMovesTheLineOnAndItsNewsFollowsTheTalk) {
+    play();
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("de"));
+    shapeNamed("hatch").activated = true;
+    harness->runSteps(2);
+    ASSERT_EQ(ui().modal(), IngameInterface::Modal::Conversation);
+    EXPECT_EQ(quest(), questIndexByName("q_first_descent"));
+    harness->runSteps(int(5.0f / Step));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(waitsFor("quest_first_descent")) << "not even asked for while the talk is up";
+
+    closeTalk();
+    const std::int32_t closed = harness->steps();
+    ASSERT_TRUE(harness->runUntil([&] { return seen.size() == 2; }, 10.0f));
+    EXPECT_EQ(seen.back().header, "Steig hinab in die Mine.");
+    EXPECT_EQ(seen.back().item, "");
+    EXPECT_GE(seen.back().cameAt, closed);
+    EXPECT_TRUE(seen.front().ended) << "the first quest's banner stood its whole time";
+}
+
+// News that comes while a shop or a talk is open waits for it to close, then joins the
+// banners in the line's order, a quest passed in the same moment shown done: the drill
+// bought in the forge by a miner who holds $400 passes the savings and the full pack at
+// once; Crake's talk ends the report, and the fortune, already made, passes with it.
+TEST_F(QuestBanners, QuestsPassedBehindAShopOrATalkJoinTheBannersInOrderWhenItCloses) {
+    play();
+    world().progress.items.counts["pickaxe_pre"] = 1;
+    world().progress.items.counts["ladder"] = 3;
+    world().progress.cash = 400;
+    harness->simulator().startQuest(questIndexByName("q_buy_drill"));
+    harness->runSteps(2);
+    ui().openShop("brannoc_forge");
+    harness->runSteps(1);
+    ASSERT_EQ(ui().modal(), IngameInterface::Modal::Shop);
+    world().progress.items.counts["drill_1"] = 1;  // as its purchase gives it
+    harness->runSteps(60);
+    EXPECT_EQ(quest(), questIndexByName("q_glimmer")) << "the savings and the full pack are there already";
+    EXPECT_FALSE(waitsFor("quest_savings")) << "not asked for over the shop";
+    ui().shopScreen()->close();
+    ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::None; }, 5.0f));
+    harness->runSteps(1);
+    EXPECT_TRUE(waitsFor("quest_savings"));
+
+    harness->simulator().startQuest(questIndexByName("q_report_to_crake"));
+    harness->runSteps(2);
+    harness->simulator().talkTo("crake");
+    harness->runSteps(60);
+    EXPECT_FALSE(waitsFor("quest_fortune"));
+    closeTalk();
+    harness->runSteps(1);
+    EXPECT_EQ(quest(), questIndexByName("q_hidden_pocket"));
+
+    const std::string done = std::string(" / ") + QuestTracker::DoneLine;
+    EXPECT_EQ(asked(), (std::vector<std::string>{"quest_buy_drill", "quest_savings" + done, "quest_full_pack" + done,
+                                               "quest_glimmer", "quest_report_to_crake", "quest_fortune" + done,
+                                               "quest_hidden_pocket"}))
+        << "after the first quest's banner, still up";
+}
+
+// Each quest has Crake's word for it (from the drill on never an earlier quest's line again)
+// and a marker on the way: on him where he is the step, on the middle of the hatch for the
+// first descent, else on the hatch's way down, none where the line has nowhere to lead.
+TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
+    struct Row {
+        const char* quest;
+        const char* crakeSays;
+        const char* marked;  // "crake", "hatch", the name of a shape, or ""
+    };
+    const Row rows[] = {
+        {"q_first_descent", "crake_intro", "mine_entrance"},
+        {"q_savings", "crake_savings", "crake"},        {"q_full_pack", "crake_savings", "hatch"},
+        {"q_glimmer", "crake_glimmer", "hatch"},        {"q_report_to_crake", "crake_glimmer", "crake"},
+        {"q_fortune", "crake_fortune", "hatch"},        {"q_hidden_pocket", "crake_pocket", "hatch"},
+        {"q_free_roam", "crake_tube", ""},
+    };
+    play();
+    world().progress.items.counts["ladder"] = 1;
+    for (const Row& row : rows) {
+        if (std::string(row.quest) == "q_savings")
+            for (const char* item : {"pickaxe_pre", "drill_1"}) world().progress.items.counts[item] = 1;
+        SCOPED_TRACE(row.quest);
+        harness->simulator().startQuest(questIndexByName(row.quest));
+        harness->runSteps(int(1.5f / Step));
+        ASSERT_EQ(quest(), questIndexByName(row.quest));
+
+        std::vector<const Destination*> markers;
+        for (const auto& [id, marker] : world().destinations())
+            if (marker->alive() && marker->remainingTime > 0.0f) markers.push_back(marker);
+        if (std::string(row.marked).empty()) {
+            EXPECT_TRUE(markers.empty());
+        } else {
+            ASSERT_EQ(markers.size(), 1u);
+            EXPECT_TRUE(markers.front()->shown);
+            const std::string marked = row.marked;
+            fpVector2 target = world().exits().begin()->second->getPosition();
+            if (marked == "crake") target = actorNamed("crake")->center();
+            if (marked == "mine_entrance") {
+                const fpRect hatch = shapeNamed(marked).physicalObject.getBounds();
+                target = fpVector2(hatch.x + hatch.w / 2.0f, hatch.y + hatch.h / 2.0f);
+            }
+            EXPECT_EQ(markers.front()->getPosition(), target) << marked;
+        }
+
+        harness->simulator().talkTo("crake");
+        ASSERT_NE(ui().currentConversation(), nullptr);
+        EXPECT_EQ(ui().currentConversation()->name, row.crakeSays);
+        closeTalk();
+    }
+}
+
+// The careful player's case: the pocket found long before its quest. Its news comes after
+// the tube pass's and the pocket's own banners, the pocket's quest as done; the line ends on
+// the ride down, whose quest marks nothing, so no marker leads into the deep vault's walls.
+TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
+    play("cinder_hollow");
+    for (const char* item : {"pickaxe_pre", "drill_1", "ladder"}) world().progress.items.counts[item] = 1;
+    // In its own time its quest marks the pocket, behind dirt the pick cuts.
+    harness->simulator().startQuest(questIndexByName("q_hidden_pocket"));
+    harness->runSteps(int(1.5f / Step));
+    const fpRect pocket = shapeNamed("hidden_pocket").physicalObject.getBounds();
+    ASSERT_EQ(world().destinations().size(), 1u);
+    EXPECT_EQ(world().destinations().begin()->second->getPosition(),
+              fpVector2(pocket.x + pocket.w / 2.0f, pocket.y + pocket.h / 2.0f));
+
+    harness->simulator().startQuest(questIndexByName("q_savings"));
+    harness->runSteps(2);
+
+    shapeNamed("hidden_pocket").activated = true;
+    harness->runSteps(2);
+    EXPECT_EQ(quest(), questIndexByName("q_free_roam"));
+    const std::vector<std::string> news = asked();
+    const std::string done = std::string(" / ") + QuestTracker::DoneLine;
+    ASSERT_GE(news.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(news.end() - 2, news.end()),
+              (std::vector<std::string>{"quest_hidden_pocket" + done, "quest_free_roam"}))
+        << ::testing::PrintToString(news);
+    for (const char* banner : {"banner_upgrade / up_tube_deepvault", "banner_pocket / banner_pocket_text"})
+        EXPECT_NE(std::find(news.begin(), news.end() - 2, banner), news.end() - 2) << banner;
+
+    harness->simulator().requestLevel("deepvault", Simulator::StartEntry, fpVector2());
+    ASSERT_TRUE(harness->runUntilSettled(600));
+    harness->runSteps(int(2.0f / Step));
+    EXPECT_TRUE(world().destinations().empty());
+}
+
+} // namespace
+} // namespace zor
