@@ -149,6 +149,30 @@ TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInEveryLanguage) {
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
+// Lines the screens choose by what is true: the shopkeepers' refusals, the price of a
+// purchase by its currencies, and what a death costs, in the question before a give-up and
+// in the game-over box after a death. A missing one reads "!LINE MISSING!" in one case only.
+TEST_F(SampleDataNames, EveryLineTheScreensChooseByTheCaseIsInEveryLanguage) {
+    std::vector<std::string> ids = {"ui_confirm_buy_upgrade", "ui_confirm_take_upgrade", "ui_money", "ui_price_orbs",
+                                    "ui_price_one_orb", "ui_price_cash_and_orbs"};
+    for (const auto& shop : shopRegistry().definitions())
+        for (const char* refusal : {"buy_failed_full_", "buy_failed_healthy_", "buy_failed_locked_",
+                                    "buy_failed_too_expensive_"})
+            ids.push_back(refusal + shop->character);
+    for (const char* cost : {"ui_confirm_self_destruct", "ui_game_over_info"})
+        for (const char* variant : {"", "_coin", "_haul", "_nothing"}) ids.push_back(std::string(cost) + variant);
+
+    LocalizationHandler localization;
+    localization.init("Language");
+    std::vector<std::string> missing;
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization.setLanguage(language));
+        for (const std::string& id : ids)
+            if (!localization.findLine(id)) missing.push_back(std::string(language) + " " + id);
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
 // The talk box names the shopkeeper before the description of the selected goods, so each
 // description is the shopkeeper speaking: none is empty, none names its own shopkeeper
 // ("Brannoc: Brannoc puts an edge on your pick"), in any language.
