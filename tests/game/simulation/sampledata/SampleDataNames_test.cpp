@@ -84,7 +84,8 @@ TEST_F(SampleDataNames, EveryNameTheRulesSpellOutIsRegistered) {
         {Effect, "land_puff"}, {Effect, "double_jump"}, {Effect, "water_splash"}, {Effect, "acid_splash"},
         {Effect, "hit_light"}, {Effect, "resource_destroyed"}, {Effect, "spore_fx"},
         // The talks of a wake in the town.
-        {Conversation, "death_first"}, {Conversation, "death_fallback"}, {Conversation, "death_fall"},
+        {Conversation, "death_first"}, {Conversation, "death_first_with_ladder"}, {Conversation, "death_fallback"},
+        {Conversation, "death_fall"},
         // Messages over the player, pickup texts, banners and the saved notice.
         {Line, "need_water"}, {Line, "buildings_max"}, {Line, "buildings_out_of_stock"}, {Line, "lamps_too_close"},
         {Line, "light_time_depleted"}, {Line, "inventory_full"}, {Line, "resource_pickup"},
