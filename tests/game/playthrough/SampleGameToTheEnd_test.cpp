@@ -59,7 +59,7 @@ using test::HarnessOptions;
 using test::ScriptedMiner;
 
 constexpr std::uint32_t Seed = 17;
-constexpr std::uint64_t GoldenHash = 0xd7cfcf28684d500e;
+constexpr std::uint64_t GoldenHash = 0x746d2504f73a3b2c;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;

@@ -174,6 +174,19 @@ TEST_F(SampleDataNames, EveryLineTheScreensChooseByTheCaseIsInEveryLanguage) {
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
+// No shop offers an upgrade for nothing: a row priced 0 told a player nothing of what it
+// was, and what the levels give for nothing is the miner's as it is announced.
+TEST_F(SampleDataNames, NoShopOffersAnUpgradeForNothing) {
+    for (const auto& shop : shopRegistry().definitions())
+        for (const auto& group : shop->upgradeGroups)
+            for (const std::string& name : group) {
+                const auto upgrade = findUpgradeDefinitionOrNull(name);
+                ASSERT_TRUE(upgrade) << name;
+                for (const UpgradeDefinition::Tier& tier : upgrade->tiers)
+                    EXPECT_TRUE(tier.goldCost > 0 || tier.orbCost > 0) << shop->character << ": " << name;
+            }
+}
+
 // The talk box names the shopkeeper before the description of the selected goods, so each
 // description is the shopkeeper speaking: none is empty, none names its own shopkeeper
 // ("Brannoc: Brannoc puts an edge on your pick"), in any language.
