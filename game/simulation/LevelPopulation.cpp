@@ -8,6 +8,7 @@
 #include "game/simulation/ports/ScriptSimulator.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/rules/GameRules.h"
+#include "game/simulation/rules/RescueHaul.h"
 #include "game/world/World.h"
 #include "game/world/entity/ShapeObject.h"
 
@@ -136,7 +137,9 @@ void Simulator::placeActors() {
 
 void Simulator::placeResources() {
     Randomizer& random = m_world.random();
+    const bool rescue = needsRescueHaul(m_world.progress);
     for (const PatchEntity& placement : m_world.level->resourcePlacements) {
+        if (placement.name == RescueHaulName && !rescue) continue;
         ResourceObject* resource =
             m_world.spawnResource(placement.definitionName, fpVector2(placement.x, placement.y), 0.0f);
         if (!resource) continue;

@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::uint32_t Seed = 33;
 constexpr std::int32_t Steps = 11000;
-constexpr std::uint64_t GoldenHash = 0xf1c682e1b7c229f9;
+constexpr std::uint64_t GoldenHash = 0xfc9a4dfa4f670ba8;
 
 // A child run writes its hash here instead of only checking it.
 constexpr const char* HashFileVariable = "ZOR_PLAY_HASH_FILE";

@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0xbe109cb820867cfeull}, {true, 0x9872afd67760b5d6ull}};
+    const Case cases[] = {{false, 0xb3598367894e2799ull}, {true, 0xc4c9ad722bd2ca81ull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
