@@ -102,7 +102,7 @@ TEST_F(SettingsSetUpTest, EachUnreadableUserFileIsKeptUnderANumberOfItsOwn) {
 }
 
 // Such files crashed every start before the first frame, and were never set aside.
-TEST_F(SettingsSetUpTest, AUserFileNestedTooDeepOrTooLargeIsKeptAsideAndTheDefaultsAreUsed) {
+TEST_F(SettingsSetUpTest, AHostileOrTooLargeUserFileIsKeptAsideAndTheDefaultsAreUsed) {
     std::string large = "<Settings>";
     while (large.size() <= (std::size_t(1) << 20)) large += "<Setting Key=\"SoundVolume\" Value=\"0.5\"/>\n";
     large += "</Settings>";
@@ -112,8 +112,7 @@ TEST_F(SettingsSetUpTest, AUserFileNestedTooDeepOrTooLargeIsKeptAsideAndTheDefau
         std::string reason;
     };
     std::vector<Case> cases;
-    for (const std::size_t depth : test::HostileDepths)
-        cases.push_back({std::to_string(depth) + " deep", test::nestedXml("Settings", depth), "is nested deeper than"});
+    for (const test::HostileXml& shape : test::hostileXml("Settings")) cases.push_back({shape.what, shape.text, shape.reason});
     cases.push_back({"over a megabyte", large, "larger than 1048576 bytes"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

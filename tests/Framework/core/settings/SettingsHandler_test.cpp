@@ -304,7 +304,7 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
     const std::string backup = user.read("profile_1.xml.backup");
     std::vector<std::string> damagedFiles = {"<Settings><Setting Value=\"3\"/></Settings>", "<Settings><Setting Key=",
                                              std::string(std::size_t(1) << 20, ' ') + "<Settings/>"};
-    for (const std::size_t depth : test::HostileDepths) damagedFiles.push_back(test::nestedXml("Settings", depth));
+    for (const test::HostileXml& shape : test::hostileXml("Settings")) damagedFiles.push_back(shape.text);
     test::LogCapture log;
     for (const std::string& damaged : damagedFiles) {
         SCOPED_TRACE(damaged.substr(0, 40));
