@@ -318,10 +318,14 @@ bool writeFile(const std::string& name, const void* data, std::size_t length, un
     struct stat info;
     if ((flags & WriteFileBackup) && ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         // The target is always a complete file, so this never copies a torn one. A failed
-        // backup does not stop the write.
+        // backup does not stop the write, but it is told.
         const std::string backup = target + BackupSuffix;
         std::string backupTemporary;
-        if (prepareReplacement(backup, &target, nullptr, 0, backupTemporary)) commitReplacement(backupTemporary, backup);
+        if (!prepareReplacement(backup, &target, nullptr, 0, backupTemporary) ||
+            !commitReplacement(backupTemporary, backup))
+            LogHandler::log(LogHandler::Warning, "Files",
+                            "Could not keep the backup " + backup + " (" + std::strerror(errno) + "); " + target +
+                                " is written without one");
     }
     return commitReplacement(temporary, target) || writeFailed(error, target);
 }

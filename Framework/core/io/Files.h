@@ -55,8 +55,9 @@ std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, 
 // a temporary file (name + ".tmp-<process id>-<number>") that is synced and renamed over
 // the target, so the target is always either the old or the new file; temporary files of
 // the target and of its ".backup" that interrupted writes left behind are removed first
-// (with or without WriteFileBackup). Returns false on any
-// failure, leaving the target as it was, with the path and the cause in `error` when given.
+// (with or without WriteFileBackup). A backup that cannot be made is a warning and the
+// write goes on. Returns false on any failure, leaving the target as it was, with the path
+// and the cause in `error` when given.
 bool writeFile(const std::string& name, const void* data, std::size_t length, unsigned flags,
                std::string* error = nullptr);
 // Renames a user file, replacing `to`; true when it was renamed.
