@@ -293,7 +293,8 @@ bool SettingsHandler::readValues(const std::string& path, std::uint32_t mask, st
             if (const char* expected = assignText(found->second.Value.value, text))
                 LogHandler::log(LogHandler::Warning, LogSource,
                                 resolvePath(path, FileLocation::User) + ": " + found->first + " \"" + text +
-                                    "\" is not " + expected + "; it keeps " + settingTextForm(found->second.Value.value));
+                                    "\" is not " + expected + "; it keeps " +
+                                    settingTextForm(found->second.Value.value));
             refreshReads(found->second);
         }
         return true;

@@ -73,7 +73,8 @@ std::size_t firstRefusedMarkup(std::string_view text, std::size_t maxDepth) {
 std::string refusedMarkupDescription(std::string_view text, std::size_t offset, std::size_t maxDepth) {
     const bool declaration = startsAt(text, offset, "<!");
     const std::string_view rest = text.substr(offset + (declaration ? 2 : 1));
-    const std::size_t nameLength = std::min<std::size_t>(rest.find_first_of(declaration ? " \t\r\n>[" : " \t\r\n/>"), 40);
+    const std::string_view nameEnds = declaration ? " \t\r\n>[" : " \t\r\n/>";
+    const std::size_t nameLength = std::min<std::size_t>(rest.find_first_of(nameEnds), 40);
     const std::string name(rest.substr(0, nameLength));
     if (declaration) return "declaration <!" + name + " is not allowed (no file of the game holds one)";
     return "element <" + name + "> is nested deeper than " + std::to_string(maxDepth) + " elements";
