@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a level's entity record against the sample game data's
 // definitions: a string table in its stored form, then the record. Every object read is
-// whole (finite position and facing, a definition of its kind); a record that reads to its
-// end is written again as a record that reads back to the same objects and bytes.
+// whole (finite position and facing, a definition of its kind); the record with its names
+// moved to a rebuilt table reads as the same objects; a record that reads to its end is
+// written again as a record that reads back to the same objects and bytes.
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZOR_FUZZ=ON -DZOR_BENCHMARKS=OFF
 //   cmake --build build-fuzz --target bundle fuzz_entity_records
 //   build-fuzz/fuzz/fuzz_entity_records -max_total_time=60
@@ -82,6 +83,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(finite(object->getPosition()) && finite(object->facing));
         check(object->kind() == zor::GameObjectKind::Actor || object->kind() == zor::GameObjectKind::Resource);
     }
+    // With its table rebuilt the record keeps its length and reads as the same objects,
+    // written again as the same record.
+    zor::StringTableDynamic rebuilt;
+    const std::vector<std::uint8_t> remapped = zor::remapEntityNames(record, names, rebuilt);
+    check(remapped.size() == record.size());
+    Objects remappedObjects;
+    check(readAll(remapped, rebuilt, remappedObjects) == whole);
+    check(remappedObjects.list.size() == objects.list.size());
+    zor::StringTableDynamic readTable;
+    zor::StringTableDynamic remappedTable;
+    check(written(remappedObjects, remappedTable) == written(objects, readTable));
     if (!whole) return 0;
 
     zor::StringTableDynamic table;

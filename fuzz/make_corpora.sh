@@ -125,4 +125,36 @@ nested Leaderboards | seed leaderboards nested.xml
 nested Level | seed level_description nested.xml
 nested Sounds | seed sound_list nested.xml
 
+# The two shapes that passed earlier nesting checks, in each XML reader's input: closing tags
+# hidden in a DOCTYPE's internal subset (99 elements a round, 1,700 rounds), and elements
+# after a quote in a tag's name.
+doctype_subset() {  # doctype_subset <root>
+  awk -v root="$1" 'BEGIN { printf "<%s>", root; for (r = 0; r < 1700; r++) {
+                             for (i = 0; i < 99; i++) printf "<a>"; printf "<!DOCTYPE d [";
+                             for (i = 0; i < 101; i++) printf "</>"; printf "]>" } }'
+}
+quoted_name() { printf "<'"; nested "$1"; }
+bypasses() {  # bypasses <target> <root> <bytes before> <bytes after> (printf formats)
+  { printf "$3"; doctype_subset "$2"; printf "$4"; } | seed "$1" doctype-subset.xml
+  { printf "$3"; quoted_name "$2"; printf "$4"; } | seed "$1" quoted-name.xml
+}
+bypasses settings_file Settings '' '\0'
+{ cat "$data/Definitions/settings.xml"; printf '\0'; doctype_subset Settings; } | seed settings_file doctype-subset-values.xml
+{ cat "$data/Definitions/settings.xml"; printf '\0'; quoted_name Settings; } | seed settings_file quoted-name-values.xml
+bypasses session_file Session '' ''
+{ printf '<Session\0'; doctype_subset Session; } | seed session_file doctype-subset-backup.xml
+bypasses progress_file Progress '\0\0\0\0' ''
+bypasses definitions ActorDefinitions '\006' ''
+bypasses leaderboards Leaderboards '' ''
+bypasses level_description Level '' ''
+bypasses level_builder Level '\000' ''
+bypasses sound_list Sounds '' ''
+# The differential target: the text itself against the program's bound (first byte 199), and
+# token strings against a bound of 3 (first byte 4; tokens 0 "<a>", 2 "</a>", 4 "</>", 15
+# "<!--", 16 "-->", 23 "<!DOCTYPE d [", 25 "]>", 44 "<'").
+bypasses xml_nesting Root '\307' ''
+printf '\004\000\000\000\002\002\002' | seed xml_nesting tokens-nested
+printf '\004\000\000\000\027\004\004\004\031\000' | seed xml_nesting tokens-doctype-subset
+printf '\004\054\000\000\000\000\017\000\020\002' | seed xml_nesting tokens-quoted-name
+
 echo "Seed corpora in $out: $(ls "$out" | wc -l) targets, $(find "$out" -type f | wc -l) files"

@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a world save file, with the player progress and conversation
 // records inside it. A file that reads keeps within the format's limits (levels, map
 // sides, finite positions, variants within their conversations) and its values within
-// their ranges (amounts, finite vital values), and the game writes it
-// again as a file that reads back and writes the same bytes once more.
+// their ranges (amounts, finite vital values), and the game writes it again (its table
+// rebuilt from the names in use, so no write runs out of names) as a file that reads back
+// with the same table and writes the same bytes once more.
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZOR_FUZZ=ON -DZOR_BENCHMARKS=OFF
 //   cmake --build build-fuzz --target fuzz_world_save
 //   build-fuzz/fuzz/fuzz_world_save -max_total_time=60 build-fuzz/fuzz/corpus/world_save
@@ -15,7 +16,6 @@
 #include "game/world/SaveFile.h"
 #include "game/world/progress/SaveState.h"
 
-#include "Framework/core/Errors.h"
 #include "Framework/core/io/ByteWriter.h"
 #include "fuzz/support/FuzzFolders.h"
 
@@ -113,17 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   map->height() <= zor::SaveFile::MaxMapSide);
     }
 
-    std::vector<std::uint8_t> first;
-    try {
-        first = encoded(state);
-    } catch (const zor::CheckReleaseError&) {
-        // Only a full table refuses a name a record refers to (an index beyond it names "").
-        check(state.names.size() >= zor::StringTable::MaxEntries);
-        return 0;
-    }
+    // Read, the table holds the names in use alone, so the game can always write it again:
+    // an exception here ends the run as a crash.
+    const std::vector<std::uint8_t> first = encoded(state);
     zor::SaveState reread;
     check(decoded(first.data(), first.size(), reread));
     check(reread.levels.size() == state.levels.size());
+    check(reread.names.strings() == state.names.strings());
     check(encoded(reread) == first);
     return 0;
 }

@@ -14,10 +14,11 @@ namespace zor {
 bool ConfigFile::load() {
     m_lines.clear();
     try {
-        return readLines(m_path, m_lines, FileLocation::User, false) > 0;
+        return readLines(m_path, m_lines, FileLocation::User, false, MaxUserFileSize) > 0;
     } catch (const CheckReleaseError& error) {
         // A folder in the file's place, say: it would stop every start, and writing the
-        // default over it fails. Kept aside like the other user files.
+        // default over it fails. Kept aside like the other user files, and so is a file too
+        // large to be the player's own.
         LogHandler::log(LogHandler::Warning, "input", std::string(error.what()) + "; the defaults are used");
         moveAsideAsCorrupt(m_path);
         return false;

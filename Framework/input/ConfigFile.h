@@ -11,6 +11,10 @@ namespace zor {
 
 class ConfigFile {
 public:
+    // The largest user file read. The game's own are a few kilobytes; a huge one would cost
+    // many times its size once split into lines, at every start.
+    static constexpr std::size_t MaxUserFileSize = std::size_t(256) << 10;
+
     explicit ConfigFile(std::string path) : m_path(std::move(path)) {}
 
     const std::string& path() const { return m_path; }
@@ -19,8 +23,9 @@ public:
 
     // Replaces the lines with those of the user file; true when at least one byte was read
     // (a missing or empty file counts as not read). One that is there but cannot be read (a
-    // folder in its place, a failed read) counts as not read too: it is moved aside as
-    // ".corrupt-N", with a warning.
+    // folder in its place, a failed read, more than MaxUserFileSize bytes, which is measured
+    // before anything is read) counts as not read too: it is moved aside as ".corrupt-N",
+    // with a warning.
     bool load();
     // Replaces the lines with those of a game data file, which must exist.
     void loadDefault(const std::string& gameDataName);

@@ -201,7 +201,16 @@ void Simulator::takeCheckpoint() {
             record.tileMap = std::make_shared<PersistentTileMap>(*level->tileMap);
             std::vector<Entity*> persistent;
             m_world.collectPersistentEntities(persistent);
-            m_persistence->writeEntities(persistent, record.entities, state.names);
+            try {
+                m_persistence->writeEntities(persistent, record.entities, state.names);
+            } catch (const CheckReleaseError& error) {
+                // A record the save cannot hold costs the level its stored entities' update,
+                // told as a failed save is, not the game: the level keeps its earlier record.
+                m_mainThreadWork.run([this, cause = std::string(error.what())] {
+                    LogHandler::log(LogHandler::Error, LogSource, "The game could not be saved: " + cause);
+                    m_userInterface.showSaveProblem(cause);
+                });
+            }
         }
     }
     state.progress = m_world.progress;

@@ -106,7 +106,9 @@ public:
     // facing right, when the level has neither.
     bool findEntryPosition(fpVector2& position, bool& facesRight);
     // Stores the current level (byte grid, return position, persistent entities) in its
-    // record, and the live progress and the player's vital values in the save state.
+    // record, and the live progress and the player's vital values in the save state. An
+    // entity record the save cannot hold is reported as a failed save is, keeping the
+    // level's earlier record.
     void takeCheckpoint();
 
     // The player's death is final: shows the game-over screen with the money it cost and

@@ -22,6 +22,15 @@ class StringTableDynamic;
 void writeEntities(const std::vector<Entity*>& entities, std::vector<std::uint8_t>& record,
                    StringTableDynamic& names);
 
+// The record with every name index turned from `from`'s into `to`'s (names added to `to` as
+// needed), byte for byte otherwise: the table can be rebuilt without the objects, their
+// definitions or the record's order changing. From the first entity readEntities would stop
+// at for its form (cut short, another type or kind) the bytes are copied as they are, since
+// no reader looks past it. Throws CheckReleaseError, as recordNameIndex does, when `to` is
+// full.
+std::vector<std::uint8_t> remapEntityNames(const std::vector<std::uint8_t>& record, const StringTable& from,
+                                           StringTableDynamic& to);
+
 // Appends the game objects of a record, made, loaded and set up but not registered; the
 // caller owns them. Stops at the first entity of another type or kind, of a definition no
 // longer registered, or cut short: the reader's overflow flag is set and what was read

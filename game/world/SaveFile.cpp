@@ -1,5 +1,6 @@
 #include "game/world/SaveFile.h"
 
+#include "game/world/EntityRecords.h"
 #include "game/world/TileWords.h"
 #include "game/world/progress/RecordLimits.h"
 #include "game/world/progress/SaveState.h"
@@ -67,6 +68,32 @@ void checkLimits(const SaveState& state) {
     }
     checkRecordCount(levels, MaxLevels, "level records");
     checkPosition(state.progress.returnPosition, "the return point");
+}
+
+// Replaces the table by the names the state refers to, in the order the table held them,
+// then the names only the progress's record brings (a quest's, say), and rewrites the
+// entity records to match. Names nothing refers to any more are dropped, so a table never
+// fills with names a game once used.
+void rebuildNames(SaveState& state) {
+    StringTableDynamic used;
+    ByteWriter ignored(256);
+    state.progress.write(ignored, used);
+    for (const auto& [name, level] : state.levels) {
+        if (!level) continue;
+        recordNameIndex(used, name);
+        remapEntityNames(level->entities, state.names, used);
+    }
+    StringTableDynamic kept;
+    for (const std::string& name : state.names.strings())
+        if (used.contains(name)) kept.indexOf(name);
+    for (const std::string& name : used.strings()) kept.indexOf(name);
+    std::vector<std::vector<std::uint8_t>> records;
+    for (const auto& entry : state.levels)
+        if (entry.second) records.push_back(remapEntityNames(entry.second->entities, state.names, kept));
+    auto record = records.begin();
+    for (const auto& entry : state.levels)
+        if (entry.second) entry.second->entities = std::move(*record++);
+    state.names = kept;
 }
 
 void writeLevel(ByteWriter& writer, StringTableDynamic& names, const std::string& name,
@@ -147,6 +174,7 @@ bool readBody(ByteReader& reader, std::uint16_t version, SaveState& state, Range
 
 ByteWriter encode(SaveState& state) {
     checkLimits(state);
+    rebuildNames(state);
     ByteWriter body(InitialCapacity);
     state.progress.write(body, state.names);
     state.writeCheckpointValues(body);
@@ -178,6 +206,11 @@ bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNote
     SaveState read;
     RangeNotes readNotes;
     if (!readBody(reader, version, read, &readNotes)) return false;
+    try {
+        rebuildNames(read);
+    } catch (const CheckReleaseError&) {
+        return false;
+    }
     state.swap(read);
     if (notes) *notes = std::move(readNotes);
     return true;

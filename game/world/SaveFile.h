@@ -35,13 +35,16 @@ constexpr std::size_t MaxEntityRecordBytes = 65535;
 // The file of the state, as it stands now, in the newest version. Every limit of the
 // format (levels, map sides, entity record lengths, list counts, names, the table) and
 // finite positions are checked before the record that holds them is written: one the file
-// cannot hold throws CheckReleaseError saying which. Names missing from the state's table
-// are added to it.
+// cannot hold throws CheckReleaseError saying which. The state's table is first rebuilt
+// from the names the state refers to (its entity records rewritten to match), so it holds
+// no name nothing uses.
 ByteWriter encode(SaveState& state);
 
 // Reads a whole file into `state`, replacing it, when every check holds (the checksum
-// first); otherwise false with `state` untouched. Amounts outside their ranges and vital
-// values that are no finite numbers or huge are brought in (PlayerProgress::read,
+// first); otherwise false with `state` untouched. The table is rebuilt as encode does (a
+// file whose names would not fit it then is refused), so a file read leaves its game the
+// room its table held for names nothing uses. Amounts outside their ranges and vital values
+// that are no finite numbers or huge are brought in (PlayerProgress::read,
 // SaveState::readCheckpointValues); `notes`, when given, becomes the list of them for a
 // file that reads. Never throws for any bytes.
 bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNotes* notes = nullptr);

@@ -102,6 +102,8 @@ bool writeBackedUpFile(const std::string& name, const void* data, std::size_t le
         else
             moveAsideAsCorrupt(name);
     }
+    // A folder where the backup goes would turn every backup off without a word.
+    folderMovedAside(name + ".backup", FolderInPlace::MovedAside);
     return writeFile(name, data, length, flags, error);
 }
 

@@ -40,7 +40,8 @@ BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read,
 
 // writeFile into the user folder, where the present file becomes the ".backup" only when
 // `read` accepts it; a present file it refuses is moved aside instead and the backup stays,
-// and so is a folder with FolderInPlace::MovedAside.
+// and so is a folder with FolderInPlace::MovedAside. A folder at the ".backup" name is
+// always moved aside, saying so, so that the backup can be made.
 // False on failure, with the path and cause in `error` when given; the target is then the
 // old file or, when that was refused, missing.
 bool writeBackedUpFile(const std::string& name, const void* data, std::size_t length, const FileReader& read,

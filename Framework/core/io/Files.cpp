@@ -247,7 +247,8 @@ std::string toBackslashes(const std::string& path) {
     return path;
 }
 
-std::size_t readFile(ByteArray& buffer, const std::string& name, FileLocation location, bool required) {
+std::size_t readFile(ByteArray& buffer, const std::string& name, FileLocation location, bool required,
+                     std::size_t maxSize) {
     const std::string path = resolvePath(name, location);
     // Non-blocking so that opening a named pipe cannot hang; it is refused below.
     FileDescriptor in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -258,8 +259,9 @@ std::size_t readFile(ByteArray& buffer, const std::string& name, FileLocation lo
     struct stat info;
     if (::fstat(in.get(), &info) != 0) throw CheckReleaseError("Could not measure file: " + path);
     if (!S_ISREG(info.st_mode)) throw CheckReleaseError("Not a regular file: " + path);
-    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > MaxReadFileSize)
-        throw CheckReleaseError("File too large: " + path + " (" + std::to_string(info.st_size) + " bytes)");
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxSize)
+        throw CheckReleaseError("File too large: " + path + " (" + std::to_string(info.st_size) + " bytes, at most " +
+                                std::to_string(maxSize) + ")");
 
     const auto size = static_cast<std::size_t>(info.st_size);
     ByteArray content(new std::uint8_t[size]);
@@ -285,9 +287,9 @@ std::size_t readText(const std::string& name, std::string& text) {
 }
 
 std::size_t readLines(const std::string& name, std::vector<std::string>& lines, FileLocation location,
-                      bool required) {
+                      bool required, std::size_t maxSize) {
     ByteArray buffer;
-    const std::size_t size = readFile(buffer, name, location, required);
+    const std::size_t size = readFile(buffer, name, location, required, maxSize);
     if (size == 0) return 0;
     lines = splitLines(std::string_view(reinterpret_cast<const char*>(buffer.get()), size));
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -318,10 +320,14 @@ bool writeFile(const std::string& name, const void* data, std::size_t length, un
     struct stat info;
     if ((flags & WriteFileBackup) && ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         // The target is always a complete file, so this never copies a torn one. A failed
-        // backup does not stop the write.
+        // backup does not stop the write, but it is told.
         const std::string backup = target + BackupSuffix;
         std::string backupTemporary;
-        if (prepareReplacement(backup, &target, nullptr, 0, backupTemporary)) commitReplacement(backupTemporary, backup);
+        if (!prepareReplacement(backup, &target, nullptr, 0, backupTemporary) ||
+            !commitReplacement(backupTemporary, backup))
+            LogHandler::log(LogHandler::Warning, "Files",
+                            "Could not keep the backup " + backup + " (" + std::strerror(errno) + "); " + target +
+                                " is written without one");
     }
     return commitReplacement(temporary, target) || writeFailed(error, target);
 }

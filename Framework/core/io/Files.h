@@ -39,14 +39,16 @@ std::string toBackslashes(const std::string& path);
 // Replaces `buffer` with the file's bytes and returns their count. A file that cannot be
 // opened throws CheckReleaseError "Could not open file: <path>" when `required`, otherwise
 // returns 0 and leaves `buffer` alone. A non-regular file, a failed size query, a file
-// over MaxReadFileSize or a failed read always throws.
-std::size_t readFile(ByteArray& buffer, const std::string& name, FileLocation location, bool required);
+// over `maxSize` ("File too large: <path> (<size> bytes, at most <maxSize>)", measured
+// before anything is read) or a failed read always throws.
+std::size_t readFile(ByteArray& buffer, const std::string& name, FileLocation location, bool required,
+                     std::size_t maxSize = MaxReadFileSize);
 // The bytes of a game data file as text (not required); returns the byte count.
 std::size_t readText(const std::string& name, std::string& text);
 // The file split into lines, without one empty last line; `lines` is left alone when
-// nothing was read. Returns the byte count.
+// nothing was read. Returns the byte count. Throws as readFile does.
 std::size_t readLines(const std::string& name, std::vector<std::string>& lines, FileLocation location,
-                      bool required);
+                      bool required, std::size_t maxSize = MaxReadFileSize);
 // The file parsed as XML into `tree` by parseXmlTree (XmlTree.h), not required. Text it
 // refuses throws its exception, naming the file's path.
 std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, FileLocation location);
@@ -55,8 +57,9 @@ std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, 
 // a temporary file (name + ".tmp-<process id>-<number>") that is synced and renamed over
 // the target, so the target is always either the old or the new file; temporary files of
 // the target and of its ".backup" that interrupted writes left behind are removed first
-// (with or without WriteFileBackup). Returns false on any
-// failure, leaving the target as it was, with the path and the cause in `error` when given.
+// (with or without WriteFileBackup). A backup that cannot be made is a warning and the
+// write goes on. Returns false on any failure, leaving the target as it was, with the path
+// and the cause in `error` when given.
 bool writeFile(const std::string& name, const void* data, std::size_t length, unsigned flags,
                std::string* error = nullptr);
 // Renames a user file, replacing `to`; true when it was renamed.

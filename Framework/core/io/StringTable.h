@@ -40,6 +40,7 @@ public:
     std::size_t read(ByteReader& reader) override;
     // The index of `text`, appending it when it is new.
     std::size_t indexOf(const std::string& text);
+    bool contains(const std::string& text) const { return m_indices.count(text) != 0; }
 
 private:
     std::unordered_map<std::string, std::size_t> m_indices;

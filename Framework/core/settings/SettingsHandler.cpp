@@ -136,18 +136,31 @@ const SettingsHandler::Setting& unknownSetting() {
     return record;
 }
 
+// What a value file's text must be for each alternative a file sets.
+template <class T>
+const char* wholeTextForm() {
+    if constexpr (std::is_same_v<T, std::int32_t>) return "a whole number from -2147483648 to 2147483647";
+    if constexpr (std::is_same_v<T, float>) return "a finite number";
+    if constexpr (std::is_same_v<T, fpVector2>) return "two finite numbers joined by ';'";
+    if constexpr (std::is_same_v<T, fpVector3>) return "three finite numbers joined by ';'";
+    return "four finite numbers joined by ';'";
+}
+
 // Parses the whole text into the alternative the value holds; a text that does not parse,
-// or a C string value, leaves it unchanged.
-void assignText(SettingValue& value, const std::string& text) {
-    std::visit(
-        [&](auto& held) {
+// or a C string value, leaves it unchanged. Returns what the text should have been, or
+// nothing when it was taken (or the value is a C string, which no file sets).
+const char* assignText(SettingValue& value, const std::string& text) {
+    return std::visit(
+        [&](auto& held) -> const char* {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, std::string>) {
                 held = text;
             } else if constexpr (!std::is_same_v<T, const char*>) {
                 T parsed;
-                if (parseWholeText(text, parsed)) held = parsed;
+                if (!parseWholeText(text, parsed)) return wholeTextForm<T>();
+                held = parsed;
             }
+            return nullptr;
         },
         value);
 }
@@ -276,7 +289,12 @@ bool SettingsHandler::readValues(const std::string& path, std::uint32_t mask, st
             const pt::ptree& attributes = child.second.get_child("<xmlattr>");
             const auto found = m_settings.find(attributes.get<std::string>("Key"));
             if (found == m_settings.end() || !(found->second.Persistence & mask)) continue;
-            assignText(found->second.Value.value, attributes.get<std::string>("Value"));
+            const auto text = attributes.get<std::string>("Value");
+            if (const char* expected = assignText(found->second.Value.value, text))
+                LogHandler::log(LogHandler::Warning, LogSource,
+                                resolvePath(path, FileLocation::User) + ": " + found->first + " \"" + text +
+                                    "\" is not " + expected + "; it keeps " +
+                                    settingTextForm(found->second.Value.value));
             refreshReads(found->second);
         }
         return true;

@@ -114,7 +114,9 @@ public:
     // Reads a value file of the user folder into the declared settings sharing a bit with
     // the mask; false on a missing or broken file, keeping what was read before the fault.
     // For a broken file `error`, when given, receives the fault (a missing or empty file
-    // leaves it alone).
+    // leaves it alone). A value that does not read as its setting's type ("nan", "1e400",
+    // "true" for a number) is a warning naming the file, the key and the value; the setting
+    // keeps its value and the rest of the file is read.
     bool readValues(const std::string& path, std::uint32_t mask, std::string* error = nullptr);
     // Writes the settings sharing a bit with the mask whose value text differs from their
     // default's text. With the profile mask (8) the old file is kept as path + ".backup"

@@ -21,10 +21,11 @@ void XmlFile::parse(const std::string& name, std::size_t size) {
     // This parser does not recurse, but readers walking the document may: they meet no deeper
     // nesting than the property tree readers.
     const std::string_view text(reinterpret_cast<const char*>(m_buffer.get()), size);
-    const std::size_t tooDeep = firstElementDeeperThan(text, MaxXmlDepth);
-    if (tooDeep != std::string_view::npos)
-        throw CheckReleaseError("Could not parse file " + name + ": " + tooDeepDescription(text, tooDeep, MaxXmlDepth) +
-                                " at offset " + std::to_string(tooDeep));
+    const std::size_t refused = firstRefusedMarkup(text, MaxXmlDepth);
+    if (refused != std::string_view::npos)
+        throw CheckReleaseError("Could not parse file " + name + ": " +
+                                refusedMarkupDescription(text, refused, MaxXmlDepth) + " at offset " +
+                                std::to_string(refused));
     // A document that stops half-way must not pass for a complete one: loaders would
     // silently lose every definition after the fault.
     pugi::xml_parse_result result = m_document.load_buffer_inplace(m_buffer.get(), size);

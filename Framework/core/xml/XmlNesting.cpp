@@ -42,7 +42,7 @@ bool startsAt(std::string_view text, std::size_t at, std::string_view prefix) {
 
 } // namespace
 
-std::size_t firstElementDeeperThan(std::string_view text, std::size_t maxDepth) {
+std::size_t firstRefusedMarkup(std::string_view text, std::size_t maxDepth) {
     std::size_t depth = 0;
     for (std::size_t at = text.find('<'); at != npos; ) {
         std::size_t next;
@@ -50,11 +50,10 @@ std::size_t firstElementDeeperThan(std::string_view text, std::size_t maxDepth) 
             next = past(text, at + 4, "-->");
         } else if (startsAt(text, at, "<![CDATA[")) {
             next = past(text, at + 9, "]]>");
+        } else if (startsAt(text, at, "<!")) {
+            return at;
         } else if (startsAt(text, at, "<?")) {
             next = past(text, at + 2, "?>");
-        } else if (startsAt(text, at, "<!")) {
-            // A declaration ends at its first '>': stopping early only counts more elements.
-            next = past(text, at + 2, ">");
         } else if (startsAt(text, at, "</")) {
             if (depth > 0) --depth;
             next = past(text, at + 2, ">");
@@ -71,11 +70,14 @@ std::size_t firstElementDeeperThan(std::string_view text, std::size_t maxDepth) 
     return npos;
 }
 
-std::string tooDeepDescription(std::string_view text, std::size_t offset, std::size_t maxDepth) {
-    const std::string_view rest = text.substr(offset + 1);
-    const std::size_t nameLength = std::min<std::size_t>(rest.find_first_of(" \t\r\n/>"), 40);
-    return "element <" + std::string(rest.substr(0, nameLength)) + "> is nested deeper than " +
-           std::to_string(maxDepth) + " elements";
+std::string refusedMarkupDescription(std::string_view text, std::size_t offset, std::size_t maxDepth) {
+    const bool declaration = startsAt(text, offset, "<!");
+    const std::string_view rest = text.substr(offset + (declaration ? 2 : 1));
+    const std::string_view nameEnds = declaration ? " \t\r\n>[" : " \t\r\n/>";
+    const std::size_t nameLength = std::min<std::size_t>(rest.find_first_of(nameEnds), 40);
+    const std::string name(rest.substr(0, nameLength));
+    if (declaration) return "declaration <!" + name + " is not allowed (no file of the game holds one)";
+    return "element <" + name + "> is nested deeper than " + std::to_string(maxDepth) + " elements";
 }
 
 } // namespace zor

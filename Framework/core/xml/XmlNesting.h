@@ -1,7 +1,12 @@
 #pragma once
-// How deep the elements of XML text nest, measured without building anything. The property
-// tree reader recurses once per nested element, and so do a tree's copy and destruction; a
-// bound checked first keeps a hostile file from overflowing the stack of any reader.
+// What XML text holds that no reader is given, found without building anything. The
+// property tree reader recurses once per nested element, and so do a tree's copy and
+// destruction: a bound on the nesting, checked first, keeps a hostile file from overflowing
+// the stack of any reader. The bound is only as good as the scan's idea of where elements
+// open and close, so the scan reads no more of XML than our files use: a declaration other
+// than a comment or a CDATA section (<!DOCTYPE, <!ENTITY, ...) is refused outright. A
+// DOCTYPE's internal subset is skipped by each parser by rules of its own, and text hidden
+// in it once passed for closing tags while the parser nested a hundred thousand deep.
 
 #include <cstddef>
 #include <string>
@@ -12,15 +17,17 @@ namespace zor {
 // Far beyond any file of the game (none nests past 6), far below what a thread's stack holds.
 constexpr std::size_t MaxXmlDepth = 100;
 
-// The offset of the '<' of the first element that lies more than `maxDepth` elements deep
-// (the document element is at depth 1), or npos when none does. Comments, CDATA sections,
-// processing instructions and declarations hold no elements, and a '>' inside a quoted
-// attribute value ends no tag. On text that is not well-formed the count never falls below
-// the depth a parser reaches before it stops at the fault.
-std::size_t firstElementDeeperThan(std::string_view text, std::size_t maxDepth);
+// The offset of the '<' that starts the first refused markup, or npos when there is none:
+// an element lying more than `maxDepth` elements deep (the document element is at depth 1),
+// or a "<!" that opens neither a comment nor a CDATA section. Comments, CDATA sections and
+// processing instructions hold no elements, and a '>' inside a quoted attribute value ends
+// no tag. On text that is not well-formed the count never falls below the depth a parser
+// reaches before it stops at the fault.
+std::size_t firstRefusedMarkup(std::string_view text, std::size_t maxDepth);
 
-// "element <name> is nested deeper than M elements", for the error of a reader that
-// refuses the text at `offset` (as returned above).
-std::string tooDeepDescription(std::string_view text, std::size_t offset, std::size_t maxDepth);
+// Why the markup at `offset` (as returned above) is refused, for the reader's error:
+// "element <name> is nested deeper than M elements" or "declaration <!NAME is not
+// allowed (no file of the game holds one)".
+std::string refusedMarkupDescription(std::string_view text, std::size_t offset, std::size_t maxDepth);
 
 } // namespace zor

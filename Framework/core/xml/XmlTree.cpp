@@ -17,10 +17,10 @@ void parseXmlTree(std::string_view text, pt::ptree& tree, const std::string& fil
         throw pt::xml_parser_error("larger than " + std::to_string(MaxUserXmlSize) + " bytes (" +
                                        std::to_string(text.size()) + ")",
                                    fileName, 0);
-    const std::size_t tooDeep = firstElementDeeperThan(text, MaxXmlDepth);
-    if (tooDeep != std::string_view::npos) {
-        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(tooDeep), '\n') + 1;
-        throw pt::xml_parser_error(tooDeepDescription(text, tooDeep, MaxXmlDepth), fileName,
+    const std::size_t refused = firstRefusedMarkup(text, MaxXmlDepth);
+    if (refused != std::string_view::npos) {
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(refused), '\n') + 1;
+        throw pt::xml_parser_error(refusedMarkupDescription(text, refused, MaxXmlDepth), fileName,
                                    static_cast<unsigned long>(line));
     }
     std::istringstream in{std::string(text)};

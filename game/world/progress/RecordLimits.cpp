@@ -15,11 +15,10 @@ std::uint16_t recordNameIndex(StringTableDynamic& names, const std::string& name
     if (name.size() > std::numeric_limits<std::uint16_t>::max())
         throw CheckReleaseError("A save holds names of at most 65535 bytes, not " + std::to_string(name.size()) +
                                 " (\"" + name.substr(0, 40) + "...\")");
-    const std::size_t index = names.indexOf(name);
-    if (index >= StringTable::MaxEntries)
+    if (!names.contains(name) && names.size() >= StringTable::MaxEntries)
         throw CheckReleaseError("A save holds at most " + std::to_string(StringTable::MaxEntries) +
                                 " names; \"" + name + "\" is one more");
-    return std::uint16_t(index);
+    return std::uint16_t(names.indexOf(name));
 }
 
 } // namespace zor

@@ -18,8 +18,8 @@ class StringTableDynamic;
 void checkRecordCount(std::size_t count, std::size_t most, const char* what);
 
 // The 16-bit index of the name in the save's table, adding the name when it is missing.
-// Throws CheckReleaseError for a name over 65535 bytes (the table is left alone) or when
-// the table already holds every index the field can name.
+// Throws CheckReleaseError, leaving the table alone, for a name over 65535 bytes or a new
+// name when the table already holds every index the field can name.
 std::uint16_t recordNameIndex(StringTableDynamic& names, const std::string& name);
 
 // The value clamped into the range of the field type T.

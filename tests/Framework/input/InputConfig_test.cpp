@@ -3,10 +3,15 @@
 #include "Framework/input/InputState.h"
 #include "Framework/input/StandardInputs.h"
 #include "tests/Framework/input/InputTestFolders.h"
+#include "tests/support/common/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 namespace zor {
 namespace {
@@ -126,8 +131,9 @@ TEST_F(ControlsFiles, LinesAndBindingsAreTrimmedCollectedAndMalformedOnesSkipped
 TEST_F(ControlsFiles, ManyBindingsThatNameNoInputAreOneWarningWithTheCountAndTheFirstFew) {
     std::string eachOnALine;
     std::string allOnOneLine = "jump =";
-    for (int index = 0; index < 100000; ++index) {
-        if (index < 10000) eachOnALine += "jump = Key.Nothing" + std::to_string(index) + "\n";
+    // 10,000 each way keeps the file within the bound of a player's file.
+    for (int index = 0; index < 10000; ++index) {
+        eachOnALine += "jump = Key.Nothing" + std::to_string(index) + "\n";
         allOnOneLine += " Key.Nothing" + std::to_string(index) + ",";
     }
     struct Case {
@@ -139,8 +145,8 @@ TEST_F(ControlsFiles, ManyBindingsThatNameNoInputAreOneWarningWithTheCountAndThe
         {"10,000 lines", eachOnALine + "jump = Key.Space",
          "controls.cfg: 10000 bindings skipped (line 1: unknown input 'Key.Nothing0'; line 2: unknown input "
          "'Key.Nothing1'; line 3: unknown input 'Key.Nothing2'; ...)"},
-        {"100,000 on one line", allOnOneLine + " Key.Space",
-         "controls.cfg: 100000 bindings skipped (line 1: unknown input 'Key.Nothing0'; line 1: unknown input "
+        {"10,000 on one line", allOnOneLine + " Key.Space",
+         "controls.cfg: 10000 bindings skipped (line 1: unknown input 'Key.Nothing0'; line 1: unknown input "
          "'Key.Nothing1'; line 1: unknown input 'Key.Nothing2'; ...)"},
     };
     for (const Case& c : cases) {
@@ -226,36 +232,115 @@ TEST(GamepadsFile, DefaultCopiedWhenMissingPlayerFileWins) {
     EXPECT_EQ(gamepadMappings()->lines().size(), 1u);
 }
 
-TEST(InputFilesInTheUserFolder, AFolderInAFilesPlaceIsKeptAsideAndTheDefaultIsUsedAndCopied) {
-    struct Case {
-        const char* file;
-        const char* defaultFile;
-        const char* defaultText;
-    };
-    const Case cases[] = {
-        {"controls.cfg", "Config/default_controls.cfg", "jump = Key.Space"},
-        {"gamepads.cfg", "Config/default_gamepads.cfg", "03000000aaaa0000bbbb000000000000,Cave Pad,a:b0,"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        InputTestFolders folders;
-        for (const Case& each : cases) folders.gameData.write(each.defaultFile, each.defaultText);
-        folders.user.write(std::string(c.file) + "/kept", "what the folder held");
-        InputState input;
-        // As the input set-up at start-up does.
-        if (!loadUserControls(input)) installDefaultControls(input);
-        loadGamepadMappings();
+// What the input files of the user folder are set up with in these tests: the default's
+// text, and a line of the player's own that differs from it.
+struct InputFileCase {
+    const char* file;
+    const char* defaultFile;
+    const char* defaultText;
+    const char* playerLine;
+};
+const InputFileCase InputFiles[] = {
+    {"controls.cfg", "Config/default_controls.cfg", "jump = Key.Space", "jump = Key.W"},
+    {"gamepads.cfg", "Config/default_gamepads.cfg", "03000000aaaa0000bbbb000000000000,Cave Pad,a:b0,",
+     "03000000aaaa0000bbbb000000000000,Player Pad,a:b1,"},
+};
 
-        EXPECT_EQ(folders.user.read(c.file), c.defaultText);
-        EXPECT_EQ(folders.user.read(std::string(c.file) + ".corrupt-1/kept"), "what the folder held");
-        const auto warned = std::find_if(folders.logLines.begin(), folders.logLines.end(), [&](const std::string& line) {
-            return line.find(std::string("Not a regular file: ") + (folders.user / c.file).string() +
-                             "; the defaults are used") != std::string::npos;
-        });
-        EXPECT_NE(warned, folders.logLines.end()) << ::testing::PrintToString(folders.logLines);
-        EXPECT_EQ(bindingsOf(input, "jump"), (std::vector<std::string>{"Key.Space"}));
-        EXPECT_EQ(findGamepadMapping("03000000aaaa0000bbbb000000000000"), cases[1].defaultText);
+// As the input set-up at start-up does.
+void setUpInput(InputState& input) {
+    if (!loadUserControls(input)) installDefaultControls(input);
+    loadGamepadMappings();
+}
+
+// The player's line repeated to `size` bytes.
+std::string fileOfLines(const std::string& line, std::size_t size) {
+    std::string text;
+    while (text.size() < size) text += line + "\n";
+    text.resize(size);
+    return text;
+}
+
+// A folder in a file's place would stop every start; a file larger than any player writes
+// took gigabytes once split into lines. Both are kept aside unread, and the default is used
+// and copied.
+TEST(InputFilesInTheUserFolder, AFolderOrAFileTooLargeIsKeptAsideAndTheDefaultIsUsedAndCopied) {
+    for (const InputFileCase& c : InputFiles) {
+        for (const bool folderInPlace : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (folderInPlace ? ", a folder" : ", too large"));
+            InputTestFolders folders;
+            for (const InputFileCase& each : InputFiles) folders.gameData.write(each.defaultFile, each.defaultText);
+            const std::string tooLarge = fileOfLines(c.playerLine, ConfigFile::MaxUserFileSize + 1);
+            if (folderInPlace)
+                folders.user.write(std::string(c.file) + "/kept", "what the folder held");
+            else
+                folders.user.write(c.file, tooLarge);
+            InputState input;
+            setUpInput(input);
+
+            EXPECT_EQ(folders.user.read(c.file), c.defaultText);
+            if (folderInPlace)
+                EXPECT_EQ(folders.user.read(std::string(c.file) + ".corrupt-1/kept"), "what the folder held");
+            else
+                EXPECT_TRUE(folders.user.read(std::string(c.file) + ".corrupt-1") == tooLarge) << "kept whole";
+            const std::string path = (folders.user / c.file).string();
+            const std::string warning = folderInPlace ? "Not a regular file: " + path + "; the defaults are used"
+                                                      : "File too large: " + path + " (262145 bytes, at most 262144)" +
+                                                            "; the defaults are used";
+            const auto warned = std::find_if(folders.logLines.begin(), folders.logLines.end(), [&](const std::string& line) {
+                return line.find(warning) != std::string::npos;
+            });
+            EXPECT_NE(warned, folders.logLines.end()) << ::testing::PrintToString(folders.logLines);
+            EXPECT_EQ(bindingsOf(input, "jump"), (std::vector<std::string>{"Key.Space"}));
+            EXPECT_EQ(findGamepadMapping("03000000aaaa0000bbbb000000000000"), InputFiles[1].defaultText);
+        }
     }
+}
+
+TEST(InputFilesInTheUserFolder, AFileAsLargeAsTheBoundIsThePlayersOwn) {
+    InputTestFolders folders;
+    for (const InputFileCase& c : InputFiles) {
+        folders.gameData.write(c.defaultFile, c.defaultText);
+        folders.user.write(c.file, fileOfLines(c.playerLine, ConfigFile::MaxUserFileSize));
+    }
+    InputState input;
+    setUpInput(input);
+    EXPECT_EQ(bindingsOf(input, "jump").front(), "Key.W");
+    EXPECT_EQ(findGamepadMapping("03000000aaaa0000bbbb000000000000"), InputFiles[1].playerLine);
+    EXPECT_FALSE(std::filesystem::exists(folders.user / "controls.cfg.corrupt-1"));
+    EXPECT_FALSE(std::filesystem::exists(folders.user / "gamepads.cfg.corrupt-1"));
+}
+
+// 64 MiB of empty lines took 4.3 GB at every start. The set-up runs in a child process,
+// which reports the growth of its peak resident memory over what it started with.
+TEST(InputFilesInTheUserFolder, AHugeFileCostsLittleMemoryAtStart) {
+    InputTestFolders folders;
+    for (const InputFileCase& c : InputFiles) {
+        folders.gameData.write(c.defaultFile, c.defaultText);
+        folders.user.write(c.file, std::string(std::size_t(64) << 20, '\n'));
+    }
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        const long before = test::statusKilobytes("VmRSS:");
+        InputState input;
+        setUpInput(input);
+        const long growth = test::statusKilobytes("VmHWM:") - before;
+        const bool sent = ::write(report[1], &growth, sizeof growth) == sizeof growth;
+        ::_exit(sent && !bindingsOf(input, "jump").empty() ? 0 : 1);
+    }
+    ::close(report[1]);
+    long growth = -1;
+    const bool reported = ::read(report[0], &growth, sizeof growth) == sizeof growth;
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(reported && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(growth, 100 * 1000) << "kB of peak resident memory";
+    // Compared whole, a file left in place would fill the failure with 64 MiB.
+    EXPECT_TRUE(folders.user.read("controls.cfg") == InputFiles[0].defaultText) << "the default copied";
 }
 
 TEST(GamepadsFile, MappingIsTheFirstLineStartingWithTheGuid) {

@@ -362,14 +362,14 @@ TEST_F(AchievementStoreTest, ADamagedProgressFileIsKeptAsideTheBackupReadAndNeve
     EXPECT_NE(user.read("progress.xml.backup").find("<cntr_a>"), std::string::npos);
 }
 
-TEST_F(AchievementStoreTest, AProgressFileNestedTooDeepOrTooLargeIsKeptAsideAndTheBackupRead) {
+TEST_F(AchievementStoreTest, AHostileOrTooLargeProgressFileIsKeptAsideAndTheBackupRead) {
     startUp(store, oneCounter(AchievementCounterAdd), true);
     store.updateCounter(3, false, "cntr_a");
     store.saveProgress();
     store.saveProgress();  // the first save becomes the backup
     std::vector<std::string> hostile = {"<Progress><Unlocked/><Counters><cntr_a>5</cntr_a>" +
                                         std::string(std::size_t(1) << 20, ' ') + "</Counters></Progress>"};
-    for (const std::size_t depth : test::HostileDepths) hostile.push_back(test::nestedXml("Progress", depth));
+    for (const test::HostileXml& shape : test::hostileXml("Progress")) hostile.push_back(shape.text);
     for (const std::string& text : hostile) {
         SCOPED_TRACE(text.substr(0, 40));
         std::filesystem::remove(user / "progress.xml.corrupt-1");

@@ -102,7 +102,7 @@ TEST_F(SettingsSetUpTest, EachUnreadableUserFileIsKeptUnderANumberOfItsOwn) {
 }
 
 // Such files crashed every start before the first frame, and were never set aside.
-TEST_F(SettingsSetUpTest, AUserFileNestedTooDeepOrTooLargeIsKeptAsideAndTheDefaultsAreUsed) {
+TEST_F(SettingsSetUpTest, AHostileOrTooLargeUserFileIsKeptAsideAndTheDefaultsAreUsed) {
     std::string large = "<Settings>";
     while (large.size() <= (std::size_t(1) << 20)) large += "<Setting Key=\"SoundVolume\" Value=\"0.5\"/>\n";
     large += "</Settings>";
@@ -112,8 +112,7 @@ TEST_F(SettingsSetUpTest, AUserFileNestedTooDeepOrTooLargeIsKeptAsideAndTheDefau
         std::string reason;
     };
     std::vector<Case> cases;
-    for (const std::size_t depth : test::HostileDepths)
-        cases.push_back({std::to_string(depth) + " deep", test::nestedXml("Settings", depth), "is nested deeper than"});
+    for (const test::HostileXml& shape : test::hostileXml("Settings")) cases.push_back({shape.what, shape.text, shape.reason});
     cases.push_back({"over a megabyte", large, "larger than 1048576 bytes"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,14 +141,17 @@ TEST_F(SettingsSetUpTest, VolumesOutsideZeroToOneAreRefusedWithAWarningAndNotSav
         const char* sound;
         float musicUsed, soundUsed;
         std::vector<std::string> refused;  // the settings the warnings name
+        std::string unread;                // the warning of a text no float holds
     };
     const Case cases[] = {
-        {"in range, the ends included", "0", "1", 0.0f, 1.0f, {}},
-        {"far too loud and far below silence", "1e30", "-1e30", 0.3f, 0.8f, {"MusicVolume 1e+30", "SoundVolume -1e+30"}},
-        {"just above full", "1.0001", "0.5", 0.3f, 0.5f, {"MusicVolume 1.0001"}},
-        {"just below silence", "0.2", "-0.0001", 0.2f, 0.8f, {"SoundVolume -0.0001"}},
-        // A float cannot hold it: the text is not taken, the default stays without a word.
-        {"beyond a float", "1e300", "0.5", 0.3f, 0.5f, {}},
+        {"in range, the ends included", "0", "1", 0.0f, 1.0f, {}, ""},
+        {"far too loud and far below silence", "1e30", "-1e30", 0.3f, 0.8f, {"MusicVolume 1e+30", "SoundVolume -1e+30"},
+         ""},
+        {"just above full", "1.0001", "0.5", 0.3f, 0.5f, {"MusicVolume 1.0001"}, ""},
+        {"just below silence", "0.2", "-0.0001", 0.2f, 0.8f, {"SoundVolume -0.0001"}, ""},
+        // A float cannot hold it: the text is not taken, and the warning says so.
+        {"beyond a float", "1e300", "0.5", 0.3f, 0.5f, {},
+         (user / "settings.xml").string() + ": MusicVolume \"1e300\" is not a finite number; it keeps 0.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,10 +163,13 @@ TEST_F(SettingsSetUpTest, VolumesOutsideZeroToOneAreRefusedWithAWarningAndNotSav
         SettingsHandler& settings = SettingsHandler::instance();
         EXPECT_FLOAT_EQ(settings.getFloat("MusicVolume"), c.musicUsed);
         EXPECT_FLOAT_EQ(settings.getFloat("SoundVolume"), c.soundUsed);
-        ASSERT_EQ(log.warnings.size(), c.refused.size());
+        ASSERT_EQ(log.warnings.size(), c.refused.size() + (c.unread.empty() ? 0 : 1));
         for (std::size_t i = 0; i < c.refused.size(); ++i)
             EXPECT_NE(log.warnings[i].find(c.refused[i] + " refused (not from 0 to 1); the default "), std::string::npos)
                 << log.warnings[i];
+        if (!c.unread.empty()) {
+            EXPECT_NE(log.warnings.back().find(c.unread), std::string::npos) << log.warnings.back();
+        }
         ASSERT_TRUE(settings.saveUserSettings());
         const std::string saved = user.read("settings.xml");
         for (const std::string& refused : c.refused)

@@ -277,11 +277,13 @@ TEST_F(DefinitionFiles, LoadsFromTheGameDataFolder) {
 }
 
 // Refused before any tree is built, by both flavours, from a file or from text.
-TEST_F(DefinitionFiles, DefinitionsNestedTooDeepAreAnErrorNamingTheFile) {
+TEST_F(DefinitionFiles, HostileDefinitionsAreAnErrorNamingTheFile) {
     const std::string prefix = "Could not load Probes from file 'Definitions/deep.xml', reason: ";
-    for (const std::size_t depth : {test::HostileDepths[0], test::HostileDepths[1], std::size_t(1000000)}) {
-        SCOPED_TRACE(depth);
-        const std::string text = test::nestedXml("Probes", depth);
+    std::vector<test::HostileXml> shapes = test::hostileXml("Probes");
+    shapes.push_back({"1,000,000 deep", test::nestedXml("Probes", 1000000), "is nested deeper than"});
+    for (const test::HostileXml& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const std::string& text = shape.text;
         m_folder.write("bundle/Definitions/deep.xml", text);
         Probes probes("Probes", "Probe", "Name");
         TreeProbes treeProbes("Probes", "Probe", "Name");
@@ -298,8 +300,7 @@ TEST_F(DefinitionFiles, DefinitionsNestedTooDeepAreAnErrorNamingTheFile) {
             } catch (const CheckReleaseError& error) {
                 const std::string what = error.what();
                 EXPECT_EQ(what.rfind(prefix, 0), 0u) << what;
-                EXPECT_NE(what.find("element <a> is nested deeper than 100 elements"), std::string::npos)
-                    << what;
+                EXPECT_NE(what.find(shape.reason), std::string::npos) << what;
             }
         }
     }

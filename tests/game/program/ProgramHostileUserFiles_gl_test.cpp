@@ -7,6 +7,7 @@
 #include "game/world/SaveFile.h"
 #include "game/world/progress/SaveState.h"
 #include "tests/support/common/NestedXml.h"
+#include "tests/support/world/UnusedSaveNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -134,12 +136,18 @@ TEST_F(HostileUserFilesTest, StartUpFilesAreSetAsideOrMendedAndTheClaimsShow) {
 }
 
 // User files nested 100,000 elements deep overflowed the reader's stack at every start, and
-// stayed where they were: each is set aside, and the claim plays from the session's backup
-// with the profile's backup.
+// stayed where they were; so did elements whose closing tags hid in a DOCTYPE, and elements
+// after a quote in a tag's name. Each is set aside, a backup so shaped too once its file was
+// refused, and the claim plays from the session's backup with the profile's backup.
 TEST_F(HostileUserFilesTest, FilesNestedDeepAreSetAsideAndTheClaimPlays) {
-    const char* const deepFiles[] = {"settings.xml", "session.xml", "profile_0.xml", "progress.xml"};
-    const std::string deep = nestedXml("Settings", 100000);
-    for (const char* name : deepFiles) user.write(name, deep);
+    const std::map<std::string, std::string> hostile = {
+        {"settings.xml", doctypeSubsetXml("Settings", 1500)},
+        {"session.xml", nestedXml("Session", 100000)},
+        {"profile_0.xml", quotedNameXml("Settings", 100000)},
+        {"progress.xml", nestedXml("Progress", 100000)},
+        {"progress.xml.backup", doctypeSubsetXml("Progress", 1500)},
+    };
+    for (const auto& [name, text] : hostile) user.write(name, text);
     user.write("session.xml.backup", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>0</MaxDepth>"));
     user.write("profile_0.xml.backup", profileWithRespawnLevel("shalebury"));
     SaveState played;
@@ -154,16 +162,73 @@ TEST_F(HostileUserFilesTest, FilesNestedDeepAreSetAsideAndTheClaimPlays) {
     EXPECT_TRUE(game->waitUntil(profileSetAside, 60s) && profileSetAside()) << logText();
     endNormally(*game);
 
-    for (const char* name : deepFiles) {
+    for (const auto& [name, text] : hostile) {
         SCOPED_TRACE(name);
         expectLogged("Unreadable " + (user / name).string() + " was moved aside as " + name + ".corrupt-1");
-        EXPECT_EQ(readText(user / (std::string(name) + ".corrupt-1")), deep);
+        // Compared whole, a failure would print a megabyte.
+        EXPECT_TRUE(readText(user / (name + ".corrupt-1")) == text);
     }
     expectLogged("it is kept as settings.xml.corrupt-1 and the default settings are used");
     expectLogged("progress.xml and its backup could not be read; they are kept aside");
     EXPECT_TRUE(contains(readText(user / "session.xml"), "<CurrentProfile>0</CurrentProfile>"));
     EXPECT_TRUE(contains(readText(user / "profile_0.xml"), "Profile.SeenIntro")) << "the backup's settings";
     expectNoErrorLine();
+}
+
+// Input files larger than any player writes took gigabytes and seconds at every start once
+// split into lines: each is set aside unread, with a warning, and the defaults are used.
+TEST_F(HostileUserFilesTest, InputFilesTooLargeAreSetAsideUnreadAndTheDefaultsUsed) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    const std::map<std::string, std::size_t> sizes = {{"controls.cfg", std::size_t(64) << 20},
+                                                      {"gamepads.cfg", (std::size_t(256) << 10) + 1}};
+    for (const auto& [name, size] : sizes) user.write(name, std::string(size, '\n'));
+
+    const auto game = startGame();
+    ASSERT_TRUE(waitUntilShown(*game, log())) << logText() << readText(errors());
+    // The menus answer the default keys.
+    ASSERT_TRUE(pressUntilLogged(*game, "Return", log(), "Opened screen main menu")) << logText();
+    endNormally(*game);
+
+    for (const auto& [name, size] : sizes) {
+        SCOPED_TRACE(name);
+        expectLogged("File too large: " + (user / name).string() + " (" + std::to_string(size) +
+                     " bytes, at most 262144); the defaults are used");
+        EXPECT_EQ(fs::file_size(user / (name + ".corrupt-1")), size);
+        EXPECT_LT(fs::file_size(user / name), 65536u) << "the default copied";
+    }
+    expectNoErrorLine();
+}
+
+// Values that do not read as their settings' types were dropped without a word and lost at
+// the next save: each is a warning naming the file, the key and the value; the rest of the
+// files is read, played and saved again.
+TEST_F(HostileUserFilesTest, ValuesThatDoNotReadAreWarnedOfAndTheRestOfTheFilesIsKept) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Visualizer.Brightness\" Value=\"nan\"/>"
+                               "<Setting Key=\"Visualizer.LetterBoxingEaseTime\" Value=\"1e400\"/>"
+                               "<Setting Key=\"Screen.VSync\" Value=\"9223372036854775808\"/>"
+                               "<Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>0</MaxDepth>"));
+    user.write("profile_0.xml", "<Settings><Setting Key=\"Profile.SeenIntro\" Value=\"1\"/>"
+                                "<Setting Key=\"Profile.SeenMineWelcome\" Value=\"true\"/>"
+                                "<Setting Key=\"Profile.RespawnLevel\" Value=\"shalebury\"/></Settings>");
+    SaveState played;
+    writeSave("savegame_0.dat", played);
+
+    const auto game = startGame();
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const auto entered = [&] { return contains(logText(), "Entered shalebury at "); };
+    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    endNormally(*game);
+
+    const std::string settings = (user / "settings.xml").string();
+    expectLogged(settings + ": Visualizer.Brightness \"nan\" is not a finite number; it keeps 0.5");
+    expectLogged(settings + ": Visualizer.LetterBoxingEaseTime \"1e400\" is not a finite number; it keeps 0.5");
+    expectLogged(settings + ": Screen.VSync \"9223372036854775808\" is not a whole number");
+    expectLogged((user / "profile_0.xml").string() +
+                 ": Profile.SeenMineWelcome \"true\" is not a whole number from -2147483648 to 2147483647; it keeps 0");
+    expectNoErrorLine();
+    EXPECT_TRUE(contains(readText(user / "settings.xml"), "Value=\"640;360\"")) << readText(user / "settings.xml");
+    EXPECT_TRUE(contains(readText(user / "profile_0.xml"), "Profile.SeenIntro")) << readText(user / "profile_0.xml");
 }
 
 // Values no count or volume holds, in files that read: each is brought into its range, and
@@ -287,6 +352,63 @@ TEST_F(HostileUserFilesTest, AReturnPointThatNamesNoLevelIsForgottenAndTheClaimP
     ASSERT_TRUE(saved) << logText();
     EXPECT_EQ(saved->progress.returnLevel, "");
     EXPECT_EQ(saved->progress.cash, 4321) << "the rest of the save is played on";
+}
+
+// A world save whose table holds every name it can, as a table that only grew came to:
+// every continue ended with the fatal load error at the first name a level added. The claim
+// is continued in the mine, and leaving it saves a table of the names in use.
+TEST_F(HostileUserFilesTest, ASaveWithAFullNameTableIsContinuedAndPlaysOn) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
+    user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    SaveState save;
+    save.progress.cash = 4321;
+    const std::vector<std::uint8_t> full = saveWithUnusedNames(save, StringTable::MaxEntries);
+    user.write("savegame_0.dat", std::string(full.begin(), full.end()));
+
+    const auto game = startInTheMine();
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
+    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, std::string(full.begin(), full.end()));
+    endNormally(*game);
+
+    expectNoErrorLine();
+    EXPECT_FALSE(contains(logText(), "could not be saved")) << logText();
+    ASSERT_TRUE(saved) << logText();
+    EXPECT_EQ(saved->progress.cash, 4321);
+    EXPECT_LT(saved->names.size(), 1000u);
+}
+
+// Folders at the backups' names turned every backup off without a word: each is moved aside
+// with a warning when its file is written, and the backup is made.
+TEST_F(HostileUserFilesTest, FoldersAtTheBackupsNamesAreMovedAsideAndTheBackupsMade) {
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
+    user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    SaveState save;
+    save.progress.cash = 4321;
+    writeSave("savegame_0.dat", save);
+    const std::string written = readText(user / "savegame_0.dat");
+    const char* const files[] = {"session.xml", "profile_0.xml", "savegame_0.dat"};
+    for (const char* file : files) user.write(std::string(file) + ".backup/inside", "a folder where the backup goes");
+
+    const auto game = startInTheMine();
+    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
+    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
+    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, written);
+    endNormally(*game);
+
+    ASSERT_TRUE(saved) << logText();
+    for (const std::string file : files) {
+        SCOPED_TRACE(file);
+        expectLogged((user / (file + ".backup")).string() + " is a folder, not a file; it was moved aside as " + file +
+                     ".backup.corrupt-1");
+        EXPECT_EQ(readText(user / (file + ".backup.corrupt-1") / "inside"), "a folder where the backup goes");
+        EXPECT_TRUE(fs::is_regular_file(user / (file + ".backup")));
+    }
+    expectNoErrorLine();
 }
 
 // Folders where the world save and the session go: each is moved aside as .corrupt-1 with

@@ -604,9 +604,9 @@ TEST_F(GameSessionTest, AnUnreadableSessionIsMovedAsideAndLogged) {
     EXPECT_EQ(user.read("session.xml.backup"), BackupSession);
 }
 
-TEST_F(GameSessionTest, ASessionNestedTooDeepOrTooLargeIsMovedAsideAndTheBackupRead) {
+TEST_F(GameSessionTest, AHostileOrTooLargeSessionIsMovedAsideAndTheBackupRead) {
     std::vector<std::string> hostile = {BackupSession + std::string(std::size_t(1) << 20, ' ')};
-    for (const std::size_t depth : test::HostileDepths) hostile.push_back(test::nestedXml("Session", depth));
+    for (const test::HostileXml& shape : test::hostileXml("Session")) hostile.push_back(shape.text);
     for (const std::string& text : hostile) {
         SCOPED_TRACE(text.substr(0, 40));
         CaseFolder folder;

@@ -19,6 +19,7 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/SaveSlotFolder.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/world/UnusedSaveNames.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,13 @@ protected:
             names.insert(entry.path().filename().string());
         return names;
     }
-    std::size_t guards() {
+    std::size_t actorsNamed(const std::string& name) {
         std::size_t count = 0;
         for (const auto& [id, object] : world().gameObjects())
-            count += object->gameObjectDefinition().name == "stone_guard" ? 1 : 0;
+            count += object->gameObjectDefinition().name == name ? 1 : 0;
         return count;
     }
+    std::size_t guards() { return actorsNamed("stone_guard"); }
 
     test::TempFolder user;
     test::ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
@@ -184,6 +186,58 @@ TEST_F(SaveSlotPersistenceTest, AReturnPositionOutsideItsLevelIsBroughtIntoItOnA
         harness->runSteps(10);
         EXPECT_FALSE(harness->left());
     }
+}
+
+// A save whose table only grew until it was full ended every continue at the first level
+// that added a name, with the fatal load error. Read, its table keeps the names in use
+// alone: the claim plays on, its levels store new names, and its saves hold no more.
+TEST_F(SaveSlotPersistenceTest, AClaimWhoseSaveHoldsAFullTableIsContinuedAndPlaysOn) {
+    SaveState saved;
+    saved.progress.cash = 4321;
+    const std::vector<std::uint8_t> full = test::saveWithUnusedNames(saved, StringTable::MaxEntries);
+    user.write("savegame_0.dat", std::string(full.begin(), full.end()));
+    test::LogCapture log;
+    start();
+    EXPECT_EQ(world().progress.cash, 4321);
+    EXPECT_LT(world().saveState.names.size(), 100u);
+    // Leaving the mine stores its keeper under a name the save did not hold, and saves.
+    world().spawnActor("keeper", {300, 200}, {1, 0});
+    changeLevel("fixture_deep");
+    changeLevel("fixture_mine");
+    EXPECT_EQ(actorsNamed("keeper"), 1u);
+    harness->runSteps(10);
+    EXPECT_FALSE(harness->left());
+    EXPECT_EQ(interfaceCalls("showSaveProblem"), 0u);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+
+    SaveState written;
+    ASSERT_EQ(readWorldSave(written, "savegame_0.dat").source, BackedUpLoad::Main);
+    EXPECT_EQ(written.progress.cash, 4321);
+    EXPECT_LT(written.names.size(), 100u);
+    EXPECT_TRUE(written.names.contains("keeper"));
+}
+
+// A checkpoint whose record the save cannot hold (here a table filled in play) is a failed
+// save, told as one, and the level change goes on; the save on the way rebuilds the table.
+TEST_F(SaveSlotPersistenceTest, ACheckpointTheSaveCannotHoldIsAFailedSaveAndTheLevelChangeGoesOn) {
+    test::LogCapture log;
+    start();
+    StringTableDynamic& names = world().saveState.names;
+    for (std::size_t i = names.size(); i < StringTable::MaxEntries; ++i) names.indexOf("unused_" + std::to_string(i));
+    world().spawnActor("keeper", {300, 200}, {1, 0});
+    changeLevel("fixture_deep");
+    const std::string cause = "A save holds at most 65535 names; \"keeper\" is one more";
+    EXPECT_EQ(interfaceCalls("showSaveProblem " + cause), 1u);
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_NE(log.errors[0].find("The game could not be saved: " + cause), std::string::npos) << log.errors[0];
+    harness->runSteps(10);
+    EXPECT_FALSE(harness->left());
+    EXPECT_LT(world().saveState.names.size(), 100u);
+    SaveState written;
+    ASSERT_EQ(readWorldSave(written, "savegame_0.dat").source, BackedUpLoad::Main);
+    EXPECT_LT(written.names.size(), 100u);
+    changeLevel("fixture_mine");
+    EXPECT_EQ(interfaceCalls("showSaveProblem " + cause), 1u) << "once the table has room, the record is taken";
 }
 
 TEST_F(SaveSlotPersistenceTest, WithSavesDisabledNoFileIsTouched) {

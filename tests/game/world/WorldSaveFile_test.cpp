@@ -7,6 +7,7 @@
 #include "game/world/TileWords.h"
 #include "game/world/World.h"
 #include "game/world/WorldSaveFiles.h"
+#include "game/world/progress/RecordLimits.h"
 #include "game/world/progress/SaveState.h"
 
 #include "Framework/core/Errors.h"
@@ -18,6 +19,7 @@
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/FixtureDefinitions.h"
+#include "tests/support/world/UnusedSaveNames.h"
 
 #include <gtest/gtest.h>
 
@@ -233,11 +235,43 @@ TEST_F(WorldSaveFileTest, TheBytesOfAFixedSmallSaveDoNotChange) {
     const Bytes bytes = bytesOf(SaveFile::encode(state));
     EXPECT_EQ(bytes[0], 20);
     EXPECT_EQ(bytes[1], 0);
-    // Checked by hand once: the table of seven names, the progress, the checkpoint values,
-    // "fixture_cave" without a map, then "fixture_mine" with the words 0x55559555, 0xD5,
-    // then the checksum.
-    EXPECT_EQ(bytes.size(), 236u);
-    EXPECT_EQ(fnv1a(bytes), 0x22cdf3d63c4fdb21ull) << std::hex << fnv1a(bytes);
+    // Checked by hand once: the table of seven names and the empty name (the one the entity
+    // record's index 0 named in the state's empty table), the progress, the checkpoint
+    // values, "fixture_cave" without a map, then "fixture_mine" with the words 0x55559555,
+    // 0xD5 and its record naming index 7, then the checksum.
+    EXPECT_EQ(bytes.size(), 238u);
+    EXPECT_EQ(fnv1a(bytes), 0xa0af637e604c10efull) << std::hex << fnv1a(bytes);
+}
+
+// A table that only grew ended every continue once it was full: the first name a level
+// added was one too many. Read or written, the table holds the names in use alone, in the
+// order it held them, and the file reads and writes as before.
+TEST_F(WorldSaveFileTest, TheTableHoldsOnlyTheNamesInUseSoAFullOneLeavesRoomOnceRead) {
+    SaveState written = richState();
+    const std::vector<std::string> inUse = [&] {
+        SaveState copy = richState();
+        SaveFile::encode(copy);
+        return copy.names.strings();
+    }();
+    for (const std::size_t tableSize : {inUse.size() + 1, std::size_t(StringTable::MaxEntries)}) {
+        SCOPED_TRACE(tableSize);
+        const Bytes full = test::saveWithUnusedNames(written, tableSize);
+        SaveState read;
+        ASSERT_TRUE(decodes(full, full.size(), read));
+        EXPECT_EQ(read.names.strings(), inUse);
+        EXPECT_EQ(read.progress.cash, 1234);
+        EXPECT_EQ(read.levels.at("fixture_mine")->entities, written.levels.at("fixture_mine")->entities);
+        EXPECT_NO_THROW(recordNameIndex(read.names, "town_teleporter")) << "room for the names play adds";
+        const Bytes again = bytesOf(SaveFile::encode(read));
+        EXPECT_EQ(again, bytesOf(SaveFile::encode(written))) << "the names nothing uses are gone";
+    }
+    // A name that falls out of use is dropped at the next write.
+    written.progress.returnLevel = "fixture_cave";
+    SaveFile::encode(written);
+    EXPECT_EQ(std::count(written.names.strings().begin(), written.names.strings().end(), "fixture_mine"), 1);
+    written.levels.erase("fixture_mine");
+    SaveFile::encode(written);
+    EXPECT_EQ(std::count(written.names.strings().begin(), written.names.strings().end(), "fixture_mine"), 0);
 }
 
 TEST_F(WorldSaveFileTest, AFreshStateIsWrittenWithoutCheckpointAndReadsSo) {
@@ -787,13 +821,55 @@ TEST_F(EntityRecordTest, AFaultKeepsTheEntitiesBeforeIt) {
         Bytes changed = bytes;
         std::vector<std::string> strings = names.strings();
         c.change(changed, strings);
-        bool overflow = false;
-        std::vector<GameObject*> objects = read(changed, test::tableOf(strings), overflow);
-        EXPECT_TRUE(overflow);
-        ASSERT_EQ(objects.size(), 1u);
-        EXPECT_EQ(objects[0]->gameObjectDefinition().name, "stone_guard");
-        release(objects);
+        // Read as it is and with its table rebuilt, the record stops at the same fault.
+        const StringTable table = test::tableOf(strings);
+        StringTableDynamic rebuilt;
+        const Bytes remapped = remapEntityNames(changed, table, rebuilt);
+        EXPECT_EQ(remapped.size(), changed.size());
+        for (const auto& [record, recordNames] : {std::pair<const Bytes&, const StringTable&>(changed, table),
+                                                  std::pair<const Bytes&, const StringTable&>(remapped, rebuilt)}) {
+            bool overflow = false;
+            std::vector<GameObject*> objects = read(record, recordNames, overflow);
+            EXPECT_TRUE(overflow);
+            ASSERT_EQ(objects.size(), 1u);
+            EXPECT_EQ(objects[0]->gameObjectDefinition().name, "stone_guard");
+            release(objects);
+        }
     }
+}
+
+// Rebuilding a save's table rewrites every record's name indices, byte for byte otherwise:
+// each kind of object and facing reads back as the same object from the other table.
+TEST_F(EntityRecordTest, ARecordRemappedToAnotherTableReadsAsTheSameObjects) {
+    for (int i = 0; i < 1000; ++i) names.indexOf("unused_" + std::to_string(i));
+    ResourceObject* gem = world.spawnResource("gem", {200, 40}, 12.5f);
+    gem->contents.slots = {{"fixture_ore", 3}, {"", 0}, {"fixture_gem", 1}};
+    const Bytes bytes = record({world.spawnActor("stone_guard", {80, 120}, {-1, 0}), gem,
+                                world.spawnActor("turner", {30, 60}, {0.6f, 0.8f}),
+                                world.spawnActor("sentry", {10, 20}, {1, 0})});
+    StringTableDynamic rebuilt;
+    const Bytes remapped = remapEntityNames(bytes, names, rebuilt);
+    EXPECT_EQ(remapped.size(), bytes.size());
+    EXPECT_EQ(rebuilt.strings(),
+              (std::vector<std::string>{"stone_guard", "gem", "fixture_ore", "", "fixture_gem", "turner", "sentry"}));
+
+    bool overflow = true;
+    std::vector<GameObject*> before = read(bytes, names, overflow);
+    EXPECT_FALSE(overflow);
+    std::vector<GameObject*> after = read(remapped, rebuilt, overflow);
+    EXPECT_FALSE(overflow);
+    ASSERT_EQ(after.size(), 4u);
+    // Written again with tables of their own, both lists give the same bytes and names.
+    StringTableDynamic beforeNames;
+    StringTableDynamic afterNames;
+    Bytes beforeAgain;
+    Bytes afterAgain;
+    writeEntities(std::vector<Entity*>(before.begin(), before.end()), beforeAgain, beforeNames);
+    writeEntities(std::vector<Entity*>(after.begin(), after.end()), afterAgain, afterNames);
+    EXPECT_EQ(afterAgain, beforeAgain);
+    EXPECT_EQ(afterNames.strings(), beforeNames.strings());
+    release(before);
+    release(after);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <string>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -27,6 +28,20 @@ inline double residentBytes() {
     double size = 0, resident = 0;
     statm >> size >> resident;
     return resident * double(sysconf(_SC_PAGESIZE));
+}
+
+// A field of the process's status in kilobytes ("VmRSS:" now, "VmHWM:" the peak so far,
+// which a child process starts at what it was forked with); -1 when there is none.
+inline long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string name; status >> name;) {
+        if (name == field) {
+            long kilobytes = -1;
+            status >> kilobytes;
+            return kilobytes;
+        }
+    }
+    return -1;
 }
 
 // The resident memory once the allocator has handed back the pages it holds wholly free.

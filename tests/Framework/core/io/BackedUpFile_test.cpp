@@ -127,6 +127,31 @@ TEST_F(BackedUpFileTest, WritingRotatesTheBackupOnlyFromAReadableFile) {
     }
 }
 
+// A folder at the backup's name turned every backup off without a word, whatever the
+// writer does with a folder at the file's own name.
+TEST_F(BackedUpFileTest, AFolderWhereTheBackupGoesIsMovedAsideAndTheBackupMade) {
+    for (const FolderInPlace inPlace : {FolderInPlace::Kept, FolderInPlace::MovedAside}) {
+        SCOPED_TRACE(inPlace == FolderInPlace::Kept ? "kept" : "moved aside");
+        test::TempFolder folder;
+        test::ScopedEnv dir("ZOR_USER_DIR", folder.path().string());
+        initFileSystem("BundlePC");
+        test::LogCapture warnings;
+        folder.write("a.sav", "good old");
+        folder.write("a.sav.backup/inside", "what the folder held");
+        GoodReader read;
+        const std::string text = "good new";
+        EXPECT_TRUE(writeBackedUpFile("a.sav", text.data(), text.size(), read.reader(), nullptr, inPlace));
+        EXPECT_EQ(folder.read("a.sav"), "good new");
+        EXPECT_EQ(folder.read("a.sav.backup"), "good old");
+        EXPECT_EQ(folder.read("a.sav.backup.corrupt-1/inside"), "what the folder held");
+        ASSERT_EQ(warnings.warnings.size(), 1u);
+        EXPECT_NE(warnings.warnings[0].find((folder / "a.sav.backup").string() +
+                                            " is a folder, not a file; it was moved aside as a.sav.backup.corrupt-1"),
+                  std::string::npos)
+            << warnings.warnings[0];
+    }
+}
+
 TEST_F(BackedUpFileTest, AFailedWriteReportsTheCauseAndKeepsTheFiles) {
     user.write("saves", "a file where the folder should be");
     GoodReader read;

@@ -1,5 +1,6 @@
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -220,6 +221,23 @@ TEST_F(FilesTest, WriteFileBackupHoldsThePreviousFile) {
     ASSERT_TRUE(writeFile("profile.xml", "four", 4, 0));
     EXPECT_EQ(readUser("profile.xml.backup"), "two");
     EXPECT_EQ(userFolderEntries(), (Strings{"profile.xml", "profile.xml.backup"}));
+}
+
+// Whatever keeps the backup from being made (here a folder in its place), the write lands
+// and the loss of the backup is told.
+TEST_F(FilesTest, ABackupThatCannotBeMadeIsAWarningAndTheWriteLands) {
+    ASSERT_TRUE(writeFile("profile.xml", "one", 3, 0));
+    fs::create_directories(userPath("profile.xml.backup/inside"));
+    test::LogCapture log;
+    ASSERT_TRUE(writeFile("profile.xml", "two", 3, WriteFileBackup));
+    EXPECT_EQ(readUser("profile.xml"), "two");
+    EXPECT_TRUE(fs::is_directory(userPath("profile.xml.backup/inside")));
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("Could not keep the backup " + userPath("profile.xml.backup") + " ("),
+              std::string::npos)
+        << log.warnings[0];
+    EXPECT_NE(log.warnings[0].find(userPath("profile.xml") + " is written without one"), std::string::npos)
+        << log.warnings[0];
 }
 
 TEST_F(FilesTest, FailedWriteKeepsTheOldFileAndItsBackup) {

@@ -190,6 +190,62 @@ TEST_F(SettingsTest, ValueFilesFillDeclaredSettingsOfTheMaskOnlyAndNeverFire) {
     EXPECT_TRUE(changes.empty());
 }
 
+// Values no setting of their type holds were dropped without a word, and the next write
+// lost them for good. Each is a warning naming the file, the key and the value; the setting
+// keeps its default, and the rest of the file is read and written again.
+TEST_F(SettingsTest, AValueThatDoesNotReadIsAWarningAndTheRestOfTheFileIsKept) {
+    struct Case {
+        const char* key;
+        SettingValue declared;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Volume.Nan", 0.3f, "nan", "a finite number"},
+        {"Volume.Inf", 0.3f, "-inf", "a finite number"},
+        {"Volume.Huge", 0.3f, "1e400", "a finite number"},
+        {"Screen.Switch", std::int32_t(1), "true", "a whole number from -2147483648 to 2147483647"},
+        {"Screen.Count", std::int32_t(1), "9223372036854775808", "a whole number from -2147483648 to 2147483647"},
+        {"Screen.Wide", std::int32_t(1), "2147483648", "a whole number from -2147483648 to 2147483647"},
+        {"Screen.Size", fpVector2(640, 360), "nan;360", "two finite numbers joined by ';'"},
+    };
+    for (const std::uint32_t mask : {kUserMask, std::uint32_t(SettingProfile)}) {
+        const std::string file = mask == kUserMask ? "settings.xml" : "profile_0.xml";
+        SCOPED_TRACE(file);
+        const std::uint32_t persistence = mask == kUserMask ? SettingPermanent : SettingProfile;
+        std::string values;
+        for (const Case& c : cases) {
+            settings.declare(c.key, "", c.declared, persistence, SettingPublic);
+            values += value(c.key, c.text);
+        }
+        settings.declare("Volume.Kept", "", 0.3f, persistence, SettingPublic);
+        settings.declare("Player.Name", "", std::string("miner"), persistence, SettingPublic);
+        writeValues(file, value("Volume.Kept", "0.75") + values + value("Player.Name", "Isolde"));
+        test::LogCapture log;
+        if (mask == kUserMask)
+            EXPECT_TRUE(settings.readValues(file, mask));
+        else
+            settings.loadProfileSettings(file);
+
+        ASSERT_EQ(log.warnings.size(), std::size(cases));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            EXPECT_EQ(settings.setting(c.key).Value, OptionalSettingValue(c.declared)) << c.key;
+            EXPECT_NE(log.warnings[i].find((user / file).string() + ": " + c.key + " \"" + c.text + "\" is not " +
+                                           c.expected + "; it keeps " + settingTextForm(c.declared)),
+                      std::string::npos)
+                << log.warnings[i];
+        }
+        EXPECT_EQ(settings.getFloat("Volume.Kept"), 0.75f);
+        EXPECT_EQ(settings.getString("Player.Name"), "Isolde");
+        ASSERT_TRUE(settings.writeValues(file, mask));
+        settings.resetToDefaults(mask);
+        EXPECT_TRUE(settings.readValues(file, mask));
+        EXPECT_EQ(settings.getFloat("Volume.Kept"), 0.75f) << "written again";
+        EXPECT_EQ(settings.getString("Player.Name"), "Isolde") << "written again";
+    }
+}
+
 TEST_F(SettingsTest, ABrokenValueFileReturnsFalseAndKeepsWhatWasReadBeforeTheFault) {
     const std::pair<std::string, std::string> cases[] = {
         {"Setting without Key", value("A", "1") + "<Setting Value=\"2\"/>\n" + value("B", "3")},
@@ -304,7 +360,7 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
     const std::string backup = user.read("profile_1.xml.backup");
     std::vector<std::string> damagedFiles = {"<Settings><Setting Value=\"3\"/></Settings>", "<Settings><Setting Key=",
                                              std::string(std::size_t(1) << 20, ' ') + "<Settings/>"};
-    for (const std::size_t depth : test::HostileDepths) damagedFiles.push_back(test::nestedXml("Settings", depth));
+    for (const test::HostileXml& shape : test::hostileXml("Settings")) damagedFiles.push_back(shape.text);
     test::LogCapture log;
     for (const std::string& damaged : damagedFiles) {
         SCOPED_TRACE(damaged.substr(0, 40));

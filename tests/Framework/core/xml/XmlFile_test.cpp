@@ -71,6 +71,8 @@ TEST_F(XmlFileTest, MalformedFileGivesTheParserReasonAndOffset) {
         {"plain text", "Could not parse file bad.xml: No document element found at offset 9"},
         {test::nestedXml("Root", 100000),
          "Could not parse file bad.xml: element <a> is nested deeper than 100 elements at offset 303"},
+        {"<!DOCTYPE Root><Root/>",
+         "Could not parse file bad.xml: declaration <!DOCTYPE is not allowed (no file of the game holds one) at offset 0"},
     };
     for (const Case& c : cases) {
         writeGameFile("bad.xml", c.content);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t None = std::string::npos;
 
-TEST(XmlNesting, OnlyElementsCountAndTheFirstOneTooDeepIsFound) {
+TEST(XmlNesting, OnlyElementsCountAndTheFirstOneTooDeepOrADeclarationIsFound) {
     struct Case {
         const char* what;
         std::string text;
@@ -23,7 +23,18 @@ TEST(XmlNesting, OnlyElementsCountAndTheFirstOneTooDeepIsFound) {
         {"closed siblings", "<a><b></b><b><!----></b></a>", None},
         {"a comment", "<a><!-- <b><c><d> --></a>", None},
         {"a CDATA section", "<a><![CDATA[<b><c><d>]]></a>", None},
-        {"declaration, doctype, instruction", "<?xml version=\"1.0\"?><!DOCTYPE a><a><?pi <b><c> ?></a>", None},
+        {"declaration and instruction", "<?xml version=\"1.0\"?><a><?pi <b><c> ?></a>", None},
+        // Every "<!" but a comment's and a CDATA section's is refused where it stands.
+        {"a doctype", "<?xml version=\"1.0\"?><!DOCTYPE a><a/>", 21},
+        {"a doctype with a subset", "<a><!DOCTYPE d [</></>]></a>", 3},
+        {"an entity", "<a><!ENTITY e \"x\"></a>", 3},
+        {"an unknown declaration", "<!x><a/>", 0},
+        {"an empty declaration", "<a><!></a>", 3},
+        {"a comment's opening cut short", "<a><!-x--></a>", 3},
+        {"a CDATA opening misspelt", "<a><![CDATA <b>]]></a>", 3},
+        {"a declaration in a comment", "<a><!-- <!DOCTYPE --></a>", None},
+        {"a declaration in a CDATA section", "<a><![CDATA[<!ENTITY]]></a>", None},
+        {"a declaration in a value", "<a t='<!DOCTYPE'/>", None},
         {"a quoted '>' ends no tag", "<a t=\"><b><c>\"><b/></a>", None},
         {"a quoted '/>' closes no element", "<a t='/>'><b><c/></b></a>", 13},
         {"values quoted after white space", "<a t = '>' u=\"'\"><b><c/></b></a>", 20},
@@ -36,24 +47,39 @@ TEST(XmlNesting, OnlyElementsCountAndTheFirstOneTooDeepIsFound) {
         {"a comment cut short", "<a><b><!-- <c>", None},
         {"more closing tags than open", "</a></a><a><b><c/></b></a>", 14},
     };
-    for (const Case& c : cases) EXPECT_EQ(firstElementDeeperThan(c.text, 2), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(firstRefusedMarkup(c.text, 2), c.expected) << c.what;
+}
+
+// The two shapes that passed earlier checks while the parser nested a hundred thousand deep.
+TEST(XmlNesting, TheKnownBypassesAreRefused) {
+    const std::string subset = test::doctypeSubsetXml("Root", 1000);
+    EXPECT_EQ(firstRefusedMarkup(subset, MaxXmlDepth), 6 + 99 * 3);
+    EXPECT_EQ(refusedMarkupDescription(subset, 6 + 99 * 3, MaxXmlDepth),
+              "declaration <!DOCTYPE is not allowed (no file of the game holds one)");
+    const std::string quoted = test::quotedNameXml("Root", 100000);
+    const std::size_t offset = firstRefusedMarkup(quoted, MaxXmlDepth);
+    EXPECT_EQ(offset, 8 + (MaxXmlDepth - 1) * 3);
+    EXPECT_EQ(refusedMarkupDescription(quoted, offset, MaxXmlDepth), "element <a> is nested deeper than 100 elements");
 }
 
 TEST(XmlNesting, TheBoundHoldsAtAnyDepth) {
     // The document element is the first level: 99 nested inside it are the bound exactly.
-    EXPECT_EQ(firstElementDeeperThan(test::nestedXml("Root", MaxXmlDepth - 1), MaxXmlDepth), None);
+    EXPECT_EQ(firstRefusedMarkup(test::nestedXml("Root", MaxXmlDepth - 1), MaxXmlDepth), None);
     for (const std::size_t depth : {MaxXmlDepth, std::size_t(100000), std::size_t(1000000)}) {
         const std::string text = test::nestedXml("Root", depth);
-        const std::size_t offset = firstElementDeeperThan(text, MaxXmlDepth);
+        const std::size_t offset = firstRefusedMarkup(text, MaxXmlDepth);
         EXPECT_EQ(offset, 6 + (MaxXmlDepth - 1) * 3) << depth;
-        EXPECT_EQ(tooDeepDescription(text, offset, MaxXmlDepth), "element <a> is nested deeper than 100 elements");
+        EXPECT_EQ(refusedMarkupDescription(text, offset, MaxXmlDepth), "element <a> is nested deeper than 100 elements");
     }
 }
 
 TEST(XmlNesting, TheDescriptionNamesTheElement) {
     const std::string text = "<a>\n <b>\n  <c key='1'/>";
-    EXPECT_EQ(tooDeepDescription(text, firstElementDeeperThan(text, 2), 2),
+    EXPECT_EQ(refusedMarkupDescription(text, firstRefusedMarkup(text, 2), 2),
               "element <c> is nested deeper than 2 elements");
+    const std::string declaration = "<a><!ELEMENT a ANY>";
+    EXPECT_EQ(refusedMarkupDescription(declaration, firstRefusedMarkup(declaration, 2), 2),
+              "declaration <!ELEMENT is not allowed (no file of the game holds one)");
 }
 
 } // namespace

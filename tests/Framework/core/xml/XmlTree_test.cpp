@@ -25,8 +25,9 @@ std::string errorOf(const std::string& text, FileLocation location, pt::ptree& t
     return std::string();
 }
 
-TEST(XmlTree, TextNestedTooDeepOrAUserFileTooLargeIsRefusedAndTheTreeKept) {
+TEST(XmlTree, TextNestedTooDeepADeclarationOrAUserFileTooLargeIsRefusedAndTheTreeKept) {
     const std::string tooDeep = "folder/file.xml(1): element <a> is nested deeper than 100 elements";
+    const std::string doctype = "folder/file.xml(1): declaration <!DOCTYPE is not allowed";
     const std::string tooLarge = "folder/file.xml: larger than 1048576 bytes";
     const std::string spaces(MaxUserXmlSize - std::string("<Root></Root>").size(), ' ');
     struct Case {
@@ -41,6 +42,11 @@ TEST(XmlTree, TextNestedTooDeepOrAUserFileTooLargeIsRefusedAndTheTreeKept) {
         {"10,000 deep", test::nestedXml("Root", 10000), FileLocation::User, tooDeep},
         {"100,000 deep", test::nestedXml("Root", 100000), FileLocation::User, tooDeep},
         {"1,000,000 deep game data", test::nestedXml("Root", 1000000), FileLocation::GameData, tooDeep},
+        {"closings hidden in a DOCTYPE", test::doctypeSubsetXml("Root", 1500), FileLocation::User, doctype},
+        {"the same in game data", test::doctypeSubsetXml("Root", 1500), FileLocation::GameData, doctype},
+        {"elements after a quote in a name", test::quotedNameXml("Root", 100000), FileLocation::User, tooDeep},
+        {"an entity declared", "<!DOCTYPE Root [<!ENTITY e \"x\">]><Root>&e;</Root>", FileLocation::User, doctype},
+        {"comments and CDATA", "<Root><!-- <!DOCTYPE --><![CDATA[<!ENTITY]]></Root>", FileLocation::User, ""},
         {"a user file as large as the bound", "<Root>" + spaces + "</Root>", FileLocation::User, ""},
         {"a user file one byte larger", "<Root>" + spaces + " </Root>", FileLocation::User,
          tooLarge + " (1048577)"},

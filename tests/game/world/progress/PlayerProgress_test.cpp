@@ -274,6 +274,8 @@ TEST_F(PlayerProgressTest, ANameTheTableCannotHoldFailsTheWrite) {
     progress.returnLevel = "one more";
     ByteWriter second(64);
     EXPECT_THROW(progress.write(second, full), CheckReleaseError);
+    EXPECT_EQ(full.size(), StringTable::MaxEntries) << "the full table is left alone";
+    EXPECT_FALSE(full.contains("one more"));
 }
 
 TEST_F(PlayerProgressTest, SwapExchangesEveryField) {

@@ -1,0 +1,89 @@
+// The nesting check against the parsers themselves: whatever text it lets through, neither
+// pugixml nor the property tree reader's parser opens elements deeper than its bound, on
+// well-formed text and on text they stop at alike.
+
+#include "Framework/core/xml/XmlNesting.h"
+
+#include "tests/support/common/NestedXml.h"
+#include "tests/support/common/XmlParserDepth.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zor {
+namespace {
+
+// The measures count what each parser opened, bypasses of earlier checks included.
+TEST(XmlNestingDifferential, TheMeasuresSeeWhatEachParserOpens) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t propertyTree;
+        std::size_t pugixml;
+    };
+    const Case cases[] = {
+        {"well-formed", "<a><b><c/></b><b/></a>", 3, 3},
+        {"cut after start tags", "<a><b><c><d>", 4, 4},
+        {"cut inside a start tag", "<a><b><c x='1' ", 3, 3},
+        {"cut inside a closing tag", "<a><b></b></a", 2, 2},
+        {"a comment cut short", "<a><!-- <b><c> ", 1, 1},
+        {"a value holding '>'", "<a t='>'><b>", 2, 2},
+        {"no element", "text <!-- x", 0, 0},
+        {"one element cut", "<a", 1, 1},
+        // pugixml refuses both shapes where they start; the other parser nests on.
+        {"closings hidden in a DOCTYPE", "<a><b><!DOCTYPE d [</></>]><c><d></d>", 4, 2},
+        {"a quote in a name", "<'<a><b><c>", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(test::propertyTreeParserDepth(c.text), c.propertyTree);
+        EXPECT_EQ(test::pugixmlDepth(c.text), c.pugixml);
+    }
+}
+
+// Random strings of the tokens the check reads, against a bound of 3 so that many strings
+// reach it; half the tokens are whole elements and closings (the first seven), which build
+// the depth the rest may hide. Each refusal is checked too: the check refuses at an element
+// start or a "<!".
+TEST(XmlNestingDifferential, NothingTheCheckLetsThroughNestsDeeperThanItsBound) {
+    constexpr std::size_t Bound = 3;
+    std::mt19937 random(79);
+    std::uniform_int_distribution<int> length(1, 48);
+    std::uniform_int_distribution<int> element(0, 6);
+    std::uniform_int_distribution<int> any(0, int(test::xmlTokens().size()) - 1);
+    std::bernoulli_distribution whole(0.5);
+    std::size_t atTheBound = 0;
+    for (int round = 0; round < 40000; ++round) {
+        std::vector<std::uint8_t> bytes(std::size_t(length(random)));
+        for (std::uint8_t& byte : bytes) byte = std::uint8_t(whole(random) ? element(random) : any(random));
+        const std::string text = test::xmlFromTokens(bytes.data(), bytes.size());
+        const std::size_t refused = firstRefusedMarkup(text, Bound);
+        if (refused != std::string::npos) {
+            ASSERT_EQ(text[refused], '<') << text;
+            continue;
+        }
+        const std::size_t propertyTree = test::propertyTreeParserDepth(text);
+        ASSERT_LE(propertyTree, Bound) << text;
+        ASSERT_LE(test::pugixmlDepth(text), Bound) << text;
+        if (propertyTree == Bound) ++atTheBound;
+    }
+    EXPECT_GT(atTheBound, 250u) << "the strings reach the bound";
+}
+
+// At the program's own bound, the shapes that passed earlier checks are refused before the
+// parsers see them, and the deepest text the check takes is one the parsers nest to the bound.
+TEST(XmlNestingDifferential, AtTheProgramsBound) {
+    EXPECT_NE(firstRefusedMarkup(test::doctypeSubsetXml("Root", 2000), MaxXmlDepth), std::string::npos);
+    EXPECT_NE(firstRefusedMarkup(test::quotedNameXml("Root", 100000), MaxXmlDepth), std::string::npos);
+    const std::string deepest = test::nestedXml("Root", MaxXmlDepth - 1);
+    ASSERT_EQ(firstRefusedMarkup(deepest, MaxXmlDepth), std::string::npos);
+    EXPECT_EQ(test::propertyTreeParserDepth(deepest), MaxXmlDepth);
+    EXPECT_EQ(test::pugixmlDepth(deepest), MaxXmlDepth);
+}
+
+} // namespace
+} // namespace zor
