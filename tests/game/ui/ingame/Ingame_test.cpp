@@ -326,8 +326,10 @@ TEST_F(IngameTest, TheNextLevelKeyActsOnlyInAGameStartedWithADebugSetting) {
         host->handleInput(input);
         releaseNextLevel();
         EXPECT_EQ(host->game()->simulator().levelChangePending(), debugStart);
-        for (int i = 0; i < 30 && !debugStart; ++i) step(*host);
-        if (!debugStart) EXPECT_EQ(host->game()->world().level->name, level);
+        if (!debugStart) {
+            for (int i = 0; i < 30; ++i) step(*host);
+            EXPECT_EQ(host->game()->world().level->name, level);
+        }
         host.reset();
         settle();
     }
