@@ -59,9 +59,20 @@ protected:
         all.insert(all.end(), arguments.begin(), arguments.end());
         return std::make_unique<GameProcess>(fs::current_path(), environment(), all, errors(), log());
     }
+    // A small window and a claim in the first slot, been down the mine, to respawn in the town.
+    void writeClaimInTheFirstSlot() const {
+        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+        user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
+        user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    }
     // Into the game of the current slot, as a player goes.
     bool enterTheClaim(GameProcess& game) const {
         return waitUntilShown(game, log()) && playFromTheMenus(game, log());
+    }
+    // The same until the log holds the line of the arrival.
+    bool enterTheClaimUntil(GameProcess& game, const std::string& arrival) const {
+        const auto entered = [&] { return contains(logText(), arrival); };
+        return enterTheClaim(game) && game.waitUntil(entered, 60s) && entered();
     }
     // Ends the game as a player closing the window would; true when it ended by itself
     // with exit code 0 and the sanitizers found nothing.
@@ -154,9 +165,7 @@ TEST_F(HostileUserFilesTest, FilesNestedDeepAreSetAsideAndTheClaimPlays) {
     writeSave("savegame_0.dat", played);
 
     const auto game = startGame();
-    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-    const auto entered = [&] { return contains(logText(), "Entered shalebury at "); };
-    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at ")) << logText() << readText(errors());
     // The profile is written, and the deep one set aside, as play starts.
     const auto profileSetAside = [&] { return fs::exists(user / "profile_0.xml.corrupt-1"); };
     EXPECT_TRUE(game->waitUntil(profileSetAside, 60s) && profileSetAside()) << logText();
@@ -215,9 +224,7 @@ TEST_F(HostileUserFilesTest, ValuesThatDoNotReadAreWarnedOfAndTheRestOfTheFilesI
     writeSave("savegame_0.dat", played);
 
     const auto game = startGame();
-    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-    const auto entered = [&] { return contains(logText(), "Entered shalebury at "); };
-    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at ")) << logText() << readText(errors());
     endNormally(*game);
 
     const std::string settings = (user / "settings.xml").string();
@@ -251,9 +258,7 @@ TEST_F(HostileUserFilesTest, ExtremeValuesAreBroughtIntoRangeAndTheClaimIsEntere
     writeSave("savegame_0.dat", save);
 
     const auto game = startGame();
-    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-    const auto entered = [&] { return contains(logText(), "Entered shalebury at [start]"); };
-    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at [start]")) << logText() << readText(errors());
     std::this_thread::sleep_for(2s);  // the interface shows the cash
     endNormally(*game);
 
@@ -285,9 +290,7 @@ TEST_F(HostileUserFilesTest, ARespawnLevelThatNamesNoLevelStillLetsTheClaimBeEnt
         SaveState played;
         writeSave("savegame_1.dat", played);
         const auto game = startGame();
-        ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-        const auto entered = [&] { return contains(logText(), "Entered shalebury at [start]"); };
-        ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText().substr(0, 5000);
+        ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at [start]")) << logText().substr(0, 5000) << readText(errors());
         endNormally(*game);
         expectLogged("Profile.RespawnLevel of " + (user / "profile_1.xml").string() + " names no level: \"" +
                      level.substr(0, 60));
@@ -329,9 +332,7 @@ TEST_F(HostileUserFilesTest, AProfileFileThatCannotBeWrittenCostsOnlyTheProfileS
 // claim plays on, the return point is forgotten with a warning, and the next save holds
 // none, where the town's teleporter would have ended the game at its first use.
 TEST_F(HostileUserFilesTest, AReturnPointThatNamesNoLevelIsForgottenAndTheClaimPlays) {
-    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
-    user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    writeClaimInTheFirstSlot();
     SaveState save;
     save.progress.cash = 4321;
     save.progress.returnLevel = "../Definitions/settings";
@@ -340,9 +341,7 @@ TEST_F(HostileUserFilesTest, AReturnPointThatNamesNoLevelIsForgottenAndTheClaimP
     const std::string written = readText(user / "savegame_0.dat");
 
     const auto game = startInTheMine();
-    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
-    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    ASSERT_TRUE(enterTheClaimUntil(*game, "Entered mine1")) << logText() << readText(errors());
     const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, written);
     endNormally(*game);
 
@@ -358,18 +357,14 @@ TEST_F(HostileUserFilesTest, AReturnPointThatNamesNoLevelIsForgottenAndTheClaimP
 // every continue ended with the fatal load error at the first name a level added. The claim
 // is continued in the mine, and leaving it saves a table of the names in use.
 TEST_F(HostileUserFilesTest, ASaveWithAFullNameTableIsContinuedAndPlaysOn) {
-    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
-    user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    writeClaimInTheFirstSlot();
     SaveState save;
     save.progress.cash = 4321;
     const std::vector<std::uint8_t> full = saveWithUnusedNames(save, StringTable::MaxEntries);
     user.write("savegame_0.dat", std::string(full.begin(), full.end()));
 
     const auto game = startInTheMine();
-    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
-    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    ASSERT_TRUE(enterTheClaimUntil(*game, "Entered mine1")) << logText() << readText(errors());
     const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, std::string(full.begin(), full.end()));
     endNormally(*game);
 
@@ -383,9 +378,7 @@ TEST_F(HostileUserFilesTest, ASaveWithAFullNameTableIsContinuedAndPlaysOn) {
 // Folders at the backups' names turned every backup off without a word: each is moved aside
 // with a warning when its file is written, and the backup is made.
 TEST_F(HostileUserFilesTest, FoldersAtTheBackupsNamesAreMovedAsideAndTheBackupsMade) {
-    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>3</MaxDepth>"));
-    user.write("profile_0.xml", profileWithRespawnLevel("shalebury"));
+    writeClaimInTheFirstSlot();
     SaveState save;
     save.progress.cash = 4321;
     writeSave("savegame_0.dat", save);
@@ -394,9 +387,7 @@ TEST_F(HostileUserFilesTest, FoldersAtTheBackupsNamesAreMovedAsideAndTheBackupsM
     for (const char* file : files) user.write(std::string(file) + ".backup/inside", "a folder where the backup goes");
 
     const auto game = startInTheMine();
-    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
-    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    ASSERT_TRUE(enterTheClaimUntil(*game, "Entered mine1")) << logText() << readText(errors());
     const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, written);
     endNormally(*game);
 
@@ -424,9 +415,7 @@ TEST_F(HostileUserFilesTest, FoldersInPlaceOfTheSaveAndTheSessionAreMovedAsideAn
     writeSave("savegame_0.dat.backup", backup);
 
     const auto game = startInTheMine();
-    ASSERT_TRUE(enterTheClaim(*game)) << readText(errors());
-    const auto entered = [&] { return contains(logText(), "Entered mine1"); };
-    ASSERT_TRUE(game->waitUntil(entered, 60s) && entered()) << logText();
+    ASSERT_TRUE(enterTheClaimUntil(*game, "Entered mine1")) << logText() << readText(errors());
     const std::optional<SaveState> saved = leaveTheMineUntilSaved(*game, std::string());
     endNormally(*game);
 

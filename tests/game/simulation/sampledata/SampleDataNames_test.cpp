@@ -65,6 +65,20 @@ protected:
         }
     }
 
+    // The ids some language lacks, each behind the language's name.
+    template <class Ids>
+    static std::vector<std::string> missingInSomeLanguage(const Ids& ids) {
+        LocalizationHandler localization;
+        localization.init("Language");
+        std::vector<std::string> missing;
+        for (const char* language : {"en", "de"}) {
+            if (!localization.setLanguage(language)) missing.push_back(std::string(language) + " (the table)");
+            for (const std::string& id : ids)
+                if (!localization.findLine(id)) missing.push_back(std::string(language) + " " + id);
+        }
+        return missing;
+    }
+
     std::unique_ptr<test::GameHarness> harness;
 };
 
@@ -163,15 +177,7 @@ TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInEveryLanguage) {
     ids.erase("");
     ASSERT_GT(ids.size(), 50u);
 
-    LocalizationHandler localization;
-    localization.init("Language");
-    std::vector<std::string> missing;
-    for (const char* language : {"en", "de"}) {
-        ASSERT_TRUE(localization.setLanguage(language));
-        for (const std::string& id : ids)
-            if (!localization.findLine(id)) missing.push_back(std::string(language) + " " + id);
-    }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_EQ(missingInSomeLanguage(ids), std::vector<std::string>{});
 }
 
 // Lines the screens choose by what is true: the shopkeepers' refusals, the price of a
@@ -187,15 +193,7 @@ TEST_F(SampleDataNames, EveryLineTheScreensChooseByTheCaseIsInEveryLanguage) {
     for (const char* cost : {"ui_confirm_self_destruct", "ui_game_over_info"})
         for (const char* variant : {"", "_coin", "_haul", "_nothing"}) ids.push_back(std::string(cost) + variant);
 
-    LocalizationHandler localization;
-    localization.init("Language");
-    std::vector<std::string> missing;
-    for (const char* language : {"en", "de"}) {
-        ASSERT_TRUE(localization.setLanguage(language));
-        for (const std::string& id : ids)
-            if (!localization.findLine(id)) missing.push_back(std::string(language) + " " + id);
-    }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_EQ(missingInSomeLanguage(ids), std::vector<std::string>{});
 }
 
 // No shop offers an upgrade for nothing: a row priced 0 told a player nothing of what it
