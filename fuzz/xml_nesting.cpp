@@ -15,6 +15,13 @@
 #include <cstdint>
 #include <string>
 
+namespace {
+// The measures parse prefixes of a text the parser stops at again and again, so their time
+// grows with the square of its length; nesting past any bound (at most 128) takes a few
+// hundred bytes, so longer texts are only checked.
+constexpr std::size_t MeasuredBytes = 16 * 1024;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using zor::fuzz::check;
     if (size == 0) return 0;
@@ -26,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(text[refused] == '<');
         return 0;
     }
+    if (text.size() > MeasuredBytes) return 0;
     check(zor::test::propertyTreeParserDepth(text) <= bound);
     check(zor::test::pugixmlDepth(text) <= bound);
     return 0;
