@@ -128,6 +128,7 @@ void GameObjectSimulator::onNewLevel() {
     m_levelTime = 0.0f;
     playerSpeedHistory.clear();
     pushBackRemaining = 0.0f;
+    playerMessageId = 0;
     m_cellDamageQueue.clear();
     m_regenerationQueue.clear();
 }

@@ -152,7 +152,9 @@ public:
     void pickUpResource(ActorObject& player, ResourceObject& resource);
     // A text over the resource in its pickup colour: rising, or (small) a short pulse.
     void showPickupText(const ResourceObject& resource, const std::string& text, const std::string& icon, bool small);
-    // A localized line over the player's head; dropped while messageCooldown runs.
+    // A localized line over the player's head; dropped while messageCooldown runs. One
+    // shows at a time: a line still showing is not shown again beneath itself, and another
+    // line takes its place.
     void showPlayerMessage(const std::string& lineId);
     // At most one noise per object every 0.3 s, unless a louder one comes.
     void makeNoise(GameObject& object, const NoiseLevel& level);
@@ -234,6 +236,7 @@ public:
     std::vector<float> playerSpeedHistory;  // the last six |horizontal speed|, newest last
     float pushBackRemaining = 0.0f;         // signed pixels the player still has to be pushed
     float messageCooldown = 0.0f;           // seconds until the next floating message
+    std::int32_t playerMessageId = 0;       // the text of the last floating message
 
 private:
     void onNewLevel();

@@ -8,6 +8,7 @@
 #include "game/simulation/ports/ScriptSimulator.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/rules/GameRules.h"
+#include "game/simulation/rules/RescueHaul.h"
 #include "game/world/World.h"
 #include "game/world/entity/ShapeObject.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr const char* LogSource = "Simulator";
 constexpr const char* FirstDeathKey = "Profile.FirstDeath";
 constexpr const char* FirstDeathConversation = "death_first";
+constexpr const char* FirstDeathWithLadderConversation = "death_first_with_ladder";
 constexpr const char* FallbackDeathConversation = "death_fallback";
 constexpr const char* DeathConversationPrefix = "death_";
 // After a death the player wakes with one ladder.
@@ -70,8 +72,9 @@ void Simulator::restoreVitalValues(ActorObject& player) {
         player.lightTime = definition.lightTime;
         player.water = 0.0f;
         ItemCountMap& items = m_world.progress.items;
-        if (!hasItemAmount(LadderItem, items, 1)) items.counts[LadderItem] = 1;
-        openDeathConversation();
+        const bool ladderGiven = !hasItemAmount(LadderItem, items, 1);
+        if (ladderGiven) items.counts[LadderItem] = 1;
+        openDeathConversation(ladderGiven);
     } else {
         player.hitPoints = state.hitPoints;
         player.water = state.water;
@@ -82,11 +85,11 @@ void Simulator::restoreVitalValues(ActorObject& player) {
     player.requestedToolIndex = std::max(state.toolIndex, 0);
 }
 
-void Simulator::openDeathConversation() {
+void Simulator::openDeathConversation(bool ladderGiven) {
     std::string& cause = m_world.progress.lastDeathCause;
     std::string conversation;
     if (SettingsHandler::instance().getBool(FirstDeathKey)) {
-        conversation = FirstDeathConversation;
+        conversation = ladderGiven ? FirstDeathConversation : FirstDeathWithLadderConversation;
         m_mainThreadWork.run([] { SettingsHandler::instance().setValue(FirstDeathKey, 0); });
     } else if (!cause.empty()) {
         conversation = DeathConversationPrefix + cause;
@@ -133,7 +136,9 @@ void Simulator::placeActors() {
 
 void Simulator::placeResources() {
     Randomizer& random = m_world.random();
+    const bool rescue = needsRescueHaul(m_world.progress);
     for (const PatchEntity& placement : m_world.level->resourcePlacements) {
+        if (placement.name == RescueHaulName && !rescue) continue;
         ResourceObject* resource =
             m_world.spawnResource(placement.definitionName, fpVector2(placement.x, placement.y), 0.0f);
         if (!resource) continue;

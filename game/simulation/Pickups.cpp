@@ -167,10 +167,16 @@ void GameObjectSimulator::showPickupText(const ResourceObject& resource, const s
 void GameObjectSimulator::showPlayerMessage(const std::string& lineId) {
     const ActorObject* player = m_world.player();
     if (messageCooldown > 0.0f || !player || player->physicalObject.bodies().empty()) return;
+    Entity* previous = playerMessageId != 0 ? m_world.findEntity(playerMessageId) : nullptr;
+    if (previous && previous->alive() && previous->type() == EntityType::WorldText) {
+        if (static_cast<const WorldText*>(previous)->lineId == lineId) return;
+        m_world.removeEntity(previous);
+    }
     const fpRect bounds = player->physicalObject.bodies().front().getBounds();
     WorldText* shown =
         m_world.spawnWorldText(fpVector2(bounds.x + bounds.w / 2.0f, bounds.y - MessageAboveHead), localLine(lineId));
     if (shown) {
+        playerMessageId = shown->id();
         shown->lineId = lineId;
         shown->velocity.y = RisingSpeed;
         if (!shown->timed) {

@@ -174,7 +174,8 @@ private:
     void addMapTierDepths();
     // Level start (LevelPopulation.cpp).
     void restoreVitalValues(ActorObject& player);
-    void openDeathConversation();
+    // The first death's talk tells of the ladder only when one was given.
+    void openDeathConversation(bool ladderGiven);
     void placeActors();
     void placeResources();
     void placeExits();

@@ -183,6 +183,12 @@ void updateActivation(GameObjectSimulator& objects, ActorObject& actor, std::vec
     if (actor.activationTimer <= 0.0f) {
         actor.activationTimer += ActivationPeriod;
         actor.activationTargetId = findActivationTarget(objects, actor, scratch);
+    } else if (actor.activatePressed && actor.activationTargetId != 0) {
+        // A press acts on what the player is at in its own step, not on a target up to
+        // 0.2 s old (a townsperson just walked away from onto an exit). With nothing in
+        // reach yet it waits for the search, so that a script area just stepped into acts
+        // first.
+        actor.activationTargetId = findActivationTarget(objects, actor, scratch);
     }
     if (actor.activationTargetId == 0 || actor.busyFlags != 0) return;
     const Entity* target = world.findEntity(actor.activationTargetId);

@@ -17,9 +17,10 @@ struct ObjectStepContext;
 void updateAnimationInputs(GameObjectSimulator& objects, ActorObject& actor, const ObjectStepContext& context);
 
 // The player only, once the level has run 0.5 s and while no level change is pending:
-// every 0.2 s the exit it overlaps (when it may use it) or the nearest visible townsperson
-// becomes its target; the activate request (or an automatic exit) then uses the target,
-// otherwise the "activate" indicator shows. `scratch` is emptied and reused.
+// every 0.2 s, and at once in the step of an activate request while it has a target, the
+// exit it overlaps (when it may use it) or the nearest visible townsperson becomes its
+// target; the request (or an automatic exit) then uses the target, otherwise the "activate"
+// indicator shows. `scratch` is emptied and reused.
 void updateActivation(GameObjectSimulator& objects, ActorObject& actor, std::vector<PhysicalObject*>& scratch);
 
 } // namespace zor

@@ -7,6 +7,7 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/Simulator.h"
+#include "game/simulation/rules/DeathCost.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/EffectObject.h"
@@ -56,29 +57,31 @@ bool isPlayer(const ActorObject& actor) { return actor.definition().specialType 
 
 // The player's items that drop on death, in a bag that hops up. A bag that cannot be made
 // (the definition makes something else, or none exists) leaves the items where they were.
-void dropPlayerLoot(World& world, const fpVector2& at) {
-    if (world.level && world.level->isCave) return;
+// True when a bag holds them.
+bool dropPlayerLoot(World& world, const fpVector2& at) {
+    if (world.level && world.level->isCave) return false;
     InventorySlotList& inventory = world.progress.inventory;
     const InventorySlotList before = inventory;
     InventorySlotList dropped = inventory.takeDropOnDeath();
-    if (dropped.slots.empty()) return;
+    if (dropped.slots.empty()) return false;
     ResourceObject* bag = world.spawnResource(LootBag, at, -1.0f);
     if (!bag) {
         inventory = before;
         LogHandler::log(LogHandler::Warning, LogSource,
                         std::string("The resource '") + LootBag +
                             "' did not make a bag; the player keeps the items that drop on death");
-        return;
+        return false;
     }
     bag->physicalObject.impulse = fpVector2(0.0f, LootBagHop);
     bag->contents = std::move(dropped);
     world.inventoryChanged.fireNoArgs();
+    return true;
 }
 
 void dropLoot(World& world, ActorObject& actor) {
     const fpVector2 at = bodyCentre(actor) + actor.lootOffset;
     if (isPlayer(actor)) {
-        dropPlayerLoot(world, at);
+        world.progress.lastDeathLeftHaul = dropPlayerLoot(world, at);
         return;
     }
     const ActorDefinition& definition = actor.definition();
@@ -143,9 +146,7 @@ void leaveBody(GameObjectSimulator& objects, ActorObject& player) {
 void endPlayer(GameObjectSimulator& objects, ActorObject& player) {
     World& world = objects.world();
     PlayerProgress& progress = world.progress;
-    // Debt stays as it is: only money the player has can be lost.
-    const std::int32_t lostCash =
-        hasItemAmount("pickaxe_pre", progress.items, 1) && progress.cash > 0 ? progress.cash / 2 : 0;
+    const std::int32_t lostCash = deathCost(progress, world.level && world.level->isCave).cash;
     progress.cash -= lostCash;
     if (GameSession* session = objects.owner().session()) addToAmount(session->currentSlot().deaths, 1);
     world.soundRequests.push_back({"game_over", player.getPosition(), 1.0f});
@@ -188,6 +189,8 @@ void ObjectLife::killActor(GameObjectSimulator& objects, ActorObject& actor) {
     actor.hitPoints = 0.0f;
     World& world = objects.world();
     const ActorDefinition& definition = actor.definition();
+    // A player crushed or fallen out of the level keeps what it carries.
+    if (isPlayer(actor)) world.progress.lastDeathLeftHaul = false;
 
     if (!actor.dying) {
         if (!actor.goodLoot && definition.goodDropChance > 0.0f)

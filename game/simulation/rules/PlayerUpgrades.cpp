@@ -1,6 +1,8 @@
 #include "game/simulation/rules/PlayerUpgrades.h"
 
 #include "game/definitions/ActorDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
+#include "game/simulation/rules/ShopStock.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/progress/PlayerProgress.h"
 
@@ -119,6 +121,15 @@ void applyPlayerUpgrades(const ItemCountMap& items, ActorObject& player, bool re
 
 void pouchCapacity(PlayerProgress& progress) {
     progress.inventory.capacity = BasePouchSlots + UpgradeCounts(progress.items).sum("pouch_1", "pouch_2", "pouch_3");
+}
+
+bool grantFreeUpgrade(const UpgradeDefinition& upgrade, ItemCountMap& items) {
+    const std::int32_t owned = itemCount(upgrade.name, items);
+    const UpgradeDefinition::Tier& next = upgrade.tier(owned + 1);
+    if (upgrade.consumable || owned >= upgrade.limit || next.goldCost != 0 || next.orbCost != 0) return false;
+    if (upgradeLocked(upgrade, items)) return false;
+    items.counts[upgrade.name] = owned + 1;
+    return true;
 }
 
 } // namespace zor

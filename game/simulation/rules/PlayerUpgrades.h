@@ -7,6 +7,7 @@ namespace zor {
 class ActorObject;
 struct ItemCountMap;
 struct PlayerProgress;
+struct UpgradeDefinition;
 
 // Installs on `player` (as its actor and its game-object definition) a fresh copy of the
 // registered definition of its name with the upgrades counted in `items` applied. With
@@ -19,5 +20,10 @@ void applyPlayerUpgrades(const ItemCountMap& items, ActorObject& player, bool re
 // Sets the carried inventory's capacity from the progress's items: 3 slots and one per
 // pouch upgrade count.
 void pouchCapacity(PlayerProgress& progress);
+
+// An upgrade unlocked whose next tier costs neither cash nor orbs becomes the player's at
+// once: one tier more in `items`, when it is no consumable, is not locked and is below its
+// limit. True when it was given; the caller tells the game (itemGained), which applies it.
+bool grantFreeUpgrade(const UpgradeDefinition& upgrade, ItemCountMap& items);
 
 } // namespace zor

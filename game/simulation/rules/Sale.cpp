@@ -5,6 +5,7 @@
 #include "game/simulation/Simulator.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/rules/ExperienceLevels.h"
+#include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/WorldText.h"
@@ -228,10 +229,14 @@ void Sale::count(Simulator& simulator, float step) {
 
 void Sale::showNextUnlock(Simulator& simulator) {
     UserInterface& userInterface = simulator.userInterface();
+    World& world = simulator.world();
     if (!m_unlockQueue.empty()) {
+        const UpgradeDefinition& upgrade = m_unlockQueue.back();
         queueSound(simulator, "upgrade_unlocked");
-        userInterface.showBanner("banner_upgrade", "banner_upgrade_unlocked", m_unlockQueue.back().tier(1).title,
+        userInterface.showBanner("banner_upgrade", "banner_upgrade_unlocked", upgrade.tier(1).title,
                                  UpgradeBannerSeconds);
+        // Unlocked for nothing is the player's now, not after a purchase at no cost.
+        if (grantFreeUpgrade(upgrade, world.progress.items)) world.itemGained.fire(upgrade.name);
         m_unlockQueue.pop_back();
         enter(UnlockBanners, UpgradeBannerSeconds);
         return;
@@ -243,9 +248,10 @@ void Sale::showNextUnlock(Simulator& simulator) {
         return;
     }
     userInterface.showBanner("banner_upgrade", "banner_shop_unlocked", reached.name, ShopBannerSeconds);
-    World& world = simulator.world();
     world.panCamera(reached.cameraTarget, CameraPanSpeed, CameraPanHold, CameraPanCurve);
     world.progress.items.counts[reached.upgradeName] = 1;
+    // Applied at once, not first at the next level.
+    world.itemGained.fire(reached.upgradeName);
     enter(WaitingForCamera, CameraWait);
 }
 

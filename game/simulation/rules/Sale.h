@@ -1,10 +1,10 @@
 #pragma once
 // Selling what the player carries, with its tally: the slots go one by one from the last,
 // the money arrives at once, then the experience banner counts the same amount into
-// experience level by level, stopping at each level reached for its unlock banners and
-// any camera pan, and the sale ends with one save. The player is locked (busy flag Sale)
-// from the start to the end. Driven only by the Simulator's step, so it pauses with the
-// game. Main thread.
+// experience level by level, stopping at each level reached for its unlock banners (an
+// upgrade unlocked for nothing becomes the player's with its banner) and any camera pan,
+// and the sale ends with one save. The player is locked (busy flag Sale) from the start to
+// the end. Driven only by the Simulator's step, so it pauses with the game. Main thread.
 
 #include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"

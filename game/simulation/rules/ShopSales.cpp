@@ -67,7 +67,7 @@ ShopSales::ShopSales(const ShopDefinition& shop, World& world) : m_world(world),
 }
 
 ShopSales::Answer ShopSales::tryBuy(const ShopItem& item) {
-    if (item.isMaxed()) return Answer::Full;
+    if (item.isMaxed()) return item.isHealthRefill() ? Answer::Healthy : Answer::Full;
     if (item.isLocked()) return Answer::Locked;
     if (!item.canAfford()) return Answer::TooExpensive;
     return item.isConsumable() ? Answer::BuyNow : Answer::Ask;

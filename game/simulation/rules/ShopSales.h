@@ -36,6 +36,8 @@ public:
     virtual bool isMaxed() const = 0;
     // Bought without a question.
     virtual bool isConsumable() const = 0;
+    // Refills the player's health: maxed, it is refused because nothing is missing.
+    virtual bool isHealthRefill() const { return false; }
     // Pays and grants one purchase.
     virtual void buy() = 0;
 
@@ -58,6 +60,7 @@ public:
     bool canAfford() const override;
     bool isMaxed() const override;
     bool isConsumable() const override { return true; }
+    bool isHealthRefill() const override { return true; }
     void buy() override;
 };
 
@@ -89,10 +92,11 @@ private:
 
 class ShopSales {
 public:
-    // What a press on a row gets, in the order the counter asks: a full row, a locked one and
-    // one the player cannot pay are refused with the shopkeeper's line, a consumable is
-    // bought at once, anything else is asked about first.
-    enum class Answer { Full, Locked, TooExpensive, BuyNow, Ask };
+    // What a press on a row gets, in the order the counter asks: a full row (the health
+    // refill at full health: Healthy), a locked one and one the player cannot pay are
+    // refused with the shopkeeper's line, a consumable is bought at once, anything else is
+    // asked about first.
+    enum class Answer { Full, Healthy, Locked, TooExpensive, BuyNow, Ask };
 
     ShopSales(const ShopDefinition& shop, World& world);
 

@@ -2,13 +2,14 @@
 
 #include "Framework/audio/AudioHandler.h"
 #include "Framework/core/localization/LocalizationHandler.h"
-#include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
+#include "game/simulation/rules/DeathCost.h"
+#include "game/ui/ingame/DeathCostText.h"
 #include "game/ui/ingame/GameOverBanners.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
@@ -33,7 +34,8 @@ GameOverUI::GameOverUI(ISpriteManager& spriteManager, SystemComponents& gameCont
     const bool cave = world.level && world.level->isCave;
     if (auto* question = findScreenItem<LabelMenuItem>(root(), Layout, "label_question")) {
         question->setTextIfChanged(cave ? localized("ui_game_over_info_cave")
-                                        : (LocalizedFormat("ui_game_over_info") % cashLost).str());
+                                        : deathCostText("ui_game_over_info",
+                                                        DeathCost{cashLost, world.progress.lastDeathLeftHaul}));
     }
     if (auto* button = findScreenItem<ButtonMenuItem>(root(), Layout, "button_continuegame")) {
         m_connections.push_back(button->pressed.connect(this, [](GameOverUI* screen, ButtonPressEvent*) { screen->close(); }));

@@ -154,7 +154,10 @@ bool IngameInterface::openPause() {
 }
 
 void IngameInterface::update(const UpdateRecord& record) {
-    if (m_messages) m_messages->update(record.stepLength);
+    if (m_messages) {
+        m_messages->holdNotices(modalScreen() != nullptr);
+        m_messages->update(record.stepLength);
+    }
     if (m_levelStarted) {
         m_levelStarted = false;
         if (m_status) m_status->onWorldReset();

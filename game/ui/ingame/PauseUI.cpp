@@ -8,6 +8,8 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
 #include "Framework/system/SystemComponents.h"
+#include "game/simulation/rules/DeathCost.h"
+#include "game/ui/ingame/DeathCostText.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "game/ui/widgets/MenuScreens.h"
@@ -123,7 +125,7 @@ void PauseUI::showOptions() {
     m_optionsOpen = true;
 }
 
-void PauseUI::ask(const char* questionLine, void (*onYes)(PauseUI*)) {
+void PauseUI::ask(const std::string& question, void (*onYes)(PauseUI*)) {
     m_question
         .ask(
             this, false,
@@ -132,11 +134,15 @@ void PauseUI::ask(const char* questionLine, void (*onYes)(PauseUI*)) {
                 onYes(screen);
             },
             [](PauseUI* screen) { screen->m_question.putAway(); })
-        .setQuestion(localized(questionLine));
+        .setQuestion(question);
 }
 
 void PauseUI::askSelfDestruct() {
-    ask(isCave(*m_world) ? "ui_confirm_self_destruct_cave" : "ui_confirm_self_destruct", [](PauseUI* screen) {
+    // Names what the game-over box will: a cave starts again, elsewhere the haul and the coin.
+    const std::string question = isCave(*m_world)
+                                     ? localized("ui_confirm_self_destruct_cave")
+                                     : deathCostText("ui_confirm_self_destruct", deathCost(m_world->progress, false));
+    ask(question, [](PauseUI* screen) {
         screen->close();
         screen->m_world->suicideRequested.fire();
     });
@@ -144,14 +150,14 @@ void PauseUI::askSelfDestruct() {
 
 void PauseUI::askMainMenu() {
     if (m_world->demo) {
-        ask("ui_confirm_restart_demo", [](PauseUI* screen) {
+        ask(localized("ui_confirm_restart_demo"), [](PauseUI* screen) {
             screen->close();
             screen->m_world->restartRequested.fire();
         });
         return;
     }
     // The menu stays open while the game fades out to the front end.
-    ask("ui_confirm_main_menu", [](PauseUI* screen) { screen->m_world->quitRequested.fire(); });
+    ask(localized("ui_confirm_main_menu"), [](PauseUI* screen) { screen->m_world->quitRequested.fire(); });
 }
 
 void PauseUI::onOptionsClosed() { m_optionsOpen = false; }

@@ -4,13 +4,14 @@
 // the ability markers "indicator_run", "indicator_chargejump" and "indicator_staticdash"
 // shown while the player owns the ability, and the game dimmed behind it.
 //
-// It owns an options screen shown over it and asks before self-destruct and before leaving
-// (in demo mode: restarting the demo). Made once with the in-game interface on the main
-// thread, opened each time it becomes the modal screen; closedEvent fires when its outro
-// has ended.
+// It owns an options screen shown over it and asks before self-destruct (naming what it
+// costs, as the game-over box will) and before leaving (in demo mode: restarting the
+// demo). Made once with the in-game interface on the main thread, opened each time it
+// becomes the modal screen; closedEvent fires when its outro has ended.
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Framework/core/events/EventList.h"
@@ -61,7 +62,7 @@ private:
     void askSelfDestruct();
     void askMainMenu();
     // Asks the question of the line; its yes answer closes the question and runs `onYes`.
-    void ask(const char* questionLine, void (*onYes)(PauseUI*));
+    void ask(const std::string& question, void (*onYes)(PauseUI*));
     void onOptionsClosed();
     void showMainMenuLabel();
     void updateIndicators();

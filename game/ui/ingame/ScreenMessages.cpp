@@ -78,7 +78,8 @@ fpVector2 ScreenMessages::getWidgetPosition(const std::string& nodeName) const {
 }
 
 void ScreenMessages::update(float dt) {
-    for (ScreenMessage& message : m_messages) message.age += dt;
+    for (ScreenMessage& message : m_messages)
+        if (!m_noticesHeld || message.style != ScreenMessage::Notice) message.age += dt;
     m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(),
                                     [](const ScreenMessage& message) { return message.age >= ScreenMessage::LifeTime; }),
                      m_messages.end());
@@ -112,6 +113,7 @@ void ScreenMessages::draw() {
     batch.begin();
     for (const ScreenMessage& message : m_messages) {
         if (message.viewport != viewport || !message.text) continue;
+        if (m_noticesHeld && message.style == ScreenMessage::Notice) continue;
         message.text->draw(batch, colourOf(message), fpMatrix4::translation(0.0f, yOffsetOf(message), 0.0f));
     }
     for (const ScreenEffect& effect : m_effects) {

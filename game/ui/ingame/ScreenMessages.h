@@ -51,6 +51,12 @@ public:
     // The world position of the top screen's node of the name; (0, 0) when none has it.
     fpVector2 getWidgetPosition(const std::string& nodeName) const;
 
+    // A held notice neither ages nor shows: a screen that covers the play (the pause menu,
+    // a shop, a talk) would have it drawn over its own texts. It shows whole once the
+    // screen has gone.
+    void holdNotices(bool held) { m_noticesHeld = held; }
+    bool noticesHeld() const { return m_noticesHeld; }
+
     void update(float dt);
     // The messages and effects of the current viewport.
     void draw();
@@ -71,6 +77,7 @@ private:
     TopLayout m_topLayout;
     std::vector<ScreenMessage> m_messages;
     std::vector<ScreenEffect> m_effects;
+    bool m_noticesHeld = false;
 };
 
 } // namespace zor

@@ -29,6 +29,22 @@ namespace {
 const char* const CueRefused = "purchase_not_possible";
 const char* const CueBought = "buy_item";
 
+// "$40", "3 orbs", "1 orb" or money and orbs together; empty for nothing to pay.
+std::string priceText(const BuyCost& cost) {
+    const std::string cash = cost.cash > 0 ? (LocalizedFormat("ui_money") % cost.cash).str() : std::string();
+    const std::string orbs = cost.orbs == 1  ? localLine("ui_price_one_orb")
+                             : cost.orbs > 1 ? (LocalizedFormat("ui_price_orbs") % cost.orbs).str()
+                                             : std::string();
+    if (!cash.empty() && !orbs.empty()) return (LocalizedFormat("ui_price_cash_and_orbs") % cash % orbs).str();
+    return cash.empty() ? orbs : cash;
+}
+
+std::string purchaseQuestion(const std::string& title, const BuyCost& cost) {
+    const std::string price = priceText(cost);
+    if (price.empty()) return (LocalizedFormat("ui_confirm_take_upgrade") % title).str();
+    return (LocalizedFormat("ui_confirm_buy_upgrade") % title % price).str();
+}
+
 } // namespace
 
 std::unique_ptr<BuyUI> BuyUI::open(const std::string& shopName, World& world, SystemComponents& gameContext,
@@ -243,6 +259,7 @@ void BuyUI::tryBuy() {
     if (!entry) return;
     switch (ShopSales::tryBuy(entry->item())) {
     case ShopSales::Answer::Full: refuse("buy_failed_full_"); break;
+    case ShopSales::Answer::Healthy: refuse("buy_failed_healthy_"); break;
     case ShopSales::Answer::Locked: refuse("buy_failed_locked_"); break;
     case ShopSales::Answer::TooExpensive: refuse("buy_failed_too_expensive_"); break;
     case ShopSales::Answer::BuyNow: buySelected(); break;
@@ -251,9 +268,8 @@ void BuyUI::tryBuy() {
 }
 
 void BuyUI::ask(CommonBuyUIEntry& entry) {
-    const BuyCost cost = entry.getCost();
     m_question.ask(this, true, &BuyUI::buySelected, [](BuyUI* shop) { shop->m_question.putAway(); })
-        .setQuestion((LocalizedFormat("ui_confirm_buy_upgrade") % entry.getTitle() % cost.cash % cost.orbs).str());
+        .setQuestion(purchaseQuestion(entry.getTitle(), entry.getCost()));
 }
 
 void BuyUI::buySelected() {

@@ -54,8 +54,9 @@ public:
     // The screen and the talk box play their outros; the portrait leaves.
     void close() override;
 
-    // Refuses with the shopkeeper's line (maxed, locked, too expensive, in that order), buys
-    // a consumable at once, or asks before buying anything else (ShopSales::tryBuy).
+    // Refuses with the shopkeeper's line (maxed, or for the health refill healthy; locked;
+    // too expensive; in that order), buys a consumable at once, or asks before buying
+    // anything else, naming only the currencies it costs (ShopSales::tryBuy).
     void tryBuy();
     // Buys the selected row at the counter and refreshes every row.
     void buySelected();

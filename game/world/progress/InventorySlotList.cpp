@@ -14,6 +14,16 @@
 
 namespace zor {
 
+namespace {
+
+bool dropsOnDeath(const InventorySlot& slot) {
+    if (slot.itemName.empty()) return false;
+    const auto item = findInventoryItemDefinitionOrNull(slot.itemName);
+    return item && item->droppedOnDeath;
+}
+
+} // namespace
+
 std::int32_t InventorySlotList::add(const std::string& itemName, std::int32_t count) {
     const auto item = findInventoryItemDefinitionOrNull(itemName);
     if (!item) return count;
@@ -57,14 +67,16 @@ std::int32_t InventorySlotList::countOf(const std::string& itemName) const {
 InventorySlotList InventorySlotList::takeDropOnDeath() {
     InventorySlotList dropped;
     for (InventorySlot& slot : slots) {
-        if (slot.itemName.empty()) continue;
-        const auto item = findInventoryItemDefinitionOrNull(slot.itemName);
-        if (!item || !item->droppedOnDeath) continue;
+        if (!dropsOnDeath(slot)) continue;
         dropped.slots.emplace_back();
         std::swap(dropped.slots.back(), slot);
     }
     trimTrailingEmpty();
     return dropped;
+}
+
+bool InventorySlotList::holdsDropOnDeath() const {
+    return std::any_of(slots.begin(), slots.end(), dropsOnDeath);
 }
 
 std::uint32_t InventorySlotList::totalValue() const {

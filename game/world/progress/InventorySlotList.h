@@ -41,6 +41,8 @@ struct InventorySlotList {
     // the caller's to set); each leaves an empty slot here, and this list is trimmed.
     // Unregistered items stay.
     InventorySlotList takeDropOnDeath();
+    // Some slot holds an item that drops on death: what takeDropOnDeath would take.
+    bool holdsDropOnDeath() const;
     // Count x value over the filled slots, in unsigned 32-bit arithmetic (a sum beyond
     // it wraps); unregistered items are worth nothing.
     std::uint32_t totalValue() const;

@@ -100,6 +100,7 @@ void PlayerProgress::swap(PlayerProgress& other) noexcept {
     swap(returnLevel, other.returnLevel);
     swap(returnPosition, other.returnPosition);
     swap(lastDeathCause, other.lastDeathCause);
+    swap(lastDeathLeftHaul, other.lastDeathLeftHaul);
     swap(secretsFound, other.secretsFound);
 }
 

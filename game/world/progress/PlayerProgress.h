@@ -37,6 +37,8 @@ struct PlayerProgress {
     fpVector2 returnPosition;
     // What killed the player last ("suicide", ...); not saved.
     std::string lastDeathCause;
+    // The last death left the carried items where the player fell; not saved.
+    bool lastDeathLeftHaul = false;
     std::uint16_t secretsFound = 0;
 
     // The save record, in the newest version: cash and inventory, item counts, conversation

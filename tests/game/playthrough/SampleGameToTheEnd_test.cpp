@@ -17,6 +17,7 @@
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
 #include "game/definitions/QuestDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
 #include "game/script/PlayContext.h"
 #include "game/simulation/rules/ShopStock.h"
 #include "game/simulation/Game.h"
@@ -659,9 +660,11 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
 
 // The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
 // the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in
-// the town with no cash, no ore, and the health and lamp of a respawn, the miner
-// earns its way to the purchase the quests ask for next (Brannoc's sharpened pick) by play
-// alone: once with the pack fetched from the shaft, once with the pack given up for lost.
+// the town with no cash, no ore, and the health and lamp of a respawn, the miner gets going
+// again by play alone: with the pack fetched from the shaft it earns its way to the purchase
+// the quests ask for next (Brannoc's sharpened pick); with the pack given up for lost, the
+// haul by the arrival is there for it whenever it has nothing to sell and less coin than a
+// ladder costs, and only then.
 class ClaimLeftWithNothing : public SampleGameToTheEnd {
 protected:
     // The haul by the arrival: its ore lies on the rock floor between the arrival and the way up.
@@ -756,24 +759,42 @@ TEST_F(ClaimLeftWithNothing, AClaimThatFetchesItsPackEarnsItsNextPurchase) {
     buyTheSharpenedPick("A claim that fetched its pack after a death");
 }
 
-// The pack is never fetched: the haul by the arrival, there again on every way down the hatch,
-// is all the miner takes, walking from the arrival to the way up; no digging, no lift.
-TEST_F(ClaimLeftWithNothing, AClaimThatLostItsPackEarnsItsNextPurchaseFromTheHaulByTheArrival) {
+// The pack is never fetched: the haul by the arrival is taken on the walk from the arrival
+// to the way up, with no digging and no lift, whenever the miner comes down with nothing
+// to sell and less coin than a ladder costs. Sold, it leaves a ladder's price, and the next
+// way down finds no haul to pick up again; spent on healing, it leaves the miner broke, and
+// the haul is there again.
+TEST_F(ClaimLeftWithNothing, AClaimThatLostItsPackFindsTheHaulByTheArrivalOnlyWhileItCannotEarnOtherwise) {
     dieWithThePackInTheShaft();
     if (HasFatalFailure()) return;
-
-    stage = "earning the sharpened pick from the haul";
-    for (int trip = 0; !affordableAtTheForge("pickaxe_pre"); ++trip) {
-        ASSERT_LT(trip, MaxTripsForThePick) << failed("no way back to the next purchase").message();
+    const auto ladderPrice = findUpgradeDefinition("ladder").tier(1).goldCost;
+    const auto wayDownAndUp = [&](std::size_t haulLaid) {
         ASSERT_TRUE(miner->walkOutThrough("mine1")) << failed("no way down the hatch").message();
         ASSERT_TRUE(miner->settle());
-        ASSERT_EQ(oresLyingInTheHaul(), OresInTheHaul) << failed("the haul is not there again").message();
+        ASSERT_EQ(oresLyingInTheHaul(), haulLaid) << failed(haulLaid ? "no haul" : "a haul to farm").message();
+        const std::uint32_t carried = world().progress.inventory.totalValue();
         ASSERT_TRUE(goToTheExitTo("shalebury")) << failed("no way up past the haul").message();
-        ASSERT_EQ(world().progress.inventory.totalValue(), HaulValue) << failed("the haul was not taken").message();
-        ASSERT_TRUE(sell());
-        report("the haul sold");
-    }
-    buyTheSharpenedPick("A claim that lost its pack after a death");
+        ASSERT_EQ(world().progress.inventory.totalValue(), carried + (haulLaid ? HaulValue : 0u))
+            << failed("the haul was not taken").message();
+    };
+
+    stage = "the haul by the arrival";
+    wayDownAndUp(OresInTheHaul);
+    ASSERT_TRUE(sell());
+    report("the haul sold");
+    ASSERT_GE(world().progress.cash, ladderPrice);
+
+    stage = "no haul for a miner who can pay a ladder";
+    wayDownAndUp(0);
+
+    stage = "broke again after healing";
+    ASSERT_TRUE(heal());
+    report("healed");
+    ASSERT_LT(world().progress.cash, ladderPrice);
+    wayDownAndUp(OresInTheHaul);
+    ASSERT_TRUE(sell());
+    report("the haul sold again");
+    std::printf("A claim that lost its pack after a death: %s\n", statistics->summary().c_str());
 }
 
 } // namespace

@@ -48,6 +48,8 @@ void loadFlowDefinitions() {
     test::addDefinitions(conversationRegistry(), "flow conversations", R"(
       <Conversation><Name>death_first</Name>
         <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death_first</Text></Entry></Dialog></Conversation>
+      <Conversation><Name>death_first_with_ladder</Name>
+        <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death_first_held</Text></Entry></Dialog></Conversation>
       <Conversation><Name>death_fallback</Name>
         <Dialog><Entry><Speaker>miner</Speaker><Text>talk_death</Text></Entry></Dialog></Conversation>
       <Conversation><Name>death_lava</Name>
@@ -303,19 +305,25 @@ TEST_F(LevelFlowTest, DyingInACaveForgetsTheVisitAndStartsTheCaveAgain) {
     EXPECT_EQ(calls("UserInterface.startConversation"), 0u);
 }
 
-TEST_F(LevelFlowTest, TheDeathConversationFollowsTheFirstDeathAndTheCause) {
+// The first death's talk tells of a ladder given only to a miner who holds none; a miner
+// with ladders left gets none and hears of none.
+TEST_F(LevelFlowTest, TheDeathConversationFollowsTheFirstDeathTheLadderGivenAndTheCause) {
     struct Case {
         bool firstDeath;
+        std::int32_t ladders;
         const char* cause;
         const char* conversation;  // empty: none
     };
-    for (const Case& c : {Case{true, "lava", "death_first"}, Case{false, "lava", "death_lava"},
-                          Case{false, "badger", "death_fallback"}, Case{false, "", ""}}) {
-        SCOPED_TRACE(std::string(c.cause) + (c.firstDeath ? ", first" : ""));
+    for (const Case& c : {Case{true, 0, "lava", "death_first"}, Case{true, 2, "lava", "death_first_with_ladder"},
+                          Case{false, 0, "lava", "death_lava"}, Case{false, 2, "badger", "death_fallback"},
+                          Case{false, 0, "", ""}}) {
+        SCOPED_TRACE(std::string(c.cause) + (c.firstDeath ? ", first" : "") + ", ladders " + std::to_string(c.ladders));
         start();
         settings().setValue("Profile.FirstDeath", c.firstDeath ? 1 : 0);
         world().progress.lastDeathCause = c.cause;
+        world().progress.items.counts["ladder"] = c.ladders;
         dieAndContinue();
+        EXPECT_EQ(itemCount("ladder", world().progress.items), std::max(c.ladders, 1));
         const std::vector<std::string> opened = harness->recordings().callsStartingWith("UserInterface.startConversation");
         if (*c.conversation)
             EXPECT_EQ(opened, (std::vector<std::string>{std::string("UserInterface.startConversation ") + c.conversation}));

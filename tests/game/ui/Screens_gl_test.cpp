@@ -102,6 +102,7 @@ TEST_F(ScreensDrawing, FourScreensInBothLanguages) {
             test::RecordingBanners banners;
             float clock = 0.0f;
             banners.clock = &clock;
+            world.progress.lastDeathLeftHaul = true;  // the longest info: the haul and the coin
             GameOverUI screen(*manager, *components, banners, world, 240);
             run(screen, 1.0f);
             press(screen, "Key.Return");

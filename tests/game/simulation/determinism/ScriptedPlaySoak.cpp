@@ -38,10 +38,11 @@ constexpr std::int32_t SampleSteps = 10000;
 constexpr std::size_t WarmUpSamples = 3;
 // Resident memory moves by a few pages with the allocator's free lists.
 constexpr double MemorySlackBytes = 2.0 * 1024 * 1024;
-// The entities depend on where in its round the play is sampled; a leak of one a round
-// would add hundreds.
+// The entities depend on where in its round the play is sampled (about 20 in the town, up
+// to about 80 just after a way down into the mine), and a half may or may not catch a
+// sample just after a way down; a leak of one a round would add hundreds.
 constexpr double EntitySlack = 0.25;
-constexpr double EntitySlackCount = 10;
+constexpr double EntitySlackCount = 30;
 
 struct Sample {
     std::int32_t step = 0;

@@ -4,6 +4,7 @@
 #include "tests/game/simulation/life/LifeFixture.h"
 
 #include "game/simulation/GameSession.h"
+#include "game/simulation/rules/DeathCost.h"
 #include "game/world/entity/EffectObject.h"
 #include "game/world/entity/Projectile.h"
 #include "game/world/physics/PhysicsSystem.h"
@@ -212,6 +213,8 @@ TEST_F(ActorDeathTest, ThePlayerLosesHalfItsCashOnlyWithThePickaxeAndNeverFromDe
         progress().cash = c.cash;
         if (c.pickaxe) progress().items.counts["pickaxe_pre"] = 1;
         const std::int32_t deaths = harness->session()->currentSlot().deaths;
+        // What the give-up question names beforehand.
+        EXPECT_EQ(deathCost(progress(), false).cash, c.lost);
         objects().killActor(player());
         objects().killActor(player());
         EXPECT_EQ(progress().cash, c.cash - c.lost);
@@ -226,9 +229,11 @@ TEST_F(ActorDeathTest, ADyingPlayerLeavesNoBagButStillPaysAndEndsTheGame) {
     progress().items.counts["pickaxe_pre"] = 1;
     progress().inventory.add("nugget", 2);
     player().dying = true;
+    progress().lastDeathLeftHaul = true;
     objects().killActor(player());
     EXPECT_TRUE(resources("loot_bag").empty());
     EXPECT_EQ(progress().inventory.countOf("nugget"), 2);
+    EXPECT_FALSE(progress().lastDeathLeftHaul) << "the game-over box names no haul";
     EXPECT_EQ(progress().cash, 5);
     EXPECT_EQ(uiCalls("showGameOver"), (std::vector<std::string>{"UserInterface.showGameOver 5"}));
 }
@@ -297,7 +302,10 @@ TEST_F(ActorDeathTest, ThePlayerLeavesWhatDropsOnDeathInABagOutsideCaves) {
         for (const std::string& item : c.carried) progress().inventory.add(item, 1);
         int changes = 0;
         EventConnection connection = world().inventoryChanged.connect(&changes, [](int* count) { ++*count; });
+        // What the give-up question names beforehand, and the game-over box afterwards.
+        EXPECT_EQ(deathCost(progress(), world().level->isCave).haul, !c.bagged.empty());
         objects().killActor(player());
+        EXPECT_EQ(progress().lastDeathLeftHaul, !c.bagged.empty());
 
         std::vector<std::string> kept;
         for (const InventorySlot& slot : progress().inventory.slots)
@@ -328,6 +336,7 @@ TEST_F(ActorDeathTest, ABagDefinitionThatMakesSomethingElseLeavesThePlayerTheIte
     bag.spawnActor = before;
 
     EXPECT_TRUE(resources("loot_bag").empty());
+    EXPECT_FALSE(progress().lastDeathLeftHaul);
     ASSERT_EQ(progress().inventory.slots.size(), carried.size());
     for (std::size_t i = 0; i < carried.size(); ++i) {
         EXPECT_EQ(progress().inventory.slots[i].itemName, carried[i].itemName);

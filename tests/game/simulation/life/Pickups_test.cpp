@@ -173,7 +173,28 @@ TEST_F(PickupTest, AMessageWithinTheCooldownIsDropped) {
 
     objects().messageCooldown = 0.0f;
     objects().showPlayerMessage("light_time_depleted");
-    EXPECT_EQ(texts().size(), 2u);
+    shown = texts();
+    ASSERT_EQ(shown.size(), 1u) << "the new message takes the old one's place";
+    EXPECT_EQ(shown[0]->text, "light_time_depleted");
+}
+
+// A message repeated while it still floats (the lamp's, every half second while it is out)
+// stays one text over the head, and comes again only once it has gone.
+TEST_F(PickupTest, AMessageStillShowingIsNotShownAgainBeneathItself) {
+    objects().showPlayerMessage("light_time_depleted");
+    const std::vector<WorldText*> first = texts();
+    ASSERT_EQ(first.size(), 1u);
+    int steps = 0;
+    for (; !texts().empty() && steps < 300; ++steps) {
+        objects().messageCooldown = 0.0f;
+        objects().showPlayerMessage("light_time_depleted");
+        ASSERT_EQ(texts(), first) << "step " << steps;
+        harness->runSteps(1);
+    }
+    EXPECT_NEAR(steps * GameHarness::StepLength, 1.8f, 0.05f) << "it lived its time, not restarted";
+    objects().messageCooldown = 0.0f;
+    objects().showPlayerMessage("light_time_depleted");
+    EXPECT_EQ(texts().size(), 1u);
 }
 
 TEST_F(PickupTest, AMessageWithoutAPlayerIsDropped) {

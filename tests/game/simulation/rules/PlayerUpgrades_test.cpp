@@ -1,10 +1,12 @@
 // Owned upgrades on a copy of the registered player definition: each row of the upgrade
 // table alone and all together, applying twice, refilling raised maxima, the requested
-// weapon, definitions without the upgraded weapons, and the pouch's slots.
+// weapon, definitions without the upgraded weapons, and the pouch's slots. And which
+// unlocked upgrades are the player's without a purchase.
 
 #include "game/simulation/rules/PlayerUpgrades.h"
 
 #include "game/definitions/ActorDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
 #include "game/world/World.h"
 
 #include "Framework/core/math/Randomizer.h"
@@ -287,6 +289,49 @@ TEST(PouchCapacity, ThreeSlotsAndOnePerPouch) {
         progress.items = itemsOf(items);
         pouchCapacity(progress);
         EXPECT_EQ(progress.inventory.capacity, capacity) << ::testing::PrintToString(items);
+    }
+}
+
+// Unlocked for nothing is the player's at once: a next tier at no cost, of an upgrade that
+// is no counted item, not locked and not at its limit. Anything else waits for the shop.
+TEST(GrantFreeUpgrade, OnlyAFreeNextTierOfAnOpenUpgradeIsGiven) {
+    UpgradeDefinition::Tier free;
+    UpgradeDefinition::Tier cash;
+    cash.goldCost = 10;
+    UpgradeDefinition::Tier orb;
+    orb.orbCost = 1;
+    struct Case {
+        const char* what;
+        std::vector<UpgradeDefinition::Tier> tiers;
+        bool consumable;
+        const char* unlockedBy;
+        Items owned;
+        std::int32_t after;  // the upgrade's count afterwards; above the owned count: given
+    };
+    const Case cases[] = {
+        {"free", {free}, false, "", {}, 1},
+        {"free and at its limit", {free}, false, "", {{"jump", 1}}, 1},
+        {"priced in cash", {cash}, false, "", {}, 0},
+        {"priced in orbs", {orb}, false, "", {}, 0},
+        {"a counted item", {free}, true, "", {}, 0},
+        {"locked", {free}, false, "key", {}, 0},
+        {"unlocked", {free}, false, "key", {{"key", 1}}, 1},
+        {"its second tier free after a priced first", {cash, free}, false, "", {{"jump", 1}}, 2},
+        {"its second tier priced after a free first", {free, cash}, false, "", {{"jump", 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpgradeDefinition upgrade;
+        upgrade.name = "jump";
+        upgrade.tiers = c.tiers;
+        upgrade.limit = std::int32_t(c.tiers.size());
+        upgrade.consumable = c.consumable;
+        upgrade.unlockedByUpgrade = c.unlockedBy;
+        upgrade.unlockedByTier = 1;
+        ItemCountMap items = itemsOf(c.owned);
+        const std::int32_t before = itemCount("jump", items);
+        EXPECT_EQ(grantFreeUpgrade(upgrade, items), c.after > before);
+        EXPECT_EQ(itemCount("jump", items), c.after);
     }
 }
 

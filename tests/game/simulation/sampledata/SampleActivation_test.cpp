@@ -1,5 +1,6 @@
 // What "activate" reaches in the sample town: the hatch leads down wherever the player
-// stands on it, also with a townsperson right beside, and Brannoc is talked to beside it.
+// stands on it, also with a townsperson right beside or just left behind, and Brannoc is
+// talked to beside it.
 
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
@@ -78,6 +79,27 @@ TEST(SampleActivation, TheWholeHatchLeadsDownAlsoWithATownspersonBeside) {
         harness->runSteps(1);
         EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
         EXPECT_EQ(harness->rules().count("QuestTracking.talkTo crake"), 0u) << "one press, one thing";
+    }
+}
+
+// The target is searched every 0.2 s; a press counts for what the player is at in its own
+// step. Walked from Brannoc onto the hatch, "E" in the first step there leads down.
+TEST(SampleActivation, APressOnTheHatchJustAfterLeavingBrannocLeadsDown) {
+    for (int stepsOnTheHatch = 1; stepsOnTheHatch <= 13; stepsOnTheHatch += 4) {
+        SCOPED_TRACE(::testing::Message() << stepsOnTheHatch << " steps on the hatch");
+        auto harness = town();
+        World& world = harness->world();
+        const Span hatch = hatchOf(*world.level);
+        ActorObject& brannoc = townsperson(world, "brannoc");
+        ActorObject& player = *world.player();
+        player.setPosition({brannoc.getPosition().x - 20.0f, hatch.top});
+        harness->runSteps(13);  // Brannoc is the target
+        player.setPosition({hatch.right - 40.0f, hatch.top});
+        harness->runSteps(stepsOnTheHatch - 1);
+        player.activatePressed = true;
+        harness->runSteps(1);
+        EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
+        EXPECT_EQ(harness->rules().count("QuestTracking.talkTo brannoc"), 0u);
     }
 }
 

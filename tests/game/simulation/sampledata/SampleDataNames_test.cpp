@@ -85,7 +85,8 @@ TEST_F(SampleDataNames, EveryNameTheRulesSpellOutIsRegistered) {
         {Effect, "land_puff"}, {Effect, "double_jump"}, {Effect, "water_splash"}, {Effect, "acid_splash"},
         {Effect, "hit_light"}, {Effect, "resource_destroyed"}, {Effect, "spore_fx"},
         // The talks of a wake in the town.
-        {Conversation, "death_first"}, {Conversation, "death_fallback"}, {Conversation, "death_fall"},
+        {Conversation, "death_first"}, {Conversation, "death_first_with_ladder"}, {Conversation, "death_fallback"},
+        {Conversation, "death_fall"},
         // Messages over the player, pickup texts, banners and the saved notice.
         {Line, "need_water"}, {Line, "buildings_max"}, {Line, "buildings_out_of_stock"}, {Line, "lamps_too_close"},
         {Line, "light_time_depleted"}, {Line, "inventory_full"}, {Line, "resource_pickup"},
@@ -171,6 +172,43 @@ TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInEveryLanguage) {
             if (!localization.findLine(id)) missing.push_back(std::string(language) + " " + id);
     }
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// Lines the screens choose by what is true: the shopkeepers' refusals, the price of a
+// purchase by its currencies, and what a death costs, in the question before a give-up and
+// in the game-over box after a death. A missing one reads "!LINE MISSING!" in one case only.
+TEST_F(SampleDataNames, EveryLineTheScreensChooseByTheCaseIsInEveryLanguage) {
+    std::vector<std::string> ids = {"ui_confirm_buy_upgrade", "ui_confirm_take_upgrade", "ui_money", "ui_price_orbs",
+                                    "ui_price_one_orb", "ui_price_cash_and_orbs"};
+    for (const auto& shop : shopRegistry().definitions())
+        for (const char* refusal : {"buy_failed_full_", "buy_failed_healthy_", "buy_failed_locked_",
+                                    "buy_failed_too_expensive_"})
+            ids.push_back(refusal + shop->character);
+    for (const char* cost : {"ui_confirm_self_destruct", "ui_game_over_info"})
+        for (const char* variant : {"", "_coin", "_haul", "_nothing"}) ids.push_back(std::string(cost) + variant);
+
+    LocalizationHandler localization;
+    localization.init("Language");
+    std::vector<std::string> missing;
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization.setLanguage(language));
+        for (const std::string& id : ids)
+            if (!localization.findLine(id)) missing.push_back(std::string(language) + " " + id);
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// No shop offers an upgrade for nothing: a row priced 0 told a player nothing of what it
+// was, and what the levels give for nothing is the miner's as it is announced.
+TEST_F(SampleDataNames, NoShopOffersAnUpgradeForNothing) {
+    for (const auto& shop : shopRegistry().definitions())
+        for (const auto& group : shop->upgradeGroups)
+            for (const std::string& name : group) {
+                const auto upgrade = findUpgradeDefinitionOrNull(name);
+                ASSERT_TRUE(upgrade) << name;
+                for (const UpgradeDefinition::Tier& tier : upgrade->tiers)
+                    EXPECT_TRUE(tier.goldCost > 0 || tier.orbCost > 0) << shop->character << ": " << name;
+            }
 }
 
 // The talk box names the shopkeeper before the description of the selected goods, so each

@@ -1,5 +1,6 @@
-// The level flow on the sample data: entering "mine1", its population, level changes with
-// their saves, the cave's death and continue, the return entry, and a stable state hash.
+// The level flow on the sample data: entering "mine1", its population (the haul by the
+// arrival for a miner who could not otherwise earn), level changes with their saves, the
+// cave's death and continue, the return entry, and a stable state hash.
 
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/ConversationDefinition.h"
@@ -97,6 +98,28 @@ TEST(SampleLevelFlow, Mine1StartsWithThePlayerAtItsStartAndItsPlacementsInPlace)
     const auto placed = std::count_if(world.level->actorPlacements.begin(), world.level->actorPlacements.end(),
                                       [](const PatchEntity& placement) { return placement.definitionName == "mire_crawler"; });
     EXPECT_EQ(crawlers, std::int32_t(placed));
+}
+
+// The three ores by the arrival rescue a miner left with nothing to sell and less cash than
+// a ladder costs ($10); for anyone else they would be money picked up on every way down.
+TEST(SampleLevelFlow, TheHaulByTheArrivalIsLaidOnlyForAMinerWhoCouldNotOtherwiseEarn) {
+    const struct {
+        std::int32_t cash;
+        std::int32_t oresCarried;
+        std::size_t laid;
+    } cases[] = {{0, 0, 3}, {9, 0, 3}, {-20, 0, 3}, {10, 0, 0}, {250, 0, 0}, {0, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "$" << c.cash << ", " << c.oresCarried << " ore carried");
+        std::unique_ptr<GameHarness> harness = sampleGame("shalebury");
+        World& world = harness->world();
+        world.progress.cash = c.cash;
+        if (c.oresCarried > 0) world.progress.inventory.add("ore_00", c.oresCarried);
+        changeLevel(*harness, "mine1");
+        std::size_t laid = 0;
+        for (const auto& [id, object] : world.gameObjects())
+            if (object->kind() == GameObjectKind::Resource && object->name == "rescue_haul") ++laid;
+        EXPECT_EQ(laid, c.laid);
+    }
 }
 
 TEST(SampleLevelFlow, LevelChangesSaveWhenTheyLeaveMine1OrEnterTheTownButNotAtTheFirstBuild) {

@@ -1,7 +1,8 @@
 // A sale on the sample data, as the town's prospector starts it: the shipped experience
-// table and upgrades carry it to its end, and the shipped ores count towards the trade
-// achievements.
+// table and upgrades carry it to its end, the abilities its levels announce are the
+// miner's at once, and the shipped ores count towards the trade achievements.
 
+#include "game/definitions/ActorDefinition.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
@@ -55,6 +56,27 @@ TEST_F(SampleSale, TheProspectorsTalkSellsTheOreForMoneyAndAsMuchExperience) {
     EXPECT_EQ(world().progress.experience - experience, value);
     EXPECT_EQ(world().player()->busyFlags & BusyFlag::Sale, 0u);
     EXPECT_EQ(harness.rules().count("WorldPersistence.save"), saves + 1);
+}
+
+// "Upgrade unlocked! Steam jump" is the miner's steam jump then and there: not a row at $0
+// on some page of a shop, and not only from the next level on.
+TEST_F(SampleSale, TheAbilitiesALevelAnnouncesAreTheMinersAtOnce) {
+    const ActorObject& player = *world().player();
+    ASSERT_FALSE(player.definition().enableRun);
+    ASSERT_FALSE(player.definition().enableChargeJump);
+    world().progress.experience = 240;
+    world().progress.inventory.slots = {{"ore_20", 99}, {"ore_20", 99}};  // to level 4
+    sellToTheProspector();
+    ASSERT_GE(world().progress.experience, 900);
+    ASSERT_LT(world().progress.experience, 2100) << "short of level 6";
+    EXPECT_EQ(itemCount("enable_run", world().progress.items), 1);
+    EXPECT_EQ(itemCount("enable_charge_jump", world().progress.items), 1);
+    EXPECT_EQ(itemCount("enable_jump_double", world().progress.items), 0);
+    EXPECT_EQ(itemCount("chargejump_1", world().progress.items), 0) << "priced: it waits in Wenna's shop";
+    EXPECT_EQ(world().level->name, "shalebury") << "no level change applied them";
+    EXPECT_TRUE(player.definition().enableRun);
+    EXPECT_TRUE(player.definition().enableChargeJump);
+    EXPECT_FALSE(player.definition().enableDoubleJump);
 }
 
 // Each shipped ore raises its trade counter by the count sold, over all its slots, and the

@@ -9,14 +9,28 @@ namespace {
 
 using GameOverTest = test::GameOverFixture;
 
-TEST_F(GameOverTest, TheInfoNamesTheCashLostAndACaveOffersToTryAgain) {
-    for (const bool cave : {false, true}) {
-        SCOPED_TRACE(cave);
-        world.level->isCave = cave;
-        auto screen = show(125);
-        EXPECT_EQ(textOf(*screen, "label_question"),
-                  cave ? line("ui_game_over_info_cave") : "Your haul lies where you fell. Coin lost: $125.");
-        EXPECT_EQ(textOf(*screen, "label_continuegame"), line(cave ? "ui_game_over_try_again" : "menu_continue"));
+// The box names what the death took and nothing it did not: no haul when none was left
+// where the player fell, no coin when none was lost.
+TEST_F(GameOverTest, TheInfoNamesTheHaulLeftAndTheCashLostAndACaveOffersToTryAgain) {
+    const struct {
+        bool cave;
+        bool haulLeft;
+        int cashLost;
+        const char* info;
+    } cases[] = {
+        {false, true, 125, "Your haul lies where you fell. Coin lost: $125."},
+        {false, false, 125, "Coin lost: $125."},
+        {false, true, 0, "Your haul lies where you fell. Your coin is safe."},
+        {false, false, 0, "You lost nothing this time."},
+        {true, false, 125, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.info ? c.info : "cave");
+        world.level->isCave = c.cave;
+        world.progress.lastDeathLeftHaul = c.haulLeft;
+        auto screen = show(c.cashLost);
+        EXPECT_EQ(textOf(*screen, "label_question"), c.cave ? line("ui_game_over_info_cave") : c.info);
+        EXPECT_EQ(textOf(*screen, "label_continuegame"), line(c.cave ? "ui_game_over_try_again" : "menu_continue"));
         EXPECT_TRUE(screen->root().findItemOf<ButtonMenuItem>("button_continuegame")->highlighted);
     }
 }

@@ -568,5 +568,27 @@ TEST_F(IngameInterfaceThreads, LevelsBuiltOnTheWorkerLeaveTheScreensToTheMainThr
     EXPECT_EQ(face.modal(), IngameInterface::Modal::Conversation);
 }
 
+// The saved notice is drawn over everything; over the pause menu it would cover the
+// buttons. It waits, unaged and unseen, until the menu has gone, then shows its whole time.
+TEST_F(IngameInterfaceTest, TheSavedNoticeWaitsWhileThePauseMenuIsOpenThenShowsWhole) {
+    ui().showSavedGameNotice();
+    tap("pause");
+    ASSERT_EQ(ui().modal(), IngameInterface::Modal::Pause);
+    for (int i = 0; i < 3; ++i) updateInterface(1.0f);
+    ScreenMessages& messages = *ui().messages();
+    EXPECT_TRUE(messages.noticesHeld());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    const float agedBeforeThePause = messages.messages()[0].age;
+    EXPECT_LT(agedBeforeThePause, 0.1f);
+
+    tap("pause");
+    ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::None; }, 5.0f));
+    updateInterface();
+    EXPECT_FALSE(messages.noticesHeld());
+    ASSERT_EQ(messages.messages().size(), 1u) << "shown once the menu went";
+    updateInterface(ScreenMessage::LifeTime);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 } // namespace
 } // namespace zor

@@ -7,6 +7,7 @@
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "game/ui/options/OptionsUI.h"
+#include "game/definitions/ResourceDefinition.h"
 #include "game/ui/ingame/PauseUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -204,6 +205,38 @@ TEST_F(PauseTest, TheSelfDestructQuestionNamesTheCave) {
     press(*screen, "Key.Return");
     ASSERT_NE(screen->confirmation(), nullptr);
     EXPECT_EQ(textOf(*screen->confirmation(), "label_question"), line("ui_confirm_self_destruct_cave"));
+}
+
+// Giving up costs what any death costs, and the question says what, as the game-over box
+// will afterwards: the haul that stays, the coin, both or nothing.
+TEST_F(PauseTest, TheSelfDestructQuestionNamesWhatItWillCost) {
+    test::addDefinitions(resourceRegistry(), "pause resources", R"(
+      <Resource><Name>pause_ore</Name><Template>ore</Template><DropOnDeath>true</DropOnDeath></Resource>)");
+    registerResourceInventoryItems();
+    const struct {
+        const char* carried;  // empty: nothing
+        bool pickaxe;
+        std::int32_t cash;
+        const char* question;
+    } cases[] = {
+        {"pause_ore", true, 41, "Put out your lamp and be carried back? Your haul stays here, and you lose $20, half your coin."},
+        {"", true, 41, "Put out your lamp and be carried back? You lose $20, half your coin."},
+        {"pause_ore", false, 41, "Put out your lamp and be carried back? Your haul stays here; your coin is safe."},
+        {"ore", true, 0, "Put out your lamp and be carried back? You lose nothing."},  // ore that does not drop
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        world.progress.inventory = InventorySlotList();
+        if (*c.carried) world.progress.inventory.add(c.carried, 2);
+        world.progress.items.counts["pickaxe_pre"] = c.pickaxe ? 1 : 0;
+        world.progress.cash = c.cash;
+        auto screen = open();
+        press(*screen, "Key.Down");
+        press(*screen, "Key.Down");
+        press(*screen, "Key.Return");
+        ASSERT_NE(screen->confirmation(), nullptr);
+        EXPECT_EQ(textOf(*screen->confirmation(), "label_question"), c.question);
+    }
 }
 
 TEST_F(PauseTest, AbilityMarkersFollowTheItemCountsWhileOpen) {

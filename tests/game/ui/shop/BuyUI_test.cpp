@@ -65,6 +65,10 @@ protected:
         for (const CommonBuyUIEntry* entry : screen.entries()) out.push_back(entry->getItemName());
         return out;
     }
+    static std::string question(const BuyUI& screen) {
+        const auto* label = screen.confirmation()->root().findItemOf<LabelMenuItem>("label_question");
+        return label && label->textMesh() ? label->textMesh()->text : std::string("<no label>");
+    }
     static bool spoke(const BuyUI& screen, const std::string& lineId) {
         const LabelMenuItem* box = screen.talkBox().textBox();
         return box && box->textMesh() && box->textMesh()->text.find(localLine(lineId)) != std::string::npos;
@@ -168,15 +172,18 @@ TEST_F(BuyUITest, APageKeyAndARowKeyInOneStepBothAct) {
     }
 }
 
-TEST_F(BuyUITest, RefusalsComeInOrderMaxedLockedTooExpensive) {
+// Healing at full health is refused with words of its own, not those of a row bought up.
+TEST_F(BuyUITest, RefusalsComeInOrderHealthyOrMaxedLockedTooExpensive) {
     setHealth(10.0f, 10.0f);
     world.progress.cash = 0;
+    own("test_first", 1);
     auto screen = open("test_five");
     const struct {
         int row;
         const char* line;
     } cases[] = {
-        {0, "buy_failed_full_brannoc"},          // full health, and no cash either
+        {0, "buy_failed_healthy_brannoc"},       // full health, and no cash either
+        {2, "buy_failed_full_brannoc"},          // bought up, and no cash either
         {4, "buy_failed_locked_brannoc"},        // locked and too expensive
         {1, "buy_failed_too_expensive_brannoc"},
     };
@@ -187,6 +194,33 @@ TEST_F(BuyUITest, RefusalsComeInOrderMaxedLockedTooExpensive) {
         EXPECT_EQ(screen->confirmation(), nullptr);
     }
     EXPECT_TRUE(events.empty());
+}
+
+// The question names what the row costs and no currency it does not: no "$0", no "0 orbs".
+TEST_F(BuyUITest, TheQuestionNamesOnlyWhatTheRowCosts) {
+    world.progress.cash = 100;
+    world.progress.orbs = 10;
+    const struct {
+        int row;
+        const char* upgrade;
+        std::int32_t owned;
+        const char* question;
+    } cases[] = {
+        {0, "test_tiers", 0, "Buy Steam drill for $10?"},
+        {0, "test_tiers", 1, "Buy Pick for $20 and 1 orb?"},
+        {1, "test_orbs", 0, "Buy Steam punch for 3 orbs?"},
+        {1, "test_orbs", 1, "Buy Steam punch for 1 orb?"},
+        {1, "test_orbs", 2, "Buy Steam punch for $40 and 2 orbs?"},
+        {2, "test_free", 0, "Take Brighter lamp? It costs nothing."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        own(c.upgrade, c.owned);
+        auto screen = open("test_prices");
+        accept(*screen, c.row);
+        ASSERT_NE(screen->confirmation(), nullptr);
+        EXPECT_EQ(question(*screen), c.question);
+    }
 }
 
 TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {

@@ -20,6 +20,7 @@ namespace zor::test {
 // test_second: one group, 5 and 7 cash. test_free: costs nothing. test_unlocker: two tiers
 // of 4 cash; test_locked is unlocked by it with count 0 (its limit). test_hidden needs one
 // test_unlocker to show; test_high needs level 99. test_pack: a consumable of limit 9.
+// test_orbs: three tiers of 3 orbs, 1 orb, then 40 cash and 2 orbs.
 inline const char* const ShopTestUpgrades = R"(
   <Upgrade><Name>test_tiers</Name><IconSprite>Sprites/ui;up_drill</IconSprite>
     <Tiers><Tier Title="up_drill" Desc="up_drill_1_desc" CostGold="10" CostOrbs="0"/>
@@ -42,10 +43,15 @@ inline const char* const ShopTestUpgrades = R"(
   <Upgrade><Name>test_high</Name><IconSprite>Sprites/ui;up_run</IconSprite><LevelRequired>99</LevelRequired>
     <Tiers><Tier Title="up_run" Desc="up_armor_desc" CostGold="3" CostOrbs="0"/></Tiers></Upgrade>
   <Upgrade><Name>test_pack</Name><IconSprite>Sprites/ui;icon_lamp</IconSprite><Consumable>true</Consumable>
-    <Limit>9</Limit><Tiers><Tier Title="item_lamp" Desc="item_lamp_desc" CostGold="2" CostOrbs="0"/></Tiers></Upgrade>)";
+    <Limit>9</Limit><Tiers><Tier Title="item_lamp" Desc="item_lamp_desc" CostGold="2" CostOrbs="0"/></Tiers></Upgrade>
+  <Upgrade><Name>test_orbs</Name><IconSprite>Sprites/ui;up_punch</IconSprite>
+    <Tiers><Tier Title="up_punch" Desc="up_punch_1_desc" CostGold="0" CostOrbs="3"/>
+           <Tier Title="up_punch" Desc="up_punch_2_desc" CostGold="0" CostOrbs="1"/>
+           <Tier Title="up_punch" Desc="up_punch_2_desc" CostGold="40" CostOrbs="2"/></Tiers></Upgrade>)";
 
 // test_one: one page of two rows, with the hidden and the too-high upgrades left out.
-// test_five: health and four rows. test_six: six rows, the last on page 2.
+// test_five: health and four rows. test_six: six rows, the last on page 2. test_prices:
+// rows priced in cash, in orbs, in both and at nothing.
 inline const char* const ShopTestShops = R"(
   <Shop><Name>test_one</Name><Character>wenna</Character>
     <Upgrades>test_tiers;test_hidden;test_high;test_first,test_second</Upgrades></Shop>
@@ -53,7 +59,9 @@ inline const char* const ShopTestShops = R"(
     <Upgrades>test_tiers;test_first;test_free;test_locked</Upgrades></Shop>
   <Shop><Name>test_six</Name><Character>wenna</Character>
     <Upgrades>test_tiers;test_first;test_free;test_locked;test_unlocker;test_pack</Upgrades></Shop>
-  <Shop><Name>test_empty</Name><Character>wenna</Character><Upgrades>test_high</Upgrades></Shop>)";
+  <Shop><Name>test_empty</Name><Character>wenna</Character><Upgrades>test_high</Upgrades></Shop>
+  <Shop><Name>test_prices</Name><Character>wenna</Character>
+    <Upgrades>test_tiers;test_orbs;test_free</Upgrades></Shop>)";
 
 class ShopFixture : public InterfaceFixture {
 protected:

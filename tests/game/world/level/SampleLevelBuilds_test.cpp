@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0xe9b6bd1760650904ull}, {true, 0x94c8c3b7b8c2953cull}};
+    const Case cases[] = {{false, 0xf6b538298a3276cfull}, {true, 0x818903f06d6fe697ull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);

@@ -162,7 +162,10 @@ TEST_F(InventorySlotListTest, DeathTakesTheDroppingItemsInOrderAndLeavesTheRestI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InventorySlotList list = listOf(c.before, 6);
+        const bool holds = list.holdsDropOnDeath();
         const InventorySlotList dropped = list.takeDropOnDeath();
+        EXPECT_EQ(holds, !dropped.slots.empty()) << "the question answers what the take does";
+        EXPECT_FALSE(list.holdsDropOnDeath());
         EXPECT_EQ(slotsOf(list), c.kept);
         EXPECT_EQ(slotsOf(dropped), c.dropped);
         EXPECT_EQ(list.capacity, 6);

@@ -3,7 +3,8 @@
 //
 //   experience  level 0 at 0, 1 at 100, 2 at 300 (shop unlock "unlock_tubes": camera to
 //               (320, 180), item "tube_pass"), 3 at 600, the last
-//   upgrades    "lamp_kit" and "boots_kit" need level 1, "drill_kit" level 2; Limit 2 each
+//   upgrades    "lamp_kit" and "boots_kit" need level 1, "drill_kit" level 2; Limit 2 each;
+//               boots_kit costs nothing, the others 10 cash
 //   items       ore_00 worth 10, ore_12 worth 25, ore_20 worth 40, nugget worth 7
 //   talks       "weigh_in" (a prospector) and "small_talk"
 //   quests      HaveGold 100, HaveGold 200, Scripted
@@ -37,12 +38,12 @@ inline void loadGameRulesDefinitions() {
               <CameraTarget>320;180</CameraTarget><UpgradeName>tube_pass</UpgradeName></Unlock></SpecialUnlocks>
           </Levels>)");
         addDefinitions(upgradeRegistry(), "rules upgrades", R"(
-          <Upgrade><Name>lamp_kit</Name><TitleStringId>title_lamp_kit</TitleStringId><Limit>2</Limit>
-            <LevelRequired>1</LevelRequired></Upgrade>
+          <Upgrade><Name>lamp_kit</Name><Limit>2</Limit><LevelRequired>1</LevelRequired>
+            <Tiers><Tier Title="title_lamp_kit" Desc="" CostGold="10" CostOrbs="0"/></Tiers></Upgrade>
           <Upgrade><Name>boots_kit</Name><TitleStringId>title_boots_kit</TitleStringId><Limit>2</Limit>
             <LevelRequired>1</LevelRequired></Upgrade>
-          <Upgrade><Name>drill_kit</Name><TitleStringId>title_drill_kit</TitleStringId><Limit>2</Limit>
-            <LevelRequired>2</LevelRequired></Upgrade>)");
+          <Upgrade><Name>drill_kit</Name><Limit>2</Limit><LevelRequired>2</LevelRequired>
+            <Tiers><Tier Title="title_drill_kit" Desc="" CostGold="10" CostOrbs="0"/></Tiers></Upgrade>)");
         addDefinitions(inventoryItemRegistry(), "rules items", R"(
           <InventoryItem><Name>ore_00</Name><Value>10</Value><MaxCountPerStack>99</MaxCountPerStack></InventoryItem>
           <InventoryItem><Name>ore_12</Name><Value>25</Value><MaxCountPerStack>99</MaxCountPerStack></InventoryItem>

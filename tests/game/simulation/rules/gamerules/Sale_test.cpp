@@ -59,6 +59,10 @@ TEST_F(SaleTest, FiveSlotsGoLastToFirstAfterTheStartAndTheMoneyBecomesExperience
     const std::vector<InventorySlot> slots = {
         {"ore_00", 3}, {"ore_12", 2}, {"ore_20", 1}, {"ore_00", 2}, {"ore_12", 1}};
     carry(slots);
+    std::vector<std::string> gained;
+    EventConnection gains = world().itemGained.connect(&gained, [](std::vector<std::string>* out, const std::string& name) {
+        out->push_back(name);
+    });
     const std::size_t savesBefore = harness->rules().count("WorldPersistence.save");
 
     simulator().sellInventory();
@@ -115,6 +119,11 @@ TEST_F(SaleTest, FiveSlotsGoLastToFirstAfterTheStartAndTheMoneyBecomesExperience
     EXPECT_EQ(uiCalls("showBanner"),
               (std::vector<std::string>{"UserInterface.showBanner banner_upgrade banner_upgrade_unlocked title_boots_kit 1.3",
                                         "UserInterface.showBanner banner_upgrade banner_upgrade_unlocked title_lamp_kit 1.3"}));
+    // Unlocked for nothing is the player's with its banner, and applied at once; a priced
+    // upgrade waits in the shop.
+    EXPECT_EQ(itemCount("boots_kit", world().progress.items), 1);
+    EXPECT_EQ(itemCount("lamp_kit", world().progress.items), 0);
+    EXPECT_EQ(gained, std::vector<std::string>{"boots_kit"});
     EXPECT_FALSE(locked());
     EXPECT_EQ(uiCalls("hideExpBanner").size(), 1u);
     EXPECT_EQ(harness->rules().count("WorldPersistence.save"), savesBefore + 1) << "one save at the end";
@@ -136,6 +145,10 @@ TEST_F(SaleTest, CountingBeginsHalfASecondAfterTheMoney) {
 TEST_F(SaleTest, ASaleAcrossTwoLevelsShowsTheFirstLevelsBannersAndWaitsForTheCamera) {
     world().progress.experience = 250;
     carry({{"ore_20", 10}});
+    std::vector<std::string> gained;
+    EventConnection gains = world().itemGained.connect(&gained, [](std::vector<std::string>* out, const std::string& name) {
+        out->push_back(name);
+    });
 
     simulator().sellInventory();
     // Until level 2 is reached and both of its banners are up.
@@ -150,6 +163,7 @@ TEST_F(SaleTest, ASaleAcrossTwoLevelsShowsTheFirstLevelsBannersAndWaitsForTheCam
     EXPECT_EQ(world().pan.holdTime, 1.0f);
     EXPECT_EQ(world().pan.curve, 4);
     EXPECT_EQ(itemCount("tube_pass", world().progress.items), 1);
+    EXPECT_EQ(gained, std::vector<std::string>{"tube_pass"}) << "applied at once; the priced drill kit waits";
 
     // The pan goes on as long as it likes: counting waits.
     harness->runSteps(120);

@@ -1,0 +1,21 @@
+#pragma once
+// What a death costs the player: the carried items that drop on death lie in a bag where the
+// player falls (nothing drops in a cave, which starts again as it was entered), and half the
+// cash is gone once the pick has been sharpened (debt stays as it is). The game-over box
+// names what a death took, and the give-up question what it will take.
+
+#include <cstdint>
+
+namespace zor {
+
+struct PlayerProgress;
+
+struct DeathCost {
+    std::int32_t cash = 0;
+    bool haul = false;  // carried items are left where the player falls
+};
+
+// The cost of dying now, with what the progress holds.
+DeathCost deathCost(const PlayerProgress& progress, bool inCave);
+
+} // namespace zor
