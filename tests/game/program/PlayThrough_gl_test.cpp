@@ -20,20 +20,6 @@
 namespace zor::test {
 namespace {
 
-// The share of pixels (0..1) that differ between two frames of one size.
-double changedShare(const CapturedImage& a, const CapturedImage& b) {
-    if (a.width != b.width || a.height != b.height) return 1.0;
-    const std::size_t pixels = a.pixels.size() / 4;
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < pixels; ++i)
-        for (std::size_t c = 0; c < 3; ++c)
-            if (a.pixels[i * 4 + c] != b.pixels[i * 4 + c]) {
-                ++changed;
-                break;
-            }
-    return pixels == 0 ? 0.0 : double(changed) / double(pixels);
-}
-
 // Long enough for a ride by a lift or the teleporter to show in the log on a busy machine.
 constexpr std::chrono::seconds RideTime = 10s;
 

@@ -45,6 +45,28 @@ inline double commonestColourShare(const CapturedImage& frame, FrameArea area = 
     return pixels == 0 ? 1.0 : double(most) / double(pixels);
 }
 
+// The share of pixels (0..1) of the area (the whole frame when it is empty) that differ
+// between two frames of one size.
+inline double changedShare(const CapturedImage& a, const CapturedImage& b, FrameArea area = {}) {
+    if (a.width != b.width || a.height != b.height) return 1.0;
+    if (area.width <= 0 || area.height <= 0) area = {0, 0, a.width, a.height};
+    const int left = std::max(area.x, 0), right = std::min(area.x + area.width, a.width);
+    const int top = std::max(area.y, 0), bottom = std::min(area.y + area.height, a.height);
+    std::size_t pixels = 0, changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            // Rows are stored bottom-up.
+            const std::size_t at = (std::size_t(a.height - 1 - y) * std::size_t(a.width) + std::size_t(x)) * 4;
+            ++pixels;
+            for (std::size_t c = 0; c < 3; ++c)
+                if (a.pixels[at + c] != b.pixels[at + c]) {
+                    ++changed;
+                    break;
+                }
+        }
+    return pixels == 0 ? 0.0 : double(changed) / double(pixels);
+}
+
 class PlayerTest : public ProgramTest {
 protected:
     // Presses the key until the log holds the line `times` times; false when it never does.

@@ -5,15 +5,14 @@
 // the save written on the way the cells dug and the ladders spent.
 
 #include "tests/game/program/PlayerFixture.h"
+#include "tests/game/program/UserFiles.h"
 
 #include "game/world/PersistentTileMap.h"
-#include "game/world/SaveFile.h"
 #include "game/world/progress/ItemCountMap.h"
 #include "game/world/progress/SaveState.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -89,14 +88,10 @@ protected:
     }
     // The first slot's world save, once it is a whole file that holds the mine's cells.
     std::optional<SaveState> save() const {
-        const std::string bytes = readText(user / "savegame_0.dat");
-        if (bytes.empty()) return std::nullopt;
-        ByteArray data(new std::uint8_t[bytes.size()]);
-        std::copy(bytes.begin(), bytes.end(), data.get());
-        SaveState state;
-        if (!SaveFile::decode(data, bytes.size(), state)) return std::nullopt;
-        const auto mine = state.levels.find("mine1");
-        if (mine == state.levels.end() || !mine->second->tileMap) return std::nullopt;
+        std::optional<SaveState> state = readSave(user / "savegame_0.dat");
+        if (!state) return state;
+        const auto mine = state->levels.find("mine1");
+        if (mine == state->levels.end() || !mine->second->tileMap) return std::nullopt;
         return state;
     }
 };
