@@ -1,11 +1,12 @@
 #include "game/ui/ingame/BannerQueue.h"
 
-#include <algorithm>
-#include <utility>
-
-#include "Framework/core/log/LogHandler.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
+
+#include "Framework/core/log/LogHandler.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace zor {
 namespace {
