@@ -8,8 +8,11 @@
 #include "game/world/entity/Projectile.h"
 #include "game/world/physics/PhysicsSystem.h"
 
+#include "Framework/core/log/LogHandler.h"
+
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace zor {
@@ -111,6 +114,23 @@ bool placeTeleporter(GameObjectSimulator& objects, ActorObject& player, const Ac
     return true;
 }
 
+bool placeNamed(GameObjectSimulator& objects, ActorObject& player, const std::string& building,
+                const ActorDefinition& definition, const Placement& placement) {
+    if (building == "lamp") return placeLamp(objects, player, definition, placement);
+    if (building == "ladder") return placeLadder(objects, player, definition, placement);
+    if (building == "jump_plate") return placeJumpPlate(objects, player, definition, placement);
+    if (building == "teleporter") return placeTeleporter(objects, player, definition, placement);
+    return false;
+}
+
+// As a level change is logged: where the player's building went, for a reader of the log
+// and for tests of the running program.
+void logPlaced(const std::string& building, const fpVector2& anchor) {
+    std::ostringstream text;
+    text << "Placed " << building << " at (" << anchor.x << ", " << anchor.y << ")";
+    LogHandler::log(LogHandler::Info, "Buildings", text.str());
+}
+
 } // namespace
 
 bool placeBuilding(GameObjectSimulator& objects, ActorObject& player, const std::string& building) {
@@ -118,11 +138,9 @@ bool placeBuilding(GameObjectSimulator& objects, ActorObject& player, const std:
     const std::shared_ptr<const ActorDefinition> definition = findActorDefinitionPtr(building);
     if (!objects.physics() || !definition) return false;
     const Placement placement = placementOf(player);
-    if (building == "lamp") return placeLamp(objects, player, *definition, placement);
-    if (building == "ladder") return placeLadder(objects, player, *definition, placement);
-    if (building == "jump_plate") return placeJumpPlate(objects, player, *definition, placement);
-    if (building == "teleporter") return placeTeleporter(objects, player, *definition, placement);
-    return false;
+    const bool placed = placeNamed(objects, player, building, *definition, placement);
+    if (placed) logPlaced(building, placement.anchor);
+    return placed;
 }
 
 bool throwDynamite(GameObjectSimulator& objects, ActorObject& player) {

@@ -1,10 +1,12 @@
 #include "game/ui/ingame/BannerQueue.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
+
+#include "Framework/core/log/LogHandler.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace zor {
 namespace {
@@ -17,6 +19,15 @@ std::size_t characters(const std::string& text) {
 }
 
 std::string shownLine(const std::string& id) { return id.empty() ? std::string() : localLine(id); }
+
+// As the screens log "Opened screen ...": what a player saw, for a reader of the log and
+// for tests of the running program.
+void logShown(const BannerQueue::Request& request) {
+    std::string line = "Showed banner " + request.layout;
+    for (const std::string* id : {&request.headerTextId, &request.itemTextId})
+        if (!id->empty()) line += " " + *id;
+    LogHandler::log(LogHandler::Info, "Banners", line);
+}
 
 } // namespace
 
@@ -47,7 +58,9 @@ void BannerQueue::showNext() {
         const float reading =
             readingSeconds(shownLine(m_shownRequest.headerTextId), shownLine(m_shownRequest.itemTextId));
         m_shown = m_makeBanner(m_shownRequest, std::max(m_shownRequest.seconds, reading));
-        if (m_shown) ++m_broughtUp;
+        if (!m_shown) continue;
+        ++m_broughtUp;
+        logShown(m_shownRequest);
     }
 }
 

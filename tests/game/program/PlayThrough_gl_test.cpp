@@ -1,17 +1,17 @@
-// The real program played from a fresh user folder as a player does, screen by screen:
-// each screen waited for by its log line and kept as "screenshots/<nn>-<screen>.png"
-// beside the tests, for people to look at.
+// The real program played from a fresh user folder as a player does, screen by screen, by
+// key presses alone: no debug command is sent. Each screen is waited for by its log line and
+// kept as "screenshots/<nn>-<screen>.png" beside the tests, for people to look at: a
+// screenshot of the game's window taken from the X server, as a player's would be, while the
+// game plays on.
 
-#include "tests/game/program/ProgramFixture.h"
+#include "tests/game/program/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,100 +20,11 @@
 namespace zor::test {
 namespace {
 
-// The share of pixels (0..1) of the commonest colour: a blank frame is nearly all one colour.
-double commonestColourShare(const CapturedImage& frame) {
-    std::map<std::uint32_t, std::size_t> counts;
-    const std::size_t pixels = frame.pixels.size() / 4;
-    std::size_t most = 0;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const std::uint32_t colour = std::uint32_t(frame.pixels[i * 4]) | std::uint32_t(frame.pixels[i * 4 + 1]) << 8 |
-                                     std::uint32_t(frame.pixels[i * 4 + 2]) << 16;
-        most = std::max(most, ++counts[colour]);
-    }
-    return pixels == 0 ? 1.0 : double(most) / double(pixels);
-}
-
-// The share of pixels (0..1) that differ between two frames of one size.
-double changedShare(const CapturedImage& a, const CapturedImage& b) {
-    if (a.width != b.width || a.height != b.height) return 1.0;
-    const std::size_t pixels = a.pixels.size() / 4;
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < pixels; ++i)
-        for (std::size_t c = 0; c < 3; ++c)
-            if (a.pixels[i * 4 + c] != b.pixels[i * 4 + c]) {
-                ++changed;
-                break;
-            }
-    return pixels == 0 ? 0.0 : double(changed) / double(pixels);
-}
-
 // Long enough for a ride by a lift or the teleporter to show in the log on a busy machine.
 constexpr std::chrono::seconds RideTime = 10s;
 
-class PlayThroughTest : public ProgramTest {
+class PlayThroughTest : public PlayerTest {
 protected:
-    // Presses the key until the log holds the line `times` times; false when it never does.
-    // A press is repeated only once the program has logged nothing for the patience: a press
-    // it took may take long to show its screen on a busy machine (the logos' fade, a menu's
-    // outro), and a second press would reach that screen and go on past it. A conversation's
-    // skip wants its second press within 3 s, hence the short patience by default.
-    bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
-                               std::chrono::seconds patience = 2s) {
-        const auto done = [&] { return logged(line) >= times; };
-        for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
-            pressKey(key);
-            std::size_t size = logText().size();
-            for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
-                game.waitUntil(done, patience);
-                if (logText().size() == size) break;
-                size = logText().size();
-            }
-        }
-        return done();
-    }
-    // The same until the log holds one more of the line than before.
-    bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
-                                 std::chrono::seconds patience = 2s) {
-        return pressUntilLoggedTimes(game, key, line, logged(line) + 1, patience);
-    }
-    // Walks one way ("Left" or "Right") in short strokes, trying "activate" after each,
-    // until the log holds the line (as a door, an exit or the one townsperson wanted leads
-    // on). A talk with anyone else met on the way is left, and their shop too, and a longer
-    // stroke then takes the player past them: a townsperson strolling the same way stays the
-    // nearest for short strokes. After a sweep of strokes without the line the walk turns
-    // back, as the townsperson wanted may have strolled past behind the player. After each
-    // "activate" the line has `answer` to come: a ride's fade and the next level's building
-    // take seconds, and a press made meanwhile is taken on the pad the ride arrives at, which
-    // rides back. False when the line never comes.
-    bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line,
-                         std::chrono::seconds answer = 1s) {
-        const std::size_t before = logged(line);
-        const auto arrived = [&] { return logged(line) > before; };
-        std::string key = way;
-        std::chrono::milliseconds stroke = 120ms;
-        for (int attempt = 0; attempt < 80 && game.running() && !arrived(); ++attempt) {
-            if (attempt > 0 && attempt % 20 == 0) key = key == "Right" ? "Left" : "Right";
-            const std::size_t talks = logged("Started conversation ");
-            holdKey(key, stroke);
-            pressKey("e");
-            game.waitUntil(arrived, answer);
-            const bool metAnother = !arrived() && logged("Started conversation ") > talks;
-            if (metAnother && !leaveTalk(game)) return false;
-            stroke = metAnother ? 500ms : 120ms;
-        }
-        return arrived();
-    }
-    // Skips the talk shown and closes the shop it may end in; false when either stays. The
-    // skip is pressed twice in one go: the second press must follow within 3 s, which
-    // separate presses on a busy machine miss.
-    bool leaveTalk(GameProcess& game) {
-        const std::size_t shops = logged("Opened screen menu_items");
-        if (!pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation ")) return false;
-        if (game.waitUntil([&] { return logged("Opened screen menu_items") > shops; }, 3s) &&
-            logged("Opened screen menu_items") > shops)
-            return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
-        return true;
-    }
     // Walks one way to Isolde and has her buy what is carried; false when no sale comes.
     bool sellTheHaul(GameProcess& game, const std::string& way) {
         const std::size_t sales = logged("Sold the goods carried for ");
@@ -150,16 +61,8 @@ protected:
         EXPECT_TRUE(game.waitUntil(bought, 10s) && bought())
             << upgrade << " was not bought\n" << failureText();
     }
-    // Presses the keys once each, a moment apart, for changes within a screen.
-    void pressKeys(std::initializer_list<const char*> keys) const {
-        for (const char* key : keys) {
-            pressKey(key);
-            std::this_thread::sleep_for(600ms);
-        }
-    }
-
-    // Keeps the frame of the screen shown now, after its opening fade, as the walk's next
-    // picture: not blank, and plainly unlike the screen before it.
+    // Keeps the picture of the screen shown now, after its opening fade, as the walk's next:
+    // not blank, and plainly unlike the screen before it.
     void keepScreen(GameProcess& game, const std::string& screen) { keep(game, screen, 0.05); }
     // The same for a change within a screen (a selection, a line of talk): a small part of it.
     void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.002); }

@@ -3,8 +3,8 @@
 // ends normally (the sanitizer build reports nothing).
 
 #include "tests/game/program/ProgramFixture.h"
+#include "tests/game/program/UserFiles.h"
 
-#include "game/world/SaveFile.h"
 #include "game/world/progress/SaveState.h"
 #include "tests/support/common/NestedXml.h"
 #include "tests/support/world/UnusedSaveNames.h"
@@ -28,19 +28,6 @@ namespace {
 // What a writer that was killed leaves; no process has this id.
 const char* const DeadWriter = "999999999";
 
-// A session whose slot `current` exists, with the given children of its record.
-std::string sessionWithSlot(std::int32_t current, const std::string& children) {
-    const std::string empty = "<Exists>false</Exists><Finished>false</Finished><TimePlayed>0</TimePlayed>"
-                              "<MaxDepth>0</MaxDepth>";
-    std::string profiles;
-    for (std::int32_t slot = 0; slot < 3; ++slot)
-        profiles += "<Profile>" +
-                    (slot == current ? "<Exists>true</Exists><Finished>false</Finished>" + children : empty) +
-                    "</Profile>";
-    return "<Session><CurrentProfile>" + std::to_string(current) + "</CurrentProfile><Profiles>" + profiles +
-           "</Profiles></Session>";
-}
-
 std::string profileWithRespawnLevel(const std::string& level) {
     return "<Settings><Setting Key=\"Profile.SeenIntro\" Value=\"1\"/><Setting Key=\"Profile.RespawnLevel\" Value=\"" +
            level + "\"/></Settings>";
@@ -48,12 +35,6 @@ std::string profileWithRespawnLevel(const std::string& level) {
 
 class HostileUserFilesTest : public ProgramTest {
 protected:
-    // The slot's world save as the game writes it.
-    void writeSave(const std::string& name, SaveState& state) const {
-        const ByteWriter bytes = SaveFile::encode(state);
-        user.write(name, std::string(reinterpret_cast<const char*>(bytes.data().get()), bytes.size()));
-    }
-
     std::unique_ptr<GameProcess> startGame(const std::vector<std::string>& arguments = {}) const {
         std::vector<std::string> all = {"-set", "Screen.VSync", "0"};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -95,14 +76,9 @@ protected:
     // is no longer `before`; its state then, or nothing.
     std::optional<SaveState> leaveTheMineUntilSaved(GameProcess& game, const std::string& before) const {
         const auto saved = [&]() -> std::optional<SaveState> {
-            if (!fs::is_regular_file(user / "savegame_0.dat")) return std::nullopt;
-            const std::string bytes = readText(user / "savegame_0.dat");
-            if (bytes == before) return std::nullopt;
-            ByteArray data(new std::uint8_t[bytes.size() + 1]);
-            std::copy(bytes.begin(), bytes.end(), data.get());
-            SaveState state;
-            if (!SaveFile::decode(data, bytes.size(), state)) return std::nullopt;
-            return state;
+            const fs::path file = user / "savegame_0.dat";
+            if (!fs::is_regular_file(file) || readText(file) == before) return std::nullopt;
+            return readSave(file);
         };
         for (int attempt = 0; attempt < 30 && game.running() && !saved(); ++attempt) {
             pressKey("F9");
@@ -162,7 +138,7 @@ TEST_F(HostileUserFilesTest, FilesNestedDeepAreSetAsideAndTheClaimPlays) {
     user.write("session.xml.backup", sessionWithSlot(0, "<TimePlayed>60</TimePlayed><MaxDepth>0</MaxDepth>"));
     user.write("profile_0.xml.backup", profileWithRespawnLevel("shalebury"));
     SaveState played;
-    writeSave("savegame_0.dat", played);
+    writeSave(user, "savegame_0.dat", played);
 
     const auto game = startGame();
     ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at ")) << logText() << readText(errors());
@@ -255,7 +231,7 @@ TEST_F(HostileUserFilesTest, ExtremeValuesAreBroughtIntoRangeAndTheClaimIsEntere
     save.progress.cash = std::numeric_limits<std::int32_t>::max();
     save.progress.orbs = std::numeric_limits<std::int32_t>::max();
     save.progress.experience = -1;
-    writeSave("savegame_0.dat", save);
+    writeSave(user, "savegame_0.dat", save);
 
     const auto game = startGame();
     ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at [start]")) << logText() << readText(errors());
@@ -288,7 +264,7 @@ TEST_F(HostileUserFilesTest, ARespawnLevelThatNamesNoLevelStillLetsTheClaimBeEnt
         user.write("session.xml", sessionWithSlot(1, "<TimePlayed>60</TimePlayed><MaxDepth>0</MaxDepth>"));
         user.write("profile_1.xml", profileWithRespawnLevel(level));
         SaveState played;
-        writeSave("savegame_1.dat", played);
+        writeSave(user, "savegame_1.dat", played);
         const auto game = startGame();
         ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at [start]")) << logText().substr(0, 5000) << readText(errors());
         endNormally(*game);
@@ -337,7 +313,7 @@ TEST_F(HostileUserFilesTest, AReturnPointThatNamesNoLevelIsForgottenAndTheClaimP
     save.progress.cash = 4321;
     save.progress.returnLevel = "../Definitions/settings";
     save.progress.returnPosition = fpVector2(3e38f, -5000.0f);
-    writeSave("savegame_0.dat", save);
+    writeSave(user, "savegame_0.dat", save);
     const std::string written = readText(user / "savegame_0.dat");
 
     const auto game = startInTheMine();
@@ -412,7 +388,7 @@ TEST_F(HostileUserFilesTest, FoldersInPlaceOfTheSaveAndTheSessionAreMovedAsideAn
     user.write("savegame_0.dat/inside", "a folder where the file goes");
     SaveState backup;
     backup.progress.cash = 4321;
-    writeSave("savegame_0.dat.backup", backup);
+    writeSave(user, "savegame_0.dat.backup", backup);
 
     const auto game = startInTheMine();
     ASSERT_TRUE(enterTheClaimUntil(*game, "Entered mine1")) << logText() << readText(errors());

@@ -1,0 +1,156 @@
+#pragma once
+// The real program played as a player plays it: keys pressed until the log says the game
+// took them, walks that end at a line of the log, talks left with the skip key. No debug
+// command is sent.
+
+#include "tests/game/program/ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace zor::test {
+
+// A part of a frame, in pixels from its top left.
+struct FrameArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The share of pixels (0..1) of the commonest colour in the area (the whole frame when the
+// area is empty): a blank frame, or a blank part of one, is nearly all one colour.
+inline double commonestColourShare(const CapturedImage& frame, FrameArea area = {}) {
+    if (area.width <= 0 || area.height <= 0) area = {0, 0, frame.width, frame.height};
+    const int left = std::max(area.x, 0), right = std::min(area.x + area.width, frame.width);
+    const int top = std::max(area.y, 0), bottom = std::min(area.y + area.height, frame.height);
+    std::map<std::uint32_t, std::size_t> counts;
+    std::size_t pixels = 0, most = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            // Rows are stored bottom-up.
+            const std::uint8_t* p =
+                &frame.pixels[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
+            const std::uint32_t colour = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+            most = std::max(most, ++counts[colour]);
+            ++pixels;
+        }
+    return pixels == 0 ? 1.0 : double(most) / double(pixels);
+}
+
+// The share of pixels (0..1) of the area (the whole frame when it is empty) that differ
+// between two frames of one size.
+inline double changedShare(const CapturedImage& a, const CapturedImage& b, FrameArea area = {}) {
+    if (a.width != b.width || a.height != b.height) return 1.0;
+    if (area.width <= 0 || area.height <= 0) area = {0, 0, a.width, a.height};
+    const int left = std::max(area.x, 0), right = std::min(area.x + area.width, a.width);
+    const int top = std::max(area.y, 0), bottom = std::min(area.y + area.height, a.height);
+    std::size_t pixels = 0, changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            // Rows are stored bottom-up.
+            const std::size_t at = (std::size_t(a.height - 1 - y) * std::size_t(a.width) + std::size_t(x)) * 4;
+            ++pixels;
+            for (std::size_t c = 0; c < 3; ++c)
+                if (a.pixels[at + c] != b.pixels[at + c]) {
+                    ++changed;
+                    break;
+                }
+        }
+    return pixels == 0 ? 0.0 : double(changed) / double(pixels);
+}
+
+class PlayerTest : public ProgramTest {
+protected:
+    // Presses the key until the log holds the line `times` times; false when it never does.
+    // A press is repeated only once the program has logged nothing for the patience: a press
+    // it took may take long to show its screen on a busy machine (the logos' fade, a menu's
+    // outro), and a second press would reach that screen and go on past it. A conversation's
+    // skip wants its second press within 3 s, hence the short patience by default.
+    bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
+                               std::chrono::seconds patience = 2s) {
+        const auto done = [&] { return logged(line) >= times; };
+        for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
+            pressKey(key);
+            std::size_t size = logText().size();
+            for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
+                game.waitUntil(done, patience);
+                if (logText().size() == size) break;
+                size = logText().size();
+            }
+        }
+        return done();
+    }
+    // The same until the log holds one more of the line than before.
+    bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
+                                 std::chrono::seconds patience = 2s) {
+        return pressUntilLoggedTimes(game, key, line, logged(line) + 1, patience);
+    }
+    // Walks one way ("Left" or "Right") in short strokes, trying "activate" after each,
+    // until the log holds the line (as a door, an exit or the one townsperson wanted leads
+    // on). A talk with anyone else met on the way is left, and their shop too, and a longer
+    // stroke then takes the player past them: a townsperson strolling the same way stays the
+    // nearest for short strokes. After a sweep of strokes without the line the walk turns
+    // back, as the townsperson wanted may have strolled past behind the player. After each
+    // "activate" the line has `answer` to come: a ride's fade and the next level's building
+    // take seconds, and a press made meanwhile is taken on the pad the ride arrives at, which
+    // rides back. False when the line never comes.
+    bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line,
+                         std::chrono::seconds answer = 1s) {
+        const std::size_t before = logged(line);
+        const auto arrived = [&] { return logged(line) > before; };
+        std::string key = way;
+        std::chrono::milliseconds stroke = 120ms;
+        for (int attempt = 0; attempt < 80 && game.running() && !arrived(); ++attempt) {
+            if (attempt > 0 && attempt % 20 == 0) key = key == "Right" ? "Left" : "Right";
+            const std::size_t talks = logged("Started conversation ");
+            holdKey(key, stroke);
+            pressKey("e");
+            game.waitUntil(arrived, answer);
+            const bool metAnother = !arrived() && logged("Started conversation ") > talks;
+            if (metAnother && !leaveTalk(game)) return false;
+            stroke = metAnother ? 500ms : 120ms;
+        }
+        return arrived();
+    }
+    // Skips the talk shown and closes the shop it may end in; false when either stays. The
+    // skip is pressed twice in one go: the second press must follow within 3 s, which
+    // separate presses on a busy machine miss.
+    bool leaveTalk(GameProcess& game) {
+        const std::size_t shops = logged("Opened screen menu_items");
+        if (!pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation ")) return false;
+        if (game.waitUntil([&] { return logged("Opened screen menu_items") > shops; }, 3s) &&
+            logged("Opened screen menu_items") > shops)
+            return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
+        return true;
+    }
+    // Presses the keys once each, a moment apart, for changes within a screen.
+    void pressKeys(std::initializer_list<const char*> keys) const {
+        for (const char* key : keys) {
+            pressKey(key);
+            std::this_thread::sleep_for(600ms);
+        }
+    }
+    // Holds `held` (names separated by spaces) down while tapping `tapped` the number of
+    // times, `apart` from one tap to the next, as a player digging down cell by cell holds
+    // the direction and strikes once a cell. Each tap is held for a few steps of the game.
+    void holdWhileTapping(const std::string& held, const std::string& tapped, int times,
+                          std::chrono::milliseconds apart) const {
+        std::string taps;
+        const std::string pause = " sleep " + std::to_string(double(apart.count()) / 1000.0);
+        for (int i = 0; i < times; ++i) taps += " keydown " + tapped + " sleep 0.1 keyup " + tapped + pause;
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " xdotool search --name '^Morrowdeep$' windowfocus keydown " + held + taps +
+                                    " keyup " + held + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+} // namespace zor::test

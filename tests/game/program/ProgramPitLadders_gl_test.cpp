@@ -1,0 +1,174 @@
+// A fresh claim digs a pit five cells deep in the mine and climbs out of it with the three
+// ladders Crake hands over, by key presses alone in the real program: no debug command is
+// sent. Each ladder is set until the log says where it stands, which also proves the pit's
+// depth and each climb; the walk out by the way up into the town proves the last climb, and
+// the save written on the way the cells dug and the ladders spent.
+
+#include "tests/game/program/PlayerFixture.h"
+#include "tests/game/program/UserFiles.h"
+
+#include "game/world/PersistentTileMap.h"
+#include "game/world/progress/ItemCountMap.h"
+#include "game/world/progress/SaveState.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zor::test {
+namespace {
+
+// The mine's entry room lies 12 cells right of the level's left edge. Its top floor is at
+// y 120, where the way up to the town opens at x 560 to 640; the room's wall on the left
+// ends at x 560, and the shale under the top floor's dirt lies at y 280; the shale pillar
+// right of the vein begins at x 840.
+const std::string ShaftLadder = "(580, 280)";   // at the shaft's foot, against the wall
+const std::string PitLadder = "(820, 480)";     // at the foot of a pit five cells under y 280
+const std::string UpperPitLadder = "(820, 360)";  // on the first one's top
+constexpr std::int32_t PitColumn = 20;
+constexpr std::int32_t CorridorRow = 6;
+constexpr std::int32_t ShaftColumn = 14;
+
+class PitLaddersTest : public PlayerTest {
+protected:
+    void keep(GameProcess& game, const std::string& name) { keepFrame(game, "pit-" + numbered(name), 300ms); }
+
+    // Sets a ladder where the miner stands, the ladder tool chosen first (it is the only
+    // tool a fresh claim can use, so the choice always ends on it), until the log says where
+    // the ladder stands; between tries the miner climbs on, as the ladder climbed may not
+    // have been left at its top yet. The place as the log gives it, or empty.
+    std::string setLadder(GameProcess& game) {
+        const std::string line = "Placed ladder at ";
+        const std::size_t before = logged(line);
+        const auto placed = [&] { return logged(line) > before; };
+        for (int attempt = 0; attempt < 10 && game.running() && !placed(); ++attempt) {
+            if (attempt > 0) holdKey("w", 1500ms);
+            pressKeys({"r", "k"});
+            game.waitUntil(placed, 3s);
+        }
+        if (!placed()) return std::string();
+        const std::string text = logText();
+        const std::size_t at = text.rfind(line) + line.size();
+        return text.substr(at, text.find(')', at) + 1 - at);
+    }
+
+    // Out of the shaft's top onto the top floor, into the way up and through it: "activate"
+    // until the town is entered, with a jump to the right from the ladder's top or a step
+    // back to the left (a jump may carry past the way up) between tries.
+    bool climbOutToTheTown(GameProcess& game) {
+        const std::string line = "Entered shalebury at ";
+        const std::size_t before = logged(line);
+        const auto entered = [&] { return logged(line) > before; };
+        for (int attempt = 0; attempt < 12 && game.running() && !entered(); ++attempt) {
+            pressKey("e");
+            if (game.waitUntil(entered, 3s) && entered()) break;
+            if (attempt % 2 == 0) {
+                holdKey("w", 1000ms);
+                holdKeys("Right space", 450ms);
+            } else {
+                holdKey("Left", 150ms);
+            }
+        }
+        return entered();
+    }
+
+    // The deepest point of the first slot as the session file holds it; -1 when none.
+    std::int32_t maxDepth() const {
+        const std::string session = readText(user / "session.xml");
+        const std::size_t slot = session.find("<Profile>");
+        const std::string tag = "<MaxDepth>";
+        const std::size_t depth = slot == std::string::npos ? slot : session.find(tag, slot);
+        return depth == std::string::npos ? -1 : std::atoi(session.c_str() + depth + tag.size());
+    }
+    // The first slot's world save, once it is a whole file that holds the mine's cells.
+    std::optional<SaveState> save() const {
+        std::optional<SaveState> state = readSave(user / "savegame_0.dat");
+        if (!state) return state;
+        const auto mine = state->levels.find("mine1");
+        if (mine == state->levels.end() || !mine->second->tileMap) return std::nullopt;
+        return state;
+    }
+};
+
+TEST_F(PitLaddersTest, AFreshClaimDigsAPitFiveCellsDeepAndClimbsOutWithLadders) {
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    GameProcess& game = *running;
+    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+
+    // The first step onto the hatch, right of the arrival, has Crake hand over three ladders;
+    // the walk there may reach the hatch during the hold.
+    holdKey("Right", 2500ms);
+    if (!game.waitUntil([&] { return logged("Started conversation crake_ladders") > 0; }, 3s)) {
+        ASSERT_TRUE(walkUntilLogged(game, "Right", "Started conversation crake_ladders")) << failureText();
+    }
+    ASSERT_TRUE(leaveTalk(game)) << failureText();
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    keep(game, "mine");
+
+    // Left to the wall by the way up, down to the shale, along it to the right to the shale
+    // pillar: each walk ends at a wall and each dig at stone the blunt pick only sparks on,
+    // so the keys are held long enough for a slow machine.
+    holdKey("Left", 3000ms);
+    holdKeys("Down j", 8000ms);
+    keep(game, "shaft");
+    holdKeys("Right j", 10000ms);
+    keep(game, "corridor");
+
+    // The pit, against the pillar: one strike a cell, each after the miner has landed in
+    // the cell before. Its first ladder stands on its floor.
+    holdWhileTapping("Down", "j", 5, 1500ms);
+    keep(game, "pit");
+    ASSERT_EQ(setLadder(game), PitLadder) << failureText();
+    keep(game, "pit-ladder");
+
+    // A ladder reaches three cells up, so the second, set on the first one's top, reaches
+    // the corridor. The cell over the pit is dug while climbing, the miner climbs on to the
+    // ladder's top, digs the cell left of it, steps off and walks back to the shaft.
+    holdKey("w", 2000ms);
+    ASSERT_EQ(setLadder(game), UpperPitLadder) << failureText();
+    holdKeys("w j", 3000ms);
+    keep(game, "upper-ladder-top");
+    holdKeys("Left j", 6000ms);
+    keep(game, "back-at-the-shaft");
+
+    // The third ladder up the shaft, from whose top a jump reaches the top floor.
+    ASSERT_EQ(setLadder(game), ShaftLadder) << failureText();
+    holdKey("w", 2000ms);
+    keep(game, "shaft-ladder-top");
+    ASSERT_TRUE(climbOutToTheTown(game)) << failureText();
+    keep(game, "town");
+
+    // The way into the town saved the game: the pit's floor was the deepest point, five
+    // cells under the corridor's.
+    const auto saved = [&] { return maxDepth() >= 0 && save().has_value(); };
+    ASSERT_TRUE(game.waitUntil(saved, 30s) && saved()) << readText(user / "session.xml");
+    EXPECT_EQ(maxDepth(), 12) << readText(user / "session.xml");
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
+
+    const std::optional<SaveState> state = save();
+    ASSERT_TRUE(state);
+    const PersistentTileMap& cells = *state->levels.at("mine1")->tileMap;
+    const auto solid = [&](std::int32_t column, std::int32_t row) {
+        return (*cells.cell(column, row) & TileBits::Solid) != 0;
+    };
+    for (std::int32_t row = CorridorRow + 1; row <= CorridorRow + 5; ++row)
+        EXPECT_FALSE(solid(PitColumn, row)) << "pit row " << row;
+    EXPECT_TRUE(solid(PitColumn, CorridorRow + 6)) << "under the pit";
+    for (std::int32_t row = 3; row <= CorridorRow; ++row) EXPECT_FALSE(solid(ShaftColumn, row)) << "shaft row " << row;
+    EXPECT_EQ(itemCount("ladder", state->progress.items), 0);
+    EXPECT_EQ(logged("Opened screen message_gameover"), 0u) << failureText();
+    EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
+    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+}
+
+} // namespace
+} // namespace zor::test
