@@ -116,13 +116,7 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // The mine's hatch lies right of Wenna, flush with the square. The first step onto it
     // has Crake call the newcomer back and hand over ladders, saying why, before the press
     // there leads down.
-    // The walk there may already reach the hatch, whose talk then opens during the hold.
-    const auto ladderTalks = [&] { return logged("Started conversation crake_ladders"); };
-    const std::size_t ladderTalksBefore = ladderTalks();
-    holdKey("Right", 1200ms);
-    if (!game.waitUntil([&] { return ladderTalks() > ladderTalksBefore; }, 2s)) {
-        ASSERT_TRUE(walkUntilLogged(game, "Right", "Started conversation crake_ladders")) << failureText();
-    }
+    ASSERT_TRUE(walkToCrakesLadders(game, 1200ms)) << failureText();
     keepScreen(game, "crake-ladders");
     ASSERT_TRUE(leaveTalk(game)) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();

@@ -120,6 +120,15 @@ protected:
         }
         return arrived();
     }
+    // Walks right from the town's arrival onto the hatch, where Crake starts the talk in which
+    // he hands over his ladders; the hold may reach the hatch, else a walk goes on to it.
+    bool walkToCrakesLadders(GameProcess& game, std::chrono::milliseconds hold) {
+        const std::string line = "Started conversation crake_ladders";
+        const std::size_t before = logged(line);
+        const auto started = [&] { return logged(line) > before; };
+        holdKey("Right", hold);
+        return (game.waitUntil(started, 3s) && started()) || walkUntilLogged(game, "Right", line);
+    }
     // Skips the talk shown and closes the shop it may end in; false when either stays. The
     // skip is pressed twice in one go: the second press must follow within 3 s, which
     // separate presses on a busy machine miss.

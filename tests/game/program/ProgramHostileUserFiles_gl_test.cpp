@@ -197,7 +197,7 @@ TEST_F(HostileUserFilesTest, ValuesThatDoNotReadAreWarnedOfAndTheRestOfTheFilesI
                                 "<Setting Key=\"Profile.SeenMineWelcome\" Value=\"true\"/>"
                                 "<Setting Key=\"Profile.RespawnLevel\" Value=\"shalebury\"/></Settings>");
     SaveState played;
-    writeSave("savegame_0.dat", played);
+    writeSave(user, "savegame_0.dat", played);
 
     const auto game = startGame();
     ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at ")) << logText() << readText(errors());
@@ -357,7 +357,7 @@ TEST_F(HostileUserFilesTest, FoldersAtTheBackupsNamesAreMovedAsideAndTheBackupsM
     writeClaimInTheFirstSlot();
     SaveState save;
     save.progress.cash = 4321;
-    writeSave("savegame_0.dat", save);
+    writeSave(user, "savegame_0.dat", save);
     const std::string written = readText(user / "savegame_0.dat");
     const char* const files[] = {"session.xml", "profile_0.xml", "savegame_0.dat"};
     for (const char* file : files) user.write(std::string(file) + ".backup/inside", "a folder where the backup goes");

@@ -103,12 +103,8 @@ TEST_F(PitLaddersTest, AFreshClaimDigsAPitFiveCellsDeepAndClimbsOutWithLadders) 
     ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
 
-    // The first step onto the hatch, right of the arrival, has Crake hand over three ladders;
-    // the walk there may reach the hatch during the hold.
-    holdKey("Right", 2500ms);
-    if (!game.waitUntil([&] { return logged("Started conversation crake_ladders") > 0; }, 3s)) {
-        ASSERT_TRUE(walkUntilLogged(game, "Right", "Started conversation crake_ladders")) << failureText();
-    }
+    // The first step onto the hatch, right of the arrival, has Crake hand over three ladders.
+    ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
     ASSERT_TRUE(leaveTalk(game)) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     keep(game, "mine");
