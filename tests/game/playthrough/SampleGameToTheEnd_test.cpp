@@ -106,6 +106,7 @@ protected:
         options.loadSession = true;
         options.actingScreens = true;
         options.playContext = &playContext;
+        options.checkOwnPlay = true;
         harness = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(test::playsOwnRulesOnly(harness->simulator()));
         miner = std::make_unique<ScriptedMiner>(*harness);

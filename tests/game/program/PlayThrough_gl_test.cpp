@@ -1,6 +1,8 @@
-// The real program played from a fresh user folder as a player does, screen by screen:
-// each screen waited for by its log line and kept as "screenshots/<nn>-<screen>.png"
-// beside the tests, for people to look at.
+// The real program played from a fresh user folder as a player does, screen by screen, by
+// key presses alone: no debug command is sent. Each screen is waited for by its log line and
+// kept as "screenshots/<nn>-<screen>.png" beside the tests, for people to look at: a
+// screenshot of the game's window taken from the X server, as a player's would be, while the
+// game plays on.
 
 #include "tests/game/program/ProgramFixture.h"
 
@@ -158,8 +160,8 @@ protected:
         }
     }
 
-    // Keeps the frame of the screen shown now, after its opening fade, as the walk's next
-    // picture: not blank, and plainly unlike the screen before it.
+    // Keeps the picture of the screen shown now, after its opening fade, as the walk's next:
+    // not blank, and plainly unlike the screen before it.
     void keepScreen(GameProcess& game, const std::string& screen) { keep(game, screen, 0.05); }
     // The same for a change within a screen (a selection, a line of talk): a small part of it.
     void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.002); }

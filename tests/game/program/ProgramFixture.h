@@ -207,6 +207,40 @@ inline std::optional<CapturedImage> readCapture(const fs::path& path) {
     return image;
 }
 
+// A binary PPM ("P6", 8 bits a channel, rows top-down) as a frame capture is laid out;
+// nothing when the file is not one or is cut short.
+inline std::optional<CapturedImage> readPpm(const fs::path& path) {
+    std::istringstream in(readText(path));
+    std::string magic;
+    int maximum = 0;
+    CapturedImage image;
+    in >> magic >> image.width >> image.height >> maximum;
+    if (!in || magic != "P6" || maximum != 255 || image.width <= 0 || image.height <= 0) return std::nullopt;
+    in.get();
+    const std::size_t pixels = std::size_t(image.width) * std::size_t(image.height);
+    std::string rgb(pixels * 3, '\0');
+    if (!in.read(rgb.data(), std::streamsize(rgb.size()))) return std::nullopt;
+    image.pixels.resize(pixels * 4);
+    for (std::size_t y = 0; y < std::size_t(image.height); ++y)
+        for (std::size_t x = 0; x < std::size_t(image.width); ++x) {
+            const char* from = &rgb[(y * std::size_t(image.width) + x) * 3];
+            std::uint8_t* to = &image.pixels[((std::size_t(image.height) - 1 - y) * std::size_t(image.width) + x) * 4];
+            to[0] = std::uint8_t(from[2]), to[1] = std::uint8_t(from[1]), to[2] = std::uint8_t(from[0]), to[3] = 255;
+        }
+    return image;
+}
+
+// What the shell command writes to its standard output.
+inline std::string commandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, read);
+        pclose(pipe);
+    }
+    return text;
+}
+
 inline std::vector<fs::path> filesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     if (fs::is_directory(folder))
@@ -337,13 +371,29 @@ protected:
         sendCommand({"-debug", "system", "capture"});
         return frame;
     }
-    // Keeps the frame shown once `settle` has passed for the screen to open, as
-    // "screenshots/<file>.png" beside the tests, for people to look at; nothing (a failure
-    // naming the file) when no frame came.
+    // The game window's picture as the X server shows it, taken as a player's screenshot is
+    // (ImageMagick's import): the game is told nothing and plays on meanwhile. Nothing when
+    // no window or no picture came.
+    std::optional<CapturedImage> screenshot() const {
+        const std::string window = commandOutput("DISPLAY=" + display.name() +
+                                                 " xdotool search --limit 1 --name '^Morrowdeep$' 2>/dev/null");
+        if (window.empty() || window.find_first_not_of("0123456789\n") != std::string::npos) return std::nullopt;
+        const fs::path picture = output.path() / "screenshot.ppm";
+        std::error_code ignored;
+        fs::remove(picture, ignored);
+        const std::string command = "DISPLAY=" + display.name() + " import -silent -window " +
+                                    window.substr(0, window.find('\n')) + " -depth 8 ppm:" + picture.string() +
+                                    " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return std::nullopt;
+        return readPpm(picture);
+    }
+    // Keeps the picture shown once `settle` has passed for the screen to open, taken from
+    // the X server (screenshot), as "screenshots/<file>.png" beside the tests, for people to
+    // look at; nothing (a failure naming the file) when no picture came.
     std::optional<CapturedImage> keepFrame(GameProcess& game, const std::string& file,
                                            std::chrono::milliseconds settle = 1500ms) const {
         std::this_thread::sleep_for(settle);
-        std::optional<CapturedImage> frame = captureFrame(game);
+        std::optional<CapturedImage> frame = game.running() ? screenshot() : std::nullopt;
         EXPECT_TRUE(frame) << file << "\n" << failureText();
         if (!frame) return frame;
         const fs::path folder = fs::current_path() / "screenshots";

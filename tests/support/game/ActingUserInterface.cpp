@@ -45,9 +45,9 @@ struct ActingUserInterface::Talk {
     float revealLeft = 0.0f;
     bool revealed = false;
     float skipTimer = 0.0f;
-    // The box leaves; the talk is over when it has.
+    // The box fades out; the talk is over when it has.
     bool closing = false;
-    float closeLeft = 0.0f;
+    LayoutStates box{"ui_top_dialog"};
 };
 
 ActingUserInterface::ActingUserInterface(Recordings& recordings, World& world)
@@ -61,12 +61,13 @@ ActingUserInterface::~ActingUserInterface() = default;
 bool ActingUserInterface::handleInput(InputState& input) {
     RecordingUserInterface::handleInput(input);
     if (m_gameOver) return gameOverInput(input);
-    if (!m_pauseOpen && !m_talk && !m_shop && inventoryInput(input)) return true;
+    const bool screenInFront = m_talk || m_shop || m_closedInFront;
+    if (!m_pauseOpen && !screenInFront && inventoryInput(input)) return true;
     if (m_pauseOpen) {
         if (input.wasPressed(Pause) || input.wasPressed(Cancel)) m_pauseClosing = true;
         return true;
     }
-    if (input.wasPressed(Pause) && !m_talk && !m_shop) {
+    if (input.wasPressed(Pause) && !screenInFront) {
         m_pauseOpen = true;
         return true;
     }
@@ -123,35 +124,51 @@ bool ActingUserInterface::talkInput(InputState& input) {
 
 bool ActingUserInterface::shopInput(InputState& input) {
     Shop& shop = *m_shop;
-    if (shop.leaving) return true;
-    const std::int32_t rows = std::int32_t(shop.counter.items().size());
     if (shop.question) {
-        if (input.wasPressed(Left)) shop.yesFocused = true;
-        if (input.wasPressed(Right)) shop.yesFocused = false;
-        if (input.wasPressed(Accept) || input.wasPressed(Cancel)) {
-            shop.question = false;
-            if (input.wasPressed(Accept) && shop.yesFocused)
-                buy(shop.counter, *shop.counter.items()[std::size_t(shop.selected)]);
-        }
+        questionInput(input);
         return true;
     }
-    if (input.wasPressed(Down)) {
+    // A page turn takes the step's accept and cancel, as the screen's does.
+    if (input.wasPressedOrRepeated(Left) || input.wasPressedOrRepeated(Right)) return true;
+    const std::int32_t rows = std::int32_t(shop.counter.items().size());
+    if (input.wasPressedOrRepeated(Down)) {
         if (shop.selected + 1 < rows) ++shop.selected;
-    } else if (input.wasPressed(Up)) {
+    } else if (input.wasPressedOrRepeated(Up)) {
         if (shop.selected > 0) --shop.selected;
     } else if (input.wasPressed(Accept)) {
-        if (rows == 0) return true;
+        // An early press was made for the talk before, and is dropped.
+        if (!shop.acceptCounts || rows == 0) return true;
         ShopItem& item = *shop.counter.items()[std::size_t(shop.selected)];
         shop.answer = ShopSales::tryBuy(item);
         if (*shop.answer == ShopSales::Answer::BuyNow) buy(shop.counter, item);
         if (*shop.answer == ShopSales::Answer::Ask) {
-            shop.question = true;
-            shop.yesFocused = true;
+            shop.question = std::make_unique<Question>();
+            shop.question->screen.enter(LayoutStates::Intro);
         }
-    } else if (input.wasPressed(Cancel)) {
+    } else if (input.wasPressed(Cancel) && !shop.leaving) {
         shop.leaving = true;
+        shop.screen.enter(LayoutStates::Outro);
     }
     return true;
+}
+
+void ActingUserInterface::questionInput(InputState& input) {
+    Question& question = *m_shop->question;
+    if (input.wasPressedOrRepeated(Left)) {
+        question.yesFocused = true;
+    } else if (input.wasPressedOrRepeated(Right)) {
+        question.yesFocused = false;
+    } else if (input.wasPressed(Accept)) {
+        // An early press was made for the shop, and is dropped.
+        if (question.acceptCounts) answerWith(question, question.yesFocused);
+    } else if (input.wasPressed(Cancel)) {
+        answerWith(question, false);
+    }
+}
+
+void ActingUserInterface::answerWith(Question& question, bool yes) {
+    question.answerYes = yes;
+    question.screen.enter(LayoutStates::Outro);
 }
 
 bool ActingUserInterface::gameOverInput(InputState& input) {
@@ -175,25 +192,55 @@ void ActingUserInterface::buy(ShopSales& counter, ShopItem& item) {
 void ActingUserInterface::update(const UpdateRecord& record) {
     RecordingUserInterface::update(record);
     if (m_pauseClosing) m_pauseOpen = m_pauseClosing = false;
-    if (m_shop && m_shop->leaving) {
-        m_shop->counter.leave();
-        m_shop.reset();
-        holdPlayer(false);
-    }
+    m_closedInFront = m_closedBlurs = false;
     if (m_conversation && !m_talk) finishConversation();
+    if (m_shop) updateShop(record.stepLength);
     if (m_talk) updateTalk(record.stepLength);
     if (m_gameOver) updateGameOver(record.stepLength);
-    m_world.screenOpen = pauseScreenOpen() || inventorySlotSelected() || m_shop || (m_talk && m_talk->blurWorld);
+    m_world.screenOpen = pauseScreenOpen() || inventorySlotSelected() || m_shop || (m_talk && m_talk->blurWorld) ||
+                         m_closedBlurs;
+}
+
+void ActingUserInterface::updateShop(float step) {
+    Shop& shop = *m_shop;
+    if (shop.question) {
+        Question& question = *shop.question;
+        const bool ended = question.screen.update(step);
+        if (ended && question.screen.state() == LayoutStates::Outro)
+            answerQuestion();
+        else if (question.screen.state() != LayoutStates::Intro)
+            question.acceptCounts = true;
+    }
+    if (shop.screen.update(step) && shop.screen.state() == LayoutStates::Outro) {
+        shop.counter.leave();
+        m_shop.reset();
+        closeScreen(true);
+        return;
+    }
+    if (shop.screen.state() != LayoutStates::Intro) shop.acceptCounts = true;
+}
+
+void ActingUserInterface::answerQuestion() {
+    Shop& shop = *m_shop;
+    const bool yes = shop.question->answerYes;
+    shop.question.reset();
+    if (yes) buy(shop.counter, *shop.counter.items()[std::size_t(shop.selected)]);
+}
+
+void ActingUserInterface::closeScreen(bool blurred) {
+    m_closedInFront = true;
+    m_closedBlurs = m_closedBlurs || blurred;
+    holdPlayer(false);
 }
 
 void ActingUserInterface::updateTalk(float step) {
     Talk& talk = *m_talk;
     talk.skipTimer = std::max(talk.skipTimer - step, 0.0f);
     if (talk.closing) {
-        talk.closeLeft -= step;
-        if (talk.closeLeft <= 0.0f) {
+        if (talk.box.update(step)) {
+            const bool blurred = talk.blurWorld;
             m_talk.reset();
-            holdPlayer(false);
+            closeScreen(blurred);
         }
         return;
     }
@@ -217,10 +264,11 @@ void ActingUserInterface::updateGameOver(float step) {
     if (screen.shownTime > GameOverBannerTime && previous <= GameOverBannerTime) {
         // As the game-over banner: no talk or shop stays open over it, none opens after.
         if (m_talk || m_shop || m_shopFollows) {
+            const bool blurred = m_shop || (m_talk && m_talk->blurWorld);
             m_talk.reset();
             m_shop.reset();
             m_shopFollows = false;
-            holdPlayer(false);
+            closeScreen(blurred);
         }
         m_shopCancelled = m_conversation != nullptr;
     }
@@ -288,7 +336,7 @@ void ActingUserInterface::closeTalk() {
         return;
     }
     m_talk->closing = true;
-    m_talk->closeLeft = PortraitSlideTime;
+    m_talk->box.enter(LayoutStates::Outro);
 }
 
 void ActingUserInterface::finishConversation() {
@@ -306,12 +354,20 @@ void ActingUserInterface::openShop(const std::string& shopName) {
     const std::shared_ptr<ShopDefinition> definition = findShopDefinition(shopName);
     if (!definition) return;
     m_shop = std::make_unique<Shop>(*definition, m_world);
+    m_shop->screen.enter(LayoutStates::Intro);
     holdPlayer(true);
 }
 
 EventList<>& ActingUserInterface::showGameOver(std::int32_t lostCash) {
     m_gameOver = std::make_unique<GameOver>();
     return RecordingUserInterface::showGameOver(lostCash);
+}
+
+bool ActingUserInterface::gameOverTakesAccept() const {
+    if (!m_gameOver) return false;
+    const GameOver& screen = *m_gameOver;
+    if (screen.closing || screen.fadingIn || screen.shownTime < GameOverBannerTime) return false;
+    return !screen.boxShown || screen.shownTime >= GameOverCloseTime;
 }
 
 bool ActingUserInterface::lineRevealed() const { return m_talk && m_talk->revealed; }

@@ -211,12 +211,38 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     context.seed = options.seed;
     context.playStart = options.start;
     context.playStart.setLevel = options.startLevel;
+    // The definitions as the game is made with them: the check holds it to them from here.
+    if (options.checkOwnPlay) m_ownGame = std::make_unique<OwnGameCheck>();
     if (options.workerThread) {
         buildOnWorker(context);
-        return;
+    } else {
+        m_game = std::make_unique<Game>(context);
+        m_game->recreateGraphics();
     }
-    m_game = std::make_unique<Game>(context);
-    m_game->recreateGraphics();
+    m_levels = context.levels;
+    m_start = context.playStart;
+    if (m_ownGame) watchOwnPlay();
+}
+
+void GameHarness::watchOwnPlay() {
+    checkOwnGame("the start");
+    m_levelStartCheck = world().levelStarted.connect(
+        this, [](GameHarness* harness) { harness->checkOwnGame("the start of " + harness->world().level->name); });
+    m_seal.keep(world());
+}
+
+void GameHarness::checkOwnGame(const std::string& when) {
+    if (const ::testing::AssertionResult own = (*m_ownGame)(simulator(), m_levels.get(), m_start); !own)
+        ADD_FAILURE() << "At " << when << " the game is not the program's own: " << own.message();
+}
+
+void GameHarness::checkSeal() {
+    if (m_game->levelBuildRunning()) return;
+    const std::string changed = m_seal.changes(world());
+    m_seal.forget();
+    if (!changed.empty())
+        ADD_FAILURE() << "Before step " << m_steps << " something besides the game's step changed the World: "
+                      << changed;
 }
 
 void GameHarness::makeScreenComponents() {
@@ -262,6 +288,7 @@ void GameHarness::pumpHandBacks() {
 }
 
 GameHarness::~GameHarness() {
+    m_levelStartCheck.release();
     if (m_threadedWorker && !m_workerFailed) {
         while (m_threadedWorker->hasPendingWork()) std::this_thread::yield();
         m_pumped.pump();
@@ -317,6 +344,7 @@ bool GameHarness::runUntilSettled(int maxSteps) {
 void GameHarness::step() {
     if (m_left) return;
     ++m_steps;
+    if (m_ownGame) checkSeal();
     if (m_threadedWorker) {
         pumpHandBacks();
     } else {
@@ -327,6 +355,11 @@ void GameHarness::step() {
     m_record.totalTime += StepLength;
     playStep();
     m_input.update(StepLength);
+    // A step that leaves the game building a level, or left it, seals nothing.
+    if (m_ownGame && !m_left && !m_game->levelBuildRunning())
+        m_seal.keep(world());
+    else
+        m_seal.forget();
     if (m_stepObserver) m_stepObserver();
 }
 

@@ -15,10 +15,17 @@
 // unless that posted a level build, Game::draw; then the input step ends. Once the Game has
 // quit and its fade is over, the harness fires the World's leavingGame list instead of
 // drawing, as the host does, and steps nothing more.
+//
+// A scenario that claims the game can be played (HarnessOptions::checkOwnPlay) is held to
+// it: the game must be the program's own (OwnGameCheck) at the harness's start and at every
+// level start, and nothing but the game's step may change the World (WorldSeal: what a step
+// left is compared with what the next finds); each finding is a non-fatal test failure.
 
 #include "tests/support/game/InlineWorkQueue.h"
+#include "tests/support/game/OwnRules.h"
 #include "tests/support/game/RecordingPorts.h"
 #include "tests/support/game/RecordingRules.h"
+#include "tests/support/game/WorldSeal.h"
 
 #include "game/simulation/Game.h"
 #include "game/simulation/PlayStart.h"
@@ -111,6 +118,9 @@ struct HarnessOptions {
     // claims the game can be played runs it. The recording rules then stay out (rules()
     // throws), and gameRules, saveFiles, gameMovement, gameContacts and levels do nothing.
     std::function<GameContext(std::shared_ptr<const GamePorts> screens)> playContext;
+    // The game is checked to be the program's own, played by the game's step alone (see
+    // above); for a scenario that claims the game can be played.
+    bool checkOwnPlay = false;
 };
 
 class GameHarness {
@@ -183,6 +193,10 @@ private:
     void pumpHandBacks();
     // What the host does with the Game in one step.
     void playStep();
+    // HarnessOptions::checkOwnPlay: the check now and at every level start, and the seal.
+    void watchOwnPlay();
+    void checkOwnGame(const std::string& when);
+    void checkSeal();
     KeyCode keyOf(const std::string& button);
 
     std::shared_ptr<RecordingPorts> m_ports = std::make_shared<RecordingPorts>();
@@ -207,6 +221,12 @@ private:
     std::int32_t m_steps = 0;
     bool m_left = false;
     std::function<void()> m_stepObserver;
+    // HarnessOptions::checkOwnPlay: what the game was made with, and what it is held to.
+    std::shared_ptr<const LevelSource> m_levels;
+    PlayStart m_start;
+    std::unique_ptr<OwnGameCheck> m_ownGame;
+    EventConnection m_levelStartCheck;
+    WorldSeal m_seal;
 };
 
 } // namespace zor::test

@@ -4,6 +4,13 @@
 
 namespace zor::test {
 
+namespace {
+
+// Longer than any screen's fade.
+constexpr float ScreenFadeWait = 1.0f;
+
+} // namespace
+
 ActingUserInterface& ScreenPlayer::screens() { return dynamic_cast<ActingUserInterface&>(m_harness.userInterface()); }
 
 void ScreenPlayer::tap(const std::string& button) {
@@ -30,25 +37,36 @@ std::optional<ShopSales::Answer> ScreenPlayer::buy(const std::string& item) {
     for (std::size_t tries = counter->items().size(); screens().selectedRow() != row && tries > 0; --tries)
         tap(screens().selectedRow() < row ? "menu_down" : "menu_up");
     if (screens().selectedRow() != row) return std::nullopt;
+    // The shop, then its question, each takes an accept once it has faded in.
+    if (!m_harness.runUntil([&] { return screens().shopShown(); }, ScreenFadeWait)) return std::nullopt;
     tap("menu_accept");
     const std::optional<ShopSales::Answer> answer = screens().lastAnswer();
-    if (screens().questionOpen()) tap("menu_accept");
+    if (!screens().questionOpen()) return answer;
+    if (!m_harness.runUntil([&] { return screens().questionShown(); }, ScreenFadeWait)) return std::nullopt;
+    tap("menu_accept");
+    // "Yes" buys once the question has faded out.
+    if (!m_harness.runUntil([&] { return !screens().questionOpen(); }, ScreenFadeWait)) return std::nullopt;
     return answer;
 }
 
 bool ScreenPlayer::leaveShop() {
     if (!screens().shop()) return false;
     tap("menu_cancel");
-    return m_harness.runUntil([&] { return !screens().shopOpen(); }, 1.0f);
+    return m_harness.runUntil([&] { return !screens().shopOpen(); }, ScreenFadeWait);
 }
 
 bool ScreenPlayer::continueAfterGameOver(float seconds) {
     const std::int32_t end = m_harness.steps() + std::int32_t(std::lround(seconds / GameHarness::StepLength));
-    while (screens().gameOverShown() && !screens().gameOverContinued() && m_harness.steps() < end) {
-        tap("menu_accept");
-        m_harness.runSteps(13);
+    const auto continued = [&] { return !screens().gameOverShown() || screens().gameOverContinued(); };
+    while (!continued() && m_harness.steps() < end) {
+        // Pressed only when the screen answers: before its banner and too soon after its box
+        // the program drops the press.
+        if (screens().gameOverTakesAccept())
+            tap("menu_accept");
+        else
+            m_harness.runSteps(1);
     }
-    return !screens().gameOverShown() || screens().gameOverContinued();
+    return continued();
 }
 
 } // namespace zor::test

@@ -1,7 +1,9 @@
 #pragma once
 // A player at the in-game screens of a harness game made with acting screens
 // (HarnessOptions::actingScreens): reads talks through, buys at the shop and goes on after
-// a game over by the presses a player makes, each a tap of one step.
+// a game over by the presses a player makes, each a tap of one step, and only when the
+// screen takes them: a player waits for the shop and its question to show before an
+// accept, as the program drops one made earlier.
 //
 //     ScreenPlayer screens(harness);
 //     ASSERT_TRUE(screens.readThrough());
@@ -29,13 +31,14 @@ public:
     // False when it is still open after `seconds`.
     bool readThrough(float seconds = 60.0f);
     // At the open shop: selects the row selling the item (an upgrade's name, or "hp" for
-    // the health refill), accepts, and says yes to the question. The counter's answer
-    // (BuyNow and Ask bought it); none when no row sells the item.
+    // the health refill), accepts once the shop has faded in, and says yes to the question
+    // once it has faded in, until its answer is given. The counter's answer (BuyNow and Ask
+    // bought it); none when no row sells the item or a screen does not show.
     std::optional<ShopSales::Answer> buy(const std::string& item);
-    // Leaves the open shop; false when it is still open a second later.
+    // Leaves the open shop; false when it has not faded out a second later.
     bool leaveShop();
-    // Accepts every quarter second until the game-over screen closes; false when it has
-    // not within `seconds`.
+    // Accepts whenever the game-over screen answers a press (its box, then its close) until
+    // it closes; false when it has not within `seconds`.
     bool continueAfterGameOver(float seconds = 5.0f);
 
 private:

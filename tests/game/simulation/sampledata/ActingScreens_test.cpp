@@ -118,18 +118,28 @@ TEST_F(ActingScreensTest, TheShopSellsThroughItsCounterInTheScreensOrderAndSaves
     EXPECT_TRUE(world().screenOpen);
     events.clear();
 
+    // An accept while the shop fades in was made for the talk before it: dropped.
+    ASSERT_FALSE(screens().shopShown());
+    player->tap("menu_accept");
+    EXPECT_FALSE(screens().lastAnswer().has_value());
     // Too expensive: refused, nothing paid.
     EXPECT_EQ(player->buy("pickaxe_pre"), ShopSales::Answer::TooExpensive);
     EXPECT_EQ(world().progress.cash, 30);
-    // The question starts on "Yes"; "No" buys nothing.
+    // The question starts on "Yes" and drops an accept while it fades in; "No" buys nothing,
+    // and is given once it has faded out.
     world().progress.cash = 100;
     const std::int32_t row = rowOf("pickaxe_pre");
     ASSERT_EQ(screens().selectedRow(), row);
     player->tap("menu_accept");
     ASSERT_TRUE(screens().questionOpen());
-    player->tap("menu_right");
     player->tap("menu_accept");
-    EXPECT_FALSE(screens().questionOpen());
+    EXPECT_TRUE(screens().questionOpen());
+    EXPECT_EQ(world().progress.cash, 100);
+    player->tap("menu_right");
+    ASSERT_TRUE(harness->runUntil([&] { return screens().questionShown(); }, 1.0f));
+    player->tap("menu_accept");
+    EXPECT_TRUE(screens().questionOpen());
+    ASSERT_TRUE(harness->runUntil([&] { return !screens().questionOpen(); }, 1.0f));
     EXPECT_EQ(world().progress.cash, 100);
     // "Yes" buys; a second purchase of the one tier is refused as full.
     EXPECT_EQ(player->buy("pickaxe_pre"), ShopSales::Answer::Ask);
@@ -140,9 +150,16 @@ TEST_F(ActingScreensTest, TheShopSellsThroughItsCounterInTheScreensOrderAndSaves
     EXPECT_EQ(screens().cashSpent(), 40);
     EXPECT_EQ(events, std::vector<std::string>{"gained pickaxe_pre"});
 
-    ASSERT_TRUE(player->leaveShop());
+    // The save is asked for once the shop has faded out, and the player goes free with it.
+    player->tap("menu_cancel");
+    EXPECT_TRUE(screens().shopOpen());
+    EXPECT_TRUE(held());
+    EXPECT_EQ(events, std::vector<std::string>{"gained pickaxe_pre"});
+    ASSERT_TRUE(harness->runUntil([&] { return !screens().shopOpen(); }, 1.0f));
     EXPECT_EQ(events, (std::vector<std::string>{"gained pickaxe_pre", "save"}));
     EXPECT_FALSE(held());
+    EXPECT_TRUE(world().screenOpen) << "behind the shop until the update after it closed";
+    harness->runSteps(1);
     EXPECT_FALSE(world().screenOpen);
 }
 

@@ -1,0 +1,181 @@
+// What a scenario that claims the game can be played is held to (HarnessOptions::checkOwnPlay):
+// each thing a scenario could slip in besides presses is planted once, and the harness must
+// name it, at its start or at the next level start, or when the next step begins.
+
+#include "game/definitions/ActorDefinition.h"
+#include "game/script/PlayContext.h"
+#include "game/simulation/LevelSource.h"
+#include "game/simulation/SimulationRules.h"
+#include "game/simulation/Simulator.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/level/Level.h"
+
+#include "Framework/core/debug/DebugFlags.h"
+#include "Framework/core/io/Files.h"
+#include "Framework/core/settings/SettingsHandler.h"
+
+#include "tests/support/common/ScopedValue.h"
+#include "tests/support/common/TempFolder.h"
+#include "tests/support/game/GameHarness.h"
+#include "tests/support/game/RecordingRules.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zor::test {
+namespace {
+
+// Levels of the game data, by a source that is not the game's own.
+class LevelsOfATest final : public LevelSource {};
+
+// The game made as a scenario makes it: started where a fresh claim starts, with the
+// program's context over the screens' ports, changed by `change`.
+using ContextChange = std::function<void(GameContext& context, const std::shared_ptr<const GamePorts>& screens)>;
+HarnessOptions scenario(ContextChange change = nullptr) {
+    HarnessOptions options(1, "");
+    options.sampleData = true;
+    options.checkOwnPlay = true;
+    options.playContext = [change](std::shared_ptr<const GamePorts> screens) {
+        GameContext context = playContext(screens);
+        if (change) change(context, screens);
+        return context;
+    };
+    return options;
+}
+
+class OwnPlayChecks : public ::testing::Test {
+protected:
+    void SetUp() override { initFileSystem("BundlePC"); }
+
+    // Gone last: the own rules save into the test's user folder, and later tests of the
+    // program find their own again.
+    struct ProgramUserFolder {
+        ~ProgramUserFolder() { initFileSystem("BundlePC"); }
+    } programUserFolder;
+    TempFolder user;
+    ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
+};
+
+TEST_F(OwnPlayChecks, TheProgramsOwnGamePassesAndEveryStandInOfItsMakingIsNamedAtTheStart) {
+    {
+        GameHarness own(scenario());
+        EXPECT_EQ(own.world().level->name, "shalebury");
+        own.runSteps(60);
+    }
+    const struct {
+        const char* planted;
+        std::function<HarnessOptions()> options;
+        const char* named;
+    } rows[] = {
+        {"the recording rules", [] { return scenario([](GameContext& context, const auto&) {
+             context.rules = [rules = std::make_shared<RecordingRules>()] { return rules->make(); };
+         }); }, "in place of zor::"},
+        {"a level source of the test's", [] { return scenario([](GameContext& context, const auto&) {
+             context.levels = std::make_shared<LevelsOfATest>();
+         }); }, "the levels come from zor::test::"},
+        {"no level scripts", [] { return scenario([](GameContext& context, const auto& screens) {
+             context.ports = screens;
+         }); }, "the level scripts run in zor::"},
+        {"a debug start", [] {
+             HarnessOptions options = scenario();
+             options.start.giveBaseItems = true;
+             return options;
+         }, "debug request"},
+        {"a start level", [] {
+             HarnessOptions options = scenario();
+             options.startLevel = "shalebury";
+             return options;
+         }, "debug request"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.planted);
+        EXPECT_NONFATAL_FAILURE(GameHarness harness(row.options()), row.named);
+    }
+}
+
+// Planted once the game runs: found at the next level start.
+TEST_F(OwnPlayChecks, ADebugFlagASettingOrADefinitionChangedInPlayIsNamedAtTheNextLevelStart) {
+    // The settings of the harness's game (it makes them when the program has none).
+    const auto settings = [] () -> SettingsHandler& { return SettingsHandler::instance(); };
+    const struct {
+        const char* planted;
+        std::function<std::function<void()>()> plant;  // gives what takes the plant away
+        const char* named;
+    } rows[] = {
+        {"a debug flag", [] {
+             DebugFlag& invincible = declareDebugToggle(DebugToggle("invincible", DebugToggle::Toggle, "game debug"));
+             invincible = true;
+             return std::function<void()>([&invincible] { invincible = false; });
+         }, "debug flags on: game debug invincible"},
+        {"a tunable set", [settings] {
+             settings().setValue("Game.Gravity", 400.0f);
+             return std::function<void()>([settings] { settings().resetToDefaults(SettingTemporary); });
+         }, "Game.Gravity set to 400"},
+        {"a debug request set", [settings] {
+             settings().setValue("Debug.SetLevel", std::string("deepvault"));
+             return std::function<void()>([settings] { settings().resetToDefaults(SettingTemporary); });
+         }, "Debug.SetLevel set to deepvault"},
+        {"a default declared anew", [settings] {
+             const SettingsHandler::Setting kept = settings().setting("Game.MaxRunSpeed");
+             settings().declare("Game.MaxRunSpeed", kept.Description, 400.0f, kept.Persistence, kept.Visibility);
+             return std::function<void()>([settings, kept] {
+                 settings().declare("Game.MaxRunSpeed", kept.Description, kept.DefaultValue.value,
+                                    kept.Persistence, kept.Visibility);
+             });
+         }, "Game.MaxRunSpeed declared with 400"},
+        {"a definition changed", [] {
+             float& hitPoints = actorRegistry().get("mire_crawler").hitPoints;
+             const float kept = hitPoints;
+             hitPoints = 0.5f;
+             return std::function<void()>([&hitPoints, kept] { hitPoints = kept; });
+         }, "Actor 'mire_crawler' was changed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.planted);
+        GameHarness harness(scenario());
+        harness.runSteps(2);
+        const std::function<void()> takeAway = row.plant();
+        harness.runSteps(2);
+        // Into the mine and back, as its hatch leads.
+        harness.simulator().requestLevel("mine1", Simulator::StartEntry, fpVector2());
+        EXPECT_NONFATAL_FAILURE(ASSERT_TRUE(harness.runUntilSettled(600)), row.named);
+        takeAway();
+    }
+}
+
+TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) {
+    GameHarness harness(scenario());
+    harness.runSteps(2);
+    World& world = harness.world();
+    ActorObject& player = *world.player();
+    const struct {
+        const char* write;
+        std::function<void()> make;
+        const char* named;
+    } rows[] = {
+        {"money", [&] { world.progress.cash += 100; }, "cash 0 -> 100"},
+        {"orbs", [&] { world.progress.orbs = 3; }, "orbs 0 -> 3"},
+        {"an item", [&] { world.progress.items.counts["pickaxe_pre"] = 1; }, "the item counts"},
+        {"the pouch", [&] { EXPECT_EQ(world.progress.inventory.add("ore_00", 1), 0); }, "the pouch"},
+        {"the quest", [&] { world.progress.questIndex += 1; }, "quest 0 -> 1"},
+        {"health", [&] { player.hitPoints = 0.5f; }, "the health of '"},
+        {"a position", [&] { player.setPosition(player.getPosition() + fpVector2(0.0f, -80.0f)); }, "the position of '"},
+        {"a cell", [&] { *world.level->tileMap->cell(1, 1) ^= 1; }, "the cell 1,1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.write);
+        row.make();
+        EXPECT_NONFATAL_FAILURE(harness.runSteps(1), row.named);
+        // The step after keeps what the World is now: nothing more is named.
+        harness.runSteps(1);
+    }
+}
+
+} // namespace
+} // namespace zor::test
