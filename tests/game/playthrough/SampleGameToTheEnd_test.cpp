@@ -558,6 +558,24 @@ protected:
 class SampleGameToTheEnd : public SampleGame, public ::testing::WithParamInterface<std::uint32_t> {
 protected:
     std::uint32_t seed() const override { return GetParam(); }
+
+    void TearDown() override {
+        if (statistics)
+            table().push_back("seed " + std::to_string(seed()) + (HasFailure() ? " (failed)" : "") + ": " +
+                              statistics->summary());
+        SampleGame::TearDown();
+    }
+    // The claims played, a line each, printed as a table after the last.
+    static std::vector<std::string>& table() {
+        static std::vector<std::string> rows;
+        return rows;
+    }
+    static void TearDownTestSuite() {
+        if (table().empty()) return;
+        std::printf("The sample game from a fresh claim to the end scene, by seed:\n");
+        for (const std::string& row : table()) std::printf("  %s\n", row.c_str());
+        table().clear();
+    }
 };
 
 TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
