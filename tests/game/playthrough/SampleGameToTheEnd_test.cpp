@@ -66,9 +66,9 @@ using test::ScriptedMiner;
 
 // The claims played, each from its own seed (the mine below the entry room is made from
 // it): chosen once and kept. The golden state is one claim's.
-const std::vector<std::uint32_t> Seeds{17};
+const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x89b349ea4f2c3d50;
+constexpr std::uint64_t GoldenHash = 0x549e68150eec7aa3;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
@@ -77,14 +77,18 @@ constexpr float HealthForTheWayBack = 0.5f;
 // The middle of the town's vault tube.
 constexpr float VaultTubeX = 410.0f;
 // The sentinel's vault: its floor between the walls; how near a laser may pass the miner
-// before it steps aside, and how far; how near a crawler may come; how far from a
-// generator the miner stands to strike it.
+// before it steps aside, and how far; how near a crawler comes before the miner meets it,
+// and how near before it strikes (the pick's reach, and the crawler's walk while the swing
+// winds up); how far from a generator the miner stands to strike it.
 constexpr float ArenaLeft = 60.0f;
 constexpr float ArenaRight = 820.0f;
 constexpr float LaserClearance = 40.0f;
 constexpr float LaserDodge = 80.0f;
 constexpr float CrawlerReach = 90.0f;
+constexpr float StrikeReach = 50.0f;
 constexpr float GeneratorReach = 30.0f;
+// The game time (seconds) the fight may take, deaths and restarts included.
+constexpr float LongestFight = 1800.0f;
 // Trips into the mine before the cave's quest that show the quests stand still.
 constexpr int MaxTripsForTheCave = 20;
 // The fortune Crake's quest after the cave asks for, saved before the cave.
@@ -440,12 +444,18 @@ protected:
         return wayCounts && bestScore < LaserClearance ? x : best;
     }
     // One swing at the actor beside the miner (facing it) or, upwards, over it.
-    // A crawler the miner stands on is struck downwards.
-    void swingAt(const ActorObject& target, bool upwards) {
+    // A crawler the miner stands on is struck downwards. The side is held through the swing,
+    // pressing the miner against a generator; a crawler is only turned to, by a tap of the
+    // side, as the miner walked into it would be bitten.
+    void swingAt(const ActorObject& target, bool upwards, bool pressOn = true) {
         const fpVector2 apart = target.getPosition() - player().getPosition();
         const bool below = apart.y > TileSize / 4 && std::fabs(apart.x) < TileSize / 2;
         const std::string towards = upwards ? "move_up" : below ? "move_down" : apart.x < 0.0f ? "move_left" : "move_right";
         miner->press(towards);
+        if (!pressOn && !upwards && !below) {
+            harness->runSteps(1);
+            miner->release(towards);
+        }
         miner->tap("attack");
         harness->runSteps(StepsPerSecond / 2);
         miner->release(towards);
@@ -485,10 +495,12 @@ protected:
     }
     // Strikes down the generators the sentinel calls, the nearest first; while its field is
     // down, strikes up at it from under it; steps out of the line of its eye's lasers and
-    // strikes the crawlers its eggs bring when they come near, until the sentinel falls and
-    // the game moves on to the dawn.
+    // strikes the crawlers its eggs bring as they come into reach, until the sentinel falls
+    // and the game moves on to the dawn (deaths and the vault's restarts included, for a
+    // while).
     void fightTheSentinel() {
-        for (int turn = 0; turn < 2000 && level() == "sentinel_vault"; ++turn) {
+        const std::int32_t end = harness->steps() + std::int32_t(LongestFight * StepsPerSecond);
+        while (harness->steps() < end && level() == "sentinel_vault") {
             ActorObject* boss = sentinel();
             if (acting().gameOverShown() && !acting().gameOverContinued()) {
                 ASSERT_TRUE(screens->continueAfterGameOver());
@@ -503,9 +515,18 @@ protected:
                 stepToward(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
                 continue;
             }
+            // A crawler is met at the edge of the pick's reach: struck there, or awaited while
+            // it comes on.
             if (ActorObject* crawler = nearestCrawler(CrawlerReach)) {
-                swingAt(*crawler, false);
-                continue;
+                const float apart = crawler->getPosition().x - player().getPosition().x;
+                if (std::fabs(apart) <= StrikeReach) {
+                    swingAt(*crawler, false, false);
+                    continue;
+                }
+                if (crawler->physicalObject.velocity.x * apart < 0.0f) {
+                    harness->runSteps(StepsPerSecond / 20);
+                    continue;
+                }
             }
             const std::vector<ActorObject*> generators = calledGenerators();
             if (!generators.empty()) {
@@ -671,6 +692,8 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     report("found the pocket");
     ASSERT_TRUE(goToTheExitTo("mine1"));
     ASSERT_TRUE(goToTheExitTo("shalebury"));
+    // The pouch emptied before the last fight, for what the crawlers there leave.
+    ASSERT_TRUE(sell());
     ASSERT_TRUE(heal());
     report("back in the town");
 

@@ -1,16 +1,14 @@
 #include "tests/support/game/ScriptedMiner.h"
 
+#include "game/definitions/NameEnumerations.h"
+#include "game/definitions/ResourceDefinition.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
-#include "game/definitions/ResourceDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/ExitObject.h"
-#include "game/world/entity/ResourceObject.h"
 #include "game/world/level/TileAccess.h"
-
 #include "game/world/progress/ItemCountMap.h"
-#include "game/definitions/NameEnumerations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,6 +165,10 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
     MineCells cells(grid.width(), grid.height());
     // Whether the pouch takes one more, asked once a resource.
     std::map<std::int32_t, bool> takes;
+    const auto takesOne = [&](std::int32_t resource) {
+        const auto asked = takes.find(resource);
+        return asked != takes.end() ? asked->second : (takes[resource] = pouchTakes(resource));
+    };
     for (std::int32_t y = 0; y < grid.height(); ++y)
         for (std::int32_t x = 0; x < grid.width(); ++x) {
             const iVector2 at{x, y};
@@ -175,9 +177,7 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
             if (!givesWay(at)) flags |= MineCells::Holds;
             // A way out planned ahead keeps clear of all ore: the pouch may have filled by then.
             const std::int32_t resource = resourceIn(at);
-            if (diggable(at) && (resource == 0 || (!ahead && (takes.count(resource) ? takes[resource]
-                                                                                     : (takes[resource] = pouchTakes(resource))))))
-                flags |= MineCells::Diggable;
+            if (diggable(at) && (resource == 0 || (!ahead && takesOne(resource)))) flags |= MineCells::Diggable;
             cells.set(at, flags);
         }
     for (const auto& [id, actor] : m_harness.world().actors()) {
@@ -187,12 +187,6 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
                          std::int32_t(std::floor((box.y + 1.0f) / TileSize)),
                          std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize))});
     }
-    // Loose ore the pouch has no room for is drawn to the miner and holds it back: a wall.
-    for (const auto& [id, object] : m_harness.world().gameObjects())
-        if (untakeable(*object))
-            cells.set({std::int32_t(std::floor(object->getPosition().x / TileSize)),
-                       std::int32_t(std::floor((object->getPosition().y - 1.0f) / TileSize))},
-                      MineCells::Solid);
     // A jump from what lies in the transport group (a lift's pad, a jump plate) is a launch.
     for (const auto& [id, object] : m_harness.world().gameObjects())
         if ((object->gameObjectDefinition().collisionGroup & CollisionGroup::Transport) != 0)
@@ -230,30 +224,9 @@ bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal)
         // again from where it left the miner.
         if (!perform(next.moves.front(), next.stops.front())) {
             if (++failed > MovesFailedPerTarget || !settle()) return false;
-            stepAwayFromLooseOre();
         }
     }
     return false;
-}
-
-bool ScriptedMiner::untakeable(const GameObject& object) {
-    if (object.kind() != GameObjectKind::Resource) return false;
-    const ResourceDefinition& resource = static_cast<const ResourceObject&>(object).definition();
-    InventorySlotList pouch = m_harness.world().progress.inventory;
-    return resource.item.value > 0 && pouch.add(resource.name, 1) != 0;
-}
-
-void ScriptedMiner::stepAwayFromLooseOre() {
-    for (const auto& [id, object] : m_harness.world().gameObjects()) {
-        const fpVector2 apart = object->getPosition() - player().getPosition();
-        if (!untakeable(*object) || apart.dot(apart) > TileSize * TileSize) continue;
-        const std::string away = apart.x > 0.0f ? "move_left" : "move_right";
-        m_harness.press(away);
-        m_harness.runSteps(StepsPerSecond / 3);
-        m_harness.release(away);
-        settle();
-        return;
-    }
 }
 
 std::int32_t ScriptedMiner::resourceIn(const iVector2& at) {

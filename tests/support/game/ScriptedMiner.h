@@ -28,7 +28,6 @@
 
 namespace zor {
 class ActorObject;
-class GameObject;
 class World;
 } // namespace zor
 
@@ -126,11 +125,6 @@ private:
     // Whether one more of the resource fits the player's pouch with room to spare, the ore
     // on its way to it (dug a moment ago, lying near) counted in.
     bool pouchTakes(std::int32_t resourceIndex);
-    // Loose ore (or another resource for the pouch) that the pouch has no room for: it is
-    // drawn to the miner and holds it back.
-    bool untakeable(const GameObject& object);
-    // Steps away from such ore drawn against the miner.
-    void stepAwayFromLooseOre();
     // Steps until the ore broken out of a cell is in the pouch (it drops where the cell was
     // and is drawn to the miner), for a second at most.
     void collect(std::int32_t resourceIndex);
