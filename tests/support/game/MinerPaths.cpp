@@ -252,8 +252,8 @@ private:
             plan.moves.insert(plan.moves.begin(), move);
             plan.stops.insert(plan.stops.begin(), stop);
             const std::vector<iVector2> dug = dugBy(from, move);
-            plan.dug.insert(plan.dug.end(), dug.begin(), dug.end());
-            if (move.kind == MinerMove::Ladder) plan.ladders.push_back(from);
+            plan.dug.insert(plan.dug.begin(), dug.begin(), dug.end());
+            if (move.kind == MinerMove::Ladder) plan.ladders.insert(plan.ladders.begin(), from);
         };
         if (last) add(cellOf(last->from), last->move, last->rest);
         for (std::size_t at = end; m_reached[at].from != at;) {
