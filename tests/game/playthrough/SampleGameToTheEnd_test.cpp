@@ -13,10 +13,9 @@
 // never on the clock, so the game plays the same way every time and each claim ends in one
 // state; one claim's is golden. It reads more than a player sees: the cells and ore of the
 // whole mine, dark or not, and which cells are loose rock or too hard for its pick; where
-// every lift stands, found or not; the cells its ladders stand in; loose ore lying in the
-// dark and which of it the pouch has no room for; the sentinel's aim before its laser
-// shows; whether a sale's tally runs. The golden value changes when the sample data or the
-// game's behaviour changes; after checking that the change is intended, run
+// every lift stands, found or not; loose ore near it in the dark; the sentinel's aim before
+// its laser shows; whether a sale's tally runs. The golden value changes when the sample
+// data or the game's behaviour changes; after checking that the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
