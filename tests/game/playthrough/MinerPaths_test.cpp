@@ -39,13 +39,33 @@ TEST(MinerPaths, AMinerInDirtDigsAStairUpWithoutLadders) {
         "X########X",
         "X########X",
         "X########X",
-        "X###.####X",
+        "X.#######X",
         "XXXXXXXXXX",
     });
-    const MinerPlan way = planMoves(cells, {4, 7}, {{4, 1}}, MinerGoal::StandIn, 0);
+    const MinerPlan way = planMoves(cells, {1, 7}, {{8, 1}}, MinerGoal::StandIn, 0);
     ASSERT_TRUE(way.found);
     EXPECT_EQ(count(way, MinerMove::Ladder), 0);
     EXPECT_GT(count(way, MinerMove::Climb), 0);
+}
+
+// A stair step digs the head room over the cell it leaves: a stair cannot turn back on
+// itself, as the step back would stand on that dug cell. In a shaft too narrow for a stair
+// the miner needs ladders.
+TEST(MinerPaths, AStairDoesNotTurnBackOnItsOwnHeadRoom) {
+    const MineCells cells = pictureOf({
+        "X...X",
+        "X...X",
+        "X###X",
+        "X###X",
+        "X###X",
+        "X###X",
+        "X#.#X",
+        "XXXXX",
+    });
+    EXPECT_FALSE(planMoves(cells, {2, 6}, {{2, 1}}, MinerGoal::StandIn, 0).found);
+    const MinerPlan way = planMoves(cells, {2, 6}, {{2, 1}}, MinerGoal::StandIn, 2);
+    ASSERT_TRUE(way.found);
+    EXPECT_GT(count(way, MinerMove::Ladder), 0);
 }
 
 // A pit six cells deep in rock no pick breaks: two ladders, one on top of the other, and a
@@ -96,6 +116,26 @@ TEST(MinerPaths, AMinerWithinALadderFallsThroughTheTopsUnderIt) {
     const MinerPlan within = planMoves(cells, {2, 4}, {{3, 7}}, MinerGoal::StandIn, 0);
     ASSERT_TRUE(within.found);
     EXPECT_EQ(within.stops, (std::vector<iVector2>{{3, 7}}));
+}
+
+// A stair step onto a ladder that stands on another is no step: the body would be within the
+// upper ladder and fall through the lower one's top to its foot, as the fall is too deep.
+TEST(MinerPaths, AStairStepIntoALadderOverAnotherIsNoStep) {
+    MineCells cells = pictureOf({
+        "X...",
+        "X...",
+        "X...",
+        "X...",
+        "X...",
+        "XX..",
+        "XX..",
+        "XX..",
+        "XX..",
+        "XXXX",
+    });
+    cells.addLadder({2, 1, 3});
+    cells.addLadder({2, 4, 6});
+    EXPECT_FALSE(planMoves(cells, {1, 4}, {{2, 3}}, MinerGoal::StandIn, 0).found);
 }
 
 } // namespace

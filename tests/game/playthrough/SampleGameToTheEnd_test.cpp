@@ -13,8 +13,9 @@
 // never on the clock, so the game plays the same way every time and each claim ends in one
 // state; one claim's is golden. It reads more than a player sees: the cells and ore of the
 // whole mine, dark or not, and which cells are loose rock or too hard for its pick; where
-// every lift stands, found or not; loose ore near it in the dark; the sentinel's aim before
-// its laser shows; whether a sale's tally runs. The golden value changes when the sample
+// every lift stands, found or not; loose ore near it in the dark; how many more ladders the
+// level takes before it refuses one; the sentinel's aim before its laser shows; whether a
+// sale's tally runs. The golden value changes when the sample
 // data or the game's behaviour changes; after checking that the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
@@ -30,6 +31,7 @@
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ShapeObject.h"
+#include "game/world/progress/InventorySlotList.h"
 #include "game/world/progress/ItemCountMap.h"
 
 #include "Framework/core/io/Files.h"
@@ -67,7 +69,7 @@ using test::ScriptedMiner;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x549e68150eec7aa3;
+constexpr std::uint64_t GoldenHash = 0x301fdb4b8e134b9b;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
@@ -347,24 +349,37 @@ protected:
             const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
                                                              [&] { return timeToGoBack(); });
             if (!haul.survived) {
-                report("died in the mine");
-                ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
-                ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
-                ASSERT_TRUE(wakeInTheTown());
+                continueAfterADeath();
                 return;
             }
             dug += haul.oresDug;
             if (haul.oresDug > 0) break;
             // Nothing in reach: back up the way it came, or by a lift.
-            ASSERT_TRUE(byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift())
-                << failed("no way back up from a trip that found no ore").message();
+            const bool up = byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift();
+            if (!up && !player().isAlive()) {
+                continueAfterADeath();
+                return;
+            }
+            ASSERT_TRUE(up) << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
         }
         ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
-        ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
+        const bool up = rideALift();
+        if (!up && !player().isAlive()) {
+            continueAfterADeath();
+            return;
+        }
+        ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
         ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(sell());
         report("mined and sold");
+    }
+    // A death on a trip into the mine: the game over continued, and the respawn in the town.
+    void continueAfterADeath() {
+        report("died in the mine");
+        ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
+        ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
+        ASSERT_TRUE(wakeInTheTown());
     }
     // After a game over: the respawn in the town, and the talk of the death read through.
     ::testing::AssertionResult wakeInTheTown() {
@@ -386,6 +401,24 @@ protected:
                 object->physicalObject.collidable && static_cast<ActorObject*>(object)->isAlive())
                 standing.push_back(static_cast<ActorObject*>(object));
         return standing;
+    }
+    // The nearest of what the crawlers left lying in the vault that the pouch has room for.
+    // A careful player gathers it while nothing is to be struck: lying where the sentinel
+    // calls a generator, it would keep the generator from rising.
+    const GameObject* nearestPickup() {
+        const GameObject* nearest = nullptr;
+        float reach = ArenaRight - ArenaLeft;
+        for (const auto& [id, object] : world().gameObjects()) {
+            if (object->kind() != GameObjectKind::Resource) continue;
+            InventorySlotList pouch = world().progress.inventory;
+            if (pouch.add(object->gameObjectDefinition().name, 1) != 0) continue;
+            const float apart = std::fabs(object->getPosition().x - player().center().x);
+            if (apart < reach) {
+                nearest = object;
+                reach = apart;
+            }
+        }
+        return nearest;
     }
     // How near the line of the sentinel's eye passes the miner's body standing at x: the
     // lines of the beams that shine or, before one does, the line the eye aims along (its
@@ -548,6 +581,8 @@ protected:
                     stepToward(boss->getPosition().x);
                 else
                     swingAt(*boss, true);
+            } else if (const GameObject* pickup = nearestPickup()) {
+                stepToward(safest(*boss, {pickup->getPosition().x}));
             } else {
                 harness->runSteps(StepsPerSecond / 4);
             }
@@ -692,8 +727,11 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     report("found the pocket");
     ASSERT_TRUE(goToTheExitTo("mine1"));
     ASSERT_TRUE(goToTheExitTo("shalebury"));
-    // The pouch emptied before the last fight, for what the crawlers there leave.
-    ASSERT_TRUE(sell());
+    // The pouch emptied before the last fight, for what the crawlers there leave (the cave's
+    // crawler may have left nothing in it).
+    if (world().progress.inventory.totalValue() > 0) {
+        ASSERT_TRUE(sell());
+    }
     ASSERT_TRUE(heal());
     report("back in the town");
 

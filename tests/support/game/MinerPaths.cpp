@@ -13,16 +13,20 @@ namespace {
 
 // Three cells fall freely; a fall of four is close to one that hurts.
 constexpr std::int32_t SafeDrop = 3;
-// What a move costs the planner: a swing is slower than a step, and a ladder is bought.
+// What a move costs the planner: a swing is slower than a step, and a ladder is bought: it
+// is set where no stair leads, or where the stair would be several times as long.
 constexpr int StepCost = 1;
 constexpr int DigCost = 3;
 constexpr int ClimbCost = 2;
 constexpr int LeapCost = 3;
-constexpr int LadderCost = 12;
+constexpr int LadderCost = 60;
 constexpr int RungCost = 1;
 
 const iVector2 Up{0, -1};
 const iVector2 Down{0, 1};
+// The moves of the way so far whose digging the next move sees: a stair turned back on
+// itself would stand on the cells its last step dug.
+constexpr int MovesLookedBack = 4;
 
 } // namespace
 
@@ -131,17 +135,34 @@ private:
     }
     std::int32_t laddersOf(std::size_t node) const { return std::int32_t(node % std::size_t(m_budget + 1)); }
     bool isTarget(const iVector2& cell) const { return m_cells.inside(cell) && m_targets[cellIndex(cell)]; }
-    int digCost(const iVector2& cell) const { return m_cells.open(cell) ? 0 : DigCost; }
+    // The picture as the way so far left it: the cells its last moves dug are open.
+    bool dugOnTheWay(const iVector2& cell) const {
+        return std::find(m_dugOnTheWay.begin(), m_dugOnTheWay.end(), cell) != m_dugOnTheWay.end();
+    }
+    bool open(const iVector2& cell) const { return m_cells.open(cell) || dugOnTheWay(cell); }
+    bool passable(const iVector2& cell) const { return m_cells.passable(cell) || dugOnTheWay(cell); }
+    bool floor(const iVector2& cell) const { return m_cells.floor(cell) && !dugOnTheWay(cell); }
+    int digCost(const iVector2& cell) const { return open(cell) ? 0 : DigCost; }
+    void recallTheWayTo(std::size_t node) {
+        m_dugOnTheWay.clear();
+        for (int move = 0; move < MovesLookedBack && m_reached[node].from != node; ++move) {
+            const Reached& step = m_reached[node];
+            const std::vector<iVector2> dug = dugBy(cellOf(step.from), step.move);
+            m_dugOnTheWay.insert(m_dugOnTheWay.end(), dug.begin(), dug.end());
+            node = step.from;
+        }
+    }
 
-    // Where a body entering the cell comes to rest, having dropped `dropped` cells already,
-    // or nothing for a harmful fall or loose rock to land on. A body within a ladder falls
+    // Whether a body in the cell stands: on a floor, but a body within a ladder falls
     // through the tops of the ladders under it.
+    bool holds(const iVector2& cell) const {
+        return floor(cell + Down) && !(m_cells.ladderAt(cell) && m_cells.ladderAt(cell + Down));
+    }
+    // Where a body entering the cell comes to rest, having dropped `dropped` cells already,
+    // or nothing for a harmful fall or loose rock to land on.
     std::optional<iVector2> landing(iVector2 cell, std::int32_t dropped) const {
-        const auto holds = [&](const iVector2& at) {
-            return m_cells.floor(at + Down) && !(m_cells.ladderAt(at) && m_cells.ladderAt(at + Down));
-        };
         while (!holds(cell)) {
-            if (!m_cells.open(cell + Down) || ++dropped > SafeDrop || !m_cells.inside(cell + Down)) return std::nullopt;
+            if (!open(cell + Down) || ++dropped > SafeDrop || !m_cells.inside(cell + Down)) return std::nullopt;
             cell = cell + Down;
         }
         return cell;
@@ -158,11 +179,12 @@ private:
         if (!m_best || cost < m_best->cost) m_best = Finish{cost, from, move, target, rest};
     }
     bool breaks(const iVector2& cell) const {
-        return m_goal == MinerGoal::Break && isTarget(cell) && !m_cells.open(cell) && m_cells.passable(cell);
+        return m_goal == MinerGoal::Break && isTarget(cell) && !open(cell) && passable(cell);
     }
 
     void expand(std::size_t at, const iVector2& cell, int cost) {
         const std::int32_t ladders = laddersOf(at);
+        recallTheWayTo(at);
         const iVector2 above = cell + Up;
         const iVector2 aboveThat = above + Up;
         const bool jumps = !m_cells.springs(cell);
@@ -170,28 +192,26 @@ private:
             const iVector2 beside{cell.x + dx, cell.y};
             if (breaks(beside)) finish(at, cost + DigCost, {MinerMove::Strike, dx}, beside, cell);
             // Sideways, digging the cell first, and down from it when it has no floor.
-            if (m_cells.passable(beside)) {
+            if (passable(beside)) {
                 if (const auto rest = landing(beside, 0))
                     arrive(at, *rest, ladders, cost + StepCost + digCost(beside), {MinerMove::Side, dx});
             }
             // Over a gap of one cell onto the floor beyond, with room overhead for the arc;
             // the floor goes on beyond it, for a leap that carries on a little.
             const iVector2 beyond{cell.x + 2 * dx, cell.y};
-            if (jumps && m_cells.open(beside) && m_cells.open(beside + Down) && m_cells.open(beyond) &&
-                m_cells.floor(beyond + Down) && m_cells.floor({beyond.x + dx, beyond.y + 1}) && m_cells.open(above) &&
-                m_cells.open(beside + Up))
+            if (jumps && open(beside) && open(beside + Down) && open(beyond) && holds(beyond) &&
+                floor({beyond.x + dx, beyond.y + 1}) && open(above) && open(beside + Up))
                 arrive(at, beyond, ladders, cost + LeapCost, {MinerMove::Leap, dx});
             // A stair step up onto the cell beside the one above.
             const iVector2 step = beside + Up;
-            if (jumps && m_cells.floor(beside) && m_cells.passable(step) && m_cells.passable(above) &&
-                m_cells.passable(aboveThat))
+            if (jumps && holds(step) && passable(step) && passable(above) && passable(aboveThat))
                 arrive(at, step, ladders,
                        cost + ClimbCost + digCost(step) + digCost(above) + digCost(aboveThat), {MinerMove::Climb, dx});
         }
         if (breaks(above)) finish(at, cost + DigCost, {MinerMove::Strike, 0}, above, cell);
         // Down through the floor, when it is solid.
         const iVector2 below = cell + Down;
-        if (!m_cells.open(below) && m_cells.passable(below)) {
+        if (!open(below) && passable(below)) {
             if (const auto rest = landing(below, 1)) {
                 if (breaks(below)) finish(at, cost + StepCost + DigCost, {MinerMove::Down, 0}, below, *rest);
                 arrive(at, *rest, ladders, cost + StepCost + DigCost, {MinerMove::Down, 0});
@@ -200,8 +220,8 @@ private:
         // A ladder set where the miner stands, climbed to its top.
         const iVector2 top = aboveThat + Up;
         if (ladders < m_budget && !m_cells.ladderAt(cell) && !m_cells.ladderAt(above) && !m_cells.ladderAt(aboveThat) &&
-            m_cells.inside(top) && m_cells.passable(above) && (jumps ? m_cells.passable(aboveThat) : m_cells.open(aboveThat)) &&
-            m_cells.passable(top))
+            m_cells.inside(top) && passable(above) && (jumps ? passable(aboveThat) : open(aboveThat)) &&
+            passable(top))
             arrive(at, top, ladders + 1, cost + LadderCost + digCost(above) + digCost(aboveThat) + digCost(top),
                    {MinerMove::Ladder, 0});
         // Up the ladders standing here, one on top of the other.
@@ -209,7 +229,7 @@ private:
             std::int32_t highest = ladder->top;
             while (const LadderSpan* next = m_cells.ladderAt({cell.x, highest - 1})) highest = next->top;
             const iVector2 over{cell.x, highest - 1};
-            if (m_cells.inside(over) && m_cells.passable(over))
+            if (m_cells.inside(over) && passable(over))
                 arrive(at, over, ladders, cost + RungCost * (cell.y - over.y) + digCost(over), {MinerMove::Ascend, 0});
         }
         // Down the ladders under the miner.
@@ -272,6 +292,7 @@ private:
     using Entry = std::tuple<int, std::size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_frontier;
     std::optional<Finish> m_best;
+    std::vector<iVector2> m_dugOnTheWay;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/game/ScriptedMiner.h"
 
+#include "game/definitions/MaxCountDefinition.h"
 #include "game/definitions/NameEnumerations.h"
 #include "game/definitions/ResourceDefinition.h"
 #include "game/simulation/Game.h"
@@ -37,6 +38,8 @@ constexpr float LadderSeconds = 3.0f;
 constexpr float OreSeconds = 1.0f;
 // How near loose ore lies (pixels) that is on its way to the pouch.
 constexpr float OreOnItsWay = 120.0f;
+// The group whose limit caps the ladders, lamps and pads a level holds.
+const std::string BuildingsGroup = "buildings";
 
 } // namespace
 
@@ -170,6 +173,15 @@ bool ScriptedMiner::diggable(const iVector2& at) {
 
 std::int32_t ScriptedMiner::laddersHeld() { return itemCount("ladder", m_harness.world().progress.items); }
 
+std::int32_t ScriptedMiner::laddersToSet() {
+    const auto limit = findMaxCountDefinitionOrNull(BuildingsGroup);
+    if (!limit) return laddersHeld();
+    std::int32_t standing = 0;
+    for (const auto& [id, object] : m_harness.world().gameObjects())
+        standing += object->gameObjectDefinition().maxCountGroup == BuildingsGroup;
+    return std::clamp(limit->maximumCount - standing, 0, laddersHeld());
+}
+
 MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
     const PersistentTileMap& grid = *m_harness.world().level->tileMap;
     MineCells cells(grid.width(), grid.height());
@@ -198,11 +210,15 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
                          std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize))});
     }
     // A jump from what lies in the transport group (a lift's pad, a jump plate) is a launch.
-    for (const auto& [id, object] : m_harness.world().gameObjects())
-        if ((object->gameObjectDefinition().collisionGroup & CollisionGroup::Transport) != 0)
-            cells.add({std::int32_t(std::floor(object->getPosition().x / TileSize)),
-                       std::int32_t(std::floor((object->getPosition().y - 1.0f) / TileSize))},
-                      MineCells::Springs);
+    // The floor under it is kept: dug away, it would leave the pad over a hole, out of reach.
+    for (const auto& [id, object] : m_harness.world().gameObjects()) {
+        if ((object->gameObjectDefinition().collisionGroup & CollisionGroup::Transport) == 0) continue;
+        const iVector2 at{std::int32_t(std::floor(object->getPosition().x / TileSize)),
+                          std::int32_t(std::floor((object->getPosition().y - 1.0f) / TileSize))};
+        cells.add(at, MineCells::Springs);
+        const iVector2 floor{at.x, at.y + 1};
+        if (solid(floor)) cells.set(floor, std::uint8_t(MineCells::Solid | (givesWay(floor) ? 0 : MineCells::Holds)));
+    }
     if (ahead) {
         for (const iVector2& dug : ahead->dug) cells.dig(dug);
         for (const iVector2& foot : ahead->ladders) cells.addLadder({foot.x, foot.y - 2, foot.y});
@@ -212,7 +228,7 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
 
 MinerPlan ScriptedMiner::plan(const std::vector<iVector2>& targets, MinerGoal goal, const std::optional<Ahead>& ahead) {
     return planMoves(picture(ahead), ahead ? ahead->from : cell(), targets, goal,
-                     ahead ? ahead->laddersLeft : laddersHeld());
+                     ahead ? ahead->laddersLeft : laddersToSet());
 }
 
 bool ScriptedMiner::digTo(const iVector2& target) { return follow({target}, MinerGoal::Break); }
@@ -305,7 +321,7 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::vector
         if (!next.found) break;
         // The way out from where the miner will be, with what the way there digs dug and
         // the ladders it sets standing.
-        const Ahead there{next.rest, next.dug, next.ladders, laddersHeld() - std::int32_t(next.ladders.size())};
+        const Ahead there{next.rest, next.dug, next.ladders, laddersToSet() - std::int32_t(next.ladders.size())};
         if (!plan(exits, MinerGoal::StandIn, there).found) {
             given.insert({next.target.x, next.target.y});
             continue;
@@ -368,16 +384,24 @@ bool ScriptedMiner::jumpSwingAt(const iVector2& target, const std::string& direc
     for (int jump = 0; jump < JumpsPerCell && solid(target); ++jump) {
         // The swing lands a moment after the press: it is pressed once the body has risen
         // far enough, from under the cell two above (its reach up is a cell and a quarter),
-        // or into the row of the cell beside (a swing lower down would break the step).
+        // or into the row of the cell beside (a swing lower down would break the step). A
+        // swing to the side strikes the first solid cell ahead at the body's middle, feet or
+        // head: from a hop, the jump let go at once, the middle stays in the row of the cell
+        // beside while the swing lands, where a full jump would carry it on to the cell over
+        // that one.
         if (!m_harness.runUntil([&] { return !(player().weaponCooldown > 0.0f); }, 1.0f)) return false;
         const float ground = player().center().y;
         const float rowBottom = float(target.y + 1) * TileSize;
         if (up) m_harness.press(direction);
         m_harness.press("jump");
+        if (!up) {
+            m_harness.runSteps(1);
+            m_harness.release("jump");
+        }
         const bool risen = m_harness.runUntil(
             [&] {
                 const float y = player().center().y;
-                return up ? y < ground - JumpSwingRise : y < rowBottom - JumpSwingRise;
+                return up ? y < ground - JumpSwingRise : y < rowBottom;
             },
             0.5f);
         // A side only once the miner rises, or the jump would kick off the wall.

@@ -13,7 +13,8 @@
 // Its ways through a level are planned over the cells (MinerPaths.h) with the ladders it
 // holds, and each move is played by the buttons a player presses: a ladder is set with the
 // tool and climbed by holding up, a cell above the head is struck from a jump. Cells with
-// ore the pouch has no room for are walls: the ore would lie in the way.
+// ore the pouch has no room for are walls: the ore would lie in the way; so is the floor a
+// lift's pad stands on, which dug away would leave the pad over a hole, out of reach.
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/MinerPaths.h"
@@ -61,8 +62,10 @@ public:
     bool solid(const iVector2& cell);
     // Loose rock, which gives way under a miner standing on it.
     bool givesWay(const iVector2& cell);
-    // The ladders the miner holds.
+    // The ladders the miner holds, and those it may still set: a level holds no more
+    // buildings (ladders, lamps, pads) than their group's limit, and refuses one beyond it.
     std::int32_t laddersHeld();
+    std::int32_t laddersToSet();
     // The cheapest way from the player's cell, or, ahead, from another cell the miner will
     // stand in (then through no ore at all, with the cells and ladders the way there takes
     // as dug and set, and the ladders it leaves).
