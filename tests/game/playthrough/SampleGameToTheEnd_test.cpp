@@ -1,19 +1,23 @@
 // The sample game played from a fresh claim to its end scene with scripted input only: no
 // debug command, no debug setting, no edited save. The miner talks to the townsfolk, digs
-// and sells, buys what the way needs in the shops as their screens offer it, follows the
-// quests in their order, finds the cave and its hidden pocket, rides the vault tube to the
-// deep vault, beats the sentinel and sees the dawn over Shalebury.
+// and sells, buys what the way needs in the shops as their screens offer it (ladders from
+// Wenna before each trip), follows the quests in their order, finds the cave and its hidden
+// pocket, rides the vault tube to the deep vault, beats the sentinel and sees the dawn over
+// Shalebury. It plays a table of claims, each from its own seed: the mine below the entry
+// room is made from it, as the program makes it from the clock.
 //
 // The game plays by its own rules and screens; the stand-ins are the presses and the clock.
 // A second scenario shows that a claim left with nothing after a death gets going again.
 //
 // The miner decides on the World only (the quest, the money, the tiles, where things are),
-// never on the clock, so the game plays the same way every time and ends in one golden
-// state. It reads more than a player sees: the cells and ore of the whole mine, dark or
-// not, and which cells are loose rock or too hard for its pick; where every lift stands,
-// found or not; the sentinel's aim before its laser shows; whether a sale's tally runs. The golden value changes when the sample data or the game's behaviour changes;
-// after checking that the change is intended, run
-//     build/tests/game/playthrough/test_game_playthrough --gtest_filter='SampleGameToTheEnd.*'
+// never on the clock, so the game plays the same way every time and each claim ends in one
+// state; one claim's is golden. It reads more than a player sees: the cells and ore of the
+// whole mine, dark or not, and which cells are loose rock or too hard for its pick; where
+// every lift stands, found or not; loose ore near it in the dark; how many more ladders the
+// level takes before it refuses one; the sentinel's aim before its laser shows; whether a
+// sale's tally runs. The golden value changes when the sample
+// data or the game's behaviour changes; after checking that the change is intended, run
+//     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
 #include "game/definitions/QuestDefinition.h"
@@ -27,6 +31,7 @@
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ShapeObject.h"
+#include "game/world/progress/InventorySlotList.h"
 #include "game/world/progress/ItemCountMap.h"
 
 #include "Framework/core/io/Files.h"
@@ -43,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iomanip>
@@ -59,33 +65,46 @@ using test::GameHarness;
 using test::HarnessOptions;
 using test::ScriptedMiner;
 
-constexpr std::uint32_t Seed = 17;
-constexpr std::uint64_t GoldenHash = 0xb66da7b114c6b97e;
+// The claims played, each from its own seed (the mine below the entry room is made from
+// it): chosen once and kept. The golden state is one claim's.
+const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
+constexpr std::uint32_t GoldenSeed = 17;
+constexpr std::uint64_t GoldenHash = 0x301fdb4b8e134b9b;
 constexpr int StepsPerSecond = 60;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
+// The share of its health a hurt miner keeps for the way up.
+constexpr float HealthForTheWayBack = 0.5f;
 // The middle of the town's vault tube.
 constexpr float VaultTubeX = 410.0f;
 // The sentinel's vault: its floor between the walls; how near a laser may pass the miner
-// before it steps aside, and how far; how near a crawler may come; how far from a
-// generator the miner stands to strike it.
+// before it steps aside, and how far; how near a crawler comes before the miner meets it,
+// and how near before it strikes (the pick's reach, and the crawler's walk while the swing
+// winds up); how far from a generator the miner stands to strike it.
 constexpr float ArenaLeft = 60.0f;
 constexpr float ArenaRight = 820.0f;
 constexpr float LaserClearance = 40.0f;
 constexpr float LaserDodge = 80.0f;
 constexpr float CrawlerReach = 90.0f;
+constexpr float StrikeReach = 50.0f;
 constexpr float GeneratorReach = 30.0f;
+// The game time (seconds) the fight may take, deaths and restarts included.
+constexpr float LongestFight = 1800.0f;
 // Trips into the mine before the cave's quest that show the quests stand still.
 constexpr int MaxTripsForTheCave = 20;
 // The fortune Crake's quest after the cave asks for, saved before the cave.
 constexpr std::int32_t FortuneCash = 300;
 // Trips after a death with nothing left that show the claim is stuck.
 constexpr int MaxTripsForThePick = 6;
-// Beside the mine's arrival, over the shaft no one survives falling down, and its foot.
+// Beside the mine's arrival, over the shaft no one survives falling down; its left column
+// and the row of its foot.
 constexpr float ShaftX = 980.0f;
-const iVector2 ShaftFoot{24, 22};
+constexpr std::int32_t ShaftLeft = 23;
+constexpr std::int32_t ShaftFootRow = 22;
 // The deaths a careful player may suffer on the whole way.
 constexpr std::size_t MaxDeaths = 5;
+// The ladders a miner takes into the mine, bought at Wenna's before each trip.
+constexpr std::int32_t LaddersForATrip = 6;
 // The most crawlers alive at once in the sentinel's vault: its hatch stays shut while six
 // objects more than at the fight's start live, which a careful player fights off.
 constexpr std::size_t MaxCrawlersInTheVault = 6;
@@ -96,12 +115,14 @@ std::string hex(std::uint64_t value) {
     return text.str();
 }
 
-class SampleGameToTheEnd : public ::testing::Test {
+class SampleGame : public ::testing::Test {
 protected:
+    virtual std::uint32_t seed() const { return GoldenSeed; }
+
     void SetUp() override {
         initFileSystem("BundlePC");
         // Started where the program starts a fresh claim, with the screens answering.
-        HarnessOptions options = test::scriptedPlayOptions(Seed);
+        HarnessOptions options = test::scriptedPlayOptions(seed());
         options.startLevel = "";
         options.loadSession = true;
         options.actingScreens = true;
@@ -112,7 +133,7 @@ protected:
         miner = std::make_unique<ScriptedMiner>(*harness);
         screens = std::make_unique<test::ScreenPlayer>(*harness);
         statistics = std::make_unique<test::RunStatistics>(*harness);
-        levelsEntered = world().levelStarted.connect(this, [](SampleGameToTheEnd* test) {
+        levelsEntered = world().levelStarted.connect(this, [](SampleGame* test) {
             const std::string& level = test->world().level->name;
             if (test->levels.empty() || test->levels.back() != level) test->levels.push_back(level);
             test->bannersAtEntry = test->calls("UserInterface.showBanner ");
@@ -175,10 +196,15 @@ protected:
     // A helper's failure: what the play was doing, what did not happen, and where.
     ::testing::AssertionResult failed(const std::string& what) {
         const iVector2 at = miner->cell();
-        return ::testing::AssertionFailure()
+        ::testing::AssertionResult failure = ::testing::AssertionFailure()
                << stage << ": " << what << " (" << level() << " cell " << at.x << "," << at.y << ", cash "
                << world().progress.cash << ", hp " << player().hitPoints << ", "
                << harness->steps() / StepsPerSecond << " s)";
+        if (level() == "mine1") {
+            const PersistentTileMap& grid = *world().level->tileMap;
+            failure << "\nthe mine as the miner sees it:\n" << miner->sketch(iRect(0, 0, grid.width(), grid.height()), liftCells());
+        }
+        return failure;
     }
     // Activates something by the miner's walk; a townsperson's call on the way there (Crake's
     // ladders at the hatch) is read through and the walk taken again.
@@ -211,7 +237,7 @@ protected:
             const auto answer = screens->buy(item);
             if (answer != ShopSales::Answer::Ask && answer != ShopSales::Answer::BuyNow)
                 return failed(keeper + " did not sell " + item);
-            if (item != "hp") purchases.push_back(item);
+            if (item != "hp" && item != "ladder") purchases.push_back(item);
         }
         if (!screens->leaveShop()) return failed(keeper + "'s shop was not left");
         return ::testing::AssertionSuccess();
@@ -236,6 +262,24 @@ protected:
             return ::testing::AssertionSuccess();
         if (auto bought = shopAt("wenna", {"hp"}); !bought) return bought;
         if (!(player().hitPoints > before)) return failed("no health bought");
+        return ::testing::AssertionSuccess();
+    }
+
+    // At Wenna's before a trip: health back to full, and ladders for the trip, as many as the
+    // cash left after the health pays for, up to a trip's worth.
+    ::testing::AssertionResult restock() {
+        const float missing = player().definition().hitPoints - player().hitPoints;
+        const std::int32_t health = missing > 0.0f ? std::int32_t(std::ceil(missing * float(CashPerHitPoint))) : 0;
+        const std::int32_t ladderPrice = findUpgradeDefinition("ladder").tier(1).goldCost;
+        const std::int32_t ladders = std::clamp(std::min(LaddersForATrip - miner->laddersHeld(),
+                                                         (world().progress.cash - health) / ladderPrice),
+                                                0, LaddersForATrip);
+        if (ladders == 0) return heal();
+        const float before = player().hitPoints;
+        std::vector<std::string> wanted(std::size_t(ladders), "ladder");
+        if (health > 0 && world().progress.cash >= CashPerHitPoint) wanted.insert(wanted.begin(), "hp");
+        if (auto bought = shopAt("wenna", wanted); !bought) return bought;
+        if (health > 0 && !(player().hitPoints > before)) return failed("no health bought");
         return ::testing::AssertionSuccess();
     }
 
@@ -280,11 +324,17 @@ protected:
         const iVector2 at = miner->cell();
         return miner->rideTeleporter(all.at({at.x, at.y}), "shalebury");
     }
-    // Down into the mine by the town's teleporter (back to the lift ridden last) or, when no
-    // ore is in reach from there, by the hatch; digging out the ore the pouch takes, from
-    // where a lift is still in reach, until the lamp runs low; up by a lift, the ore sold to
-    // Isolde and the miner's health refilled at Wenna's.
+    // A careful miner turns back when the lamp runs low or it has been hurt.
+    bool timeToGoBack() {
+        return player().lightTime < LightForTheWayBack ||
+               player().hitPoints <= HealthForTheWayBack * player().definition().hitPoints;
+    }
+    // Health and ladders from Wenna's; down into the mine by the town's teleporter (back to
+    // the lift ridden last) or, when no ore is in reach from there, by the hatch; digging out
+    // the ore the pouch takes, from where a lift is still in reach with the ladders left,
+    // until it is time to go back; up by a lift, and the ore sold to Isolde.
     void mineAndSell() {
+        ASSERT_TRUE(restock());
         std::int32_t dug = 0;
         for (const bool byTeleporter : {true, false}) {
             ActorObject* teleporter = actorNamed("town_teleporter");
@@ -297,27 +347,39 @@ protected:
             ASSERT_TRUE(miner->settle());
             const PersistentTileMap& grid = *world().level->tileMap;
             const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
-                                                             [&] { return player().lightTime < LightForTheWayBack; });
+                                                             [&] { return timeToGoBack(); });
             if (!haul.survived) {
-                report("died in the mine");
-                ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
-                ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
-                ASSERT_TRUE(wakeInTheTown());
+                continueAfterADeath();
                 return;
             }
             dug += haul.oresDug;
             if (haul.oresDug > 0) break;
             // Nothing in reach: back up the way it came, or by a lift.
-            ASSERT_TRUE(byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift())
-                << failed("no way back up from a trip that found no ore").message();
+            const bool up = byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift();
+            if (!up && !player().isAlive()) {
+                continueAfterADeath();
+                return;
+            }
+            ASSERT_TRUE(up) << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
         }
         ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
-        ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
+        const bool up = rideALift();
+        if (!up && !player().isAlive()) {
+            continueAfterADeath();
+            return;
+        }
+        ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
         ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(sell());
-        ASSERT_TRUE(heal());
         report("mined and sold");
+    }
+    // A death on a trip into the mine: the game over continued, and the respawn in the town.
+    void continueAfterADeath() {
+        report("died in the mine");
+        ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
+        ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
+        ASSERT_TRUE(wakeInTheTown());
     }
     // After a game over: the respawn in the town, and the talk of the death read through.
     ::testing::AssertionResult wakeInTheTown() {
@@ -339,6 +401,24 @@ protected:
                 object->physicalObject.collidable && static_cast<ActorObject*>(object)->isAlive())
                 standing.push_back(static_cast<ActorObject*>(object));
         return standing;
+    }
+    // The nearest of what the crawlers left lying in the vault that the pouch has room for.
+    // A careful player gathers it while nothing is to be struck: lying where the sentinel
+    // calls a generator, it would keep the generator from rising.
+    const GameObject* nearestPickup() {
+        const GameObject* nearest = nullptr;
+        float reach = ArenaRight - ArenaLeft;
+        for (const auto& [id, object] : world().gameObjects()) {
+            if (object->kind() != GameObjectKind::Resource) continue;
+            InventorySlotList pouch = world().progress.inventory;
+            if (pouch.add(object->gameObjectDefinition().name, 1) != 0) continue;
+            const float apart = std::fabs(object->getPosition().x - player().center().x);
+            if (apart < reach) {
+                nearest = object;
+                reach = apart;
+            }
+        }
+        return nearest;
     }
     // How near the line of the sentinel's eye passes the miner's body standing at x: the
     // lines of the beams that shine or, before one does, the line the eye aims along (its
@@ -397,12 +477,18 @@ protected:
         return wayCounts && bestScore < LaserClearance ? x : best;
     }
     // One swing at the actor beside the miner (facing it) or, upwards, over it.
-    // A crawler the miner stands on is struck downwards.
-    void swingAt(const ActorObject& target, bool upwards) {
+    // A crawler the miner stands on is struck downwards. The side is held through the swing,
+    // pressing the miner against a generator; a crawler is only turned to, by a tap of the
+    // side, as the miner walked into it would be bitten.
+    void swingAt(const ActorObject& target, bool upwards, bool pressOn = true) {
         const fpVector2 apart = target.getPosition() - player().getPosition();
         const bool below = apart.y > TileSize / 4 && std::fabs(apart.x) < TileSize / 2;
         const std::string towards = upwards ? "move_up" : below ? "move_down" : apart.x < 0.0f ? "move_left" : "move_right";
         miner->press(towards);
+        if (!pressOn && !upwards && !below) {
+            harness->runSteps(1);
+            miner->release(towards);
+        }
         miner->tap("attack");
         harness->runSteps(StepsPerSecond / 2);
         miner->release(towards);
@@ -415,8 +501,16 @@ protected:
             return;
         }
         const std::string button = offset < 0.0f ? "move_left" : "move_right";
+        const auto there = [&] { return std::fabs(x - player().center().x) <= 6.0f; };
+        const float from = player().center().x;
         miner->press(button);
-        harness->runUntil([&] { return std::fabs(x - player().center().x) <= 6.0f; }, 0.25f);
+        harness->runUntil(there, 0.25f);
+        // Shards the pouch has no room for lie in the way: jumped over.
+        if (std::fabs(player().center().x - from) < 1.0f && player().groundState != 0) {
+            miner->press("jump");
+            harness->runUntil(there, 0.5f);
+            miner->release("jump");
+        }
         miner->release(button);
     }
     ActorObject* nearestCrawler(float reach) {
@@ -434,10 +528,12 @@ protected:
     }
     // Strikes down the generators the sentinel calls, the nearest first; while its field is
     // down, strikes up at it from under it; steps out of the line of its eye's lasers and
-    // strikes the crawlers its eggs bring when they come near, until the sentinel falls and
-    // the game moves on to the dawn.
+    // strikes the crawlers its eggs bring as they come into reach, until the sentinel falls
+    // and the game moves on to the dawn (deaths and the vault's restarts included, for a
+    // while).
     void fightTheSentinel() {
-        for (int turn = 0; turn < 2000 && level() == "sentinel_vault"; ++turn) {
+        const std::int32_t end = harness->steps() + std::int32_t(LongestFight * StepsPerSecond);
+        while (harness->steps() < end && level() == "sentinel_vault") {
             ActorObject* boss = sentinel();
             if (acting().gameOverShown() && !acting().gameOverContinued()) {
                 ASSERT_TRUE(screens->continueAfterGameOver());
@@ -452,9 +548,18 @@ protected:
                 stepToward(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
                 continue;
             }
+            // A crawler is met at the edge of the pick's reach: struck there, or awaited while
+            // it comes on.
             if (ActorObject* crawler = nearestCrawler(CrawlerReach)) {
-                swingAt(*crawler, false);
-                continue;
+                const float apart = crawler->getPosition().x - player().getPosition().x;
+                if (std::fabs(apart) <= StrikeReach) {
+                    swingAt(*crawler, false, false);
+                    continue;
+                }
+                if (crawler->physicalObject.velocity.x * apart < 0.0f) {
+                    harness->runSteps(StepsPerSecond / 20);
+                    continue;
+                }
             }
             const std::vector<ActorObject*> generators = calledGenerators();
             if (!generators.empty()) {
@@ -476,6 +581,8 @@ protected:
                     stepToward(boss->getPosition().x);
                 else
                     swingAt(*boss, true);
+            } else if (const GameObject* pickup = nearestPickup()) {
+                stepToward(safest(*boss, {pickup->getPosition().x}));
             } else {
                 harness->runSteps(StepsPerSecond / 4);
             }
@@ -504,7 +611,30 @@ protected:
     std::size_t bannersAtEntry = 0;
 };
 
-TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
+class SampleGameToTheEnd : public SampleGame, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    std::uint32_t seed() const override { return GetParam(); }
+
+    void TearDown() override {
+        if (statistics)
+            table().push_back("seed " + std::to_string(seed()) + (HasFailure() ? " (failed)" : "") + ": " +
+                              statistics->summary());
+        SampleGame::TearDown();
+    }
+    // The claims played, a line each, printed as a table after the last.
+    static std::vector<std::string>& table() {
+        static std::vector<std::string> rows;
+        return rows;
+    }
+    static void TearDownTestSuite() {
+        if (table().empty()) return;
+        std::printf("The sample game from a fresh claim to the end scene, by seed:\n");
+        for (const std::string& row : table()) std::printf("  %s\n", row.c_str());
+        table().clear();
+    }
+};
+
+TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
     ASSERT_TRUE(miner->settle());
     ASSERT_EQ(level(), "shalebury");
@@ -526,7 +656,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
     report("mined the entry room");
     EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
-    ASSERT_TRUE(rideALift());
+    ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(sell());
     ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_buy_pickaxe"); }, 1.0f));
@@ -597,6 +727,11 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     report("found the pocket");
     ASSERT_TRUE(goToTheExitTo("mine1"));
     ASSERT_TRUE(goToTheExitTo("shalebury"));
+    // The pouch emptied before the last fight, for what the crawlers there leave (the cave's
+    // crawler may have left nothing in it).
+    if (world().progress.inventory.totalValue() > 0) {
+        ASSERT_TRUE(sell());
+    }
     ASSERT_TRUE(heal());
     report("back in the town");
 
@@ -655,8 +790,15 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     EXPECT_LE(statistics->mostCrawlersAlive(), MaxCrawlersInTheVault);
     const std::uint64_t hash = harness->stateHash();
     RecordProperty("stateHash", hex(hash));
-    EXPECT_EQ(hex(hash), hex(GoldenHash)) << "see the top of this file for when and how to update it";
+    if (seed() == GoldenSeed) {
+        EXPECT_EQ(hex(hash), hex(GoldenHash)) << "see the top of this file for when and how to update it";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SampleGameToTheEnd, ::testing::ValuesIn(Seeds),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& seed) {
+                             return "Seed" + std::to_string(seed.param);
+                         });
 
 // The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
 // the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in
@@ -665,7 +807,7 @@ TEST_F(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
 // the quests ask for next (Brannoc's sharpened pick); with the pack given up for lost, the
 // haul by the arrival is there for it whenever it has nothing to sell and less coin than a
 // ladder costs, and only then.
-class ClaimLeftWithNothing : public SampleGameToTheEnd {
+class ClaimLeftWithNothing : public SampleGame {
 protected:
     // The haul by the arrival: its ore lies on the rock floor between the arrival and the way up.
     static constexpr std::int32_t HaulRow = 2;
@@ -741,7 +883,16 @@ TEST_F(ClaimLeftWithNothing, AClaimThatFetchesItsPackEarnsItsNextPurchase) {
     ASSERT_TRUE(teleporter && teleporter->visible) << failed("no teleporter to the lift").message();
     ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down").message();
     ASSERT_TRUE(miner->settle());
-    ASSERT_TRUE(miner->goTo({ShaftFoot})) << failed("no way to the foot of the shaft").message();
+    // It hops when it drops: the cell it came to rest in, at the foot of the shaft.
+    const GameObject* pack = nullptr;
+    for (const auto& [id, object] : world().gameObjects())
+        if (object->gameObjectDefinition().name == "loot_bag") pack = object;
+    ASSERT_NE(pack, nullptr) << failed("no pack in the mine").message();
+    const iVector2 packCell{std::int32_t(pack->getPosition().x / TileSize),
+                            std::int32_t((pack->getPosition().y - 1.0f) / TileSize)};
+    EXPECT_EQ(packCell.y, ShaftFootRow);
+    EXPECT_GE(packCell.x, ShaftLeft);
+    ASSERT_TRUE(miner->goTo({packCell})) << failed("no way to the foot of the shaft").message();
     ASSERT_TRUE(harness->runUntil([&] { return world().progress.inventory.totalValue() > 0; }, 5.0f))
         << failed("the pack was not picked up").message();
     harness->runSteps(StepsPerSecond);

@@ -30,7 +30,10 @@ void RunStatistics::observe() {
     if (m_harness.game().levelBuildRunning()) return;
     World& world = m_harness.world();
     const bool over = m_harness.simulator().gameOver();
-    if (over && !m_wasOver) ++m_deaths;
+    if (over && !m_wasOver) {
+        ++m_deaths;
+        ++m_deathsByLevel[world.level->name];
+    }
     m_wasOver = over;
     const std::int32_t cash = world.progress.cash;
     if (cash > m_lastCash) m_cashEarned += cash - m_lastCash;
@@ -49,15 +52,23 @@ std::int64_t RunStatistics::cashSpent() const {
     return dynamic_cast<const ActingUserInterface&>(m_harness.userInterface()).cashSpent();
 }
 
+std::int32_t RunStatistics::deathsIn(const std::string& level) const {
+    const auto found = m_deathsByLevel.find(level);
+    return found == m_deathsByLevel.end() ? 0 : found->second;
+}
+
 std::string RunStatistics::summary() const {
+    std::string where;
+    for (const auto& [level, deaths] : m_deathsByLevel)
+        where += (where.empty() ? " (" : ", ") + level + " " + std::to_string(deaths);
+    if (!where.empty()) where += ")";
     const long seconds = long(gameSeconds());
-    char text[256];
+    char text[320];
     std::snprintf(text, sizeof text,
-                  "%ld min %02ld s of game time, %d death%s, %d levels entered, $%lld earned, $%lld spent at the "
+                  "%ld min %02ld s of game time, %d death%s%s, %d levels entered, $%lld earned, $%lld spent at the "
                   "shops, at most %d crawlers alive at once",
-                  seconds / 60, seconds % 60, m_deaths, m_deaths == 1 ? "" : "s", m_levelsEntered,
-                  static_cast<long long>(m_cashEarned),
-                  static_cast<long long>(cashSpent()), m_mostCrawlers);
+                  seconds / 60, seconds % 60, m_deaths, m_deaths == 1 ? "" : "s", where.c_str(), m_levelsEntered,
+                  static_cast<long long>(m_cashEarned), static_cast<long long>(cashSpent()), m_mostCrawlers);
     return text;
 }
 

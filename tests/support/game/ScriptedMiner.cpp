@@ -1,41 +1,45 @@
 #include "tests/support/game/ScriptedMiner.h"
 
+#include "game/definitions/MaxCountDefinition.h"
+#include "game/definitions/NameEnumerations.h"
+#include "game/definitions/ResourceDefinition.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
-#include "game/definitions/ResourceDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/level/TileAccess.h"
+#include "game/world/progress/ItemCountMap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <queue>
 #include <set>
-#include <tuple>
 
 namespace zor::test {
 
 namespace {
 
 constexpr int StepsPerSecond = 60;
-// A fall of three cells hurts already: the miner drops two at most.
-constexpr std::int32_t SafeDrop = 2;
-// What a move costs the planner: a swing is slower than a step.
-constexpr int StepCost = 1;
-constexpr int DigCost = 3;
-constexpr int ClimbCost = 2;
-constexpr int LeapCost = 3;
-// Moves the miner tries for one target before it gives up.
+// Moves the miner tries for one target before it gives up, and moves the World did not
+// follow.
 constexpr int MovesPerTarget = 400;
-
-struct Cell {
-    std::int32_t x;
-    std::int32_t y;
-    bool operator<(const Cell& other) const { return std::tie(y, x) < std::tie(other.y, other.x); }
-    bool operator==(const Cell& other) const { return x == other.x && y == other.y; }
-};
+constexpr int MovesFailedPerTarget = 3;
+// Jumps a swing from a jump may take to break a cell.
+constexpr int JumpsPerCell = 8;
+// Steps a walk makes no headway before the miner jumps over what lies in its way.
+constexpr int StepsStuckBeforeAJump = 4;
+// How far the body rises (pixels) before a swing from a jump is pressed.
+constexpr float JumpSwingRise = 14.0f;
+// Swings at a cell over a ladder's top, and the seconds a climb may take.
+constexpr int StrikesFromALadder = 12;
+constexpr float LadderSeconds = 3.0f;
+// How long ore broken out takes to reach the pouch.
+constexpr float OreSeconds = 1.0f;
+// How near loose ore lies (pixels) that is on its way to the pouch.
+constexpr float OreOnItsWay = 120.0f;
+// The group whose limit caps the ladders, lamps and pads a level holds.
+const std::string BuildingsGroup = "buildings";
 
 } // namespace
 
@@ -147,7 +151,6 @@ bool ScriptedMiner::walkOutThrough(const std::string& level) {
 }
 
 bool ScriptedMiner::solid(const iVector2& at) {
-    if (std::find(m_assumedDug.begin(), m_assumedDug.end(), at) != m_assumedDug.end()) return false;
     const PersistentTileMap& grid = *m_harness.world().level->tileMap;
     if (at.x < 0 || at.x >= grid.width() || at.y >= grid.height()) return true;
     if (at.y < 0) return false;
@@ -168,129 +171,86 @@ bool ScriptedMiner::diggable(const iVector2& at) {
     return type.requiredTier >= 1 && type.requiredTier <= m_tier && !type.has(TileType::OneSided);
 }
 
-ScriptedMiner::Plan ScriptedMiner::plan(const std::vector<iVector2>& targets, bool standIn,
-                                        std::optional<iVector2> from) {
-    // Cells not yet passed keep the grid's state; a path never needs a cell dug twice.
-    const auto open = [&](const Cell& at) { return !solid({at.x, at.y}); };
-    // Loose rock gives way under a miner standing on it: it is no floor to come to rest on.
-    const auto floorAt = [&](const Cell& at) { return solid({at.x, at.y}) && !givesWay({at.x, at.y}); };
-    // Ore the pouch has no room for would lie in the way: its cells are left whole. A way
-    // out planned ahead keeps clear of all ore, as the pouch may have filled by then.
-    const auto passable = [&](const Cell& at) {
-        if (open(at)) return true;
-        const std::int32_t resource = resourceIn({at.x, at.y});
-        return diggable({at.x, at.y}) && (resource == 0 || (!from && pouchTakes(resource)));
-    };
-    const auto digCost = [&](const Cell& at) { return open(at) ? 0 : DigCost; };
-    // Where a body entering the cell comes to rest, or nothing for a harmful fall.
-    const auto landing = [&](Cell at, std::int32_t dropped) -> std::optional<Cell> {
-        while (open({at.x, at.y + 1})) {
-            if (++dropped > SafeDrop || at.y + 1 >= m_harness.world().level->tileMap->height()) return std::nullopt;
-            ++at.y;
-        }
-        if (!floorAt({at.x, at.y + 1})) return std::nullopt;
-        return at;
-    };
-    std::set<Cell> goals;
-    for (const iVector2& target : targets) goals.insert({target.x, target.y});
-    const auto isGoal = [&](const Cell& at) { return goals.count(at) != 0; };
-    const iVector2 here = from ? *from : cell();
-    const Cell start{here.x, here.y};
+std::int32_t ScriptedMiner::laddersHeld() { return itemCount("ladder", m_harness.world().progress.items); }
 
-    struct Reached {
-        int cost;
-        Cell from;
-        Move move;
-    };
-    std::map<Cell, Reached> reached;
-    using Entry = std::tuple<int, Cell>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> frontier;
-    // The cell a move from the place digs, if any.
-    const auto dugBy = [&](const Cell& from, const Move& move) -> std::optional<iVector2> {
-        switch (move.kind) {
-        case Move::Side: return iVector2{from.x + move.dx, from.y};
-        case Move::Down: return iVector2{from.x, from.y + 1};
-        case Move::Climb: return iVector2{from.x, from.y - 1};
-        case Move::Leap: return std::nullopt;
-        }
-        return std::nullopt;
-    };
-    const auto path = [&](Cell end, const Move& last, const Cell& target, const Cell& rest) {
-        Plan planned{{last}, {target.x, target.y}, {rest.x, rest.y}, {{target.x, target.y}}};
-        for (Cell at = end; !(at == start);) {
-            const Reached& step = reached.at(at);
-            planned.moves.insert(planned.moves.begin(), step.move);
-            if (const auto dug = dugBy(step.from, step.move); dug && solid(*dug)) planned.dug.push_back(*dug);
-            at = step.from;
-        }
-        return planned;
-    };
-    if (standIn && isGoal(start)) return {{}, here, here, {}};
-    reached[start] = {0, start, {Move::Side, 0}};
-    frontier.emplace(0, start);
-    while (!frontier.empty()) {
-        const auto [cost, at] = frontier.top();
-        frontier.pop();
-        if (cost > reached.at(at).cost) continue;
-        if (standIn && isGoal(at) && !(at == start)) {
-            const Reached& last = reached.at(at);
-            return path(last.from, last.move, at, at);
-        }
-        const auto arrive = [&](const Cell& to, int moveCost, const Move& move) {
-            const int total = cost + moveCost;
-            const auto found = reached.find(to);
-            if (found != reached.end() && found->second.cost <= total) return;
-            reached[to] = {total, at, move};
-            frontier.emplace(total, to);
-        };
-        for (const std::int32_t dx : {-1, 1}) {
-            // Sideways, digging the cell first, and down from it when it has no floor.
-            const Cell beside{at.x + dx, at.y};
-            if (passable(beside)) {
-                const Move move{Move::Side, dx};
-                const std::optional<Cell> rest = landing(beside, 0);
-                if (!standIn && isGoal(beside) && !open(beside) && rest) return path(at, move, beside, *rest);
-                if (rest) arrive(*rest, StepCost + digCost(beside), move);
-            }
-            // Over a gap of one cell onto the floor beyond, with room overhead for the arc.
-            const Cell beyond{at.x + 2 * dx, at.y};
-            // The floor goes on beyond it, for a leap that carries on a little.
-            if (open(beside) && open({beside.x, beside.y + 1}) && open(beyond) && floorAt({beyond.x, beyond.y + 1}) &&
-                floorAt({beyond.x + dx, beyond.y + 1}) && open({at.x, at.y - 1}) && open({beside.x, beside.y - 1}))
-                arrive(beyond, LeapCost, {Move::Leap, dx});
-            // Up onto the cell beside the one above: the step stands, the head room is dug
-            // (and a jump that only just clears the step needs the cell above it open too).
-            const Cell above{at.x, at.y - 1};
-            const Cell up{at.x + dx, at.y - 1};
-            if (floorAt(beside) && open(up) && passable(above) && open({at.x, at.y - 2})) {
-                const Move move{Move::Climb, dx};
-                if (!standIn && isGoal(above) && !open(above)) return path(at, move, above, up);
-                arrive(up, ClimbCost + digCost(above), move);
-            }
-        }
-        const Cell below{at.x, at.y + 1};
-        if (!open(below) && passable(below)) {
-            const Move move{Move::Down, 0};
-            const std::optional<Cell> rest = landing(below, 1);
-            if (!standIn && isGoal(below) && rest) return path(at, move, below, *rest);
-            if (rest) arrive(*rest, StepCost + DigCost, move);
-        }
-    }
-    return {{}, here, here, {}};
+std::int32_t ScriptedMiner::laddersToSet() {
+    const auto limit = findMaxCountDefinitionOrNull(BuildingsGroup);
+    if (!limit) return laddersHeld();
+    std::int32_t standing = 0;
+    for (const auto& [id, object] : m_harness.world().gameObjects())
+        standing += object->gameObjectDefinition().maxCountGroup == BuildingsGroup;
+    return std::clamp(limit->maximumCount - standing, 0, laddersHeld());
 }
 
-bool ScriptedMiner::digTo(const iVector2& target) { return follow({target}, false); }
+MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
+    const PersistentTileMap& grid = *m_harness.world().level->tileMap;
+    MineCells cells(grid.width(), grid.height());
+    // Whether the pouch takes one more, asked once a resource.
+    std::map<std::int32_t, bool> takes;
+    const auto takesOne = [&](std::int32_t resource) {
+        const auto asked = takes.find(resource);
+        return asked != takes.end() ? asked->second : (takes[resource] = pouchTakes(resource));
+    };
+    for (std::int32_t y = 0; y < grid.height(); ++y)
+        for (std::int32_t x = 0; x < grid.width(); ++x) {
+            const iVector2 at{x, y};
+            if (!solid(at)) continue;
+            std::uint8_t flags = MineCells::Solid;
+            if (!givesWay(at)) flags |= MineCells::Holds;
+            // A way out planned ahead keeps clear of all ore: the pouch may have filled by then.
+            const std::int32_t resource = resourceIn(at);
+            if (diggable(at) && (resource == 0 || (!ahead && takesOne(resource)))) flags |= MineCells::Diggable;
+            cells.set(at, flags);
+        }
+    for (const auto& [id, actor] : m_harness.world().actors()) {
+        if (actor->definition().name != "ladder") continue;
+        const fpRect box = actor->physicalObject.getBounds();
+        cells.addLadder({std::int32_t(std::floor((box.x + box.w / 2.0f) / TileSize)),
+                         std::int32_t(std::floor((box.y + 1.0f) / TileSize)),
+                         std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize))});
+    }
+    // A jump from what lies in the transport group (a lift's pad, a jump plate) is a launch.
+    // The floor under it is kept: dug away, it would leave the pad over a hole, out of reach.
+    for (const auto& [id, object] : m_harness.world().gameObjects()) {
+        if ((object->gameObjectDefinition().collisionGroup & CollisionGroup::Transport) == 0) continue;
+        const iVector2 at{std::int32_t(std::floor(object->getPosition().x / TileSize)),
+                          std::int32_t(std::floor((object->getPosition().y - 1.0f) / TileSize))};
+        cells.add(at, MineCells::Springs);
+        const iVector2 floor{at.x, at.y + 1};
+        if (solid(floor)) cells.set(floor, std::uint8_t(MineCells::Solid | (givesWay(floor) ? 0 : MineCells::Holds)));
+    }
+    if (ahead) {
+        for (const iVector2& dug : ahead->dug) cells.dig(dug);
+        for (const iVector2& foot : ahead->ladders) cells.addLadder({foot.x, foot.y - 2, foot.y});
+    }
+    return cells;
+}
 
-bool ScriptedMiner::goTo(const std::vector<iVector2>& targets) { return follow(targets, true); }
+MinerPlan ScriptedMiner::plan(const std::vector<iVector2>& targets, MinerGoal goal, const std::optional<Ahead>& ahead) {
+    return planMoves(picture(ahead), ahead ? ahead->from : cell(), targets, goal,
+                     ahead ? ahead->laddersLeft : laddersToSet());
+}
 
-bool ScriptedMiner::follow(const std::vector<iVector2>& targets, bool standIn) {
+bool ScriptedMiner::digTo(const iVector2& target) { return follow({target}, MinerGoal::Break); }
+
+bool ScriptedMiner::goTo(const std::vector<iVector2>& targets) { return follow(targets, MinerGoal::StandIn); }
+
+bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal) {
     const std::string level = m_harness.world().level->name;
+    int failed = 0;
     for (int move = 0; move < MovesPerTarget && m_harness.world().level->name == level; ++move) {
-        const auto done = [&](const iVector2& target) { return standIn ? cell() == target : !solid(target); };
+        const auto done = [&](const iVector2& target) {
+            return goal == MinerGoal::StandIn ? cell() == target : !solid(target);
+        };
         if (std::any_of(targets.begin(), targets.end(), done)) return true;
         if (!player().isAlive() || !defend()) return false;
-        const Plan next = plan(targets, standIn);
-        if (next.moves.empty() || !perform(next.moves.front())) return false;
+        const MinerPlan next = plan(targets, goal);
+        if (next.moves.empty()) return false;
+        // A move the World did not follow (a creature or loose ore in the way) is planned
+        // again from where it left the miner.
+        if (!perform(next.moves.front(), next.stops.front())) {
+            if (++failed > MovesFailedPerTarget || !settle()) return false;
+        }
     }
     return false;
 }
@@ -304,8 +264,16 @@ std::int32_t ScriptedMiner::resourceIn(const iVector2& at) {
 bool ScriptedMiner::pouchTakes(std::int32_t resourceIndex) {
     const auto& resources = resourceRegistry().definitions();
     if (resourceIndex < 1 || resourceIndex > std::int32_t(resources.size())) return false;
+    const std::string& name = resources[std::size_t(resourceIndex) - 1]->name;
     InventorySlotList pouch = m_harness.world().progress.inventory;
-    return pouch.add(resources[std::size_t(resourceIndex) - 1]->name, 1) == 0;
+    for (const auto& [id, object] : m_harness.world().gameObjects()) {
+        if (object->kind() != GameObjectKind::Resource || object->gameObjectDefinition().name != name) continue;
+        const fpVector2 apart = object->getPosition() - player().getPosition();
+        if (apart.dot(apart) < OreOnItsWay * OreOnItsWay) pouch.add(name, 1);
+    }
+    // One more besides: ore of the kind lying loose somewhere is drawn to the miner when it
+    // passes, and with no room for it there, it would hold the miner back.
+    return pouch.add(name, 2) == 0;
 }
 
 std::vector<iVector2> ScriptedMiner::oreCells(const iRect& area) {
@@ -316,6 +284,26 @@ std::vector<iVector2> ScriptedMiner::oreCells(const iRect& area) {
             if (resource > 0 && diggable({x, y}) && pouchTakes(resource)) cells.push_back({x, y});
         }
     return cells;
+}
+
+std::string ScriptedMiner::sketch(const iRect& area, const std::vector<iVector2>& marked) {
+    const MineCells cells = picture(std::nullopt);
+    const iVector2 here = cell();
+    std::string text;
+    for (std::int32_t y = area.y; y < area.y + area.h; ++y) {
+        text += std::to_string(y) + std::string(y < 10 ? 2 : 1, ' ');
+        for (std::int32_t x = area.x; x < area.x + area.w; ++x) {
+            const iVector2 at{x, y};
+            char mark = !solid(at) ? '.' : givesWay(at) ? 'L' : diggable(at) ? '#' : 'X';
+            if (solid(at) && resourceIn(at) > 0) mark = 'o';
+            if (cells.ladderAt(at)) mark = 'H';
+            if (std::find(marked.begin(), marked.end(), at) != marked.end()) mark = '=';
+            if (at == here) mark = '@';
+            text += mark;
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::vector<iVector2>& exits,
@@ -329,14 +317,12 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::vector
         ores.erase(std::remove_if(ores.begin(), ores.end(), [&](const iVector2& at) { return given.count({at.x, at.y}); }),
                    ores.end());
         if (ores.empty()) break;
-        const Plan next = plan(ores, false);
-        if (next.moves.empty()) break;
-        // The way out from where the miner will be, with what the way there digs dug.
-        m_assumedDug = next.dug;
-        const bool exitsAtRest = std::find(exits.begin(), exits.end(), next.rest) != exits.end();
-        const bool wayOut = exitsAtRest || !plan(exits, true, next.rest).moves.empty();
-        m_assumedDug.clear();
-        if (!wayOut) {
+        const MinerPlan next = plan(ores, MinerGoal::Break);
+        if (!next.found) break;
+        // The way out from where the miner will be, with what the way there digs dug and
+        // the ladders it sets standing.
+        const Ahead there{next.rest, next.dug, next.ladders, laddersToSet() - std::int32_t(next.ladders.size())};
+        if (!plan(exits, MinerGoal::StandIn, there).found) {
             given.insert({next.target.x, next.target.y});
             continue;
         }
@@ -349,30 +335,86 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::vector
             continue;
         }
         ++haul.oresDug;
-        // The ore drops where its cell was and is drawn to the miner.
-        m_harness.runSteps(StepsPerSecond / 2);
     }
     return haul;
 }
 
-bool ScriptedMiner::perform(const Move& move) {
+bool ScriptedMiner::perform(const MinerMove& move, const iVector2& stop) {
     switch (move.kind) {
-    case Move::Side: return stepSide(move.dx);
-    case Move::Down: return dropDown();
-    case Move::Climb: return climb(move.dx);
-    case Move::Leap: return leap(move.dx);
+    case MinerMove::Side: return stepSide(move.dx);
+    case MinerMove::Down: return dropDown();
+    case MinerMove::Climb: return climb(move.dx);
+    case MinerMove::Leap: return leap(move.dx);
+    case MinerMove::Ladder: return setLadder(stop);
+    case MinerMove::Ascend: return centre() && climbLadders(stop, true);
+    case MinerMove::Descend: return centre() && climbLadders(stop, false);
+    case MinerMove::Strike: {
+        const iVector2 target = cell() + iVector2{move.dx, move.dx == 0 ? -1 : 0};
+        return swingAt(target, move.dx < 0 ? "move_left" : move.dx > 0 ? "move_right" : "move_up");
+    }
     }
     return false;
 }
 
 bool ScriptedMiner::swingAt(const iVector2& target, const std::string& direction, int swings) {
+    const std::int32_t resource = resourceIn(target);
+    if (resource > 0 && !pouchTakes(resource)) return false;
     m_harness.press(direction);
     for (int swing = 0; swing < swings && solid(target); ++swing) {
         tap("attack");
         m_harness.runUntil([&] { return !solid(target); }, 0.5f);
     }
     m_harness.release(direction);
-    return !solid(target);
+    if (solid(target)) return false;
+    if (resource > 0) collect(resource);
+    return true;
+}
+
+void ScriptedMiner::collect(std::int32_t resourceIndex) {
+    const std::string& name = resourceRegistry().definitions()[std::size_t(resourceIndex) - 1]->name;
+    const InventorySlotList& pouch = m_harness.world().progress.inventory;
+    const std::int32_t before = pouch.countOf(name);
+    m_harness.runUntil([&] { return pouch.countOf(name) > before; }, OreSeconds);
+}
+
+bool ScriptedMiner::jumpSwingAt(const iVector2& target, const std::string& direction) {
+    const std::int32_t resource = resourceIn(target);
+    if (resource > 0 && !pouchTakes(resource)) return false;
+    const bool up = direction == "move_up";
+    for (int jump = 0; jump < JumpsPerCell && solid(target); ++jump) {
+        // The swing lands a moment after the press: it is pressed once the body has risen
+        // far enough, from under the cell two above (its reach up is a cell and a quarter),
+        // or into the row of the cell beside (a swing lower down would break the step). A
+        // swing to the side strikes the first solid cell ahead at the body's middle, feet or
+        // head: from a hop, the jump let go at once, the middle stays in the row of the cell
+        // beside while the swing lands, where a full jump would carry it on to the cell over
+        // that one.
+        if (!m_harness.runUntil([&] { return !(player().weaponCooldown > 0.0f); }, 1.0f)) return false;
+        const float ground = player().center().y;
+        const float rowBottom = float(target.y + 1) * TileSize;
+        if (up) m_harness.press(direction);
+        m_harness.press("jump");
+        if (!up) {
+            m_harness.runSteps(1);
+            m_harness.release("jump");
+        }
+        const bool risen = m_harness.runUntil(
+            [&] {
+                const float y = player().center().y;
+                return up ? y < ground - JumpSwingRise : y < rowBottom;
+            },
+            0.5f);
+        // A side only once the miner rises, or the jump would kick off the wall.
+        m_harness.press(direction);
+        if (risen) tap("attack");
+        m_harness.runSteps(14);
+        m_harness.release("jump");
+        m_harness.release(direction);
+        if (!settle()) return false;
+    }
+    if (solid(target)) return false;
+    if (resource > 0) collect(resource);
+    return true;
 }
 
 bool ScriptedMiner::stepSide(std::int32_t dx) {
@@ -394,14 +436,16 @@ bool ScriptedMiner::stepSide(std::int32_t dx) {
     float lastX = player().center().x;
     int jumpSteps = 0;
     const std::string level = m_harness.world().level->name;
+    int stuckSteps = 0;
     m_harness.runUntil(
         [&] {
             // A step onto an exit used on contact: the key is let go as the level changes, or
             // it would walk the miner on where the next level puts it.
             if (leaving(level)) return true;
             const float x = player().center().x;
+            stuckSteps = x == lastX ? stuckSteps + 1 : 0;
             if (jumpSteps > 0 && --jumpSteps == 0) m_harness.release("jump");
-            if (jumpSteps == 0 && player().groundState != 0 && x == lastX && !solid(beside)) {
+            if (jumpSteps == 0 && player().groundState != 0 && stuckSteps >= StepsStuckBeforeAJump && !solid(beside)) {
                 m_harness.press("jump");
                 jumpSteps = StepsPerSecond / 4;
             }
@@ -434,9 +478,13 @@ bool ScriptedMiner::dropDown() {
 bool ScriptedMiner::climb(std::int32_t dx) {
     const iVector2 from = cell();
     const iVector2 above{from.x, from.y - 1};
-    if (solid(above) && !swingAt(above, "move_up")) return false;
-    const std::string button = dx < 0 ? "move_left" : "move_right";
     const iVector2 up{from.x + dx, from.y - 1};
+    const std::string button = dx < 0 ? "move_left" : "move_right";
+    // The head room first, then the step's cell: each struck from under it.
+    if (!centre()) return false;
+    if (solid(above) && !swingAt(above, "move_up")) return false;
+    if (solid({from.x, from.y - 2}) && !jumpSwingAt({from.x, from.y - 2}, "move_up")) return false;
+    if (solid(up) && !jumpSwingAt(up, button)) return false;
     // A jump pressed against the step would kick off it as off a wall: up first, from the
     // middle of the cell, then towards the step.
     if (!centre()) return false;
@@ -447,14 +495,53 @@ bool ScriptedMiner::climb(std::int32_t dx) {
     m_harness.release("jump");
     const float middle = (float(up.x) + 0.5f) * TileSize;
     // The step holds the body back until its feet are over it.
-    m_harness.runUntil(
+    const bool over = m_harness.runUntil(
         [&] {
             const float x = player().center().x;
             return dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f;
         },
         2.0f);
     m_harness.release(button);
-    return settle() && cell().y == up.y;
+    // Still flying, it is held back from the cell beyond by a tap the other way.
+    if (over && player().groundState == 0) tap(dx < 0 ? "move_right" : "move_left");
+    if (!settle()) return false;
+    if (cell().y == up.y && cell() != up && !solid(up)) moveTo(middle);
+    return cell() == up;
+}
+
+bool ScriptedMiner::setLadder(const iVector2& top) {
+    const iVector2 from = cell();
+    if (!centre()) return false;
+    if (solid({from.x, from.y - 1}) && !swingAt({from.x, from.y - 1}, "move_up")) return false;
+    if (solid({from.x, from.y - 2}) && !jumpSwingAt({from.x, from.y - 2}, "move_up")) return false;
+    // The ladder stands in the cell of the body's centre, and is taken hold of from there.
+    if (!centre() || !useTool("ladder")) return false;
+    return climbLadders(top, true);
+}
+
+bool ScriptedMiner::climbLadders(const iVector2& end, bool up) {
+    const std::string button = up ? "move_up" : "move_down";
+    m_harness.press(button);
+    const bool held = m_harness.runUntil([&] { return player().climbing != 0; }, 1.0f);
+    // Held on until the miner stands at the end: off the top of the highest ladder, or at the
+    // foot of the lowest. A solid cell over the top ladder stops the climb under it, and is
+    // struck from the ladder.
+    bool arrived = false;
+    for (int turn = 0; held && !arrived && turn < StrikesFromALadder; ++turn) {
+        const bool stopped = m_harness.runUntil(
+            [&] {
+                arrived = up ? player().climbing == 0 && standing() : standing() && cell() == end;
+                return arrived || (up && solid(end) && std::fabs(player().physicalObject.velocity.y) < 1.0f);
+            },
+            LadderSeconds);
+        if (!stopped) break;
+        if (!arrived) {
+            tap("attack");
+            m_harness.runSteps(StepsPerSecond / 3);
+        }
+    }
+    m_harness.release(button);
+    return arrived && settle() && cell() == end;
 }
 
 bool ScriptedMiner::leap(std::int32_t dx) {

@@ -10,15 +10,14 @@
 //     ASSERT_TRUE(miner.activate(crake->id()));
 //     ASSERT_TRUE(miner.digTo({18, 12}));
 //
-// The paths: the miner stands in a cell whose cell below is solid. From there it may step
-// sideways (digging the cell first when it is solid) and drop from it, dig the cell below
-// and drop, jump up onto the cell beside the one above (its head room dug first), or leap
-// over a gap of one cell onto the floor beyond; a drop is at most two cells, short of a
-// fall that does harm, and it never comes to rest on loose rock, which gives way under a miner standing
-// on it. Cells it cannot dig with the weapon held are walls; the level's edges too. Cells with ore the pouch has no room for
-// are walls as well: the ore would lie in the way.
+// Its ways through a level are planned over the cells (MinerPaths.h) with the ladders it
+// holds, and each move is played by the buttons a player presses: a ladder is set with the
+// tool and climbed by holding up, a cell above the head is struck from a jump. Cells with
+// ore the pouch has no room for are walls: the ore would lie in the way; so is the floor a
+// lift's pad stands on, which dug away would leave the pad over a hole, out of reach.
 
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/MinerPaths.h"
 
 #include "Framework/core/math/Vector.h"
 
@@ -37,11 +36,6 @@ namespace zor::test {
 
 class ScriptedMiner {
 public:
-    struct Move {
-        enum Kind { Side, Down, Climb, Leap } kind;
-        std::int32_t dx;  // -1 or 1 for Side, Climb and Leap
-    };
-
     explicit ScriptedMiner(GameHarness& harness);
 
     ActorObject& player();
@@ -68,18 +62,20 @@ public:
     bool solid(const iVector2& cell);
     // Loose rock, which gives way under a miner standing on it.
     bool givesWay(const iVector2& cell);
-    // The cheapest moves from the player's cell that end with one of the cells broken (or,
-    // with `standIn`, with the player standing in it), and that cell; no moves when there
-    // is no way.
-    struct Plan {
-        std::vector<Move> moves;
-        iVector2 target;
-        iVector2 rest;               // where the player comes to rest after the moves
-        std::vector<iVector2> dug;  // the cells the moves dig
+    // The ladders the miner holds, and those it may still set: a level holds no more
+    // buildings (ladders, lamps, pads) than their group's limit, and refuses one beyond it.
+    std::int32_t laddersHeld();
+    std::int32_t laddersToSet();
+    // The cheapest way from the player's cell, or, ahead, from another cell the miner will
+    // stand in (then through no ore at all, with the cells and ladders the way there takes
+    // as dug and set, and the ladders it leaves).
+    struct Ahead {
+        iVector2 from;
+        std::vector<iVector2> dug;
+        std::vector<iVector2> ladders;
+        std::int32_t laddersLeft;
     };
-    // Plans from the player's cell, or, ahead, from another cell the miner will stand in
-    // (then through no ore at all).
-    Plan plan(const std::vector<iVector2>& targets, bool standIn, std::optional<iVector2> from = std::nullopt);
+    MinerPlan plan(const std::vector<iVector2>& targets, MinerGoal goal, const std::optional<Ahead>& ahead = std::nullopt);
     // Follows planned moves, planning again after each, until the cell is broken;
     // false when no way is left or the moves take too long.
     bool digTo(const iVector2& target);
@@ -89,12 +85,16 @@ public:
     std::vector<iVector2> oreCells(const iRect& area);
     // Digs out the nearest ore of the area, again and again, until `enough` says so or no
     // ore is left in reach, taking only ore from where one of the exits (cells to stand
-    // in) can still be reached.
+    // in) can still be reached with the ladders left.
     struct Haul {
         bool survived = true;
         std::int32_t oresDug = 0;
     };
     Haul mineOres(const iRect& area, const std::vector<iVector2>& exits, const std::function<bool()>& enough);
+    // The cells of the rectangle as the miner sees them, a line a row: '@' the miner, '.'
+    // open, '#' what it can dig, 'L' loose rock, 'X' what it cannot, 'o' ore, 'H' a ladder,
+    // '=' one of the cells given (the lifts).
+    std::string sketch(const iRect& area, const std::vector<iVector2>& marked);
 
     // Chooses the tool by cycling through the tools, places it where the player stands;
     // false when it was not placed.
@@ -108,7 +108,8 @@ public:
     void tap(const std::string& button);
     void press(const std::string& button) { m_harness.press(button); }
     void release(const std::string& button) { m_harness.release(button); }
-    // Swings the weapon held in the direction until the cell breaks; false after `swings`.
+    // Swings the weapon held in the direction until the cell breaks; false after `swings`,
+    // or at once for a cell whose ore the pouch has no room for.
     bool swingAt(const iVector2& cell, const std::string& direction, int swings = 12);
     // Strikes at the actor, facing it, while it lives; false when it still lives after
     // `seconds`.
@@ -120,32 +121,42 @@ public:
     }
 
 private:
+    // The level's cells and ladders as the planner sees them.
+    MineCells picture(const std::optional<Ahead>& ahead);
     // The resource in the cell (1-based in the registry), 0 for none.
     std::int32_t resourceIn(const iVector2& cell);
-    // Whether one more of the resource fits the player's pouch.
+    // Whether one more of the resource fits the player's pouch with room to spare, the ore
+    // on its way to it (dug a moment ago, lying near) counted in.
     bool pouchTakes(std::int32_t resourceIndex);
-    bool follow(const std::vector<iVector2>& targets, bool standIn);
-    bool perform(const Move& move);
+    // Steps until the ore broken out of a cell is in the pouch (it drops where the cell was
+    // and is drawn to the miner), for a second at most.
+    void collect(std::int32_t resourceIndex);
+    bool follow(const std::vector<iVector2>& targets, MinerGoal goal);
+    bool perform(const MinerMove& move, const iVector2& stop);
     bool stepSide(std::int32_t dx);
     bool dropDown();
     bool climb(std::int32_t dx);
     bool leap(std::int32_t dx);
+    bool setLadder(const iVector2& top);
+    // Holds up (or down) until the miner stands in the cell at the end of the ladders,
+    // breaking the cell over the top ladder from it when it is solid.
+    bool climbLadders(const iVector2& end, bool up);
+    // Breaks the cell by swings from jumps: the cell two above, or the one beside the cell
+    // above.
+    bool jumpSwingAt(const iVector2& cell, const std::string& direction);
     bool centre();
     // True once a change away from the level is under way.
     bool leaving(const std::string& level);
     // Walks toward the entity until the player may activate it; false when it never may, or
     // when a talk started on the way.
     bool walkUntilActivatable(std::int32_t targetId);
-
-    GameHarness& m_harness;
     // Strikes at the creatures to fight off within their reach; false when one is left.
     bool defend();
 
+    GameHarness& m_harness;
     std::int32_t m_tier = 1;
     std::vector<std::string> m_foes;
     float m_foeReach = 0.0f;
-    // Cells a plan ahead takes as dug already.
-    std::vector<iVector2> m_assumedDug;
 };
 
 } // namespace zor::test

@@ -1,0 +1,142 @@
+// The scripted miner's ways through a level's cells, planned over small pictures: it digs
+// a stair where it holds no ladder, sets ladders up a pit it cannot leave otherwise, and a
+// miner within a ladder falls through the tops of the ladders under it.
+
+#include "tests/support/game/MinerPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace zor::test {
+namespace {
+
+// A picture from rows of text, the top row first: '#' dirt, 'X' rock no pick breaks, '.' open.
+MineCells pictureOf(const std::vector<std::string>& rows) {
+    MineCells cells(std::int32_t(rows.front().size()), std::int32_t(rows.size()));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x) {
+            const char c = rows[y][x];
+            if (c == '.') continue;
+            cells.set({std::int32_t(x), std::int32_t(y)},
+                      std::uint8_t(MineCells::Solid | MineCells::Holds | (c == '#' ? MineCells::Diggable : 0)));
+        }
+    return cells;
+}
+
+std::int32_t count(const MinerPlan& plan, MinerMove::Kind kind) {
+    return std::int32_t(std::count_if(plan.moves.begin(), plan.moves.end(), [&](const MinerMove& move) { return move.kind == kind; }));
+}
+
+TEST(MinerPaths, AMinerInDirtDigsAStairUpWithoutLadders) {
+    const MineCells cells = pictureOf({
+        "X........X",
+        "X........X",
+        "X########X",
+        "X########X",
+        "X########X",
+        "X########X",
+        "X########X",
+        "X.#######X",
+        "XXXXXXXXXX",
+    });
+    const MinerPlan way = planMoves(cells, {1, 7}, {{8, 1}}, MinerGoal::StandIn, 0);
+    ASSERT_TRUE(way.found);
+    EXPECT_EQ(count(way, MinerMove::Ladder), 0);
+    EXPECT_GT(count(way, MinerMove::Climb), 0);
+}
+
+// A stair step digs the head room over the cell it leaves: a stair cannot turn back on
+// itself, as the step back would stand on that dug cell. In a shaft too narrow for a stair
+// the miner needs ladders.
+TEST(MinerPaths, AStairDoesNotTurnBackOnItsOwnHeadRoom) {
+    const MineCells cells = pictureOf({
+        "X...X",
+        "X...X",
+        "X###X",
+        "X###X",
+        "X###X",
+        "X###X",
+        "X#.#X",
+        "XXXXX",
+    });
+    EXPECT_FALSE(planMoves(cells, {2, 6}, {{2, 1}}, MinerGoal::StandIn, 0).found);
+    const MinerPlan way = planMoves(cells, {2, 6}, {{2, 1}}, MinerGoal::StandIn, 2);
+    ASSERT_TRUE(way.found);
+    EXPECT_GT(count(way, MinerMove::Ladder), 0);
+}
+
+// A pit six cells deep in rock no pick breaks: two ladders, one on top of the other, and a
+// step off the top onto the floor beside it; with fewer there is no way out.
+TEST(MinerPaths, AMinerSetsALadderForEachThreeCellsOfAPit) {
+    const MineCells cells = pictureOf({
+        "......",
+        "......",
+        "XX.XXX",
+        "XX.XXX",
+        "XX.XXX",
+        "XX.XXX",
+        "XX.XXX",
+        "XX.XXX",
+        "XXXXXX",
+    });
+    for (const std::int32_t ladders : {0, 1}) {
+        EXPECT_FALSE(planMoves(cells, {2, 7}, {{4, 1}}, MinerGoal::StandIn, ladders).found) << ladders << " ladders";
+    }
+    const MinerPlan way = planMoves(cells, {2, 7}, {{4, 1}}, MinerGoal::StandIn, 2);
+    ASSERT_TRUE(way.found);
+    EXPECT_EQ(count(way, MinerMove::Ladder), 2);
+    EXPECT_EQ(way.ladders, (std::vector<iVector2>{{2, 7}, {2, 4}}));
+    EXPECT_EQ(way.stops.front(), (iVector2{2, 4})) << "on the first ladder's top";
+}
+
+// Two ladders stand one on the other. A miner who steps onto the top of the upper one stands
+// there and climbs down both; one who walks into the upper one falls through the lower one's
+// top to the foot.
+TEST(MinerPaths, AMinerWithinALadderFallsThroughTheTopsUnderIt) {
+    MineCells cells = pictureOf({
+        "......",
+        "......",
+        "XXX...",
+        "......",
+        "......",
+        "XXX...",
+        "......",
+        "......",
+        "XXXXXX",
+    });
+    cells.addLadder({3, 2, 4});
+    cells.addLadder({3, 5, 7});
+    const MinerPlan onTop = planMoves(cells, {2, 1}, {{3, 7}}, MinerGoal::StandIn, 0);
+    ASSERT_TRUE(onTop.found);
+    EXPECT_EQ(onTop.stops, (std::vector<iVector2>{{3, 1}, {3, 7}}));
+    EXPECT_EQ(onTop.moves.back().kind, MinerMove::Descend);
+    const MinerPlan within = planMoves(cells, {2, 4}, {{3, 7}}, MinerGoal::StandIn, 0);
+    ASSERT_TRUE(within.found);
+    EXPECT_EQ(within.stops, (std::vector<iVector2>{{3, 7}}));
+}
+
+// A stair step onto a ladder that stands on another is no step: the body would be within the
+// upper ladder and fall through the lower one's top to its foot, as the fall is too deep.
+TEST(MinerPaths, AStairStepIntoALadderOverAnotherIsNoStep) {
+    MineCells cells = pictureOf({
+        "X...",
+        "X...",
+        "X...",
+        "X...",
+        "X...",
+        "XX..",
+        "XX..",
+        "XX..",
+        "XX..",
+        "XXXX",
+    });
+    cells.addLadder({2, 1, 3});
+    cells.addLadder({2, 4, 6});
+    EXPECT_FALSE(planMoves(cells, {1, 4}, {{2, 3}}, MinerGoal::StandIn, 0).found);
+}
+
+} // namespace
+} // namespace zor::test

@@ -1,0 +1,78 @@
+// Every mine the program makes can be played: the sample mine is made from the claim's seed
+// (the program takes it from the clock), and in each one made here a miner with the
+// sharpened pick and no ladder reaches every old lift from the arrival, and with the ladders
+// of one trip nearly every ore has a way to it and back to a lift (without ladders, a stair
+// dug in rock narrower than it is high does not reach). The scripted miner plans the ways
+// (MinerPaths.h); the whole-game scenario shows they are walked as planned.
+
+#include "game/script/PlayContext.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+
+#include "Framework/core/io/Files.h"
+
+#include "tests/support/game/GameHarness.h"
+#include "tests/support/game/ScriptedMiner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zor {
+namespace {
+
+using test::GameHarness;
+using test::HarnessOptions;
+using test::MinerGoal;
+using test::MinerPlan;
+using test::ScriptedMiner;
+
+constexpr std::uint32_t Mines = 40;
+// Ore may lie where no way leads (in the rock no pick of the mine's tier breaks): a few.
+constexpr double OreInReach = 0.95;
+// The ladders the miner takes on a trip.
+constexpr std::int32_t LaddersForATrip = 6;
+
+TEST(MinesInReach, EveryMineHasItsLiftsInReachWithoutLaddersAndItsOreWithATripsLadders) {
+    initFileSystem("BundlePC");
+    for (std::uint32_t seed = 1; seed <= Mines; ++seed) {
+        SCOPED_TRACE("the mine of seed " + std::to_string(seed));
+        HarnessOptions options(seed, "mine1");
+        options.sampleData = true;
+        options.playContext = &playContext;
+        GameHarness harness(options);
+        ScriptedMiner miner(harness);
+        ASSERT_TRUE(miner.settle());
+        miner.digWithTier(2);
+        harness.world().progress.items.counts["ladder"] = 0;
+        std::vector<iVector2> lifts;
+        for (const auto& [id, object] : harness.world().gameObjects())
+            if (object->gameObjectDefinition().name == "mine_lift")
+                lifts.push_back({std::int32_t(object->getPosition().x / TileSize),
+                                 std::int32_t((object->getPosition().y - 1.0f) / TileSize)});
+        ASSERT_GE(lifts.size(), 2u);
+
+        const ScriptedMiner::Ahead arrival{miner.cell(), {}, {}, 0};
+        for (const iVector2& lift : lifts)
+            EXPECT_TRUE(miner.plan({lift}, MinerGoal::StandIn, arrival).found) << "the lift at " << lift.x << "," << lift.y;
+
+        harness.world().progress.items.counts["ladder"] = LaddersForATrip;
+        const PersistentTileMap& grid = *harness.world().level->tileMap;
+        const std::vector<iVector2> ores = miner.oreCells(iRect(0, 0, grid.width(), grid.height()));
+        std::size_t inReach = 0;
+        for (const iVector2& ore : ores) {
+            const MinerPlan there = miner.plan({ore}, MinerGoal::Break);
+            inReach += there.found &&
+                       miner.plan(lifts, MinerGoal::StandIn,
+                                  ScriptedMiner::Ahead{there.rest, there.dug, there.ladders,
+                                                       LaddersForATrip - std::int32_t(there.ladders.size())})
+                           .found;
+        }
+        EXPECT_GE(double(inReach), OreInReach * double(ores.size())) << inReach << " of " << ores.size() << " ores";
+    }
+}
+
+} // namespace
+} // namespace zor
