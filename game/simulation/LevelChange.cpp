@@ -206,10 +206,7 @@ void Simulator::takeCheckpoint() {
             } catch (const CheckReleaseError& error) {
                 // A record the save cannot hold costs the level its stored entities' update,
                 // told as a failed save is, not the game: the level keeps its earlier record.
-                m_mainThreadWork.run([this, cause = std::string(error.what())] {
-                    LogHandler::log(LogHandler::Error, LogSource, "The game could not be saved: " + cause);
-                    m_userInterface.showSaveProblem(cause);
-                });
+                m_mainThreadWork.run([this, cause = std::string(error.what())] { reportSaveProblem(cause); });
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "game/simulation/ports/ScriptSimulator.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/quest/QuestTracking.h"
+#include "game/simulation/rules/DeathCost.h"
 #include "game/simulation/rules/GameRules.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
@@ -213,11 +214,7 @@ void Simulator::continueAfterGameOver() {
     m_audio.setMusicAttenuation(1.0f);
     m_userInterface.clearBanners();
     m_userInterface.setHudHidden(false);
-    // A death in a cave tries the cave again; a miner who gave up there is carried out of
-    // it, as from anywhere else.
-    const ActorObject* player = m_world.player();
-    const bool gaveUp = player && player->lastDamageType == DamageType::Suicide;
-    if (m_world.level && m_world.level->isCave && !gaveUp)
+    if (caveTriedAgain(m_world))
         requestLevel(m_world.level->name, StartEntry, fpVector2());
     else
         setStartEntry();
@@ -240,16 +237,17 @@ void Simulator::saveGame() {
     try {
         m_persistence->save(m_world, session());
     } catch (const std::exception& error) {
-        LogHandler::log(LogHandler::Error, LogSource, std::string("The game could not be saved: ") + error.what());
-        m_userInterface.showSaveProblem(error.what());
+        reportSaveProblem(error.what());
     }
 }
 
 void Simulator::reportFailedWrites() {
-    for (const std::string& cause : m_persistence->takeWriteFailures()) {
-        LogHandler::log(LogHandler::Error, LogSource, "The game could not be saved: " + cause);
-        m_userInterface.showSaveProblem(cause);
-    }
+    for (const std::string& cause : m_persistence->takeWriteFailures()) reportSaveProblem(cause);
+}
+
+void Simulator::reportSaveProblem(const std::string& cause) {
+    LogHandler::log(LogHandler::Error, LogSource, "The game could not be saved: " + cause);
+    m_userInterface.showSaveProblem(cause);
 }
 
 void Simulator::drawDebug() {

@@ -173,6 +173,8 @@ private:
     void saveOnLevelChange();
     // Saves whose files failed after the save returned (they are written in the background).
     void reportFailedWrites();
+    // A failed save costs the notice, not the game: logged and shown, play goes on.
+    void reportSaveProblem(const std::string& cause);
     void addMapTierDepths();
     // Level start (LevelPopulation.cpp).
     void restoreVitalValues(ActorObject& player);

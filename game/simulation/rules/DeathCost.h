@@ -9,6 +9,7 @@
 namespace zor {
 
 struct PlayerProgress;
+class World;
 
 struct DeathCost {
     std::int32_t cash = 0;
@@ -17,5 +18,9 @@ struct DeathCost {
 
 // The cost of dying now, with what the progress holds.
 DeathCost deathCost(const PlayerProgress& progress, bool inCave);
+
+// Whether the continue after the death just taken starts the current cave again: a death in
+// a cave tries it again, a miner who gave up there is carried out of it as from anywhere.
+bool caveTriedAgain(const World& world);
 
 } // namespace zor

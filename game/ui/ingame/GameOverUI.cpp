@@ -13,7 +13,6 @@
 #include "game/ui/ingame/GameOverBanners.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
-#include "game/world/entity/ActorObject.h"
 #include "game/world/level/Level.h"
 
 namespace zor {
@@ -41,10 +40,7 @@ GameOverUI::GameOverUI(ISpriteManager& spriteManager, SystemComponents& gameCont
         m_connections.push_back(button->pressed.connect(this, [](GameOverUI* screen, ButtonPressEvent*) { screen->close(); }));
         button->highlighted = true;
         button->updateFrame();
-        // A miner who gave up in a cave is carried out of it, not sent in again.
-        const ActorObject* player = world.player();
-        const bool gaveUp = player && player->lastDamageType == DamageType::Suicide;
-        if (cave && !gaveUp) {
+        if (caveTriedAgain(world)) {
             if (auto* label = root().findItemOf<LabelMenuItem>("label_continuegame"))
                 label->setTextIfChanged(localized("ui_game_over_try_again"));
         }
