@@ -25,8 +25,7 @@ void UpgradeDefinition::read(const pugi::xml_node& element) {
         unlockedByUpgrade = xmlAttributeString(unlockedBy, "Name", unlockedByUpgrade);
         unlockedByTier = xmlAttributeInt(unlockedBy, "Tier", unlockedByTier);
     }
-    // Only the default title of the tiers; not kept.
-    const std::string titleStringId = xmlChildString(element, "TitleStringId", "");
+    titleStringId = xmlChildString(element, "TitleStringId", titleStringId);
 
     if (const pugi::xml_node tierList = element.child("Tiers")) {
         tiers.clear();

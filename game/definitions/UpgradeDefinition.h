@@ -23,6 +23,9 @@ struct UpgradeDefinition {
     };
 
     std::string name;
+    // The title of a tier that gives none; a Template passes it on, so an upgrade with
+    // tiers of its own keeps its template's title.
+    std::string titleStringId;  // localization id
     std::string bannerHeaderId; // localization id
     std::string iconSprite;
     std::int32_t limit = 0;
@@ -37,8 +40,9 @@ struct UpgradeDefinition {
     std::vector<Tier> tiers;
 
     // A "Tiers" element replaces the inherited tiers; each "Tier" needs "Desc", "CostGold"
-    // and "CostOrbs". Without any tier the upgrade gets one titled by "TitleStringId". A
-    // limit of 0 becomes the number of tiers.
+    // and "CostOrbs" and is titled by "TitleStringId" (its own or its template's) unless it
+    // gives "Title". Without any tier the upgrade gets one of that title. A limit of 0
+    // becomes the number of tiers.
     void read(const pugi::xml_node& element);
 
     // The tier of a level counted from 1, clamped to the first and the last tier.

@@ -9,15 +9,17 @@ namespace zor {
 
 DeathCost deathCost(const PlayerProgress& progress, bool inCave) {
     DeathCost cost;
+    if (inCave) return cost;
     if (hasItemAmount("pickaxe_pre", progress.items, 1) && progress.cash > 0) cost.cash = progress.cash / 2;
-    cost.haul = !inCave && progress.inventory.holdsDropOnDeath();
+    cost.haul = progress.inventory.holdsDropOnDeath();
     return cost;
 }
 
-bool caveTriedAgain(const World& world) {
+bool gaveUp(const World& world) {
     const ActorObject* player = world.player();
-    const bool gaveUp = player && player->lastDamageType == DamageType::Suicide;
-    return world.level && world.level->isCave && !gaveUp;
+    return player && player->lastDamageType == DamageType::Suicide;
 }
+
+bool caveTriedAgain(const World& world) { return world.level && world.level->isCave && !gaveUp(world); }
 
 } // namespace zor

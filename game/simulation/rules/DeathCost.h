@@ -1,8 +1,9 @@
 #pragma once
 // What a death costs the player: the carried items that drop on death lie in a bag where the
-// player falls (nothing drops in a cave, which starts again as it was entered), and half the
-// cash is gone once the pick has been sharpened (debt stays as it is). The game-over box
-// names what a death took, and the give-up question what it will take.
+// player falls, and half the cash is gone once the pick has been sharpened (debt stays as it
+// is). A death in a cave costs neither: the progress the cave was entered with comes back,
+// so a coin halved there would only be given back. The game-over box names what a death
+// took, and the give-up question what it will take.
 
 #include <cstdint>
 
@@ -18,6 +19,9 @@ struct DeathCost {
 
 // The cost of dying now, with what the progress holds.
 DeathCost deathCost(const PlayerProgress& progress, bool inCave);
+
+// Whether the player's death was its own choice, the give-up of the pause menu.
+bool gaveUp(const World& world);
 
 // Whether the continue after the death just taken starts the current cave again: a death in
 // a cave tries it again, a miner who gave up there is carried out of it as from anywhere.

@@ -1,5 +1,6 @@
 #include "game/ui/ingame/BannerUI.h"
 
+#include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/system/surface/UpdateRecord.h"
@@ -76,11 +77,13 @@ ExpBannerUI::ExpBannerUI(SystemComponents& gameContext, ISpriteManager& spriteMa
       m_nextLevel(findScreenItem<LabelMenuItem>(root(), ExpLayout, "label_expbar_nextlevel")) {}
 
 void ExpBannerUI::setMoney(int collected, int total, float collectedGlow, float totalGlow) {
-    setText(m_collected, money(collected));
-    setText(m_collectedGlow, money(collected));
+    const std::string sold = (LocalizedFormat("exp_bar_sold") % money(collected)).str();
+    const std::string earned = (LocalizedFormat("exp_bar_earned") % money(total)).str();
+    setText(m_collected, sold);
+    setText(m_collectedGlow, sold);
     setAlpha(m_collectedGlow, collectedGlow);
-    setText(m_total, money(total));
-    setText(m_totalGlow, money(total));
+    setText(m_total, earned);
+    setText(m_totalGlow, earned);
     setAlpha(m_totalGlow, totalGlow);
 }
 
@@ -90,7 +93,7 @@ void ExpBannerUI::setProgress(float owned, float reached, int collected, int tot
     cropBar(m_gained, owned, reached - owned);
     setMoney(collected, total, collectedGlow, totalGlow);
     setText(m_currentLevel, localLine("exp_bar_level") + std::to_string(level));
-    setText(m_nextLevel, localLine("exp_bar_next_level") + money(nextLevelCost));
+    setText(m_nextLevel, (LocalizedFormat("exp_bar_next_level") % (level + 1) % money(nextLevelCost)).str());
 }
 
 void ExpBannerUI::setMaxLevel(int collected, int total, float collectedGlow, float totalGlow) {
@@ -102,7 +105,17 @@ void ExpBannerUI::setMaxLevel(int collected, int total, float collectedGlow, flo
     setMoney(collected, total, collectedGlow, totalGlow);
 }
 
-GameOverBannerUI::GameOverBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager)
-    : BannerUI(gameContext, spriteManager, "gameover", Forever) {}
+GameOverBannerUI::GameOverBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager,
+                                   const std::string& titleId)
+    : BannerUI(gameContext, spriteManager, "gameover", Forever), m_titleId(titleId) {
+    showTitle();
+}
+
+void GameOverBannerUI::refreshTexts() {
+    BannerUI::refreshTexts();
+    showTitle();
+}
+
+void GameOverBannerUI::showTitle() { setText(root().findItemOf<LabelMenuItem>("label_title"), localLine(m_titleId)); }
 
 } // namespace zor

@@ -43,7 +43,9 @@ private:
 };
 
 // The bar shows the part of the level owned before the sale and, after it, the part the
-// sale gained, with the money collected, the total and the level reached.
+// sale gained; each figure beside it says what it is: the money this sale brought ("Sold
+// $48"), all the money the sales have earned, which the levels count ("$148 earned"), the
+// level reached and the earnings that reach the next ("Level 3 at $250").
 class ExpBannerUI : public BannerUI {
 public:
     static constexpr const char* ExpLayout = "banner_expbar";
@@ -67,13 +69,21 @@ private:
     LabelMenuItem* m_nextLevel;
 };
 
-// Ends only when its owner expires or releases it.
+// Ends only when its owner expires or releases it. Its title is a line, read again when the
+// language changes.
 class GameOverBannerUI : public BannerUI {
 public:
     // The key prompt under the title.
     static constexpr const char* PromptItem = "indicator_continue";
 
-    GameOverBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager);
+    GameOverBannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& titleId);
+
+    void refreshTexts() override;
+
+private:
+    void showTitle();
+
+    std::string m_titleId;
 };
 
 } // namespace zor

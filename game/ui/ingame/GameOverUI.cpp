@@ -1,28 +1,18 @@
 #include "game/ui/ingame/GameOverUI.h"
 
 #include "Framework/audio/AudioHandler.h"
-#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
-#include "game/simulation/rules/DeathCost.h"
-#include "game/ui/ingame/DeathCostText.h"
 #include "game/ui/ingame/GameOverBanners.h"
+#include "game/ui/ingame/GameOverTexts.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/widgets/MenuScreens.h"
-#include "game/world/World.h"
-#include "game/world/level/Level.h"
 
 namespace zor {
-namespace {
-
-std::string localized(const char* line) {
-    return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(line) : std::string(line);
-}
-
-} // namespace
 
 GameOverUI::GameOverUI(ISpriteManager& spriteManager, SystemComponents& gameContext, GameOverBanners& banners,
                        const World& world, int cashLost)
@@ -30,20 +20,16 @@ GameOverUI::GameOverUI(ISpriteManager& spriteManager, SystemComponents& gameCont
     m_fade.direction = 1;
     m_fade.viewportIndex = viewport();
     if (AudioHandler::exists()) AudioHandler::instance().stopAll();
-    const bool cave = world.level && world.level->isCave;
-    if (auto* question = findScreenItem<LabelMenuItem>(root(), Layout, "label_question")) {
-        question->setTextIfChanged(cave ? localized("ui_game_over_info_cave")
-                                        : deathCostText("ui_game_over_info",
-                                                        DeathCost{cashLost, world.progress.lastDeathLeftHaul}));
-    }
+    const GameOverTexts texts = gameOverTexts(world, cashLost);
+    m_titleId = texts.titleId;
+    if (auto* question = findScreenItem<LabelMenuItem>(root(), Layout, "label_question"))
+        question->setTextIfChanged(texts.info);
     if (auto* button = findScreenItem<ButtonMenuItem>(root(), Layout, "button_continuegame")) {
         m_connections.push_back(button->pressed.connect(this, [](GameOverUI* screen, ButtonPressEvent*) { screen->close(); }));
         button->highlighted = true;
         button->updateFrame();
-        if (caveTriedAgain(world)) {
-            if (auto* label = root().findItemOf<LabelMenuItem>("label_continuegame"))
-                label->setTextIfChanged(localized("ui_game_over_try_again"));
-        }
+        if (auto* label = root().findItemOf<LabelMenuItem>("label_continuegame"))
+            label->setTextIfChanged(localLine(texts.continueId));
     }
 }
 
@@ -85,7 +71,7 @@ void GameOverUI::update(const UpdateRecord& record) {
     const float previous = m_shownTime;
     m_shownTime += record.stepLength;
     if (m_shownTime > BannerTime && previous <= BannerTime && !m_closing) {
-        m_banners->showGameOverBanner();
+        m_banners->showGameOverBanner(m_titleId);
         if (m_boxShown) m_banners->hideGameOverPrompt();
     }
     m_fade.elapsed += record.stepLength;

@@ -3,13 +3,13 @@
 // cash lost. It silences the sound effects at once, has the game-over banner shown after
 // 0.8 seconds, reveals its message box ("label_question" and "button_continuegame") on the
 // first "menu_accept", with the banner's key prompt hidden, and closes on the continue
-// button or a second "menu_accept" from 1.5 seconds on. The box names what the death took:
-// the haul, when the death left one where the player fell, and the cash lost. In a cave the
-// player is offered to try again instead.
+// button or a second "menu_accept" from 1.5 seconds on. The banner's title and the box say
+// what happened (GameOverTexts.h): what the death took, a give-up, or a cave to try again.
 //
 // From the close on it covers every viewport in black; closedEvent fires once, in the
 // update after the close, and the owner drops the screen when the next level is in.
 
+#include <string>
 #include <vector>
 
 #include "Framework/core/events/EventList.h"
@@ -48,6 +48,7 @@ private:
 
     bool m_closedFired = false;
     GameOverBanners* m_banners;
+    std::string m_titleId;
     std::vector<EventConnection> m_connections;
     ScreenFade m_fade;
     bool m_fadingIn = true;

@@ -328,9 +328,9 @@ void IngameInterface::clearBanners() {
     m_gameOverBanner.reset();
 }
 
-void IngameInterface::showGameOverBanner() {
+void IngameInterface::showGameOverBanner(const std::string& titleId) {
     if (!screensReady()) return;
-    m_gameOverBanner = std::make_unique<GameOverBannerUI>(*m_gameContext, *m_uiSprites);
+    m_gameOverBanner = std::make_unique<GameOverBannerUI>(*m_gameContext, *m_uiSprites, titleId);
     // An open conversation or shop is dropped: the player must not stay held by it, and
     // no shop opens over the game over.
     if (m_conversationOpen || m_shopOpen) dropScreen();

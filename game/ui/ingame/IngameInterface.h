@@ -78,7 +78,7 @@ public:
     void showBanner(const std::string& key, const std::string& headerTextId, const std::string& itemTextId,
                     float seconds) override;
     void clearBanners() override;
-    void showGameOverBanner() override;
+    void showGameOverBanner(const std::string& titleId) override;
     void hideGameOverPrompt() override;
     void expireBanners() override;
     void showExpBanner() override;

@@ -276,6 +276,9 @@ void BuyUI::buySelected() {
     CommonBuyUIEntry* entry = selectedEntry();
     if (!entry) return;
     m_question.putAway();
+    // The price leaves from the row bought, not over the counters.
+    m_cashCounter.lossOrigin = entry->priceBox(CommonBuyUIEntry::Currency::Cash);
+    m_orbsCounter.lossOrigin = entry->priceBox(CommonBuyUIEntry::Currency::Orbs);
     m_counter.buy(entry->item());
     playMenuCue(CueBought);
     showDescription();

@@ -8,6 +8,7 @@
 #include "Framework/menu/MenuSprites.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
+#include "game/ui/shop/ValueCounterLabel.h"
 #include "game/ui/widgets/MenuScreens.h"
 
 namespace zor {
@@ -72,7 +73,9 @@ void CommonBuyUIEntry::refresh() {
     show(m_bgGreen, maxed && !consumable);
     refreshHighlight();
     if (m_col1 && m_col2) {
-        if (locked || (maxed && !consumable)) {
+        // A full row sells nothing more: a price there (the healing's "0" at full health)
+        // would be one the player cannot pay.
+        if (locked || maxed) {
             show(m_col1, false);
             show(m_col2, false);
         } else {
@@ -87,16 +90,21 @@ void CommonBuyUIEntry::showColumns() {
         if (Sprite* currency = column->node() ? column->node()->findCurrencyChild() : nullptr) currency->setEnabled(true);
     }
     const BuyCost cost = getCost();
-    if (cost.cash > 0 && cost.orbs > 0) {
-        showColumn(m_col2, cost.cash, "coins");
-        showColumn(m_col1, cost.orbs, "orbs");
-    } else if (cost.cash > 0) {
-        showColumn(m_col2, cost.cash, "coins");
-    } else if (cost.orbs > 0) {
-        showColumn(m_col2, cost.orbs, "orbs");
-    } else if (cost.cash == 0) {
-        showColumn(m_col2, 0, "coins");
-    }
+    if (LabelMenuItem* cash = priceColumn(Currency::Cash)) showColumn(cash, cost.cash, "coins");
+    if (LabelMenuItem* orbs = priceColumn(Currency::Orbs)) showColumn(orbs, cost.orbs, "orbs");
+    if (cost.cash == 0 && cost.orbs <= 0) showColumn(m_col2, 0, "coins");
+}
+
+LabelMenuItem* CommonBuyUIEntry::priceColumn(Currency currency) const {
+    const BuyCost cost = getCost();
+    if (currency == Currency::Cash) return cost.cash > 0 ? m_col2 : nullptr;
+    if (cost.orbs <= 0) return nullptr;
+    return cost.cash > 0 ? m_col1 : m_col2;
+}
+
+fpRect CommonBuyUIEntry::priceBox(Currency currency) const {
+    const LabelMenuItem* column = priceColumn(currency);
+    return column && column->visible() ? placedTextBox(*column) : fpRect();
 }
 
 void CommonBuyUIEntry::showColumn(LabelMenuItem* column, std::int32_t amount, const char* currencyFrame) {

@@ -50,8 +50,11 @@ public:
     // Bought without confirmation; shows an amount.
     bool isConsumable() const { return m_item->isConsumable(); }
 
-    // Shows every part again from the entry's answers.
+    // Shows every part again from the entry's answers; a locked or full row shows no price.
     void refresh();
+    enum class Currency { Cash, Orbs };
+    // The on-screen box of the price the row shows in the currency; empty when it shows none.
+    fpRect priceBox(Currency currency) const;
     // Backgrounds and brightness after a selection change or a purchase.
     void refreshHighlight();
     // Replaces the icon unless it shows the reference already; an empty reference drops
@@ -67,6 +70,8 @@ public:
 private:
     void placeIcon();
     void showColumns();
+    // The column showing the price in the currency, by the cost's columns; null for none.
+    LabelMenuItem* priceColumn(Currency currency) const;
     void showColumn(LabelMenuItem* column, std::int32_t amount, const char* currencyFrame);
 
     std::shared_ptr<ShopItem> m_item;

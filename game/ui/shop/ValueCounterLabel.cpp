@@ -11,17 +11,17 @@ namespace {
 
 constexpr float GainGap = 4.0f;
 
-// The label's text box on the screen once the label has been updated, which places its
-// text relative to its hit area (a text just set is still in screen units).
+} // namespace
+
 fpRect placedTextBox(const LabelMenuItem& label) {
     const fpRect place = label.getHitBounds();
     const fpRect text = label.getTextBounds();
     return {place.x + text.x, place.y + text.y, text.w, text.h};
 }
 
-} // namespace
-
 void ValueCounterLabel::update() {
+    const fpRect origin = lossOrigin;
+    lossOrigin = fpRect();
     if (!label || !value) return;
     // In 64 bits: any two values of 32 bits differ by less than that.
     const std::int64_t delta = std::int64_t(*value) - lastValue;
@@ -29,7 +29,7 @@ void ValueCounterLabel::update() {
     const bool gain = delta > 0;
     const bool show = lastValue != -1 && ((gain && (flags & ShowGains)) || (!gain && (flags & ShowLosses)));
     lastValue = *value;
-    fpRect box = show && !gain ? placedTextBox(*label) : fpRect();
+    fpRect box = !show || gain ? fpRect() : origin.w > 0.0f ? origin : placedTextBox(*label);
     label->setTextIfChanged(std::to_string(*value));
     if (!show || !label->font() || !messages) return;
     if (gain) {

@@ -78,6 +78,10 @@ TEST(UpgradeDefinition, TiersOfTemplatesAndLimits) {
                                    R"(</Upgrade>
         <Upgrade><Name>kept</Name><Template>three</Template></Upgrade>
         <Upgrade><Name>emptied</Name><Template>three</Template><TitleStringId>mine</TitleStringId><Tiers/></Upgrade>
+        <Upgrade><Name>retiered</Name><Template>three</Template><Tiers><Tier Desc="x" CostGold="4" CostOrbs="0"/>
+          <Tier Title="own" Desc="y" CostGold="5" CostOrbs="0"/></Tiers></Upgrade>
+        <Upgrade><Name>grandchild</Name><Template>retiered</Template><Tiers><Tier Desc="z" CostGold="6" CostOrbs="0"/>
+          </Tiers></Upgrade>
         <Upgrade><Name>limited</Name><Limit>1</Limit>)" + three + R"(</Upgrade>)");
     EXPECT_EQ(registry->get("three").limit, 3);
     EXPECT_EQ(registry->get("kept").tiers.size(), 3u);
@@ -85,6 +89,10 @@ TEST(UpgradeDefinition, TiersOfTemplatesAndLimits) {
     // An empty "Tiers" drops the inherited tiers; the one tier left is titled by the
     // definition's TitleStringId. The inherited limit stays.
     EXPECT_EQ(titles(registry->get("emptied")), std::vector<std::string>{"mine"});
+    // Tiers of its own keep the template's title unless a tier names one: a templated
+    // upgrade once showed "!LINE MISSING!" for its name.
+    EXPECT_EQ(titles(registry->get("retiered")), (std::vector<std::string>{"t", "own"}));
+    EXPECT_EQ(titles(registry->get("grandchild")), std::vector<std::string>{"t"});
     EXPECT_EQ(registry->get("emptied").limit, 3);
     EXPECT_EQ(registry->get("limited").limit, 1);
 

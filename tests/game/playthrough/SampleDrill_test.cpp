@@ -1,7 +1,8 @@
 // The drill on the sample data under the player's buttons, with the game's own rules: the
 // weapon the quests lead the miner to buy bores the deep vault's blue-veined glimmerstone,
-// which the sharpened pick cannot, cell after cell from one tank of the starting size; the
-// tank fills again in the town; and the vault tube lands on ground no tool digs away.
+// which the sharpened pick cannot, cell after cell from one tank of the starting size, as
+// many cells as the README says; the tank fills again in the town; and the vault tube lands
+// on ground no tool digs away.
 
 #include "game/definitions/QuestDefinition.h"
 #include "game/script/PlayContext.h"
@@ -23,7 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +69,32 @@ protected:
         world().itemGained.fire(upgrade);
     }
     bool solid(const iVector2& cell) { return (*world().level->tileMap->cell(cell.x, cell.y) & TileBits::Solid) != 0; }
+    std::vector<iVector2> solidCells() {
+        std::vector<iVector2> cells;
+        const auto& tiles = *world().level->tileMap;
+        for (std::int32_t y = 0; y < tiles.height(); ++y)
+            for (std::int32_t x = 0; x < tiles.width(); ++x)
+                if (solid({x, y})) cells.push_back({x, y});
+        return cells;
+    }
+    // The blocks the README says a full tank bores: "a full tank bores <number> blocks",
+    // the number in words or digits; -1 when it says none.
+    static std::int32_t readmeDrillFigure() {
+        std::ifstream file(ZOR_README);
+        std::string text;
+        for (std::string word; file >> word;) text += word + " ";
+        const std::string phrase = "a full tank bores ";
+        const std::size_t at = text.find(phrase);
+        if (at == std::string::npos) return -1;
+        std::istringstream rest(text.substr(at + phrase.size()));
+        std::string number;
+        rest >> number;
+        const char* const words[] = {"zero", "one", "two",   "three",  "four",  "five",
+                                     "six",  "seven", "eight", "nine", "ten", "eleven", "twelve"};
+        for (std::int32_t value = 0; value < std::int32_t(std::size(words)); ++value)
+            if (number == words[value]) return value;
+        return std::isdigit(static_cast<unsigned char>(number.empty() ? 'x' : number[0])) ? std::stoi(number) : -1;
+    }
     // Its look names a tile type.
     std::string tileName(const iVector2& cell) { return tileMaterialAtChecked(*world().level, cell.x, cell.y).texture; }
     // The weapon a quest's goal asks the miner to own, and that owning: the drill.
@@ -135,10 +167,15 @@ TEST_F(SampleDrill, TheToolTheQuestsLeadToBoresTheBlueVeinedRockThatThePickCanno
     const float tank = findActorDefinitionPtr("player")->waterCapacity;
     ASSERT_EQ(player().definition().waterCapacity, tank) << "a tank of the starting size";
     ASSERT_EQ(player().water, tank);
+    const std::vector<iVector2> solidBefore = solidCells();
     const Strikes bites = strikeDown(10.0f);
     std::int32_t broken = 0;
     for (const iVector2& cell : blue) broken += solid(cell) ? 0 : 1;
     EXPECT_GE(broken, 3) << bites.count << " bites";
+    std::int32_t bored = 0;
+    for (const iVector2& cell : solidBefore) bored += solid(cell) ? 0 : 1;
+    std::cout << "A full starting tank bored " << bored << " blocks in the deep vault\n";
+    EXPECT_EQ(bored, readmeDrillFigure()) << "the README's figure";
     EXPECT_GT(player().getPosition().y, float(LandingFloor + 3) * TileSize) << "the miner sank down the bore";
     EXPECT_LE(player().water, player().currentWeapon().minimumWater) << "the bites went on until the tank was dry";
     // A bite every step, as the drill once bit, empties a tank within a quarter second.

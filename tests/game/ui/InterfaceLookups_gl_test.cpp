@@ -124,7 +124,7 @@ protected:
         frames(face, 10);
         face.setExpBannerMaxLevel();
         face.hideExpBanner();
-        face.showGameOverBanner();
+        face.showGameOverBanner("ui_game_over");
         frames(face, 10);
         face.clearBanners();
 

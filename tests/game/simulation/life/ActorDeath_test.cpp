@@ -224,6 +224,22 @@ TEST_F(ActorDeathTest, ThePlayerLosesHalfItsCashOnlyWithThePickaxeAndNeverFromDe
     }
 }
 
+// A cave gives back the progress it was entered with, after a death and a give-up alike: a
+// coin halved there would only be given back, so none is taken, shown or named.
+TEST_F(ActorDeathTest, ADeathOrAGiveUpInACaveTakesNoCoinTheCaveWouldGiveBack) {
+    for (const DamageType cause : {DamageType::Normal, DamageType::Suicide}) {
+        SCOPED_TRACE(cause == DamageType::Suicide ? "a give-up" : "a death");
+        startIn("fixture_cave", true);
+        progress().cash = 99;
+        progress().items.counts["pickaxe_pre"] = 1;
+        EXPECT_EQ(deathCost(progress(), true).cash, 0) << "what the give-up question names";
+        player().lastDamageType = cause;
+        objects().killActor(player());
+        EXPECT_EQ(progress().cash, 99);
+        EXPECT_EQ(uiCalls("showGameOver"), std::vector<std::string>{"UserInterface.showGameOver 0"});
+    }
+}
+
 TEST_F(ActorDeathTest, ADyingPlayerLeavesNoBagButStillPaysAndEndsTheGame) {
     progress().cash = 10;
     progress().items.counts["pickaxe_pre"] = 1;

@@ -15,6 +15,9 @@
 #include "game/definitions/ResourceDefinition.h"
 #include "game/definitions/ShopDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
+#include "game/simulation/rules/PlayerUpgrades.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/progress/PlayerProgress.h"
 #include "game/world/level/LevelBuilder.h"
 #include "game/world/level/PatchLibraryTables.h"
 
@@ -31,8 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -178,6 +185,140 @@ TEST_F(SampleDataNames, EveryTextTheDefinitionsNameIsInEveryLanguage) {
     ASSERT_GT(ids.size(), 50u);
 
     EXPECT_EQ(missingInSomeLanguage(ids), std::vector<std::string>{});
+}
+
+// Every name and description a player reads of the upgrades, the shops' rows, the banners
+// and the quests, in every language: each tier of what a shop sells (a templated upgrade's
+// tiers of its own included, which once lost their title: "!LINE MISSING!"), each upgrade a
+// level announces and each one granted with a banner, the healing row and the shop titles,
+// and the quest lines.
+TEST_F(SampleDataNames, EveryNameAPlayerReadsOfUpgradesShopsBannersAndQuestsIsAText) {
+    std::vector<std::pair<std::string, std::string>> named;  // where it shows, the line id
+    const auto need = [&](const std::string& where, const std::string& id) { named.emplace_back(where, id); };
+    for (const auto& shop : shopRegistry().definitions()) {
+        const std::string where = shop->character + "'s shop";
+        need(where + " title", "ui_shoptitle_" + shop->character);
+        if (shop->restockHealth) {
+            need(where + " healing", "restore_health");
+            need(where + " healing description", "restore_health_desc");
+        }
+        for (const auto& group : shop->upgradeGroups)
+            for (const std::string& name : group) {
+                const auto upgrade = findUpgradeDefinitionOrNull(name);
+                ASSERT_TRUE(upgrade) << name;
+                for (std::size_t tier = 0; tier < upgrade->tiers.size(); ++tier) {
+                    const std::string row = where + " " + name + " tier " + std::to_string(tier + 1);
+                    need(row, upgrade->tiers[tier].title);
+                    need(row + " description", upgrade->tiers[tier].description);
+                }
+            }
+    }
+    std::int32_t levels = 0;
+    for (const auto& table : experienceRegistry().definitions()) {
+        levels = std::max(levels, std::int32_t(table->levels.size()));
+        for (const ExperienceLevel& level : table->levels)
+            if (!level.upgradeName.empty()) need("level " + std::to_string(level.index) + " unlock", level.name);
+    }
+    ASSERT_GT(levels, 4);
+    for (const auto& upgrade : upgradeRegistry().definitions()) {
+        if (upgrade->levelRequired >= 1 && upgrade->levelRequired < levels)
+            need("level " + std::to_string(upgrade->levelRequired) + " announces " + upgrade->name,
+                 upgrade->tier(1).title);
+        if (!upgrade->bannerHeaderId.empty()) {
+            need(upgrade->name + " banner", upgrade->bannerHeaderId);
+            need(upgrade->name + " banner item", upgrade->tier(1).title);
+        }
+    }
+    for (const auto& quest : questRegistry().definitions()) need(quest->name, quest->descriptionStringId);
+    ASSERT_GT(named.size(), 100u);
+
+    LocalizationHandler localization;
+    localization.init("Language");
+    std::vector<std::string> missing;
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization.setLanguage(language));
+        for (const auto& [where, id] : named) {
+            const std::string* text = id.empty() ? nullptr : localization.findLine(id);
+            if (!text || text->empty()) missing.push_back(std::string(language) + " " + where + ": '" + id + "'");
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// What a shop's upgrade does, measured on the miner, against the words of its title and
+// description: an upgrade that lengthens the lamp's burning must not promise a brighter one
+// ("Brighter lamp: your lamp will burn a minute longer"). And each tier's description is
+// the upgrade's own: its line id extends the tier's title id.
+TEST_F(SampleDataNames, EveryShopUpgradeSaysWhatItDoes) {
+    struct Effect {
+        const char* what;
+        float (*measure)(const ActorDefinition&, const PlayerProgress&);
+        std::array<const char*, 2> said;       // a word the text holds, en and de
+        std::array<const char*, 2> notSaid;    // a word it must not hold; empty for none
+    };
+    const Effect effects[] = {
+        {"lamp burning time", [](const ActorDefinition& d, const PlayerProgress&) { return d.lightTime; },
+         {"longer", "länger"}, {"bright", "hell"}},
+        {"lamp refilling", [](const ActorDefinition& d, const PlayerProgress&) { return d.lightRefillMultiplier; },
+         {"fast", "schnell"}, {"bright", "hell"}},
+        {"hits taken", [](const ActorDefinition& d, const PlayerProgress&) { return d.hitPoints; },
+         {"hit", "treffer"}, {"", ""}},
+        {"harm of a hit", [](const ActorDefinition& d, const PlayerProgress&) { return d.damageReduction; },
+         {"hit", "treffer"}, {"", ""}},
+        {"water carried", [](const ActorDefinition& d, const PlayerProgress&) { return d.waterCapacity; },
+         {"water", "wasser"}, {"", ""}},
+        {"pouch slots", [](const ActorDefinition&, const PlayerProgress& p) { return float(p.inventory.capacity); },
+         {"slot", "platz"}, {"", ""}},
+    };
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    ActorObject& player = *harness->world().player();
+    // The measures with the upgrade owned once, and without.
+    const auto measured = [&](const std::string& upgrade) {
+        PlayerProgress progress;
+        if (!upgrade.empty()) progress.items.counts[upgrade] = 1;
+        applyPlayerUpgrades(progress.items, player, false);
+        pouchCapacity(progress);
+        std::vector<float> values;
+        for (const Effect& effect : effects) values.push_back(effect.measure(player.definition(), progress));
+        return values;
+    };
+    const std::vector<float> base = measured("");
+
+    LocalizationHandler localization;
+    localization.init("Language");
+    std::set<std::string> sold;
+    for (const auto& shop : shopRegistry().definitions())
+        for (const auto& group : shop->upgradeGroups) sold.insert(group.begin(), group.end());
+    int checked = 0;
+    for (const std::string& name : sold) {
+        SCOPED_TRACE(name);
+        const auto upgrade = findUpgradeDefinitionOrNull(name);
+        ASSERT_TRUE(upgrade);
+        for (const UpgradeDefinition::Tier& tier : upgrade->tiers)
+            EXPECT_EQ(tier.description.rfind(tier.title, 0), 0u) << tier.description << " describes " << tier.title;
+        const std::vector<float> owned = measured(name);
+        for (std::size_t i = 0; i < std::size(effects); ++i) {
+            if (owned[i] == base[i]) continue;
+            const Effect& effect = effects[i];
+            for (int language = 0; language < 2; ++language) {
+                ASSERT_TRUE(localization.setLanguage(language == 0 ? "en" : "de"));
+                for (const UpgradeDefinition::Tier& tier : upgrade->tiers) {
+                    const std::string text =
+                        lower(localization.getLine(tier.title) + " " + localization.getLine(tier.description));
+                    const std::string notSaid = effect.notSaid[language];
+                    EXPECT_NE(text.find(effect.said[language]), std::string::npos) << effect.what << ": " << text;
+                    EXPECT_TRUE(notSaid.empty() || text.find(notSaid) == std::string::npos)
+                        << effect.what << ": " << text;
+                }
+            }
+            ++checked;
+        }
+    }
+    applyPlayerUpgrades(harness->world().progress.items, player, false);
+    EXPECT_GE(checked, 5) << "upgrades whose effect the table measures";
 }
 
 // Lines the screens choose by what is true: the shopkeepers' refusals, the price of a

@@ -1,12 +1,18 @@
 // Banners on the sample layouts: timed idle, the experience bar's crops and texts.
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "tests/game/ui/InterfaceFixture.h"
+#include "tests/game/ui/LabelText.h"
 
 namespace zor {
 namespace {
@@ -92,11 +98,11 @@ TEST_F(BannerTest, ProgressCropsTheOwnedAndGainedParts) {
     EXPECT_FLOAT_EQ(owned.w, 0.25f);
     EXPECT_FLOAT_EQ(gained.x, 0.25f);
     EXPECT_FLOAT_EQ(gained.w, 0.25f);
-    EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$120");
-    EXPECT_EQ(textOf(banner, "label_expbar_totalexp_glow"), "$900");
+    EXPECT_EQ(textOf(banner, "label_expbar_collected"), "Sold $120");
+    EXPECT_EQ(textOf(banner, "label_expbar_totalexp_glow"), "$900 earned");
     EXPECT_FLOAT_EQ(banner.root().findItem("label_expbar_totalexp_glow")->node()->localState().a, 0.5f);
     EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "3");
-    EXPECT_EQ(textOf(banner, "label_expbar_nextlevel"), localLine("exp_bar_next_level") + "$1500");
+    EXPECT_EQ(textOf(banner, "label_expbar_nextlevel"), "Level 4 at $1500");
     EXPECT_EQ(stepsUntilClosing(banner, 5.0f), -1.0f) << "shown until released";
 }
 
@@ -105,17 +111,52 @@ TEST_F(BannerTest, MaxLevelWaitsForTheIntroThenFillsTheBar) {
     banner.setProgress(0.25f, 0.5f, 120, 900, 3, 1500, 0.0f, 0.0f);
     banner.setMaxLevel(200, 1000, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(barOf(banner, "label_expbar").crop().w, 0.25f) << "nothing during the intro";
-    EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$120");
+    EXPECT_EQ(textOf(banner, "label_expbar_collected"), "Sold $120");
     run(banner, 0.6f);
     banner.setMaxLevel(200, 1000, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(barOf(banner, "label_expbar").crop().w, 1.0f);
     EXPECT_FALSE(barOf(banner, "label_expbar_green").enabled());
     EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "MAX");
-    EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$200");
+    EXPECT_EQ(textOf(banner, "label_expbar_collected"), "Sold $200");
+}
+
+// Each figure beside the level bar says what it is, whole, in every language, up to five
+// digits: it once read "$48 ... $148" and nothing more.
+TEST_F(BannerTest, EachFigureOfTheLevelPanelSaysWhatItIs) {
+    const struct {
+        const char* label;
+        const char* lineId;
+        std::vector<std::string> figures;
+    } labels[] = {
+        {"label_expbar_collected", "exp_bar_sold", {"$12345"}},
+        {"label_expbar_totalexp", "exp_bar_earned", {"$99999"}},
+        {"label_expbar_nextlevel", "exp_bar_next_level", {"10", "$99999"}},
+    };
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(localization->setLanguage(language));
+        ExpBannerUI banner(*components, *ui);
+        banner.setProgress(0.25f, 0.5f, 12345, 99999, 9, 99999, 1.0f, 1.0f);
+        for (const auto& entry : labels) {
+            SCOPED_TRACE(entry.label);
+            const auto* label = banner.root().findItemOf<LabelMenuItem>(entry.label);
+            ASSERT_NE(label, nullptr);
+            LocalizedFormat expected(entry.lineId);
+            for (const std::string& figure : entry.figures) expected % figure;
+            const std::string text = textOf(banner, entry.label);
+            EXPECT_EQ(text, expected.str());
+            std::string words = text;
+            for (const std::string& figure : entry.figures)
+                if (const std::size_t at = words.find(figure); at != std::string::npos) words.erase(at, figure.size());
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+                << "\"" << text << "\" names no figure";
+            EXPECT_TRUE(test::showsWhole(*label)) << text;
+        }
+    }
 }
 
 TEST_F(BannerTest, GameOverStaysUntilItsTimeIsTaken) {
-    GameOverBannerUI banner(*components, *ui);
+    GameOverBannerUI banner(*components, *ui, "ui_game_over");
     EXPECT_EQ(stepsUntilClosing(banner, 3.0f), -1.0f);
     banner.displayTime = 0.0f;
     EXPECT_NEAR(stepsUntilClosing(banner, 1.0f), Step, 1e-6f);

@@ -18,12 +18,16 @@ namespace zor::test {
 
 class RecordingBanners : public GameOverBanners {
 public:
-    void showGameOverBanner() override { calls.push_back("banner at " + std::to_string(*clock)); }
+    void showGameOverBanner(const std::string& titleId) override {
+        calls.push_back("banner at " + std::to_string(*clock));
+        titles.push_back(titleId);
+    }
     void hideGameOverPrompt() override { calls.push_back("prompt hidden at " + std::to_string(*clock)); }
     void expireBanners() override { calls.push_back("expire at " + std::to_string(*clock)); }
 
     const float* clock = nullptr;
     std::vector<std::string> calls;
+    std::vector<std::string> titles;
 };
 
 class GameOverFixture : public ScreenFixture {

@@ -2,7 +2,10 @@
 
 #include "Framework/menu/ButtonMenuItem.h"
 #include "game/ui/ingame/BannerUI.h"
+#include "game/world/entity/ActorObject.h"
+#include "tests/game/ui/LabelText.h"
 #include "tests/game/ui/ingame/GameOverFixture.h"
+#include "tests/support/game/FixtureDefinitions.h"
 
 namespace zor {
 namespace {
@@ -32,6 +35,58 @@ TEST_F(GameOverTest, TheInfoNamesTheHaulLeftAndTheCashLostAndACaveOffersToTryAga
         EXPECT_EQ(textOf(*screen, "label_question"), c.cave ? line("ui_game_over_info_cave") : c.info);
         EXPECT_EQ(textOf(*screen, "label_continuegame"), line(c.cave ? "ui_game_over_try_again" : "menu_continue"));
         EXPECT_TRUE(screen->root().findItemOf<ButtonMenuItem>("button_continuegame")->highlighted);
+    }
+}
+
+// The banner's title and the box say only what happened: the deep keeps something only
+// when the death cost a haul or coin, a give-up is named as one, and a cave, which gives the
+// coin back and forgets what the visit found, names no coin lost. Each title fits the
+// banner in every language.
+TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
+    const struct {
+        const char* what;
+        bool cave, gaveUp, haulLeft;
+        int cashLost;
+        const char* title;
+        const char* info;
+        const char* continueLine;
+    } cases[] = {
+        {"a death that cost the haul and coin", false, false, true, 20, "ui_game_over",
+         "Your haul lies where you fell. Coin lost: $20.", "menu_continue"},
+        {"a death that cost coin", false, false, false, 20, "ui_game_over", "Coin lost: $20.", "menu_continue"},
+        {"a death that cost nothing", false, false, false, 0, "ui_game_over_nothing_lost",
+         "You lost nothing this time.", "menu_continue"},
+        {"a give-up that cost the haul", false, true, true, 0, "ui_game_over_gave_up",
+         "Your haul lies where you fell. Your coin is safe.", "menu_continue"},
+        {"a give-up that cost nothing", false, true, false, 0, "ui_game_over_gave_up", "You lost nothing this time.",
+         "menu_continue"},
+        {"a death in a cave", true, false, false, 0, "ui_game_over_cave",
+         "The cave starts again as you entered it: what you found in it is gone, and your coin is as it was.",
+         "ui_game_over_try_again"},
+        {"a give-up in a cave", true, true, false, 0, "ui_game_over_gave_up",
+         "What you found in this cave is lost; your coin is as it was when you came in.", "menu_continue"},
+    };
+    test::loadFixtureDefinitions();
+    ASSERT_NE(world.spawnPlayer(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.level->isCave = c.cave;
+        world.player()->lastDamageType = c.gaveUp ? DamageType::Suicide : DamageType::Normal;
+        world.progress.lastDeathLeftHaul = c.haulLeft;
+        banners.titles.clear();
+        auto screen = show(c.cashLost);
+        EXPECT_EQ(textOf(*screen, "label_question"), c.info);
+        EXPECT_EQ(textOf(*screen, "label_continuegame"), line(c.continueLine));
+        advanceTo(*screen, 1.0f);
+        EXPECT_EQ(banners.titles, std::vector<std::string>{c.title});
+        for (const char* language : {"de", "en"}) {
+            ASSERT_TRUE(localization->setLanguage(language));
+            GameOverBannerUI banner(*components, *manager, c.title);
+            const auto* title = banner.root().findItemOf<LabelMenuItem>("label_title");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(textOf(banner, "label_title"), line(c.title)) << language;
+            EXPECT_TRUE(test::showsWhole(*title)) << language << ": " << line(c.title);
+        }
     }
 }
 
@@ -111,7 +166,7 @@ TEST_F(GameOverTest, ClosingFiresTheClosedEventOnceInTheNextUpdateAndCoversEvery
 // The banner stands above the box with nothing of it under the box, and the prompt between
 // them tells the player which button opens the box.
 TEST_F(GameOverTest, TheBannerStandsClearAboveTheBoxWithThePromptBetween) {
-    GameOverBannerUI banner(*components, *manager);
+    GameOverBannerUI banner(*components, *manager, "ui_game_over");
     auto screen = show(10);
     advanceTo(*screen, 1.0f);
     press(*screen, "Key.Return");

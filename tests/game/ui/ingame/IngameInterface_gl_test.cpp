@@ -140,18 +140,18 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
          },
          [&] {
              const ExpBannerUI& banner = *face.expBanner();
-             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$0");
-             EXPECT_EQ(textOf(banner, "label_expbar_totalexp"), "$150");
+             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "Sold $0");
+             EXPECT_EQ(textOf(banner, "label_expbar_totalexp"), "$150 earned");
              EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "1");
-             EXPECT_EQ(textOf(banner, "label_expbar_nextlevel"), localLine("exp_bar_next_level") + "$250");
+             EXPECT_EQ(textOf(banner, "label_expbar_nextlevel"), "Level 2 at $250");
              EXPECT_FLOAT_EQ(barOf(banner, "label_expbar").crop().w, 0.25f);
          }},
         {"setExpBannerProgress 200 0.6 1 250: the gain after what was owned",
          [&] { face.setExpBannerProgress(200.0f, 0.6f, 1, 250); },
          [&] {
              const ExpBannerUI& banner = *face.expBanner();
-             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$50");
-             EXPECT_EQ(textOf(banner, "label_expbar_totalexp"), "$200");
+             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "Sold $50");
+             EXPECT_EQ(textOf(banner, "label_expbar_totalexp"), "$200 earned");
              EXPECT_FLOAT_EQ(barOf(banner, "label_expbar").crop().w, 0.25f);
              EXPECT_FLOAT_EQ(barOf(banner, "label_expbar_green").crop().x, 0.25f);
              EXPECT_NEAR(barOf(banner, "label_expbar_green").crop().w, 0.35f, 1e-6f);
@@ -171,7 +171,7 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
          [&] {
              const ExpBannerUI& banner = *face.expBanner();
              EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "MAX");
-             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "$110");
+             EXPECT_EQ(textOf(banner, "label_expbar_collected"), "Sold $110");
          }},
         {"hideExpBanner", [&] { face.hideExpBanner(); }, [&] { EXPECT_EQ(face.expBanner(), nullptr); }},
         {"spawnScreenEffect level_up -1 (10, 20)", [&] { face.spawnScreenEffect("level_up", -1, {10.0f, 20.0f}); },
@@ -318,7 +318,7 @@ TEST_F(IngameInterfaceTest, OddConversationsAndShopsEndWithoutAScreen) {
 TEST_F(IngameInterfaceTest, TheGameOverBannerDropsAnOpenConversationAndLetsThePlayerGo) {
     ui().startConversation("crake_intro");
     ASSERT_EQ(playerBusy(), BusyFlag::Screen);
-    ui().showGameOverBanner();
+    ui().showGameOverBanner("ui_game_over");
     EXPECT_FALSE(ui().conversationOpen());
     EXPECT_EQ(playerBusy(), 0u);
     ASSERT_NE(ui().gameOverBanner(), nullptr);
@@ -328,7 +328,7 @@ TEST_F(IngameInterfaceTest, TheGameOverBannerDropsAnOpenConversationAndLetsThePl
     // A shop conversation ends without its shop, and the dropped box's own end later
     // changes nothing.
     ui().startConversation("brannoc_greeting");
-    ui().showGameOverBanner();
+    ui().showGameOverBanner("ui_game_over");
     updateInterface();
     EXPECT_EQ(endings, (std::vector<std::string>{"crake_intro", "brannoc_greeting"}));
     EXPECT_EQ(ui().shopScreen(), nullptr);
@@ -397,7 +397,7 @@ TEST_F(IngameInterfaceTest, BannersTakeTurnsEachWholeAndReadableInTheOrderAsked)
 
     // The game-over title keeps a place of its own; clearing it leaves the text banners.
     ui().showBanner("banner_quest", "quest_meet_crake", "", 2.0f);
-    ui().showGameOverBanner();
+    ui().showGameOverBanner("ui_game_over");
     ui().clearBanners();
     EXPECT_EQ(ui().gameOverBanner(), nullptr);
     EXPECT_EQ(ui().textBanners().waiting().size(), 1u);

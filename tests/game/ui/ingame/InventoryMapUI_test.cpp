@@ -1,13 +1,20 @@
 // The inventory bar: slots laid out by the pouch's capacity, selection by keys and
 // pointer, the selected item's description, discarding, and the cash and orbs labels.
 
+#include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Framework/menu/LabelMenuItem.h"
+#include "game/definitions/InventoryItemDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
+#include "game/simulation/rules/PlayerUpgrades.h"
+#include "game/world/progress/PlayerProgress.h"
 #include "game/ui/widgets/IndicatorMenuItem.h"
 #include "game/ui/ingame/InventorySlotMenuItem.h"
 #include "game/ui/widgets/MenuScreens.h"
+#include "tests/game/ui/LabelText.h"
 #include "tests/game/ui/ingame/InventoryBarFixture.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +316,36 @@ TEST_F(InventoryBar, TheHaulValueAndTheDepthFollowTheWorld) {
     world.level->atSurface = true;
     step();
     EXPECT_FALSE(screen->root().findItem("label_depth")->visible());
+}
+
+// The haul's label shows every digit of the most a pouch can hold: the largest pouch the
+// upgrades give, every slot a full stack of the item whose stack is worth most. "$1275"
+// once showed as "$127".
+TEST_F(InventoryBar, TheHaulValueShowsEveryDigitOfTheMostAPouchHolds) {
+    PlayerProgress largest;
+    for (const auto& upgrade : upgradeRegistry().definitions()) largest.items.counts[upgrade->name] = upgrade->limit;
+    pouchCapacity(largest);
+    std::string richest;
+    std::int64_t stackWorth = 0;
+    for (const auto& item : inventoryItemRegistry().definitions()) {
+        const std::int64_t worth = std::int64_t(item->value) * item->maxCountPerStack;
+        if (worth <= stackWorth) continue;
+        stackWorth = worth;
+        richest = item->name;
+    }
+    ASSERT_GT(largest.inventory.capacity, 4);
+    ASSERT_GT(stackWorth, 0);
+    world.progress.inventory.capacity = largest.inventory.capacity;
+    for (std::int32_t slot = 0; slot < largest.inventory.capacity; ++slot)
+        fill(std::size_t(slot), richest, findInventoryItemDefinition(richest).maxCountPerStack);
+    world.inventoryChanged.fire();
+    step();
+    const std::int64_t most = stackWorth * largest.inventory.capacity;
+    std::cout << "The most a pouch holds: $" << most << " in " << largest.inventory.capacity << " stacks of "
+              << richest << "\n";
+    EXPECT_EQ(text("label_haulvalue"), "$" + std::to_string(most));
+    ASSERT_EQ(screen->zoom(), InventoryMapUI::SmallZoom) << "the bar at its smallest";
+    EXPECT_TRUE(test::showsWhole(*screen->root().findItemOf<LabelMenuItem>("label_haulvalue")));
 }
 
 TEST_F(InventoryBar, TheMoneyNodesAreFoundForFlyingPickups) {

@@ -17,6 +17,7 @@
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/ui/shop/CommonBuyUIEntry.h"
+#include "game/ui/shop/ValueCounterLabel.h"
 #include "tests/game/ui/shop/ShopFixture.h"
 
 namespace zor::test {
@@ -211,7 +212,7 @@ TEST_F(BuyUITest, TheQuestionNamesOnlyWhatTheRowCosts) {
         {1, "test_orbs", 0, "Buy Steam punch for 3 orbs?"},
         {1, "test_orbs", 1, "Buy Steam punch for 1 orb?"},
         {1, "test_orbs", 2, "Buy Steam punch for $40 and 2 orbs?"},
-        {2, "test_free", 0, "Take Brighter lamp? It costs nothing."},
+        {2, "test_free", 0, "Take Long-burning lamp? It costs nothing."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.question);
@@ -338,6 +339,53 @@ TEST_F(BuyUITest, CashChangesFloatBothWaysOrbsOnlyLossesAndTheFirstUpdateNothing
     EXPECT_GT(gain.y + gain.h, cash.y);
     EXPECT_LT(gain.y, cash.y + cash.h);
     EXPECT_EQ(screen->root().findItemOf<LabelMenuItem>("label_orbs")->textMesh()->text, "11");
+}
+
+// A purchase's price leaves from the row bought, each currency from its own column: it once
+// fell from the counters over the first row, whatever row was bought.
+TEST_F(BuyUITest, APurchasesPriceFloatsFromTheRowBought) {
+    struct Case {
+        const char* shop;
+        std::int32_t row;
+        const char* owned;  // owned twice first, or null
+        std::vector<std::string> floated;
+        std::vector<const char*> columns;  // of each floated text, in order
+    };
+    const Case cases[] = {
+        {"test_one", 1, nullptr, {"-5"}, {"label_col2"}},
+        {"test_prices", 1, "test_orbs", {"-40", "-2"}, {"label_col2", "label_col1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shop) + " row " + std::to_string(c.row));
+        messages.clearMessages();
+        world.progress.cash = 100;
+        world.progress.orbs = 10;
+        if (c.owned) world.progress.items.counts[c.owned] = 2;
+        auto screen = open(c.shop);
+        const CommonBuyUIEntry& bought = *screen->entries()[std::size_t(c.row)];
+        std::vector<fpRect> prices;
+        for (const char* column : c.columns) {
+            const auto* label = bought.root().findItemOf<LabelMenuItem>(column);
+            ASSERT_NE(label, nullptr);
+            prices.push_back(placedTextBox(*label));
+        }
+        accept(*screen, c.row);
+        ASSERT_NE(screen->confirmation(), nullptr);
+        key(*screen, "Key.Return");
+        run(*screen, 0.6f);
+        ASSERT_EQ(floats().size(), c.floated.size());
+        const iRect first = screen->entries()[0]->area();
+        for (std::size_t i = 0; i < c.floated.size(); ++i) {
+            EXPECT_EQ(floats()[i], std::make_pair(c.floated[i], int(ScreenMessage::Loss)));
+            const fpRect text = messages.messages()[i].text->bounds;
+            const float middle = text.y + text.h / 2.0f;
+            EXPECT_GT(middle, prices[i].y) << c.floated[i] << " level with its price";
+            EXPECT_LT(middle, prices[i].y + prices[i].h) << c.floated[i] << " level with its price";
+            EXPECT_NEAR(text.x + text.w, prices[i].x + prices[i].w, 1.0f) << c.floated[i] << " ends where its price ends";
+            EXPECT_FALSE(middle > float(first.y) && middle < float(first.y + first.h)) << "over the first row";
+        }
+        if (c.owned) world.progress.items.counts.erase(c.owned);
+    }
 }
 
 TEST_F(BuyUITest, CashAtTheEndsOf32BitsShowsAndFloatsItsWholeChange) {

@@ -150,6 +150,40 @@ TEST_F(ShopEntriesTest, PricesShowInTheirColumnsWithTheirCurrency) {
     EXPECT_TRUE(onFrame(*both, "label_col1", "orbs"));
 }
 
+// A row the shop refuses as full names no price: the healing at full health read "0", a
+// full stack of goods the price of one more. A row with something left to buy keeps it.
+TEST_F(ShopEntriesTest, AFullRowShowsNoPrice) {
+    struct Case {
+        const char* what;
+        float health;  // of 20; below 0 for the pack's row
+        std::int32_t packs;
+        const char* price;  // empty: none shown
+    };
+    const Case cases[] = {
+        {"healing at full health", 20.0f, 0, ""},
+        {"healing a point short", 19.0f, 0, "5"},
+        {"a full stack of packs", -1.0f, 9, ""},
+        {"one pack short of full", -1.0f, 8, "2"},
+    };
+    world.progress.cash = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CommonBuyUIEntry> entry;
+        if (c.health >= 0.0f) {
+            setHealth(20.0f, c.health);
+            entry = std::make_unique<HpEntry>(std::make_shared<HealthRefillItem>(world), *components, *ui, world);
+        } else {
+            own("test_pack", c.packs);
+            entry = upgradeEntry({"test_pack"});
+        }
+        EXPECT_FALSE(shown(*entry, "label_col1"));
+        EXPECT_EQ(shown(*entry, "label_col2"), *c.price != '\0');
+        if (*c.price) {
+            EXPECT_EQ(text(*entry, "label_col2"), c.price);
+        }
+    }
+}
+
 TEST_F(ShopEntriesTest, UnlockedByCountZeroLocksUntilTheUnlockingUpgradeIsMaxed) {
     world.progress.cash = 1000;
     for (const auto& [count, locked] : {std::pair{0, true}, std::pair{1, true}, std::pair{2, false}}) {

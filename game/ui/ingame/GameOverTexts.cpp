@@ -1,0 +1,22 @@
+#include "game/ui/ingame/GameOverTexts.h"
+
+#include "game/simulation/rules/DeathCost.h"
+#include "game/ui/ingame/DeathCostText.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/world/World.h"
+#include "game/world/level/Level.h"
+
+namespace zor {
+
+GameOverTexts gameOverTexts(const World& world, std::int32_t cashLost) {
+    if (caveTriedAgain(world)) return {"ui_game_over_cave", localLine("ui_game_over_info_cave"), "ui_game_over_try_again"};
+    if (world.level && world.level->isCave)
+        return {"ui_game_over_gave_up", localLine("ui_game_over_info_cave_gave_up"), "menu_continue"};
+    const DeathCost cost{cashLost, world.progress.lastDeathLeftHaul};
+    const char* title = gaveUp(world)                ? "ui_game_over_gave_up"
+                        : cost.cash > 0 || cost.haul ? "ui_game_over"
+                                                     : "ui_game_over_nothing_lost";
+    return {title, deathCostText("ui_game_over_info", cost), "menu_continue"};
+}
+
+} // namespace zor
