@@ -77,8 +77,8 @@ protected:
                 if (solid({x, y})) cells.push_back({x, y});
         return cells;
     }
-    // The blocks the README says a full tank bores: "a full tank bores <number> blocks",
-    // the number in words or digits; -1 when it says none.
+    // The blocks the README says a full tank bores: "a full tank bores [some] <number>
+    // blocks", the number in words or digits; -1 when it says none.
     static std::int32_t readmeDrillFigure() {
         std::ifstream file(ZOR_README);
         std::string text;
@@ -89,6 +89,7 @@ protected:
         std::istringstream rest(text.substr(at + phrase.size()));
         std::string number;
         rest >> number;
+        if (number == "some") rest >> number;
         const char* const words[] = {"zero", "one", "two",   "three",  "four",  "five",
                                      "six",  "seven", "eight", "nine", "ten", "eleven", "twelve"};
         for (std::int32_t value = 0; value < std::int32_t(std::size(words)); ++value)
