@@ -96,8 +96,8 @@ InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& 
         slot->bind(i, world, graphics);
         m_connections.push_back(slot->pressed.connect(this, &InventoryMapUI::selectSlot));
     }
-    m_cashCounter = {&messages, 0, &world.progress.cash, -1, m_cashLabel};
-    m_orbsCounter = {&messages, 0, &world.progress.orbs, -1, m_orbsLabel};
+    m_cashCounter = {&messages, 0, &world.progress.cash, -1, m_cashLabel, fpRect()};
+    m_orbsCounter = {&messages, 0, &world.progress.orbs, -1, m_orbsLabel, fpRect()};
     // Fired by the level build, which may run on the worker: the next update takes it.
     m_connections.push_back(world.levelStarted.connect(this, [](InventoryMapUI* self) { self->m_levelPending = true; }));
     m_connections.push_back(world.inventoryChanged.connect(this, &InventoryMapUI::updateHaulValue));

@@ -68,9 +68,9 @@ BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameCon
       m_newGlowItem(findScreenItem<AbstractMenuItem>(root(), Layout, "label_button_new_glow")),
       m_question(spriteManager, gameContext, OwnedQuestion::InputWhilePutAway::ToOwner) {
     m_cashCounter = {&messages, ValueCounterLabel::ShowGains | ValueCounterLabel::ShowLosses, &world.progress.cash,
-                     -1, findScreenItem<LabelMenuItem>(root(), Layout, "label_cash")};
+                     -1, findScreenItem<LabelMenuItem>(root(), Layout, "label_cash"), fpRect()};
     m_orbsCounter = {&messages, ValueCounterLabel::ShowLosses, &world.progress.orbs, -1,
-                     findScreenItem<LabelMenuItem>(root(), Layout, "label_orbs")};
+                     findScreenItem<LabelMenuItem>(root(), Layout, "label_orbs"), fpRect()};
 
     // A layout without its list shows the shopkeeper alone.
     if (m_accordion) addEntries();
