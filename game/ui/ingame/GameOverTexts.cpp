@@ -9,7 +9,8 @@
 namespace zor {
 
 GameOverTexts gameOverTexts(const World& world, std::int32_t cashLost) {
-    if (caveTriedAgain(world)) return {"ui_game_over_cave", localLine("ui_game_over_info_cave"), "ui_game_over_try_again"};
+    if (caveTriedAgain(world))
+        return {"ui_game_over_cave", localLine("ui_game_over_info_cave"), "ui_game_over_try_again"};
     if (world.level && world.level->isCave)
         return {"ui_game_over_gave_up", localLine("ui_game_over_info_cave_gave_up"), "menu_continue"};
     const DeathCost cost{cashLost, world.progress.lastDeathLeftHaul};

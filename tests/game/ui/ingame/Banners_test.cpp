@@ -148,7 +148,8 @@ TEST_F(BannerTest, EachFigureOfTheLevelPanelSaysWhatItIs) {
             std::string words = text;
             for (const std::string& figure : entry.figures)
                 if (const std::size_t at = words.find(figure); at != std::string::npos) words.erase(at, figure.size());
-            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+            const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), letter))
                 << "\"" << text << "\" names no figure";
             EXPECT_TRUE(test::showsWhole(*label)) << text;
         }
