@@ -6,6 +6,7 @@
 #include "tests/game/ui/LabelText.h"
 #include "tests/game/ui/ingame/GameOverFixture.h"
 #include "tests/support/game/FixtureDefinitions.h"
+#include "tests/support/world/ScopedDefinitions.h"
 
 namespace zor {
 namespace {
@@ -66,6 +67,8 @@ TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
         {"a give-up in a cave", true, true, false, 0, "ui_game_over_gave_up",
          "What you found in this cave is lost; your coin is as it was when you came in.", "menu_continue"},
     };
+    // A give-up is the player's own death: the test needs a player.
+    test::ScopedDefinitions definitions(test::ScopedDefinitions::Empty);
     test::loadFixtureDefinitions();
     ASSERT_NE(world.spawnPlayer(), nullptr);
     for (const auto& c : cases) {
