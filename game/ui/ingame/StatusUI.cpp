@@ -372,7 +372,9 @@ void StatusUI::updateGear() {
 
 void StatusUI::flashToolSlot() { m_toolFlashLeft = FlashTime; }
 
-float StatusUI::toolFlash() const { return m_toolFlashLeft > 0.0f ? flashIntensity(FlashTime - m_toolFlashLeft) : 0.0f; }
+float StatusUI::toolFlash() const {
+    return m_toolFlashLeft > 0.0f ? flashIntensity(FlashTime - m_toolFlashLeft) : 0.0f;
+}
 
 void StatusUI::update(const UpdateRecord& record) {
     if (!m_world->level) return;

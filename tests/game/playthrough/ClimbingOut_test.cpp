@@ -1,7 +1,9 @@
 // A miner who has dug himself in gets out by his buttons alone, by the game's own rules and
 // the sample data: up a pit on the ladders he sets one on top of the other, out of a hole
-// by a jump, off a jump plate. Only the hole itself is made by the test: a blast clears the
-// cells where the mine's entry room lies in dirt (the room is fixed, so every seed has it).
+// by a jump, off a jump plate; down on the nearest top when he lets go of a stack. Only the
+// hole itself is made by the test (and, for one case, the ladders of two stacks): a blast
+// clears the cells where the mine's entry room lies in dirt (the room is fixed, so every seed
+// has it).
 
 #include "game/definitions/DamageData.h"
 #include "game/script/PlayContext.h"
@@ -270,7 +272,8 @@ TEST_F(ClimbingOut, AMinerClimbsOutOfAPitOfAnyDepthUnderTheWayUpAndAnOldLift) {
             SetUp();
             SCOPED_TRACE(std::string("under ") + place.what + ", a pit " + std::to_string(depth) + " cells deep");
             miner->digWithTier(1000);
-            const iVector2 top = place.underTheLift ? underAnOldLift(*harness, *miner) : iVector2(WayUpColumn, WayUpFloor);
+            const iVector2 top =
+                place.underTheLift ? underAnOldLift(*harness, *miner) : iVector2(WayUpColumn, WayUpFloor);
             ASSERT_GE(top.x, 0) << "an old lift over twelve cells of ground";
             blast(top.x, top.y, top.x, top.y + depth - 1);
             standAt(top.x, top.y + depth - 1);
