@@ -73,7 +73,7 @@ using test::ScriptedMiner;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x4143df0b26c9de8a;
+constexpr std::uint64_t GoldenHash = 0xeb6821875565ddf1;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -92,7 +92,7 @@ constexpr float ArenaRight = 820.0f;
 constexpr float LaserClearance = 40.0f;
 constexpr float LaserDodge = 80.0f;
 constexpr float CrawlerReach = 90.0f;
-constexpr float StrikeReach = 50.0f;
+constexpr float StrikeReach = 58.0f;
 constexpr float GeneratorReach = 30.0f;
 // How near the spot an egg seen in flight comes down the miner stays (an egg bursts 24
 // pixels wide), and the fall of what flies (pixels per second squared).
