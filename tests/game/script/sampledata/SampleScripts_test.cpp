@@ -21,9 +21,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
 
 namespace zor::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 const ScriptSystem& graphOf(GameHarness& harness) {
     const auto* scripts = dynamic_cast<const LevelScriptSimulator*>(&harness.simulator().scriptSimulator());
@@ -302,6 +308,77 @@ TEST(SampleScripts, TheVaultTubeIsMarkedAndSignedForTheOwnerOfItsPass) {
         }
         EXPECT_EQ(strollers, 1);
     }
+}
+
+// Over the sentinel's vault the game says what the fight wants for as long as it is
+// played: one text at a time, never gone for a step, in the view that follows the sentinel.
+TEST(SampleScripts, TheSentinelsVaultSaysWhatTheFightWantsAllAlong) {
+    HarnessOptions options(1, "sentinel_vault");
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    options.gameMovement = true;  // the camera
+    GameHarness harness(options);
+    ASSERT_TRUE(harness.runUntilSettled(600));
+    const std::string orders = localizedScriptLine("vault_orders");
+    for (int step = 0; step < 20 * 60; ++step) {
+        harness.runSteps(1);
+        std::vector<const WorldText*> shown;
+        for (const WorldText* text : worldTexts(harness))
+            if (text->text == orders) shown.push_back(text);
+        ASSERT_EQ(shown.size(), 1u) << "step " << step;
+        const fpRect& view = harness.world().camera.visibleRect;
+        const fpVector2 at = shown.front()->getPosition();
+        ASSERT_TRUE(at.x > view.x && at.x < view.x + view.w && at.y > view.y && at.y < view.y + view.h)
+            << "step " << step << ": at " << at.x << "," << at.y << ", the view from " << view.y << " down "
+            << view.h;
+    }
+}
+
+// The first key of the action in the key table ("Key.W" gives "W").
+std::string firstKeyOf(const std::string& action) {
+    std::ifstream table(fs::absolute("BundlePC/Config/default_controls.cfg"));
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.rfind(action + " =", 0) != 0) continue;
+        const std::size_t key = line.find("Key.");
+        if (key == std::string::npos) break;
+        return line.substr(key + 4, line.find_first_of(", ", key) - key - 4);
+    }
+    ADD_FAILURE() << "the key table binds no key to " << action;
+    return "?";
+}
+
+// The line's text as shown: up to the translators' note, with its breaks.
+std::string lineOf(const char* language, const std::string& id) {
+    std::ifstream table(fs::absolute("BundlePC/Language") / (std::string(language) + ".csv"));
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.rfind(id + "\t", 0) != 0) continue;
+        std::string text = line.substr(id.size() + 1, line.find('\t', id.size() + 1) - id.size() - 1);
+        for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+            text.replace(at, 2, "\n");
+        return text;
+    }
+    return "";
+}
+
+bool namesKey(const std::string& text, const std::string& key) {
+    return std::regex_search(text, std::regex("(^|[^A-Za-z])" + key + "([^A-Za-z]|$)"));
+}
+
+// What the vault and Crake say of the strike, in both languages, names the keys the key
+// table binds: up with the strike.
+TEST(SampleScripts, TheFightsOrdersNameTheKeysOfTheKeyTableInBothLanguages) {
+    const std::string up = firstKeyOf("move_up");
+    const std::string strike = firstKeyOf("attack");
+    for (const char* language : {"en", "de"})
+        for (const char* id : {"vault_orders", "talk_crake_sentinel_strike"}) {
+            SCOPED_TRACE(std::string(language) + " " + id);
+            const std::string text = lineOf(language, id);
+            ASSERT_FALSE(text.empty());
+            EXPECT_TRUE(namesKey(text, up)) << text;
+            EXPECT_TRUE(namesKey(text, strike)) << text;
+        }
 }
 
 } // namespace
