@@ -73,7 +73,7 @@ using test::ScriptedMiner;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0xeb6821875565ddf1;
+constexpr std::uint64_t GoldenHash = 0xe2bd00bb60dd5f8c;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -89,7 +89,7 @@ constexpr float VaultTubeX = 410.0f;
 // winds up); how far from a generator the miner stands to strike it.
 constexpr float ArenaLeft = 60.0f;
 constexpr float ArenaRight = 820.0f;
-constexpr float LaserClearance = 40.0f;
+constexpr float LaserClearance = 48.0f;
 constexpr float LaserDodge = 80.0f;
 constexpr float CrawlerReach = 90.0f;
 constexpr float StrikeReach = 58.0f;
@@ -902,6 +902,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("sentinel_vault"));
     report("at the sentinel");
+    EXPECT_EQ(quest(), questNamed("q_sentinel"));
     EXPECT_EQ(calls("UserInterface.showGameOver"), 0u) << "the way to the sentinel is safe for a careful miner";
     fightTheSentinel();
     if (HasFatalFailure()) return;
@@ -921,15 +922,16 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     EXPECT_GT(viewTop - highestTop, world().camera.viewSize.y) << "from " << viewTop << " to " << highestTop;
     EXPECT_EQ(calls("UserInterface.showBanner "), bannersAtEntry) << "no banner over the end scene";
 
-    // The route: every quest announced in its order (one whose goal is met already when it
-    // comes, as the savings after the drill or the fortune Crake asks for when he is told of
-    // the cave, is passed at once and announced as done), the upgrades the way needs bought
+    // The route: every quest announced in its order, the last as the sentinel falls (one whose
+    // goal is met already when it comes, as the savings after the drill or the fortune Crake
+    // asks for when he is told of the cave, is passed at once and announced as done), the
+    // upgrades the way needs bought
     // with the money of the mine, and the levels in the order they were first entered, the
     // last of them the vault tube's way to the end.
     std::vector<std::string> everyQuest;
     for (const auto& quest : questRegistry().definitions()) everyQuest.push_back(quest->name);
     EXPECT_EQ(questsAnnounced(), everyQuest);
-    EXPECT_EQ(quest(), questNamed("q_free_roam"));
+    EXPECT_EQ(quest(), questNamed("q_sentinel_fallen"));
     EXPECT_EQ(purchases, (std::vector<std::string>{"pickaxe_pre", "drill_1", "armor_1"}));
     std::vector<std::string> firstEntered;
     for (const std::string& entered : levels)
