@@ -11,12 +11,15 @@
 //
 // The miner decides on the World only (the quest, the money, the tiles, where things are),
 // never on the clock, so the game plays the same way every time and each claim ends in one
-// state; one claim's is golden. It reads more than a player sees: the cells and ore of the
-// whole mine, dark or not, and which cells are loose rock or too hard for its pick; where
-// every lift stands, found or not; loose ore near it in the dark; how many more ladders the
-// level takes before it refuses one; the sentinel's aim before its laser shows; whether a
-// sale's tally runs. The golden value changes when the sample
-// data or the game's behaviour changes; after checking that the change is intended, run
+// state; one claim's is golden. Danger it meets as a player does: the sentinel, its field,
+// lasers, eggs and generators, and the crawlers, only as they are drawn in the view and a
+// quarter of a second after they are drawn (MinerSight.h), with no aim read before a laser
+// shows. It reads more than a player sees: the cells and ore of the whole mine, dark or not,
+// and which cells are loose rock or too hard for its pick; where every lift stands, found or
+// not; loose ore near it in the dark, and crawlers in the view in the dark; how many more
+// ladders the level takes before it refuses one; whether a sale's tally runs. The golden
+// value changes when the sample data or the game's behaviour changes; after checking that
+// the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
@@ -28,7 +31,6 @@
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
-#include "game/world/entity/Beam.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ShapeObject.h"
 #include "game/world/progress/InventorySlotList.h"
@@ -40,8 +42,9 @@
 #include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/OwnRules.h"
-#include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/MinerSight.h"
 #include "tests/support/game/RunStatistics.h"
+#include "tests/support/game/ScriptedMiner.h"
 #include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedPlay.h"
 
@@ -54,6 +57,7 @@
 #include <iomanip>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,8 +73,10 @@ using test::ScriptedMiner;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x301fdb4b8e134b9b;
+constexpr std::uint64_t GoldenHash = 0xe2bd00bb60dd5f8c;
 constexpr int StepsPerSecond = 60;
+// A player's reaction time: the miner acts on what is drawn this long after it is drawn.
+constexpr float ReactionSeconds = 0.25f;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
 // The share of its health a hurt miner keeps for the way up.
@@ -83,11 +89,23 @@ constexpr float VaultTubeX = 410.0f;
 // winds up); how far from a generator the miner stands to strike it.
 constexpr float ArenaLeft = 60.0f;
 constexpr float ArenaRight = 820.0f;
-constexpr float LaserClearance = 40.0f;
+constexpr float LaserClearance = 48.0f;
 constexpr float LaserDodge = 80.0f;
 constexpr float CrawlerReach = 90.0f;
-constexpr float StrikeReach = 50.0f;
+constexpr float StrikeReach = 58.0f;
 constexpr float GeneratorReach = 30.0f;
+// How near the spot an egg seen in flight comes down the miner stays (an egg bursts 24
+// pixels wide), and the fall of what flies (pixels per second squared).
+constexpr float EggClearance = 48.0f;
+constexpr float Gravity = 800.0f;
+// What a fallen generator leaves, which heals, and how far the miner goes for it.
+const std::string Refill = "refill_all";
+constexpr float RefillReach = 240.0f;
+// A burning laser turning faster than this (radians a second) sweeps; one seen crossing the
+// miner's height this near (pixels) and coming closer over the look ahead (seconds) is met.
+constexpr float SweepTurning = 0.2f;
+constexpr float SweepReach = 240.0f;
+constexpr float SweepLookAhead = 0.1f;
 // The game time (seconds) the fight may take, deaths and restarts included.
 constexpr float LongestFight = 1800.0f;
 // Trips into the mine before the cave's quest that show the quests stand still.
@@ -133,6 +151,12 @@ protected:
         miner = std::make_unique<ScriptedMiner>(*harness);
         screens = std::make_unique<test::ScreenPlayer>(*harness);
         statistics = std::make_unique<test::RunStatistics>(*harness);
+        sight = std::make_unique<test::MinerSight>(*harness, ReactionSeconds);
+        harness->observeSteps([this] {
+            statistics->observe();
+            sight->look();
+        });
+        miner->seeWith(sight.get());
         levelsEntered = world().levelStarted.connect(this, [](SampleGame* test) {
             const std::string& level = test->world().level->name;
             if (test->levels.empty() || test->levels.back() != level) test->levels.push_back(level);
@@ -145,6 +169,7 @@ protected:
         statistics.reset();
         screens.reset();
         miner.reset();
+        sight.reset();
         harness.reset();
     }
 
@@ -389,99 +414,87 @@ protected:
         if (!miner->settle()) return failed("the miner does not stand in the town");
         return ::testing::AssertionSuccess();
     }
-    ActorObject* sentinel() {
-        const Entity* boss = world().findEntity(world().bossId);
-        return boss ? const_cast<ActorObject*>(static_cast<const ActorObject*>(boss)) : nullptr;
+    // The scene the miner sees now: as it was drawn a reaction time ago, in this level; or
+    // null.
+    const test::MinerSight::Scene* seen() {
+        const test::MinerSight::Scene& scene = sight->view();
+        return scene.step >= 0 && scene.level == level() ? &scene : nullptr;
     }
-    // The generators the sentinel has called and that still stand.
-    std::vector<ActorObject*> calledGenerators() {
-        std::vector<ActorObject*> standing;
-        for (const auto& [id, object] : world().gameObjects())
-            if (object->gameObjectDefinition().name == "sentinel_generator" && object->visible &&
-                object->physicalObject.collidable && static_cast<ActorObject*>(object)->isAlive())
-                standing.push_back(static_cast<ActorObject*>(object));
-        return standing;
+    static std::vector<const test::MinerSight::Thing*> seenAlive(const test::MinerSight::Scene& scene,
+                                                                 const std::string& name) {
+        std::vector<const test::MinerSight::Thing*> found;
+        for (const test::MinerSight::Thing& thing : scene.things)
+            if (thing.alive && *thing.name == name) found.push_back(&thing);
+        return found;
     }
-    // The nearest of what the crawlers left lying in the vault that the pouch has room for.
-    // A careful player gathers it while nothing is to be struck: lying where the sentinel
-    // calls a generator, it would keep the generator from rising.
-    const GameObject* nearestPickup() {
-        const GameObject* nearest = nullptr;
-        float reach = ArenaRight - ArenaLeft;
-        for (const auto& [id, object] : world().gameObjects()) {
-            if (object->kind() != GameObjectKind::Resource) continue;
-            InventorySlotList pouch = world().progress.inventory;
-            if (pouch.add(object->gameObjectDefinition().name, 1) != 0) continue;
-            const float apart = std::fabs(object->getPosition().x - player().center().x);
-            if (apart < reach) {
-                nearest = object;
-                reach = apart;
+    // How near the line of a laser passes the miner's body standing at x: the ray from the
+    // eye, for a sighting line shows where the burning one will shine.
+    float laserDistance(const test::MinerSight::Laser& laser, float x) {
+        const fpVector2 body(x, player().center().y);
+        const fpVector2 apart = body - (laser.from + laser.direction * std::max(0.0f, (body - laser.from).dot(laser.direction)));
+        return std::sqrt(apart.dot(apart));
+    }
+    // The nearest of the lasers seen and the one remembered (the eye fires where it fired
+    // last until a sweep turns it).
+    float laserDistance(const test::MinerSight::Scene& scene, float x) {
+        float nearest = 1.0e6f;
+        for (const test::MinerSight::Laser& laser : scene.lasers) nearest = std::min(nearest, laserDistance(laser, x));
+        if (lastLaser) nearest = std::min(nearest, laserDistance(*lastLaser, x));
+        return nearest;
+    }
+    // How near a burning laser's line comes to the miner walking from where it stands to x.
+    float burningOnTheWay(const test::MinerSight::Scene& scene, float x) {
+        const float from = player().center().x;
+        float nearest = 1.0e6f;
+        for (const test::MinerSight::Laser& laser : scene.lasers) {
+            if (!laser.burns) continue;
+            for (float at = from;; at += x > from ? TileSize / 4 : -TileSize / 4) {
+                nearest = std::min(nearest, laserDistance(laser, at));
+                if (std::fabs(at - x) <= TileSize / 4) break;
             }
         }
         return nearest;
     }
-    // How near the line of the sentinel's eye passes the miner's body standing at x: the
-    // lines of the beams that shine or, before one does, the line the eye aims along (its
-    // lasers fire where it aimed last).
-    float laserDistance(ActorObject& boss, float x) {
-        std::vector<std::pair<fpVector2, fpVector2>> rays;
-        for (const std::int32_t id : boss.beamIds) {
-            const Entity* entity = world().findEntity(id);
-            if (entity && entity->type() == EntityType::Beam)
-                rays.emplace_back(entity->getPosition(), static_cast<const Beam&>(*entity).direction);
-        }
-        if (rays.empty())
-            rays.emplace_back(boss.getPosition() + boss.orientOffset(boss.definition().projectileSpawnOffset),
-                              fpVector2::fromAngle(boss.aimAngle));
-        const fpVector2 body(x, player().center().y);
-        float nearest = 1.0e6f;
-        for (const auto& [origin, direction] : rays) {
-            const fpVector2 apart = body - (origin + direction * std::max(0.0f, (body - origin).dot(direction)));
-            nearest = std::min(nearest, std::sqrt(apart.dot(apart)));
-        }
-        return nearest;
-    }
-    // How near the laser's line comes to the miner walking from where it stands to x.
-    float laserDistanceOnTheWay(ActorObject& boss, float x) {
-        const float from = player().center().x;
-        float nearest = laserDistance(boss, x);
-        for (float at = from; std::fabs(at - x) > TileSize / 4; at += x > from ? TileSize / 4 : -TileSize / 4)
-            nearest = std::min(nearest, laserDistance(boss, at));
-        return nearest;
-    }
-    // Of the places the miner can walk to (the generators standing stop it), the nearest one
-    // out of the laser's line, or the one farthest from it. While a beam shines, the way
-    // there must keep out of its line too (the sighting line turns into a burning one), and
-    // a miner out of it stays where it is when no place is.
-    float safest(ActorObject& boss, const std::vector<float>& places) {
+    // How far the miner can walk to either side: the generators seen stop it.
+    std::pair<float, float> walkable(const test::MinerSight::Scene& scene) {
         const float x = player().center().x;
         float left = ArenaLeft;
         float right = ArenaRight;
-        for (const ActorObject* generator : calledGenerators()) {
-            const float at = generator->getPosition().x;
+        for (const test::MinerSight::Thing* generator : seenAlive(scene, "sentinel_generator")) {
+            const float at = generator->position.x;
             if (at < x) left = std::max(left, at + GeneratorReach);
             else right = std::min(right, at - GeneratorReach);
         }
-        const bool wayCounts = !boss.beamIds.empty() && laserDistance(boss, x) >= LaserClearance;
+        return {left, right};
+    }
+    // Of the places the miner can walk to (the generators seen stop it), the nearest one out
+    // of the lines of the lasers seen and remembered and away from where the eggs seen come
+    // down, or the one farthest from them; the way there must not cross a laser seen
+    // burning, unless the miner stands in one.
+    float safest(const test::MinerSight::Scene& scene, const std::vector<float>& places) {
+        const float x = player().center().x;
+        const auto [left, right] = walkable(scene);
+        const bool burnt = burningOnTheWay(scene, x) < LaserClearance;
         float best = x;
         float bestScore = -1.0e9f;
         for (const float to : places) {
             if (to < left - 1.0f || to > right + 1.0f) continue;
-            const float clear = wayCounts ? laserDistanceOnTheWay(boss, to) : laserDistance(boss, to);
-            const float score = clear >= LaserClearance ? 1.0e6f - std::fabs(to - x) : clear;
+            if (!burnt && burningOnTheWay(scene, to) < LaserClearance) continue;
+            const float clear = std::min(laserDistance(scene, to) / LaserClearance, eggDistance(scene, to) / EggClearance);
+            const float score = clear >= 1.0f ? 1.0e6f - std::fabs(to - x) : clear;
             if (score > bestScore) {
                 bestScore = score;
                 best = to;
             }
         }
-        return wayCounts && bestScore < LaserClearance ? x : best;
+        return best;
     }
-    // One swing at the actor beside the miner (facing it) or, upwards, over it.
-    // A crawler the miner stands on is struck downwards. The side is held through the swing,
-    // pressing the miner against a generator; a crawler is only turned to, by a tap of the
-    // side, as the miner walked into it would be bitten.
-    void swingAt(const ActorObject& target, bool upwards, bool pressOn = true) {
-        const fpVector2 apart = target.getPosition() - player().getPosition();
+    // One swing at what is seen beside the miner (facing it) or, upwards, over it; a crawler
+    // the miner stands on is struck downwards. The side is held through the swing, pressing
+    // the miner against a generator; a crawler is only turned to, by a tap of the side, as the
+    // miner walked into it would be bitten.
+    void swingAt(const fpVector2& target, bool upwards, bool pressOn = true) {
+        const fpVector2 apart = target - player().getPosition();
         const bool below = apart.y > TileSize / 4 && std::fabs(apart.x) < TileSize / 2;
         const std::string towards = upwards ? "move_up" : below ? "move_down" : apart.x < 0.0f ? "move_left" : "move_right";
         miner->press(towards);
@@ -493,7 +506,7 @@ protected:
         harness->runSteps(StepsPerSecond / 2);
         miner->release(towards);
     }
-    // A quarter of a second's walk toward x, so that the crawlers are looked at again soon.
+    // A quarter of a second's walk toward x, so that the scene is looked at again soon.
     void stepToward(float x) {
         const float offset = x - player().center().x;
         if (std::fabs(offset) <= 6.0f) {
@@ -513,78 +526,216 @@ protected:
         }
         miner->release(button);
     }
-    ActorObject* nearestCrawler(float reach) {
-        ActorObject* nearest = nullptr;
-        for (const auto& [id, object] : world().gameObjects()) {
-            if (object->gameObjectDefinition().name != "mire_crawler") continue;
-            auto* crawler = static_cast<ActorObject*>(object);
-            const float apart = std::fabs(crawler->getPosition().x - player().getPosition().x);
-            if (crawler->isAlive() && apart < reach) {
+    const test::MinerSight::Thing* nearestCrawler(const test::MinerSight::Scene& scene, float reach) {
+        const test::MinerSight::Thing* nearest = nullptr;
+        for (const test::MinerSight::Thing* crawler : seenAlive(scene, "mire_crawler")) {
+            const float apart = std::fabs(crawler->position.x - player().getPosition().x);
+            if (apart < reach) {
                 nearest = crawler;
                 reach = apart;
             }
         }
         return nearest;
     }
-    // Strikes down the generators the sentinel calls, the nearest first; while its field is
-    // down, strikes up at it from under it; steps out of the line of its eye's lasers and
-    // strikes the crawlers its eggs bring as they come into reach, until the sentinel falls
-    // and the game moves on to the dawn (deaths and the vault's restarts included, for a
-    // while).
+    // The nearest of what lies seen in the vault that the pouch has room for (what the
+    // crawlers leave). A careful player gathers it while nothing is to be struck: lying where
+    // the sentinel calls a generator, it would keep the generator from rising.
+    const test::MinerSight::Thing* nearestPickup(const test::MinerSight::Scene& scene) {
+        const test::MinerSight::Thing* nearest = nullptr;
+        float reach = ArenaRight - ArenaLeft;
+        for (const test::MinerSight::Thing& thing : scene.things) {
+            if (thing.kind != GameObjectKind::Resource || *thing.name == Refill) continue;
+            InventorySlotList pouch = world().progress.inventory;
+            if (pouch.add(*thing.name, 1) != 0) continue;
+            const float apart = std::fabs(thing.position.x - player().center().x);
+            if (apart < reach) {
+                nearest = &thing;
+                reach = apart;
+            }
+        }
+        return nearest;
+    }
+    // The nearest seen of what a fallen generator leaves, which heals, while the miner is hurt.
+    const test::MinerSight::Thing* nearestRefill(const test::MinerSight::Scene& scene) {
+        if (player().hitPoints > player().definition().hitPoints - 1.0f) return nullptr;
+        const test::MinerSight::Thing* nearest = nullptr;
+        float reach = RefillReach;
+        for (const test::MinerSight::Thing& thing : scene.things) {
+            if (*thing.name != Refill) continue;
+            const float apart = std::fabs(thing.position.x - player().center().x);
+            if (apart < reach) {
+                nearest = &thing;
+                reach = apart;
+            }
+        }
+        return nearest;
+    }
+    // Where the laser's line, turned on by the angle, crosses the height of the miner's body;
+    // none for a line that does not come down to it.
+    std::optional<float> laserCrossing(const test::MinerSight::Laser& laser, float turnedBy) {
+        const float angle = std::atan2(laser.direction.y, laser.direction.x) + turnedBy;
+        const fpVector2 direction(std::cos(angle), std::sin(angle));
+        const float y = player().center().y;
+        if (direction.y < 0.05f || y < laser.from.y) return std::nullopt;
+        return laser.from.x + direction.x * (y - laser.from.y) / direction.y;
+    }
+    // A burning laser seen sweeping toward the miner is not outrun: it is crossed against its
+    // sweep, which passes it quickest. Where to, past it; none when no such laser comes or a
+    // generator stands in the way.
+    std::optional<float> crossingOfASweep(const test::MinerSight::Scene& scene) {
+        const float x = player().center().x;
+        for (const test::MinerSight::Laser& laser : scene.lasers) {
+            if (!laser.burns || std::fabs(laser.turning) < SweepTurning) continue;
+            const std::optional<float> now = laserCrossing(laser, 0.0f);
+            const std::optional<float> soon = laserCrossing(laser, laser.turning * SweepLookAhead);
+            if (!now || !soon || std::fabs(*now - x) > SweepReach) continue;
+            if (!((*soon - x) * (*now - x) > 0.0f && std::fabs(*soon - x) < std::fabs(*now - x))) continue;
+            const float past = std::clamp(*now + (*now > x ? LaserDodge : -LaserDodge), ArenaLeft, ArenaRight);
+            const auto inTheWay = [&](const test::MinerSight::Thing* generator) {
+                const float at = generator->position.x;
+                return (at - x) * (past - x) > 0.0f && std::fabs(at - x) < std::fabs(past - x) + GeneratorReach;
+            };
+            const auto generators = seenAlive(scene, "sentinel_generator");
+            if (std::any_of(generators.begin(), generators.end(), inTheWay)) continue;
+            return past;
+        }
+        return std::nullopt;
+    }
+    // The generators seen are remembered where they stand; one remembered where the view
+    // shows none is gone.
+    void rememberGenerators(const test::MinerSight::Scene& scene) {
+        const std::vector<const test::MinerSight::Thing*> standing = seenAlive(scene, "sentinel_generator");
+        const auto seenAt = [&](float x) {
+            return std::any_of(standing.begin(), standing.end(), [&](auto* g) { return std::fabs(g->position.x - x) < 1.0f; });
+        };
+        generatorsRemembered.erase(std::remove_if(generatorsRemembered.begin(), generatorsRemembered.end(),
+                                                  [&](float x) {
+                                                      return x > scene.view.x && x < scene.view.x + scene.view.w && !seenAt(x);
+                                                  }),
+                                   generatorsRemembered.end());
+        for (const test::MinerSight::Thing* generator : standing)
+            if (std::find(generatorsRemembered.begin(), generatorsRemembered.end(), generator->position.x) ==
+                generatorsRemembered.end())
+                generatorsRemembered.push_back(generator->position.x);
+    }
+    // Where an egg seen in flight comes down on the floor the miner stands on.
+    float eggLanding(const test::MinerSight::Thing& egg) {
+        const float floor = player().physicalObject.getBounds().bottom();
+        fpVector2 at = egg.position;
+        fpVector2 velocity = egg.velocity;
+        for (int step = 0; step < 3 * StepsPerSecond && at.y < floor; ++step) {
+            velocity.y += Gravity / StepsPerSecond;
+            at = at + velocity * (1.0f / StepsPerSecond);
+        }
+        return at.x;
+    }
+    // The nearest landing of an egg seen in flight to the miner standing at x.
+    float eggDistance(const test::MinerSight::Scene& scene, float x) {
+        float nearest = 1.0e6f;
+        for (const test::MinerSight::Thing& thing : scene.things)
+            if (thing.kind == GameObjectKind::Projectile && *thing.name == "sentinel_egg")
+                nearest = std::min(nearest, std::fabs(eggLanding(thing) - x));
+        return nearest;
+    }
+    // Strikes down the generators seen, the nearest first; while the sentinel is seen without
+    // its field, strikes up at it from under it; steps out of the lines of the lasers seen and
+    // remembered, and strikes the crawlers its eggs bring as they come into reach, until the
+    // sentinel falls and the game moves on to the dawn (deaths and the vault's restarts
+    // included, for a while). All it reads of the fight is what the sight shows.
     void fightTheSentinel() {
         const std::int32_t end = harness->steps() + std::int32_t(LongestFight * StepsPerSecond);
         while (harness->steps() < end && level() == "sentinel_vault") {
-            ActorObject* boss = sentinel();
             if (acting().gameOverShown() && !acting().gameOverContinued()) {
                 ASSERT_TRUE(screens->continueAfterGameOver());
+                lastLaser.reset();
+                generatorsRemembered.clear();
                 continue;
             }
-            if (!boss || !player().isAlive()) {
+            const test::MinerSight::Scene* scene = seen();
+            if (!scene || !scene->sentinelSeen || !player().isAlive()) {
                 harness->runSteps(StepsPerSecond / 4);
                 continue;
             }
+            if (!scene->lasers.empty()) lastLaser = scene->lasers.front();
+            rememberGenerators(*scene);
             const float x = player().center().x;
-            if (!boss->beamIds.empty() && laserDistance(*boss, x) < LaserClearance) {
-                stepToward(safest(*boss, {x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge}));
+            // Out of the way by a step or two, or as far as the generators let it.
+            const auto [left, right] = walkable(*scene);
+            const std::vector<float> dodges{x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge,
+                                            left, right};
+            if (const std::optional<float> through = crossingOfASweep(*scene)) {
+                stepToward(*through);
+                continue;
+            }
+            if ((!scene->lasers.empty() && laserDistance(*scene, x) < LaserClearance) ||
+                eggDistance(*scene, x) < EggClearance) {
+                stepToward(safest(*scene, dodges));
                 continue;
             }
             // A crawler is met at the edge of the pick's reach: struck there, or awaited while
             // it comes on.
-            if (ActorObject* crawler = nearestCrawler(CrawlerReach)) {
-                const float apart = crawler->getPosition().x - player().getPosition().x;
+            if (const test::MinerSight::Thing* crawler = nearestCrawler(*scene, CrawlerReach)) {
+                const float apart = crawler->position.x - player().getPosition().x;
                 if (std::fabs(apart) <= StrikeReach) {
-                    swingAt(*crawler, false, false);
+                    swingAt(crawler->position, false, false);
                     continue;
                 }
-                if (crawler->physicalObject.velocity.x * apart < 0.0f) {
+                if (crawler->velocity.x * apart < 0.0f) {
                     harness->runSteps(StepsPerSecond / 20);
                     continue;
                 }
             }
-            const std::vector<ActorObject*> generators = calledGenerators();
+            // What a fallen generator leaves heals: taken first while hurt.
+            if (const test::MinerSight::Thing* refill = nearestRefill(*scene)) {
+                stepToward(safest(*scene, {refill->position.x}));
+                continue;
+            }
+            const std::vector<const test::MinerSight::Thing*> generators = seenAlive(*scene, "sentinel_generator");
             if (!generators.empty()) {
+                // Struck from the side away from the sentinel where the miner can walk to it,
+                // as its eggs come down less there; the one under it from either side.
+                const auto [left, right] = walkable(*scene);
+                const auto reachable = [&, left = left, right = right](float place) {
+                    return place >= left - 1.0f && place <= right + 1.0f;
+                };
                 std::vector<float> places;
-                for (const ActorObject* generator : generators)
-                    for (const float side : {-GeneratorReach, GeneratorReach})
-                        places.push_back(generator->getPosition().x + side);
-                const float place = safest(*boss, places);
+                for (const test::MinerSight::Thing* generator : generators) {
+                    const float away = generator->position.x - scene->sentinel.x;
+                    const float outside = generator->position.x + (away < 0.0f ? -GeneratorReach : GeneratorReach);
+                    const float inside = generator->position.x + (away < 0.0f ? GeneratorReach : -GeneratorReach);
+                    if (std::fabs(away) < GeneratorReach || !reachable(outside)) places.push_back(inside);
+                    if (reachable(outside)) places.push_back(outside);
+                }
+                const float place = safest(*scene, places);
+                const fpVector2 generator = (*std::min_element(generators.begin(), generators.end(), [&](auto* a, auto* b) {
+                                                return std::fabs(a->position.x - place) < std::fabs(b->position.x - place);
+                                            }))->position;
                 stepToward(place);
-                ActorObject& generator = **std::min_element(generators.begin(), generators.end(), [&](auto* a, auto* b) {
-                    return std::fabs(a->getPosition().x - place) < std::fabs(b->getPosition().x - place);
-                });
-                if (std::fabs(generator.getPosition().x - player().center().x) < GeneratorReach + TileSize / 4)
+                if (std::fabs(generator.x - player().center().x) < GeneratorReach + TileSize / 4)
                     swingAt(generator, false);
                 else
                     harness->runSteps(StepsPerSecond / 4);
-            } else if (!boss->invulnerable) {
-                if (std::fabs(boss->getPosition().x - x) > GeneratorReach)
-                    stepToward(boss->getPosition().x);
+            } else if (!scene->fieldStands) {
+                if (std::fabs(scene->sentinel.x - x) > GeneratorReach)
+                    stepToward(scene->sentinel.x);
                 else
-                    swingAt(*boss, true);
-            } else if (const GameObject* pickup = nearestPickup()) {
-                stepToward(safest(*boss, {pickup->getPosition().x}));
+                    swingAt(scene->sentinel, true);
+            } else if (const test::MinerSight::Thing* pickup = nearestPickup(*scene)) {
+                stepToward(safest(*scene, {pickup->position.x}));
+            } else if (!generatorsRemembered.empty()) {
+                // A generator out of the view: toward where it was seen, until the view shows it.
+                const float there = *std::min_element(generatorsRemembered.begin(), generatorsRemembered.end(),
+                                                      [&](float a, float b) { return std::fabs(a - x) < std::fabs(b - x); });
+                stepToward(safest(*scene, {there < x ? there + GeneratorReach : there - GeneratorReach}));
             } else {
-                harness->runSteps(StepsPerSecond / 4);
+                // The field stands and no generator is in sight: the view is turned to the side
+                // of the vault it shows least of.
+                const float unseenLeft = scene->view.x - ArenaLeft;
+                const float unseenRight = ArenaRight - (scene->view.x + scene->view.w);
+                if (std::max(unseenLeft, unseenRight) > 0.0f)
+                    stepToward(safest(*scene, {unseenLeft > unseenRight ? x - LaserDodge : x + LaserDodge}));
+                else
+                    harness->runSteps(StepsPerSecond / 4);
             }
         }
         ASSERT_TRUE(miner->waitForLevel("shalebury_end", 30.0f))
@@ -601,6 +752,12 @@ protected:
     std::unique_ptr<ScriptedMiner> miner;
     std::unique_ptr<test::ScreenPlayer> screens;
     std::unique_ptr<test::RunStatistics> statistics;
+    std::unique_ptr<test::MinerSight> sight;
+    // The last laser the miner saw: the eye fires along it again until a sweep turns it.
+    std::optional<test::MinerSight::Laser> lastLaser;
+    // Where the miner saw generators stand that it has not seen fall: the view does not
+    // show the whole vault.
+    std::vector<float> generatorsRemembered;
     EventConnection levelsEntered;
     // What the play is doing: named in a helper's failure.
     std::string stage = "the start";
@@ -707,14 +864,15 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
-    // The crawler comes for the miner: met at the way in and struck down.
-    ActorObject* crawler = actorNamed("mire_crawler");
-    ASSERT_NE(crawler, nullptr);
-    const std::int32_t crawlerId = crawler->id();
+    // The crawler comes for the miner: met at the way in and struck down once it is seen near.
+    ASSERT_NE(actorNamed("mire_crawler"), nullptr);
+    std::int32_t crawlerId = 0;
     ASSERT_TRUE(harness->runUntil(
         [&] {
-            const Entity* near = world().findEntity(crawlerId);
-            return near && std::abs(near->getPosition().x - player().getPosition().x) < 60.0f;
+            const test::MinerSight::Scene* scene = seen();
+            const test::MinerSight::Thing* near = scene ? nearestCrawler(*scene, 60.0f) : nullptr;
+            crawlerId = near ? near->id : 0;
+            return near != nullptr;
         },
         20.0f));
     ASSERT_TRUE(miner->strike(crawlerId, 5.0f));
@@ -744,6 +902,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("sentinel_vault"));
     report("at the sentinel");
+    EXPECT_EQ(quest(), questNamed("q_sentinel"));
     EXPECT_EQ(calls("UserInterface.showGameOver"), 0u) << "the way to the sentinel is safe for a careful miner";
     fightTheSentinel();
     if (HasFatalFailure()) return;
@@ -763,15 +922,16 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     EXPECT_GT(viewTop - highestTop, world().camera.viewSize.y) << "from " << viewTop << " to " << highestTop;
     EXPECT_EQ(calls("UserInterface.showBanner "), bannersAtEntry) << "no banner over the end scene";
 
-    // The route: every quest announced in its order (one whose goal is met already when it
-    // comes, as the savings after the drill or the fortune Crake asks for when he is told of
-    // the cave, is passed at once and announced as done), the upgrades the way needs bought
+    // The route: every quest announced in its order, the last as the sentinel falls (one whose
+    // goal is met already when it comes, as the savings after the drill or the fortune Crake
+    // asks for when he is told of the cave, is passed at once and announced as done), the
+    // upgrades the way needs bought
     // with the money of the mine, and the levels in the order they were first entered, the
     // last of them the vault tube's way to the end.
     std::vector<std::string> everyQuest;
     for (const auto& quest : questRegistry().definitions()) everyQuest.push_back(quest->name);
     EXPECT_EQ(questsAnnounced(), everyQuest);
-    EXPECT_EQ(quest(), questNamed("q_free_roam"));
+    EXPECT_EQ(quest(), questNamed("q_sentinel_fallen"));
     EXPECT_EQ(purchases, (std::vector<std::string>{"pickaxe_pre", "drill_1", "armor_1"}));
     std::vector<std::string> firstEntered;
     for (const std::string& entered : levels)

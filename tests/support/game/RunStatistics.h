@@ -36,9 +36,12 @@ public:
     // "12 min 03 s of game time, 2 deaths (mine1 1, sentinel_vault 1), 31 levels entered,
     // $1520 earned, $1210 spent at the shops, at most 4 crawlers alive at once".
     std::string summary() const;
+    // Takes in the step just run. The statistics make the harness call it after every step;
+    // a caller that observes the steps itself (the harness takes one observer) calls it from
+    // its own.
+    void observe();
 
 private:
-    void observe();
 
     GameHarness& m_harness;
     std::string m_crawler;

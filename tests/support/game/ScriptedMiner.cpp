@@ -615,31 +615,37 @@ bool ScriptedMiner::moveTo(float x) {
 }
 
 bool ScriptedMiner::defend() {
-    for (const auto& [id, object] : m_harness.world().gameObjects()) {
-        if (object->kind() != GameObjectKind::Actor || !static_cast<const ActorObject*>(object)->isAlive()) continue;
-        if (std::find(m_foes.begin(), m_foes.end(), object->gameObjectDefinition().name) == m_foes.end()) continue;
-        const fpVector2 apart = object->getPosition() - player().getPosition();
+    if (!m_sight) return true;
+    const MinerSight::Scene& scene = m_sight->view();
+    if (scene.level != m_harness.world().level->name) return true;
+    for (const MinerSight::Thing& thing : scene.things) {
+        if (thing.kind != GameObjectKind::Actor || !thing.alive) continue;
+        if (std::find(m_foes.begin(), m_foes.end(), *thing.name) == m_foes.end()) continue;
+        const fpVector2 apart = thing.position - player().getPosition();
         if (apart.dot(apart) > m_foeReach * m_foeReach) continue;
-        // Striking it may change the World's tables: one at a time.
-        return strike(id, 5.0f) && defend();
+        // The scene changes with every step: one at a time.
+        return strike(thing.id, 5.0f) && defend();
     }
     return true;
 }
 
 bool ScriptedMiner::strike(std::int32_t targetId, float seconds) {
-    const auto alive = [&] {
-        const Entity* target = m_harness.world().findEntity(targetId);
-        return target && static_cast<const ActorObject*>(target)->isAlive();
+    const std::string level = m_harness.world().level->name;
+    const auto seenAlive = [&]() -> const MinerSight::Thing* {
+        if (!m_sight || m_sight->view().level != level) return nullptr;
+        const MinerSight::Thing* target = m_sight->view().find(targetId);
+        return target && target->alive ? target : nullptr;
     };
-    for (int swing = 0; swing < int(seconds * 2.0f) && alive(); ++swing) {
-        const Entity* target = m_harness.world().findEntity(targetId);
-        const std::string button = target->getPosition().x < player().getPosition().x ? "move_left" : "move_right";
+    for (int swing = 0; swing < int(seconds * 2.0f); ++swing) {
+        const MinerSight::Thing* target = seenAlive();
+        if (!target) break;
+        const std::string button = target->position.x < player().getPosition().x ? "move_left" : "move_right";
         m_harness.press(button);
         tap("attack");
         m_harness.runSteps(StepsPerSecond / 2);
         m_harness.release(button);
     }
-    return !alive();
+    return !seenAlive();
 }
 
 } // namespace zor::test

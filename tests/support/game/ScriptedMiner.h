@@ -3,8 +3,9 @@
 // a player would: it walks to townsfolk, exits and pads and activates them, and digs and
 // climbs its way through a level along paths it plans over the level's cells. It reads
 // the World to decide (the tiles, where the player stands, who stands where), never the
-// clock; everything it does is a button held or tapped, checked by what it did to the
-// World.
+// clock; the creatures it fights only as a player sees them, drawn and a reaction time
+// late (MinerSight.h). Everything it does is a button held or tapped, checked by what it
+// did to the World.
 //
 //     ScriptedMiner miner(harness);
 //     ASSERT_TRUE(miner.activate(crake->id()));
@@ -18,6 +19,7 @@
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/MinerPaths.h"
+#include "tests/support/game/MinerSight.h"
 
 #include "Framework/core/math/Vector.h"
 
@@ -111,10 +113,13 @@ public:
     // Swings the weapon held in the direction until the cell breaks; false after `swings`,
     // or at once for a cell whose ore the pouch has no room for.
     bool swingAt(const iVector2& cell, const std::string& direction, int swings = 12);
-    // Strikes at the actor, facing it, while it lives; false when it still lives after
-    // `seconds`.
+    // What the miner sees of the creatures it fights (see MinerSight.h): without a sight it
+    // sees none, and fights none.
+    void seeWith(const MinerSight* sight) { m_sight = sight; }
+    // Strikes at the actor as the sight shows it, facing it, while it is seen alive; false
+    // when it is still seen alive after `seconds`.
     bool strike(std::int32_t targetId, float seconds);
-    // Creatures the miner fights when they come this close (pixels) before each move.
+    // Creatures the miner fights when they are seen this close (pixels) before each move.
     void fightOff(std::vector<std::string> creatures, float reach) {
         m_foes = std::move(creatures);
         m_foeReach = reach;
@@ -157,6 +162,7 @@ private:
     std::int32_t m_tier = 1;
     std::vector<std::string> m_foes;
     float m_foeReach = 0.0f;
+    const MinerSight* m_sight = nullptr;
 };
 
 } // namespace zor::test

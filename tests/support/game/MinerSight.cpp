@@ -1,0 +1,100 @@
+#include "tests/support/game/MinerSight.h"
+
+#include "tests/support/game/GameHarness.h"
+
+#include "game/definitions/BeamDefinition.h"
+#include "game/world/SharedConstants.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/entity/Beam.h"
+
+#include <cmath>
+
+namespace zor::test {
+
+namespace {
+
+// A laser drawn no wider than this is a sighting line; wider, it burns.
+constexpr float SightingLineWidth = 4.0f;
+
+} // namespace
+
+const MinerSight::Thing* MinerSight::Scene::find(std::int32_t id) const {
+    for (const Thing& thing : things)
+        if (thing.id == id) return &thing;
+    return nullptr;
+}
+
+MinerSight::MinerSight(GameHarness& harness, float reactionSeconds)
+    : m_harness(harness),
+      m_reactionSteps(std::int32_t(std::lround(reactionSeconds / GameHarness::StepLength))),
+      m_scenes(std::size_t(m_reactionSteps) + 1) {}
+
+void MinerSight::look() {
+    draw(m_scenes[m_next]);
+    m_next = (m_next + 1) % m_scenes.size();
+    ++m_looks;
+}
+
+const MinerSight::Scene& MinerSight::view() const {
+    // The oldest of the ring is the one the next look replaces.
+    return m_looks < std::int32_t(m_scenes.size()) ? m_nothing : m_scenes[m_next];
+}
+
+void MinerSight::draw(Scene& scene) {
+    World& world = m_harness.world();
+    scene.step = m_harness.steps();
+    scene.level = world.level ? world.level->name : std::string();
+    scene.view = world.camera.visibleRect;
+    scene.things.clear();
+    scene.lasers.clear();
+    scene.sentinelSeen = false;
+    scene.fieldStands = false;
+    if (m_harness.game().levelBuildRunning()) {
+        m_lastLasers.clear();
+        return;
+    }
+    for (const auto& [id, object] : world.gameObjects()) {
+        if (!object->visible || !rectsOverlap(object->physicalObject.getBounds(), scene.view)) continue;
+        Thing thing;
+        thing.id = id;
+        thing.name = &object->gameObjectDefinition().name;
+        thing.kind = object->kind();
+        thing.position = object->getPosition();
+        thing.velocity = object->physicalObject.velocity;
+        thing.box = object->physicalObject.getBounds();
+        if (object->kind() == GameObjectKind::Actor) {
+            const auto& actor = static_cast<const ActorObject&>(*object);
+            thing.alive = actor.isAlive();
+            // The body shows its shield from the field's rise to its fall: the inputs that
+            // turn the body's look go with `hidden`, and a harness steps no drawing that
+            // would turn the look itself.
+            if (id == world.bossId) {
+                scene.sentinelSeen = true;
+                scene.sentinel = thing.position;
+                scene.fieldStands = actor.isAlive() && !actor.hidden;
+            }
+        }
+        scene.things.push_back(thing);
+    }
+    for (const auto& [id, entity] : world.entities()) {
+        if (entity->type() != EntityType::Beam) continue;
+        const auto& beam = static_cast<const Beam&>(*entity);
+        if (beam.updatePending || (beam.fading && !(beam.fadeTimer > 0.0f))) continue;
+        const fpVector2 from = beam.getPosition();
+        const fpVector2 to = from + beam.direction * beam.length;
+        const fpRect span(std::fmin(from.x, to.x), std::fmin(from.y, to.y), std::fabs(to.x - from.x) + 1.0f,
+                          std::fabs(to.y - from.y) + 1.0f);
+        if (!rectsOverlap(span, scene.view)) continue;
+        Laser laser{id, from, beam.direction, beam.length, beam.definition->laserWidth > SightingLineWidth, 0.0f};
+        for (const Laser& before : m_lastLasers)
+            if (before.id == id)
+                laser.turning = std::atan2(before.direction.x * laser.direction.y - before.direction.y * laser.direction.x,
+                                           before.direction.dot(laser.direction)) /
+                                GameHarness::StepLength;
+        scene.lasers.push_back(laser);
+    }
+    m_lastLasers = scene.lasers;
+}
+
+} // namespace zor::test

@@ -1,0 +1,90 @@
+#pragma once
+// What a player at the screen sees of a harness's game, a reaction time late: after every
+// step, look() takes in what the game draws in the camera's view; view() is the scene as it
+// was drawn the reaction time ago. A thing drawn for less time than that is not seen yet,
+// one gone since is still seen, and a moving thing is seen where it was.
+//
+//     MinerSight sight(harness, 0.25f);
+//     harness.observeSteps([&] { sight.look(); });
+//     for (const MinerSight::Thing& thing : sight.view().things) ...
+//
+// Drawn means: a game object shown (visible) whose box meets the view's rectangle, with its
+// place, its motion (what two frames show) and whether it lives (a dead one shows its
+// death); a laser that shines or fades out, by its line, its sweep (what two frames show)
+// and its look, wide where it burns and a thin line where it only sights; and the sentinel's body, shielded while its field
+// stands. Darkness hides nothing here: a thing in the view counts as drawn, lit or not.
+
+#include "Framework/core/math/Rect.h"
+#include "Framework/core/math/Vector.h"
+
+#include "game/world/entity/GameObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zor::test {
+
+class GameHarness;
+
+class MinerSight {
+public:
+    struct Thing {
+        std::int32_t id = 0;
+        const std::string* name = nullptr;  // the definition's, which lives for the run
+        GameObjectKind kind = GameObjectKind::Actor;
+        fpVector2 position;
+        fpVector2 velocity;
+        fpRect box;
+        bool alive = true;
+    };
+    struct Laser {
+        std::int32_t id = 0;
+        fpVector2 from;
+        fpVector2 direction;
+        float length = 0.0f;
+        bool burns = false;
+        // How fast it sweeps (radians a second, positive clockwise on the screen), as the
+        // frame before shows.
+        float turning = 0.0f;
+    };
+    struct Scene {
+        // The step it was drawn in (-1: nothing drawn yet) and the level it shows.
+        std::int32_t step = -1;
+        std::string level;
+        fpRect view;
+        std::vector<Thing> things;
+        std::vector<Laser> lasers;
+        // The sentinel as drawn: whether it is in the view, where, and whether shielded.
+        bool sentinelSeen = false;
+        fpVector2 sentinel;
+        bool fieldStands = false;
+
+        const Thing* find(std::int32_t id) const;
+    };
+
+    // The harness must outlive the sight.
+    MinerSight(GameHarness& harness, float reactionSeconds);
+
+    // Takes in the scene drawn by the step just run; call it after every step.
+    void look();
+    // The scene drawn the reaction time ago; an empty one (step -1) in the reaction time
+    // after the sight began.
+    const Scene& view() const;
+    std::int32_t reactionSteps() const { return m_reactionSteps; }
+
+private:
+    void draw(Scene& scene);
+
+    GameHarness& m_harness;
+    std::int32_t m_reactionSteps;
+    // A ring of the last reactionSteps + 1 scenes; m_next is where the next one goes.
+    std::vector<Scene> m_scenes;
+    std::size_t m_next = 0;
+    std::int32_t m_looks = 0;
+    Scene m_nothing;
+    // The lasers of the last scene drawn, which show how the next one's sweep.
+    std::vector<Laser> m_lastLasers;
+};
+
+} // namespace zor::test
