@@ -37,6 +37,7 @@ void UpgradeDefinition::read(const pugi::xml_node& element) {
             entry.goldCost = requireXmlAttributeInt(tierNode, "CostGold");
             entry.orbCost = requireXmlAttributeInt(tierNode, "CostOrbs");
             entry.value = xmlAttributeFloat(tierNode, "Value", 0.0f);
+            entry.declared = true;
             tiers.push_back(std::move(entry));
         }
     }

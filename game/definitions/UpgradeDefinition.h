@@ -20,6 +20,9 @@ struct UpgradeDefinition {
         std::int32_t orbCost = 0;
         float value = 0.0f;
         std::string iconSprite;
+        // Read from a "Tier" of the data; the tier an upgrade without any gets is not, and
+        // costs nothing only because it has no price.
+        bool declared = false;
     };
 
     std::string name;

@@ -126,7 +126,9 @@ void pouchCapacity(PlayerProgress& progress) {
 bool grantFreeUpgrade(const UpgradeDefinition& upgrade, ItemCountMap& items) {
     const std::int32_t owned = itemCount(upgrade.name, items);
     const UpgradeDefinition::Tier& next = upgrade.tier(owned + 1);
-    if (upgrade.consumable || owned >= upgrade.limit || next.goldCost != 0 || next.orbCost != 0) return false;
+    // An upgrade without tiers is granted by its own rule (a quest, a pocket), not by a price it lacks.
+    if (!next.declared || upgrade.consumable || owned >= upgrade.limit || next.goldCost != 0 || next.orbCost != 0)
+        return false;
     if (upgradeLocked(upgrade, items)) return false;
     items.counts[upgrade.name] = owned + 1;
     return true;

@@ -21,9 +21,9 @@ void applyPlayerUpgrades(const ItemCountMap& items, ActorObject& player, bool re
 // pouch upgrade count.
 void pouchCapacity(PlayerProgress& progress);
 
-// An upgrade unlocked whose next tier costs neither cash nor orbs becomes the player's at
-// once: one tier more in `items`, when it is no consumable, is not locked and is below its
-// limit. True when it was given; the caller tells the game (itemGained), which applies it.
+// An upgrade unlocked whose next tier the data declares at no cost, neither cash nor orbs,
+// becomes the player's at once: one tier more in `items`, when it is no consumable, is not
+// locked and is below its limit. The tier of an upgrade without tiers is never given. True when it was given; the caller tells the game (itemGained), which applies it.
 bool grantFreeUpgrade(const UpgradeDefinition& upgrade, ItemCountMap& items);
 
 } // namespace zor

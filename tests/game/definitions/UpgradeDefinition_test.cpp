@@ -48,6 +48,7 @@ TEST(UpgradeDefinition, KeysDefaultsAndTiers) {
     ASSERT_EQ(bare.tiers.size(), 1u);
     EXPECT_EQ(bare.tiers[0].title, "");
     EXPECT_EQ(bare.tiers[0].goldCost, 0);
+    EXPECT_FALSE(bare.tiers[0].declared) << "no price was declared: it is not free";
     EXPECT_EQ(bare.limit, 1);
 
     const UpgradeDefinition& drill = registry->get("drill_2");
@@ -68,6 +69,8 @@ TEST(UpgradeDefinition, KeysDefaultsAndTiers) {
     EXPECT_EQ(drill.tiers[0].iconSprite, "");
     EXPECT_EQ(drill.tiers[1].value, 2.5f);
     EXPECT_EQ(drill.tiers[1].iconSprite, "tier_icon");
+    EXPECT_TRUE(drill.tiers[0].declared);
+    EXPECT_TRUE(drill.tiers[1].declared);
     EXPECT_EQ(drill.limit, 2);
 }
 
@@ -93,6 +96,8 @@ TEST(UpgradeDefinition, TiersOfTemplatesAndLimits) {
     // upgrade once showed "!LINE MISSING!" for its name.
     EXPECT_EQ(titles(registry->get("retiered")), (std::vector<std::string>{"t", "own"}));
     EXPECT_EQ(titles(registry->get("grandchild")), std::vector<std::string>{"t"});
+    EXPECT_TRUE(registry->get("kept").tiers[2].declared) << "declared by its template";
+    EXPECT_FALSE(registry->get("emptied").tiers[0].declared);
     EXPECT_EQ(registry->get("emptied").limit, 3);
     EXPECT_EQ(registry->get("limited").limit, 1);
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/game/FixtureDefinitions.h"
 #include "tests/support/game/FixtureLevels.h"
-#include "tests/support/game/StateHash.h"
+#include "tests/support/game/StateSections.h"
 
 #include "game/simulation/Game.h"
 #include "game/simulation/LightSimulator.h"
@@ -10,12 +10,6 @@
 #include "Framework/system/SystemComponents.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
-#include "game/world/entity/Beam.h"
-#include "game/world/entity/Destination.h"
-#include "game/world/entity/EffectObject.h"
-#include "game/world/entity/LightObject.h"
-#include "game/world/entity/TileDamage.h"
-#include "game/world/entity/WorldText.h"
 
 #include "game/definitions/LoadAllDefinitions.h"
 #include "game/world/level/PatchLibrarySections.h"
@@ -33,7 +27,6 @@
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/system/ApplicationState.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -92,67 +85,6 @@ void layOutMainViewport() {
     Screen::setCurrentViewportIndex(0);
     Screen::setStereoMode(Screen::StereoNone);
     Screen::setFrameTime(GameHarness::StepLength);
-}
-
-void hashEntity(StateHash& hash, const Entity& entity, std::int32_t firstId) {
-    hash.add(std::uint64_t(std::int64_t(entity.id()) - firstId));
-    hash.add(std::uint64_t(entity.type()));
-    hash.add(std::uint64_t(entity.alive()));
-    hash.add(entity.getPosition());
-    switch (entity.type()) {
-    case EntityType::GameObject: {
-        const auto& object = static_cast<const GameObject&>(entity);
-        hash.add(std::uint64_t(object.kind()));
-        hash.add(object.gameObjectDefinition().name);
-        hash.add(object.facing);
-        hash.add(object.physicalObject.velocity);
-        hash.add(object.physicalObject.getBounds());
-        if (object.kind() == GameObjectKind::Actor) {
-            const auto& actor = static_cast<const ActorObject&>(object);
-            hash.add(actor.hitPoints);
-            hash.add(actor.water);
-            hash.add(actor.lightTime);
-            hash.add(std::uint64_t(actor.busyFlags));
-            // Set-up's random draws.
-            for (float timer : {actor.edgeTimer, actor.meetTimer, actor.randomCountdown, actor.heartbeatCountdown,
-                                actor.idleSoundCountdown, actor.aimAngle})
-                hash.add(timer);
-        } else if (object.kind() == GameObjectKind::Resource) {
-            hash.add(static_cast<const ResourceObject&>(object).remainingLifeTime);
-        } else {
-            const auto& projectile = static_cast<const Projectile&>(object);
-            // The owner by its distance from the first id, as the entities themselves.
-            hash.add(std::uint64_t(projectile.ownerId == 0 ? -1 : std::int64_t(projectile.ownerId) - firstId));
-            hash.add(projectile.fuzeTime);
-        }
-        break;
-    }
-    case EntityType::Effect: {
-        const auto& effect = static_cast<const EffectObject&>(entity);
-        hash.add(std::uint64_t(effect.finished));
-        hash.add(effect.scaleX);
-        hash.add(effect.rotation);
-        break;
-    }
-    case EntityType::WorldText: {
-        const auto& text = static_cast<const WorldText&>(entity);
-        hash.add(text.text);
-        hash.add(text.remainingTime);
-        hash.add(text.alpha);
-        break;
-    }
-    case EntityType::TileDamage: hash.add(static_cast<const TileDamage&>(entity).progress); break;
-    case EntityType::Light: hash.add(static_cast<const LightObject&>(entity).strength); break;
-    case EntityType::Destination: hash.add(static_cast<const Destination&>(entity).remainingTime); break;
-    case EntityType::Beam: {
-        const auto& beam = static_cast<const Beam&>(entity);
-        hash.add(beam.angle);
-        hash.add(beam.length);
-        break;
-    }
-    case EntityType::Shape:
-    case EntityType::Exit: break;
-    }
 }
 
 } // namespace
@@ -228,7 +160,7 @@ void GameHarness::watchOwnPlay() {
     checkOwnGame("the start");
     m_levelStartCheck = world().levelStarted.connect(
         this, [](GameHarness* harness) { harness->checkOwnGame("the start of " + harness->world().level->name); });
-    m_seal.keep(world());
+    m_seal.keep(*m_game, m_firstId);
 }
 
 void GameHarness::checkOwnGame(const std::string& when) {
@@ -238,7 +170,7 @@ void GameHarness::checkOwnGame(const std::string& when) {
 
 void GameHarness::checkSeal() {
     if (m_game->levelBuildRunning()) return;
-    const std::string changed = m_seal.changes(world());
+    const std::string changed = m_seal.changes(*m_game, m_firstId);
     m_seal.forget();
     if (!changed.empty())
         ADD_FAILURE() << "Before step " << m_steps << " something besides the game's step changed the World: "
@@ -357,7 +289,7 @@ void GameHarness::step() {
     m_input.update(StepLength);
     // A step that leaves the game building a level, or left it, seals nothing.
     if (m_ownGame && !m_left && !m_game->levelBuildRunning())
-        m_seal.keep(world());
+        m_seal.keep(*m_game, m_firstId);
     else
         m_seal.forget();
     if (m_stepObserver) m_stepObserver();
@@ -411,60 +343,9 @@ void GameHarness::release(const std::string& button) {
 }
 
 std::uint64_t GameHarness::stateHash() {
-    StateHash hash;
-    World& world = m_game->world();
-    hash.add(std::uint64_t(world.stepCounter));
-    hash.add(std::uint64_t(world.entities().size()));
-    for (const auto& [id, entity] : world.entities()) hashEntity(hash, *entity, m_firstId);
-    hash.add(std::uint64_t(world.player() ? world.player()->id() - m_firstId : -1));
-    if (world.level) {
-        hash.add(world.level->name);
-        const PersistentTileMap& grid = *world.level->tileMap;
-        hash.add(std::uint64_t(grid.width()));
-        hash.add(std::uint64_t(grid.height()));
-        hash.add(grid.data().data(), grid.data().size());
-    }
-    const Camera& camera = world.camera;
-    hash.add(camera.scroll);
-    hash.add(camera.viewSize);
-    hash.add(camera.visibleRect);
-    hash.add(camera.zoom);
-    hash.add(world.shake.remaining);
-    hash.add(world.shake.amplitude);
-    hash.add(std::uint64_t(world.shake.curve));
-    hash.add(world.pan.target);
-    hash.add(world.pan.progress);
-    hash.add(std::uint64_t(world.pan.curve));
-    // Ids by their distance from the harness's first, as the entities': each game of a
-    // program counts on from the last.
-    const auto relativeId = [this](std::int32_t id) { return std::uint64_t(id == 0 ? -1 : id - m_firstId); };
-    hash.add(relativeId(world.cameraFocusTargetId));
-    hash.add(world.cameraFocusBlend);
-    hash.add(std::uint64_t(world.tintColor.value));
-    hash.add(std::uint64_t(world.ambientColor.value));
-    hash.add(world.overlayStrength);
-    hash.add(std::uint64_t(world.bossPhase));
-    hash.add(relativeId(world.bossId));
-    const PlayerProgress& progress = world.progress;
-    hash.add(std::uint64_t(progress.cash));
-    hash.add(std::uint64_t(progress.orbs));
-    hash.add(std::uint64_t(progress.experience));
-    hash.add(std::uint64_t(progress.questIndex));
-    hash.add(std::uint64_t(progress.secretsFound));
-    std::vector<std::pair<std::string, std::int32_t>> items(progress.items.counts.begin(), progress.items.counts.end());
-    std::sort(items.begin(), items.end());
-    for (const auto& [name, count] : items) {
-        hash.add(name);
-        hash.add(std::uint64_t(count));
-    }
-    Simulator& simulator = m_game->simulator();
-    hash.add(simulator.requestedLevel());
-    hash.add(simulator.timeScale());
-    hash.add(m_game->fade().elapsed);
-    hash.add(std::uint64_t(m_game->fade().direction));
-    hash.add(std::uint64_t(m_game->random().w()));
-    hash.add(std::uint64_t(m_game->random().z()));
-    return hash.value();
+    std::vector<StateSection> sections;
+    stateSections(*m_game, m_firstId, StateCells::Hashed, sections);
+    return foldSections(sections);
 }
 
 } // namespace zor::test

@@ -18,8 +18,9 @@
 //
 // A scenario that claims the game can be played (HarnessOptions::checkOwnPlay) is held to
 // it: the game must be the program's own (OwnGameCheck) at the harness's start and at every
-// level start, and nothing but the game's step may change the World (WorldSeal: what a step
-// left is compared with what the next finds); each finding is a non-fatal test failure.
+// level start, and nothing but the game's step may change the World (WorldSeal: the state
+// hash's sections a step left are compared with those the next finds, each named when it
+// differs); each finding is a non-fatal test failure.
 
 #include "tests/support/game/InlineWorkQueue.h"
 #include "tests/support/game/OwnRules.h"
@@ -164,10 +165,11 @@ public:
     void press(const std::string& button);
     void release(const std::string& button);
 
-    // A digest of the simulation: every entity in id order (ids counted from the
-    // harness's first), the level's name and byte grid, the camera, the camera requests,
-    // the World's colours and counters, the boss fight's phase and boss, the progress, the
-    // pending level change, the fade and the generator. Floats by their bits.
+    // A digest of the simulation, folded from its sections (StateSections): every entity in
+    // id order (ids counted from the harness's first) with its parts, the level's name and
+    // cells, the camera and its requests, the World's colours and counters, the boss
+    // fight's phase and boss, the progress, the pending level change, the fade and the
+    // generator. Floats by their bits.
     std::uint64_t stateHash();
 
     // Steps until the Game neither builds nor has a level change pending; false when that

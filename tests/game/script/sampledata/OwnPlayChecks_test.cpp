@@ -142,8 +142,10 @@ TEST_F(OwnPlayChecks, ADebugFlagASettingOrADefinitionChangedInPlayIsNamedAtTheNe
         harness.runSteps(2);
         const std::function<void()> takeAway = row.plant();
         harness.runSteps(2);
-        // Into the mine and back, as its hatch leads.
+        // Into the mine and back, as its hatch leads: a request of the test's, which the
+        // seal names as well, before the level starts.
         harness.simulator().requestLevel("mine1", Simulator::StartEntry, fpVector2());
+        EXPECT_NONFATAL_FAILURE(harness.runSteps(1), "the level change");
         EXPECT_NONFATAL_FAILURE(ASSERT_TRUE(harness.runUntilSettled(600)), row.named);
         takeAway();
     }
@@ -167,6 +169,19 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         {"health", [&] { player.hitPoints = 0.5f; }, "the health of '"},
         {"a position", [&] { player.setPosition(player.getPosition() + fpVector2(0.0f, -80.0f)); }, "the position of '"},
         {"a cell", [&] { *world.level->tileMap->cell(1, 1) ^= 1; }, "the cell 1,1"},
+        // What the state hash takes besides: each write named by its part.
+        {"the lamp", [&] { player.lightTime += 30.0f; }, "the lamp of '"},
+        {"a velocity", [&] { player.physicalObject.velocity.y -= 300.0f; }, "the velocity of '"},
+        {"the water", [&] { player.water += 1.0f; }, "the water of '"},
+        {"a busy flag", [&] { player.busyFlags ^= BusyFlag::Script; }, "the flags of '"},
+        {"invulnerability", [&] { player.invulnerable = !player.invulnerable; }, "the flags of '"},
+        {"the heartbeat", [&] { player.heartbeatCountdown += 1.0f; }, "the timers of '"},
+        {"the weapon's cooldown", [&] { player.weaponCooldown += 1.0f; }, "the timers of '"},
+        {"a talk variant", [&] { world.progress.conversations.nextVariants["isolde_trade"] += 1; }, "the talk variants"},
+        {"the boss phase", [&] { world.bossPhase += 1; }, "the boss phase"},
+        {"the camera", [&] { world.shake.remaining += 1.0f; }, "the camera"},
+        {"the generator", [&] { world.random().next(); }, "the random generator"},
+        {"an entity that is no game object", [&] { world.spawnWorldText(player.getPosition(), "x"); }, "the new entity"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.write);

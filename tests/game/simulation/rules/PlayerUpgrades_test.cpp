@@ -292,13 +292,17 @@ TEST(PouchCapacity, ThreeSlotsAndOnePerPouch) {
     }
 }
 
-// Unlocked for nothing is the player's at once: a next tier at no cost, of an upgrade that
-// is no counted item, not locked and not at its limit. Anything else waits for the shop.
+// Unlocked for nothing is the player's at once: a next tier the data declares at no cost, of
+// an upgrade that is no counted item, not locked and not at its limit. Anything else waits
+// for the shop, or for the rule that grants it.
 TEST(GrantFreeUpgrade, OnlyAFreeNextTierOfAnOpenUpgradeIsGiven) {
+    // What an upgrade without tiers gets: no price, as none was declared.
+    const UpgradeDefinition::Tier undeclared;
     UpgradeDefinition::Tier free;
-    UpgradeDefinition::Tier cash;
+    free.declared = true;
+    UpgradeDefinition::Tier cash = free;
     cash.goldCost = 10;
-    UpgradeDefinition::Tier orb;
+    UpgradeDefinition::Tier orb = free;
     orb.orbCost = 1;
     struct Case {
         const char* what;
@@ -318,6 +322,8 @@ TEST(GrantFreeUpgrade, OnlyAFreeNextTierOfAnOpenUpgradeIsGiven) {
         {"unlocked", {free}, false, "key", {{"key", 1}}, 1},
         {"its second tier free after a priced first", {cash, free}, false, "", {{"jump", 1}}, 2},
         {"its second tier priced after a free first", {free, cash}, false, "", {{"jump", 1}}, 1},
+        {"without tiers", {undeclared}, false, "", {}, 0},
+        {"without tiers, unlocked", {undeclared}, false, "key", {{"key", 1}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,7 +4,7 @@
 //   experience  level 0 at 0, 1 at 100, 2 at 300 (shop unlock "unlock_tubes": camera to
 //               (320, 180), item "tube_pass"), 3 at 600, the last
 //   upgrades    "lamp_kit" and "boots_kit" need level 1, "drill_kit" level 2; Limit 2 each;
-//               boots_kit costs nothing, the others 10 cash
+//               boots_kit's tier is declared free, the others cost 10 cash
 //   items       ore_00 worth 10, ore_12 worth 25, ore_20 worth 40, nugget worth 7
 //   talks       "weigh_in" (a prospector) and "small_talk"
 //   quests      HaveGold 100, HaveGold 200, Scripted
@@ -41,7 +41,7 @@ inline void loadGameRulesDefinitions() {
           <Upgrade><Name>lamp_kit</Name><Limit>2</Limit><LevelRequired>1</LevelRequired>
             <Tiers><Tier Title="title_lamp_kit" Desc="" CostGold="10" CostOrbs="0"/></Tiers></Upgrade>
           <Upgrade><Name>boots_kit</Name><TitleStringId>title_boots_kit</TitleStringId><Limit>2</Limit>
-            <LevelRequired>1</LevelRequired></Upgrade>
+            <LevelRequired>1</LevelRequired><Tiers><Tier Desc="" CostGold="0" CostOrbs="0"/></Tiers></Upgrade>
           <Upgrade><Name>drill_kit</Name><Limit>2</Limit><LevelRequired>2</LevelRequired>
             <Tiers><Tier Title="title_drill_kit" Desc="" CostGold="10" CostOrbs="0"/></Tiers></Upgrade>)");
         addDefinitions(inventoryItemRegistry(), "rules items", R"(
