@@ -201,7 +201,7 @@ printf '\004\000\000\000\000\002\002\002' | seed xml_nesting tokens-nested
 printf '\004\000\000\000\000\027\004\004\004\031\000' | seed xml_nesting tokens-doctype-subset
 printf '\004\000\054\000\000\000\000\017\000\020\002' | seed xml_nesting tokens-quoted-name
 for encoding in 1 2 3 4 5 6 7 8; do
-  printf "\\004\\00$encoding\\000\\06$((2 + (encoding - 1) % 2))\\000\\000\\000\\000" |
+  printf "\\004\\$(printf '%03o' "$encoding")\\000\\06$((2 + (encoding - 1) % 2))\\000\\000\\000\\000" |
     seed xml_nesting "tokens-hidden-in-encoding-$encoding"
 done
 
