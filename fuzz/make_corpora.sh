@@ -149,12 +149,60 @@ bypasses leaderboards Leaderboards '' ''
 bypasses level_description Level '' ''
 bypasses level_builder Level '\000' ''
 bypasses sound_list Sounds '' ''
+
+# Elements 1,000 deep in UTF-16 and UTF-32, little and big endian, with and without a
+# byte-order mark: converted by a parser left to guess while the check read the bytes as
+# UTF-8, where in UTF-16 a character that reads "<!--" hid the nesting behind it.
+encode() {  # encode <UTF-16LE|UTF-16BE|UTF-32LE|UTF-32BE> <bom|plain> : standard input, encoded
+  case "$1-$2" in
+    UTF-16LE-bom) printf '\377\376' ;;
+    UTF-16BE-bom) printf '\376\377' ;;
+    UTF-32LE-bom) printf '\377\376\0\0' ;;
+    UTF-32BE-bom) printf '\0\0\376\377' ;;
+  esac
+  iconv -f UTF-8 -t "$1"
+}
+hidden_nested() {  # hidden_nested <root> <encoding>
+  printf '<%s>' "$1"
+  case "$2" in
+    UTF-16LE) printf '\342\204\274\342\264\255' ;;  # U+213C U+2D2D: "<!--" in UTF-16LE
+    UTF-16BE) printf '\343\260\241\342\264\255' ;;  # U+3C21 U+2D2D: "<!--" in UTF-16BE
+  esac
+  awk 'BEGIN { for (i = 0; i < 1000; i++) printf "<a>"; for (i = 0; i < 1000; i++) printf "</a>" }'
+  printf '</%s>' "$1"
+}
+encodings() {  # encodings <target> <root> <bytes before> <bytes after> (printf formats)
+  for encoding in UTF-16LE UTF-16BE UTF-32LE UTF-32BE; do
+    for mark in bom plain; do
+      { printf "$3"; hidden_nested "$2" "$encoding" | encode "$encoding" "$mark"; printf "$4"; } |
+        seed "$1" "nested-$encoding-$mark.xml"
+    done
+  done
+}
+# The user files as the backup (after the first zero byte) or as the value file of the
+# settings target, whose first zero byte ends the file before.
+encodings settings_file Settings '<Settings/>\0' ''
+encodings session_file Session '<Session CurrentProfile="4"/>\0' ''
+encodings progress_file Progress '\0\0\0\0' ''
+encodings definitions EffectDefinitions '\001' ''
+encodings leaderboards Leaderboards '' ''
+encodings level_description Level '' ''
+encodings level_builder Level '\000' ''
+encodings sound_list Sounds '' ''
+
 # The differential target: the text itself against the program's bound (first byte 199), and
-# token strings against a bound of 3 (first byte 4; tokens 0 "<a>", 2 "</a>", 4 "</>", 15
-# "<!--", 16 "-->", 23 "<!DOCTYPE d [", 25 "]>", 44 "<'").
+# token strings against a bound of 3 (first byte 4), each after its encoding (0 UTF-8, 1 to 8
+# UTF-16LE, UTF-16BE, UTF-32LE, UTF-32BE with their byte-order marks, then without; tokens
+# 0 "<a>", 2 "</a>", 4 "</>", 15 "<!--", 16 "-->", 23 "<!DOCTYPE d [", 25 "]>", 44 "<'",
+# 50 and 51 the characters that read "<!--" in UTF-16LE and UTF-16BE).
 bypasses xml_nesting Root '\307' ''
-printf '\004\000\000\000\002\002\002' | seed xml_nesting tokens-nested
-printf '\004\000\000\000\027\004\004\004\031\000' | seed xml_nesting tokens-doctype-subset
-printf '\004\054\000\000\000\000\017\000\020\002' | seed xml_nesting tokens-quoted-name
+encodings xml_nesting Root '\307' ''
+printf '\004\000\000\000\000\002\002\002' | seed xml_nesting tokens-nested
+printf '\004\000\000\000\000\027\004\004\004\031\000' | seed xml_nesting tokens-doctype-subset
+printf '\004\000\054\000\000\000\000\017\000\020\002' | seed xml_nesting tokens-quoted-name
+for encoding in 1 2 3 4 5 6 7 8; do
+  printf "\\004\\$(printf '%03o' "$encoding")\\000\\06$((2 + (encoding - 1) % 2))\\000\\000\\000\\000" |
+    seed xml_nesting "tokens-hidden-in-encoding-$encoding"
+done
 
 echo "Seed corpora in $out: $(ls "$out" | wc -l) targets, $(find "$out" -type f | wc -l) files"

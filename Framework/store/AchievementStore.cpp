@@ -5,6 +5,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/core/text/TextUtils.h"
 #include "Framework/core/xml/XmlTree.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -23,16 +24,16 @@ constexpr const char* kLogSource = "Achievements";
 
 // Whether the bytes are a progress file with both of its lists; the parsed file goes to
 // `tree` only then.
-bool parseProgress(const ByteArray& data, std::size_t size, pt::ptree& tree) {
+FileVerdict parseProgress(const ByteArray& data, std::size_t size, pt::ptree& tree) {
     pt::ptree parsed;
     try {
         parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), parsed,
                      AchievementStore::ProgressFileName, FileLocation::User);
-    } catch (const pt::ptree_error&) {
-        return false;
+    } catch (const pt::ptree_error& error) {
+        return FileVerdict::refused(error.what());
     }
-    if (!parsed.get_child_optional("Progress.Unlocked") || !parsed.get_child_optional("Progress.Counters"))
-        return false;
+    for (const char* list : {"Progress.Unlocked", "Progress.Counters"})
+        if (!parsed.get_child_optional(list)) return FileVerdict::refused(std::string("it has no ") + list);
     tree.swap(parsed);
     return true;
 }
@@ -82,17 +83,21 @@ void AchievementStore::define(const AchievementFile& file) {
 void AchievementStore::loadProgress() {
     pt::ptree tree;
     const BackedUpLoad load = loadBackedUpFile(
-        ProgressFileName, [&tree](const ByteArray& data, std::size_t size) { return parseProgress(data, size, tree); });
+        ProgressFileName, [&tree](const ByteArray& data, std::size_t size) { return parseProgress(data, size, tree); },
+        FolderInPlace::Kept, MaxUserXmlSize);
     if (load.source == BackedUpLoad::Backup)
         LogHandler::log(LogHandler::Warning, kLogSource,
                         std::string(ProgressFileName) + " could not be read; the progress of its backup is used");
     else if (load.lost())
         LogHandler::log(LogHandler::Warning, kLogSource,
                         std::string(ProgressFileName) + " and its backup could not be read; they are kept aside");
-    if (load.source != BackedUpLoad::None) applyProgress(tree);
+    if (load.source == BackedUpLoad::None) return;
+    const std::string read = load.source == BackedUpLoad::Main ? ProgressFileName
+                                                               : std::string(ProgressFileName) + ".backup";
+    applyProgress(tree, resolvePath(read, FileLocation::User));
 }
 
-void AchievementStore::applyProgress(const pt::ptree& tree) {
+void AchievementStore::applyProgress(const pt::ptree& tree, const std::string& path) {
     const pt::ptree& progress = tree.get_child("Progress");
 
     // Children are taken by their element names, never as paths, so names with dots stay whole.
@@ -104,7 +109,12 @@ void AchievementStore::applyProgress(const pt::ptree& tree) {
         const auto found = m_counters.find(name);
         if (found == m_counters.end()) continue;
         const boost::optional<std::int32_t> value = element.get_value_optional<std::int32_t>();
-        if (!value) continue;
+        if (!value) {
+            LogHandler::log(LogHandler::Warning, kLogSource,
+                            path + ": counter " + name + " \"" + escapeNonPrintable(element.data()) +
+                                "\" is no number; it keeps " + std::to_string(found->second.value));
+            continue;
+        }
         const std::int32_t mode = found->second.mode;
         const bool fixed = mode != AchievementCounterAdd && mode != AchievementCounterMaximum;
         updateCounter(*value, fixed, name);
@@ -129,7 +139,8 @@ void AchievementStore::saveProgress() {
         std::string error;
         if (!writeBackedUpFile(
                 ProgressFileName, bytes.data(), bytes.size(),
-                [&check](const ByteArray& data, std::size_t size) { return parseProgress(data, size, check); }, &error))
+                [&check](const ByteArray& data, std::size_t size) { return parseProgress(data, size, check); }, &error,
+                FolderInPlace::Kept, MaxUserXmlSize))
             LogHandler::log(LogHandler::Warning, kLogSource, "Could not write the progress file: " + error);
     }
     m_saved.fireNoArgs();

@@ -66,9 +66,10 @@ public:
 
     // Applies "progress.xml" of the user folder: its unlocked achievements unlock (firing
     // again for those already unlocked), and each saved counter goes through its mode,
-    // except that fixed counters are set. A file that does not parse or lacks one of its two
-    // lists is moved aside (".corrupt-N") and its backup is read instead; with neither,
-    // nothing is applied.
+    // except that fixed counters are set; a counter whose value is no number keeps its own,
+    // with a warning naming the file, the counter and the text. A file over MaxUserXmlSize,
+    // or that does not parse or lacks one of its two lists, is moved aside (".corrupt-N")
+    // with the reason and its backup is read instead; with neither, nothing is applied.
     void loadProgress();
     // Writes "progress.xml" when enabled (a failed write leaves the old file whole); the
     // present file becomes the backup only when it reads, else it is moved aside. Fires
@@ -101,7 +102,8 @@ private:
     AchievementCounter& counterEntry(const std::string& name);
     Achievement& achievementEntry(const std::string& name);
     void unlock(Achievement& achievement);
-    void applyProgress(const boost::property_tree::ptree& tree);
+    // `path` names the file the tree was read from, for the warnings.
+    void applyProgress(const boost::property_tree::ptree& tree, const std::string& path);
 
     std::unordered_map<std::string, AchievementCounter> m_counters;
     std::unordered_map<std::string, Achievement> m_achievements;

@@ -8,6 +8,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/core/xml/XmlTree.h"
 
 #include <optional>
 #include <stdexcept>
@@ -25,8 +26,12 @@ std::size_t checkedSlot(std::int32_t slot) {
     return std::size_t(slot);
 }
 
-std::optional<GameSession> parseSession(const ByteArray& data, std::size_t size, RangeNotes* notes = nullptr) {
-    return parseSessionText(reinterpret_cast<const char*>(data.get()), size, notes);
+// The session the bytes hold, kept in `read`, and the reader's verdict on them.
+FileVerdict parseSession(const ByteArray& data, std::size_t size, std::optional<GameSession>& read,
+                         RangeNotes* notes = nullptr) {
+    std::string refusal;
+    read = parseSessionText(reinterpret_cast<const char*>(data.get()), size, notes, &refusal);
+    return read ? FileVerdict(true) : FileVerdict::refused(refusal);
 }
 
 } // namespace
@@ -42,11 +47,8 @@ bool GameSession::load() {
     RangeNotes notes;
     const BackedUpLoad load = loadBackedUpFile(
         FileName,
-        [&read, &notes](const ByteArray& data, std::size_t size) {
-            read = parseSession(data, size, &notes);
-            return read.has_value();
-        },
-        FolderInPlace::MovedAside);
+        [&read, &notes](const ByteArray& data, std::size_t size) { return parseSession(data, size, read, &notes); },
+        FolderInPlace::MovedAside, MaxUserXmlSize);
     if (!read) {
         for (std::int32_t slot = 0; slot < ProfileCount; ++slot) {
             const std::string save = savegameFileName(slot);
@@ -82,10 +84,13 @@ void GameSession::Files::write() const {
     const bool profileWritten = profileName.empty() ||
                                 SettingsHandler::writeValueText(profileName, profileText, SettingProfile, &profileError);
     std::string sessionError;
-    const bool sessionWritten =
-        writeBackedUpFile(FileName, sessionText.data(), sessionText.size(),
-                          [](const ByteArray& data, std::size_t size) { return parseSession(data, size).has_value(); },
-                          &sessionError, FolderInPlace::MovedAside);
+    const bool sessionWritten = writeBackedUpFile(
+        FileName, sessionText.data(), sessionText.size(),
+        [](const ByteArray& data, std::size_t size) {
+            std::optional<GameSession> read;
+            return parseSession(data, size, read);
+        },
+        &sessionError, FolderInPlace::MovedAside, MaxUserXmlSize);
     if (!sessionWritten)
         throw CheckReleaseError("Could not save session! " + sessionError +
                                 (profileWritten ? std::string() : "; nor the profile settings: " + profileError));

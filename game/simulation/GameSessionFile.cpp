@@ -39,7 +39,10 @@ void bringSlotIntoRange(GameSession::ProfileSlot& slot, std::size_t index, Range
     bringIntoRange(slot.deaths, -MaxAmount, MaxAmount, slotName + "NrDeaths", notes);
 }
 
-std::optional<GameSession::ProfileSlot> readProfile(const pt::ptree& profile) {
+// Why a text is no session, for the warning of the file refused.
+const char* const DoesNotConvert = " is missing or does not convert";
+
+std::optional<GameSession::ProfileSlot> readProfile(const pt::ptree& profile, std::string& refusal) {
     const auto exists = required<bool>(profile, "Exists");
     const auto finished = required<bool>(profile, "Finished");
     const auto timePlayed = required<double>(profile, "TimePlayed");
@@ -47,23 +50,40 @@ std::optional<GameSession::ProfileSlot> readProfile(const pt::ptree& profile) {
     const auto totalExperience = countOrZero(profile, "TotalExperience");
     const auto totalOrbs = countOrZero(profile, "TotalOrbs");
     const auto deaths = countOrZero(profile, "NrDeaths");
-    if (!exists || !finished || !timePlayed || !maxDepth || !totalExperience || !totalOrbs || !deaths)
+    const char* const fault = !exists            ? "Exists"
+                              : !finished        ? "Finished"
+                              : !timePlayed      ? "TimePlayed"
+                              : !maxDepth        ? "MaxDepth"
+                              : !totalExperience ? "TotalExperience"
+                              : !totalOrbs       ? "TotalOrbs"
+                              : !deaths          ? "NrDeaths"
+                                                 : nullptr;
+    if (fault) {
+        refusal = std::string(fault) + DoesNotConvert;
         return std::nullopt;
+    }
     return GameSession::ProfileSlot{*exists, *finished, *timePlayed, *maxDepth, *totalExperience, *totalOrbs, *deaths};
 }
 
-std::optional<GameSession> readElementForm(const pt::ptree& root, RangeNotes* notes) {
+std::optional<GameSession> readElementForm(const pt::ptree& root, RangeNotes* notes, std::string& refusal) {
     const auto current = required<std::int32_t>(root, "CurrentProfile");
     const auto profiles = root.get_child_optional("Profiles");
-    if (!current || !profiles) return std::nullopt;
+    if (!current || !profiles) {
+        refusal = std::string(current ? "Profiles" : "CurrentProfile") + DoesNotConvert;
+        return std::nullopt;
+    }
     GameSession session;
     std::size_t slot = 0;
     for (const auto& [tag, profile] : *profiles) {
         if (slot == session.profiles.size()) break;
         // Attributes of "Profiles" are no profile.
         if (tag == "<xmlattr>") continue;
-        auto read = readProfile(profile);
-        if (!read) return std::nullopt;
+        std::string fault;
+        auto read = readProfile(profile, fault);
+        if (!read) {
+            refusal = "the profile of slot " + std::to_string(slot) + ": " + fault;
+            return std::nullopt;
+        }
         bringSlotIntoRange(*read, slot, notes);
         session.profiles[slot++] = *read;
     }
@@ -73,15 +93,23 @@ std::optional<GameSession> readElementForm(const pt::ptree& root, RangeNotes* no
     return session;
 }
 
-std::optional<GameSession> readAttributeForm(const pt::ptree& root) {
+std::optional<GameSession> readAttributeForm(const pt::ptree& root, std::string& refusal) {
+    const auto inRange = [](const boost::optional<std::int32_t>& slot) {
+        return slot && *slot >= 0 && *slot < GameSession::ProfileCount;
+    };
+    const auto refuse = [&refusal](const std::string& attribute) {
+        refusal = attribute + " is missing or names none of the slots 0 to " +
+                  std::to_string(GameSession::ProfileCount - 1);
+        return std::nullopt;
+    };
     const auto current = root.get_optional<std::int32_t>("<xmlattr>.CurrentProfile");
-    if (!current || *current < 0 || *current >= GameSession::ProfileCount) return std::nullopt;
+    if (!inRange(current)) return refuse("CurrentProfile");
     GameSession session;
     session.currentProfile = *current;
     for (const auto& [tag, child] : root) {
         if (tag != "Profile") continue;
         const auto slot = child.get_optional<std::int32_t>("<xmlattr>.Slot");
-        if (!slot || *slot < 0 || *slot >= GameSession::ProfileCount) return std::nullopt;
+        if (!inRange(slot)) return refuse("a Profile's Slot");
         session.profiles[std::size_t(*slot)].exists = true;
     }
     return session;
@@ -89,19 +117,27 @@ std::optional<GameSession> readAttributeForm(const pt::ptree& root) {
 
 } // namespace
 
-std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes) {
+std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes,
+                                            std::string* refusal) {
+    const auto refuse = [refusal](std::string reason) {
+        if (refusal) *refusal = std::move(reason);
+        return std::nullopt;
+    };
     pt::ptree tree;
     try {
         parseXmlTree(std::string_view(text, size), tree, "session.xml", FileLocation::User);
-    } catch (const pt::ptree_error&) {
-        return std::nullopt;
+    } catch (const pt::ptree_error& error) {
+        return refuse(error.what());
     }
     const auto root = tree.get_child_optional("Session");
-    if (!root) return std::nullopt;
+    if (!root) return refuse("its document element is no Session");
     RangeNotes readNotes;
-    std::optional<GameSession> session =
-        root->get_child_optional("CurrentProfile") ? readElementForm(*root, &readNotes) : readAttributeForm(*root);
-    if (session && notes) *notes = std::move(readNotes);
+    std::string fault;
+    std::optional<GameSession> session = root->get_child_optional("CurrentProfile")
+                                             ? readElementForm(*root, &readNotes, fault)
+                                             : readAttributeForm(*root, fault);
+    if (!session) return refuse(fault);
+    if (notes) *notes = std::move(readNotes);
     return session;
 }
 

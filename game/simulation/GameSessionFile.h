@@ -30,8 +30,10 @@ namespace zor {
 // form. A TimePlayed outside 0 to GameSession::MaxTimePlayed, a MaxDepth outside 0 to
 // GameSession::MaxDepth and the other totals outside -MaxAmount to MaxAmount are brought
 // into range; `notes`, when given, becomes the list of them and of a current slot that
-// names none, for a text that reads. Never throws.
-std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes = nullptr);
+// names none, for a text that reads, and `refusal` the reason for a text that does not.
+// Never throws.
+std::optional<GameSession> parseSessionText(const char* text, std::size_t size, RangeNotes* notes = nullptr,
+                                            std::string* refusal = nullptr);
 
 // The text of the session in the first form above; parseSessionText reads it back equal
 // (a time played that is no finite number is written as 0).

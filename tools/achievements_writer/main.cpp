@@ -88,7 +88,7 @@ AchievementFile::Entry readAchievement(const pugi::xml_node& node, const std::se
 
 AchievementFile readDescription(const std::string& path) {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         throw CheckReleaseError(std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset));
     const pugi::xml_node root = document.document_element();

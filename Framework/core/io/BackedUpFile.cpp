@@ -17,17 +17,22 @@ namespace {
 
 constexpr const char* LogSource = "Files";
 
-// Whether the present user file is one `read` accepts; a file that cannot be read is not.
-bool readerAccepts(const std::string& name, const FileReader& read) {
+// The reader's verdict on the present user file; a file that cannot be read is refused
+// with the reason.
+FileVerdict readerVerdict(const std::string& name, const FileReader& read, std::size_t maxSize) {
     ByteArray data;
     std::size_t size = 0;
     try {
-        size = readFile(data, name, FileLocation::User, false);
+        size = readFile(data, name, FileLocation::User, false, maxSize);
     } catch (const std::exception& error) {
-        LogHandler::log(LogHandler::Warning, LogSource, error.what());
-        return false;
+        return FileVerdict::refused(error.what());
     }
     return read(data, size);
+}
+
+// Moves the refused file aside, saying why when the verdict knows.
+void moveAsideAsRefused(const std::string& name, const FileVerdict& verdict) {
+    moveAsideAsCorrupt(name, verdict.reason.empty() ? std::string() : "cannot be read (" + verdict.reason + ")");
 }
 
 // Renames without replacing: false with errno EEXIST when `to` exists.
@@ -73,7 +78,8 @@ std::string moveAsideAsCorrupt(const std::string& name, const std::string& reaso
     }
 }
 
-BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, FolderInPlace folder) {
+BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, FolderInPlace folder,
+                              std::size_t maxSize) {
     BackedUpLoad load;
     const std::string candidates[] = {name, name + ".backup"};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -83,24 +89,26 @@ BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, F
             continue;
         }
         if (!fileExists(candidate, FileLocation::User)) continue;
-        if (readerAccepts(candidate, read)) {
+        const FileVerdict verdict = readerVerdict(candidate, read, maxSize);
+        if (verdict.taken) {
             load.source = i == 0 ? BackedUpLoad::Main : BackedUpLoad::Backup;
             return load;
         }
         load.refused.push_back(candidate);
-        moveAsideAsCorrupt(candidate);
+        moveAsideAsRefused(candidate, verdict);
     }
     return load;
 }
 
 bool writeBackedUpFile(const std::string& name, const void* data, std::size_t length, const FileReader& read,
-                       std::string* error, FolderInPlace folder) {
+                       std::string* error, FolderInPlace folder, std::size_t maxSize) {
     unsigned flags = 0;
     if (!folderMovedAside(name, folder) && fileExists(name, FileLocation::User)) {
-        if (readerAccepts(name, read))
+        const FileVerdict verdict = readerVerdict(name, read, maxSize);
+        if (verdict.taken)
             flags = WriteFileBackup;
         else
-            moveAsideAsCorrupt(name);
+            moveAsideAsRefused(name, verdict);
     }
     // A folder where the backup goes would turn every backup off without a word.
     folderMovedAside(name + ".backup", FolderInPlace::MovedAside);

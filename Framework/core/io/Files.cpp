@@ -297,8 +297,10 @@ std::size_t readLines(const std::string& name, std::vector<std::string>& lines, 
 }
 
 std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, FileLocation location) {
+    // A user file over the bound parseXmlTree holds it to is refused before it is read.
     ByteArray buffer;
-    const std::size_t size = readFile(buffer, name, location, false);
+    const std::size_t size =
+        readFile(buffer, name, location, false, location == FileLocation::User ? MaxUserXmlSize : MaxReadFileSize);
     if (size == 0) return 0;
     parseXmlTree(std::string_view(reinterpret_cast<const char*>(buffer.get()), size), tree,
                  resolvePath(name, location), location);

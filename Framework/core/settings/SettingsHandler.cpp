@@ -33,10 +33,10 @@ std::uint32_t persistenceOf(const std::string& text) {
     return SettingProfile | SettingTemporary;
 }
 
-// The bytes of a value file in the form readValues takes: a Settings element whose
+// Whether the bytes are a value file in the form readValues takes: a Settings element whose
 // children all carry Key and Value.
-bool valueFileReads(const ByteArray& data, std::size_t size) {
-    if (size == 0) return false;
+FileVerdict valueFileReads(const ByteArray& data, std::size_t size) {
+    if (size == 0) return FileVerdict::refused("it is empty");
     try {
         pt::ptree tree;
         parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), tree, "profile settings",
@@ -47,8 +47,8 @@ bool valueFileReads(const ByteArray& data, std::size_t size) {
             attributes.get<std::string>("Value");
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& error) {
+        return FileVerdict::refused(error.what());
     }
 }
 
@@ -329,7 +329,9 @@ std::string SettingsHandler::formatValues(std::uint32_t mask) const {
 
 bool SettingsHandler::writeValueText(const std::string& path, const std::string& text, std::uint32_t mask,
                                      std::string* error) {
-    if (mask == SettingProfile) return writeBackedUpFile(path, text.data(), text.size(), &valueFileReads, error);
+    if (mask == SettingProfile)
+        return writeBackedUpFile(path, text.data(), text.size(), &valueFileReads, error, FolderInPlace::Kept,
+                                 MaxUserXmlSize);
     return writeFile(path, text.data(), text.size(), 0u, error);
 }
 
@@ -339,7 +341,14 @@ bool SettingsHandler::saveUserSettings(std::string* error) {
 
 void SettingsHandler::loadProfileSettings(const std::string& path) {
     resetToDefaults(SettingProfile);
-    if (!readValues(path, SettingProfile)) readValues(path + ".backup", SettingProfile);
+    for (const std::string& file : {path, path + ".backup"}) {
+        std::string error;
+        if (readValues(file, SettingProfile, &error)) return;
+        if (!error.empty())
+            LogHandler::log(LogHandler::Warning, LogSource,
+                            "The profile settings " + resolvePath(file, FileLocation::User) + " cannot be read (" +
+                                error + ")");
+    }
 }
 
 } // namespace zor

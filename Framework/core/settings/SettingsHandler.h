@@ -112,7 +112,8 @@ public:
     // keeps the declarations made before it.
     void loadDefinitions(const std::string& path);
     // Reads a value file of the user folder into the declared settings sharing a bit with
-    // the mask; false on a missing or broken file, keeping what was read before the fault.
+    // the mask; false on a missing or broken file (one over MaxUserXmlSize is not read),
+    // keeping what was read before the fault.
     // For a broken file `error`, when given, receives the fault (a missing or empty file
     // leaves it alone). A value that does not read as its setting's type ("nan", "1e400",
     // "true" for a number) is a warning naming the file, the key and the value; the setting
@@ -130,7 +131,8 @@ public:
                                std::string* error = nullptr);
     // The persistent and permanent settings to the user's "settings.xml".
     bool saveUserSettings(std::string* error = nullptr);
-    // Profile settings back to their defaults, then read from the file or its ".backup".
+    // Profile settings back to their defaults, then read from the file or its ".backup"; a
+    // broken one is a warning saying why (the next write moves it aside).
     void loadProfileSettings(const std::string& path);
 
 private:

@@ -14,9 +14,9 @@ namespace zor {
 class XmlFile {
 public:
     // Reads `name` from the game data folder. Throws CheckReleaseError when the file is
-    // missing or empty, when it nests deeper than MaxXmlDepth or holds a declaration
-    // (XmlNesting.h) and when it is not well-formed (with the parser's reason and the byte
-    // offset where it stopped).
+    // missing or empty, when it nests deeper than MaxXmlDepth, holds a declaration or is not
+    // UTF-8 (XmlNesting.h) and when it is not well-formed (with the parser's reason and the
+    // byte offset where it stopped).
     explicit XmlFile(const std::string& name);
     // Parses `size` bytes that are already in memory; `name` only appears in error texts.
     XmlFile(const std::string& name, ByteArray bytes, std::size_t size);

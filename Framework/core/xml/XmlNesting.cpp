@@ -1,6 +1,9 @@
 #include "Framework/core/xml/XmlNesting.h"
 
+#include "Framework/core/text/TextUtils.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace zor {
 
@@ -40,6 +43,19 @@ bool startsAt(std::string_view text, std::size_t at, std::string_view prefix) {
     return text.compare(at, prefix.size(), prefix) == 0;
 }
 
+// The name of the encoding whose byte-order mark starts the text, or null for none but
+// UTF-8's. UTF-32LE's mark begins with UTF-16LE's, so it is looked for first.
+const char* foreignByteOrderMark(std::string_view text) {
+    using namespace std::string_view_literals;
+    constexpr std::pair<std::string_view, const char*> Marks[] = {
+        {"\xFF\xFE\0\0"sv, "UTF-32LE"}, {"\0\0\xFE\xFF"sv, "UTF-32BE"},
+        {"\xFF\xFE"sv, "UTF-16LE"},      {"\xFE\xFF"sv, "UTF-16BE"},
+    };
+    for (const auto& [mark, encoding] : Marks)
+        if (startsAt(text, 0, mark)) return encoding;
+    return nullptr;
+}
+
 } // namespace
 
 std::size_t firstRefusedMarkup(std::string_view text, std::size_t maxDepth) {
@@ -75,9 +91,20 @@ std::string refusedMarkupDescription(std::string_view text, std::size_t offset, 
     const std::string_view rest = text.substr(offset + (declaration ? 2 : 1));
     const std::string_view nameEnds = declaration ? " \t\r\n>[" : " \t\r\n/>";
     const std::size_t nameLength = std::min<std::size_t>(rest.find_first_of(nameEnds), 40);
-    const std::string name(rest.substr(0, nameLength));
+    const std::string name = escapeNonPrintable(rest.substr(0, nameLength));
     if (declaration) return "declaration <!" + name + " is not allowed (no file of the game holds one)";
     return "element <" + name + "> is nested deeper than " + std::to_string(maxDepth) + " elements";
+}
+
+std::optional<RefusedXml> refusedXml(std::string_view text, std::size_t maxDepth) {
+    constexpr const char* ReadAs = " is not allowed (XML files are read as UTF-8)";
+    if (const char* encoding = foreignByteOrderMark(text))
+        return RefusedXml{0, std::string("byte-order mark of ") + encoding + ReadAs};
+    const std::size_t zero = text.find('\0');
+    if (zero != npos) return RefusedXml{zero, std::string("zero byte") + ReadAs};
+    const std::size_t refused = firstRefusedMarkup(text, maxDepth);
+    if (refused == npos) return std::nullopt;
+    return RefusedXml{refused, refusedMarkupDescription(text, refused, maxDepth)};
 }
 
 } // namespace zor

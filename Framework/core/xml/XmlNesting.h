@@ -7,8 +7,12 @@
 // than a comment or a CDATA section (<!DOCTYPE, <!ENTITY, ...) is refused outright. A
 // DOCTYPE's internal subset is skipped by each parser by rules of its own, and text hidden
 // in it once passed for closing tags while the parser nested a hundred thousand deep.
+// Likewise the scan reads bytes as UTF-8 and the parsers are told to do the same, so text
+// in another encoding is refused outright: pugixml, left to guess, converted UTF-16 whose
+// characters read "<!--" to the scan and hid a nesting of any depth behind them.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +33,15 @@ std::size_t firstRefusedMarkup(std::string_view text, std::size_t maxDepth);
 // "element <name> is nested deeper than M elements" or "declaration <!NAME is not
 // allowed (no file of the game holds one)".
 std::string refusedMarkupDescription(std::string_view text, std::size_t offset, std::size_t maxDepth);
+
+// What no reader parses, checked before either parser sees the text: a byte-order mark of
+// UTF-16 or UTF-32 (at offset 0) or a zero byte, which UTF-8 XML never holds, and then the
+// markup refused above. The reason holds no control byte: a name's is written as \xNN
+// (escapeNonPrintable), so that no message is cut at a zero byte.
+struct RefusedXml {
+    std::size_t offset;
+    std::string reason;
+};
+std::optional<RefusedXml> refusedXml(std::string_view text, std::size_t maxDepth);
 
 } // namespace zor

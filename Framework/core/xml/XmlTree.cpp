@@ -17,12 +17,12 @@ void parseXmlTree(std::string_view text, pt::ptree& tree, const std::string& fil
         throw pt::xml_parser_error("larger than " + std::to_string(MaxUserXmlSize) + " bytes (" +
                                        std::to_string(text.size()) + ")",
                                    fileName, 0);
-    const std::size_t refused = firstRefusedMarkup(text, MaxXmlDepth);
-    if (refused != std::string_view::npos) {
-        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(refused), '\n') + 1;
-        throw pt::xml_parser_error(refusedMarkupDescription(text, refused, MaxXmlDepth), fileName,
-                                   static_cast<unsigned long>(line));
+    if (const auto refused = refusedXml(text, MaxXmlDepth)) {
+        const auto end = text.begin() + static_cast<std::ptrdiff_t>(refused->offset);
+        const auto line = std::count(text.begin(), end, '\n') + 1;
+        throw pt::xml_parser_error(refused->reason, fileName, static_cast<unsigned long>(line));
     }
+    // This parser reads the bytes as they are, as the check did (it converts no encoding).
     std::istringstream in{std::string(text)};
     pt::ptree parsed;
     try {

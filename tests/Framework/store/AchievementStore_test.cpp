@@ -306,32 +306,52 @@ TEST_F(AchievementStoreTest, ResetZeroesEverythingSavesAndAnnouncesIt) {
 
 struct BrokenProgressCase {
     const char* label;
-    const char* text;
+    std::string text;
     bool unlocked;
     std::int32_t value;
+    std::string warning;  // what the one warning says after the file's path; empty: none
 };
 
+// Every file refused and every counter dropped is a warning saying why.
 TEST_F(AchievementStoreTest, DamagedProgressFileAppliesNothingAndUnknownNamesAreSkipped) {
+    const std::string refused = " cannot be read (";
     const BrokenProgressCase cases[] = {
-        {"empty file", "", false, 0},
-        {"malformed", "<Progress><Unlocked><ach_a/></Unlocked>", false, 0},
-        {"no Progress", "<Other><Unlocked><ach_a/></Unlocked></Other>", false, 0},
-        {"no Unlocked", "<Progress><Counters><cntr_a>5</cntr_a></Counters></Progress>", false, 0},
-        {"no Counters", "<Progress><Unlocked><ach_a/></Unlocked></Progress>", false, 0},
-        {"value not a number", "<Progress><Unlocked/><Counters><cntr_a>many</cntr_a></Counters></Progress>", false, 0},
+        {"empty file", "", false, 0, refused + "it has no Progress.Unlocked)"},
+        {"malformed", "<Progress><Unlocked><ach_a/></Unlocked>", false, 0, refused + "progress.xml(1): "},
+        {"no Progress", "<Other><Unlocked><ach_a/></Unlocked></Other>", false, 0,
+         refused + "it has no Progress.Unlocked)"},
+        {"no Unlocked", "<Progress><Counters><cntr_a>5</cntr_a></Counters></Progress>", false, 0,
+         refused + "it has no Progress.Unlocked)"},
+        {"no Counters", "<Progress><Unlocked><ach_a/></Unlocked></Progress>", false, 0,
+         refused + "it has no Progress.Counters)"},
+        {"value not a number", "<Progress><Unlocked/><Counters><cntr_a>many</cntr_a></Counters></Progress>", false, 0,
+         ": counter cntr_a \"many\" is no number; it keeps 0"},
+        {"control bytes in the value", "<Progress><Unlocked/><Counters><cntr_a>\x01 2</cntr_a></Counters></Progress>",
+         false, 0, ": counter cntr_a \"\\x01 2\" is no number; it keeps 0"},
+        {"a zero byte", std::string("<Progress><Unlocked/><Counters/></Progress>\0", 44), false, 0,
+         refused + "progress.xml(1): zero byte is not allowed"},
         {"unknown names skipped",
          "<Progress><Unlocked><ach_zzz/><ach_a/></Unlocked>"
          "<Counters><cntr_zzz>9</cntr_zzz><cntr_a>5</cntr_a></Counters></Progress>",
-         true, 5},
+         true, 5, ""},
     };
     for (const BrokenProgressCase& c : cases) {
         SCOPED_TRACE(c.label);
+        std::filesystem::remove(user / "progress.xml.corrupt-1");
         writeProgress(c.text);
+        test::LogCapture log;
         AchievementStore local;
         startUp(local, oneCounter(AchievementCounterAdd), true);
         EXPECT_EQ(local.findAchievement("ach_a")->unlocked, c.unlocked);
         EXPECT_EQ(local.findCounter("cntr_a")->value, c.value);
         EXPECT_FALSE(local.hasCounter("cntr_zzz"));
+        if (c.warning.empty()) {
+            EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+            continue;
+        }
+        ASSERT_FALSE(log.warnings.empty());
+        const std::string expected = (user / "progress.xml").string() + c.warning;
+        EXPECT_NE(log.warnings[0].find(expected), std::string::npos) << log.warnings[0] << "\nnot: " << expected;
     }
 }
 
@@ -367,22 +387,25 @@ TEST_F(AchievementStoreTest, AHostileOrTooLargeProgressFileIsKeptAsideAndTheBack
     store.updateCounter(3, false, "cntr_a");
     store.saveProgress();
     store.saveProgress();  // the first save becomes the backup
-    std::vector<std::string> hostile = {"<Progress><Unlocked/><Counters><cntr_a>5</cntr_a>" +
-                                        std::string(std::size_t(1) << 20, ' ') + "</Counters></Progress>"};
-    for (const test::HostileXml& shape : test::hostileXml("Progress")) hostile.push_back(shape.text);
-    for (const std::string& text : hostile) {
-        SCOPED_TRACE(text.substr(0, 40));
+    std::vector<test::HostileXml> hostile = test::hostileXml("Progress");
+    hostile.push_back({"over a megabyte",
+                       "<Progress><Unlocked/><Counters><cntr_a>5</cntr_a>" + std::string(std::size_t(1) << 20, ' ') +
+                           "</Counters></Progress>",
+                       "File too large: "});
+    for (const test::HostileXml& shape : hostile) {
+        SCOPED_TRACE(shape.what);
         std::filesystem::remove(user / "progress.xml.corrupt-1");
-        writeProgress(text);
+        writeProgress(shape.text);
         test::LogCapture log;
         AchievementStore next;
         startUp(next, oneCounter(AchievementCounterAdd), true);
         EXPECT_EQ(next.findCounter("cntr_a")->value, 3) << "the backup's progress";
-        EXPECT_EQ(user.read("progress.xml.corrupt-1"), text);
-        ASSERT_FALSE(log.warnings.empty());
-        EXPECT_NE(log.warnings.back().find("progress.xml could not be read; the progress of its backup is used"),
+        EXPECT_TRUE(user.read("progress.xml.corrupt-1") == shape.text) << "kept whole";
+        ASSERT_EQ(log.warnings.size(), 2u);
+        EXPECT_NE(log.warnings[0].find(shape.reason), std::string::npos) << log.warnings[0];
+        EXPECT_NE(log.warnings[1].find("progress.xml could not be read; the progress of its backup is used"),
                   std::string::npos)
-            << log.warnings.back();
+            << log.warnings[1];
     }
 }
 

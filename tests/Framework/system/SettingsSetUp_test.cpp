@@ -113,7 +113,9 @@ TEST_F(SettingsSetUpTest, AHostileOrTooLargeUserFileIsKeptAsideAndTheDefaultsAre
     };
     std::vector<Case> cases;
     for (const test::HostileXml& shape : test::hostileXml("Settings")) cases.push_back({shape.what, shape.text, shape.reason});
-    cases.push_back({"over a megabyte", large, "larger than 1048576 bytes"});
+    // Measured before it is read.
+    cases.push_back({"over a megabyte", large, "File too large: " + (user / "settings.xml").string() + " ("});
+    cases.back().reason += std::to_string(large.size()) + " bytes, at most 1048576)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(user / "settings.xml.corrupt-1");

@@ -149,7 +149,13 @@ TEST_F(HostileUserFilesTest, FilesNestedDeepAreSetAsideAndTheClaimPlays) {
 
     for (const auto& [name, text] : hostile) {
         SCOPED_TRACE(name);
-        expectLogged("Unreadable " + (user / name).string() + " was moved aside as " + name + ".corrupt-1");
+        // The readers of the backed-up files say why; the settings' own warning does.
+        if (name == "settings.xml") {
+            expectLogged("Unreadable " + (user / name).string() + " was moved aside as " + name + ".corrupt-1");
+        } else {
+            expectLogged((user / name).string() + " cannot be read (");
+            expectLogged("; it was moved aside as " + name + ".corrupt-1");
+        }
         // Compared whole, a failure would print a megabyte.
         EXPECT_TRUE(readText(user / (name + ".corrupt-1")) == text);
     }

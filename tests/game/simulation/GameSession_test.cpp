@@ -604,20 +604,36 @@ TEST_F(GameSessionTest, AnUnreadableSessionIsMovedAsideAndLogged) {
     EXPECT_EQ(user.read("session.xml.backup"), BackupSession);
 }
 
-TEST_F(GameSessionTest, AHostileOrTooLargeSessionIsMovedAsideAndTheBackupRead) {
-    std::vector<std::string> hostile = {BackupSession + std::string(std::size_t(1) << 20, ' ')};
-    for (const test::HostileXml& shape : test::hostileXml("Session")) hostile.push_back(shape.text);
-    for (const std::string& text : hostile) {
-        SCOPED_TRACE(text.substr(0, 40));
+// The warning of the file moved aside says why, whatever the reason.
+TEST_F(GameSessionTest, AHostileOrTooLargeSessionIsMovedAsideWithItsReasonAndTheBackupRead) {
+    std::vector<test::HostileXml> hostile = test::hostileXml("Session");
+    hostile.push_back({"over a megabyte", BackupSession + std::string(std::size_t(1) << 20, ' '),
+                       "File too large: "});
+    hostile.push_back({"no session", "<Settings/>", "its document element is no Session"});
+    hostile.push_back({"a slot without MaxDepth", R"(<Session><CurrentProfile>0</CurrentProfile><Profiles>)" +
+                                                      profile("<Exists>1</Exists><Finished>0</Finished>"
+                                                              "<TimePlayed>7</TimePlayed>") +
+                                                      "</Profiles></Session>",
+                       "the profile of slot 0: MaxDepth is missing or does not convert"});
+    hostile.push_back({"a fourth slot in the earlier form", R"(<Session CurrentProfile="0"><Profile Slot="3"/></Session>)",
+                       "a Profile's Slot is missing or names none of the slots 0 to 2"});
+    for (const test::HostileXml& shape : hostile) {
+        SCOPED_TRACE(shape.what);
         CaseFolder folder;
-        folder.write("session.xml", text);
+        folder.write("session.xml", shape.text);
         folder.write("session.xml.backup", SlotOneCurrentOne);
+        test::LogCapture caseLog;
         GameSession session;
         ASSERT_TRUE(session.load());
         EXPECT_EQ(session.currentProfile, 1);
         EXPECT_TRUE(session.profiles[1].exists);
         EXPECT_FALSE(session.profiles[2].exists);
-        EXPECT_EQ(folder.read("session.xml.corrupt-1"), text);
+        EXPECT_TRUE(folder.read("session.xml.corrupt-1") == shape.text) << "kept whole";
+        ASSERT_EQ(caseLog.warnings.size(), 1u);
+        const std::string& warning = caseLog.warnings[0];
+        EXPECT_NE(warning.find((folder / "session.xml").string() + " cannot be read ("), std::string::npos) << warning;
+        EXPECT_NE(warning.find(shape.reason), std::string::npos) << warning;
+        EXPECT_NE(warning.find("it was moved aside as session.xml.corrupt-1"), std::string::npos) << warning;
     }
 }
 

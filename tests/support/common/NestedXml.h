@@ -2,6 +2,8 @@
 // XML text whose elements nest `depth` deep inside the document element `root`, every one
 // closed: the shape that overflowed the stack of a reader recursing once per element.
 
+#include "tests/support/common/EncodedXml.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -42,7 +44,9 @@ inline std::string quotedNameXml(const std::string& root, std::size_t depth) {
 constexpr std::size_t HostileDepths[] = {10000, 100000};
 
 // Every hostile shape a reader is offered, each under 1 MiB (the size bound of user files),
-// with the words of the refusal: nested past the depths above, and the two bypasses.
+// with the words of the refusal: nested past the depths above, the two bypasses, and
+// 10,000 deep in UTF-16 and UTF-32 (EncodedXml.h), where in UTF-16 a character that reads
+// "<!--" as UTF-8 hid the nesting from the check while pugixml converted and nested on.
 struct HostileXml {
     std::string what;
     std::string text;
@@ -55,6 +59,13 @@ inline std::vector<HostileXml> hostileXml(const std::string& root) {
         shapes.push_back({std::to_string(depth) + " deep", nestedXml(root, depth), "is nested deeper than"});
     shapes.push_back({"closings hidden in a DOCTYPE", doctypeSubsetXml(root, 1500), "<!DOCTYPE is not allowed"});
     shapes.push_back({"a quote in a name", quotedNameXml(root, 100000), "is nested deeper than"});
+    for (const TextEncoding& encoding : ForeignEncodings) {
+        const std::string hidden = encoding.unitBytes == 2 ? commentOpeningIn(encoding.bigEndian) : "";
+        const std::string text = "<" + root + ">" + hidden + nestedXml(root, 10000).substr(root.size() + 2);
+        shapes.push_back({std::string("10000 deep in ") + encoding.name, encodeText(text, encoding),
+                          encoding.byteOrderMark ? std::string("byte-order mark of ") + encoding.name
+                                                 : std::string("zero byte is not allowed")});
+    }
     return shapes;
 }
 

@@ -134,7 +134,7 @@ inline std::size_t propertyTreeParserDepth(std::string_view text) {
 // a text it stops at keeps what was built before the fault.
 inline std::size_t pugixmlDepth(std::string_view text) {
     pugi::xml_document document;
-    document.load_buffer(text.data(), text.size());
+    document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     return xmldepth::treeDepth<pugi::xml_node>(document, [](pugi::xml_node node, auto add) {
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
             if (child.type() == pugi::node_element) add(child);
@@ -143,13 +143,15 @@ inline std::size_t pugixmlDepth(std::string_view text) {
 
 // The pieces token strings are made of: elements and closings whole and cut, comments, CDATA
 // sections, declarations with and without a subset, processing instructions, quotes, '=',
-// entities, white space and a zero byte.
+// entities, white space, a zero byte, and the characters that read "<!--" once the text is
+// UTF-16 of either byte order (EncodedXml.h).
 inline const std::vector<std::string_view>& xmlTokens() {
     static const std::vector<std::string_view> tokens = {
         "<a>", "<b x='1'>", "</a>", "</b>", "</>", "<a/>", "<a", "</a", "<", "</", ">", "/>", "/", " ", "\n",
         "<!--", "-->", "--", "-", "<![CDATA[", "]]>", "]", "[", "<!DOCTYPE d [", "<!DOCTYPE d>", "]>",
         "<!ENTITY e 'x'>", "<!", "<!-", "<![", "<?", "?>", "<?xml ", "<?pi ", "?", "'", "\"", "=", "a",
         " b=", " b='", "' ", " b=\"", "\" ", "<'", "<\"", "<a=\"", "&", "&lt;", std::string_view("\0", 1),
+        "\xE2\x84\xBC\xE2\xB4\xAD", "\xE3\xB0\xA1\xE2\xB4\xAD",
     };
     return tokens;
 }

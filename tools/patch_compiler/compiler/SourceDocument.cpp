@@ -17,7 +17,7 @@ SourceDocument::SourceDocument(const SourceFile& file) : m_name(file.name) {
     m_lineStarts.push_back(0);
     for (std::size_t i = 0; i < file.text.size(); ++i)
         if (file.text[i] == '\n') m_lineStarts.push_back(i + 1);
-    const pugi::xml_parse_result result = m_document.load_buffer(file.text.data(), file.text.size());
+    const pugi::xml_parse_result result = m_document.load_buffer(file.text.data(), file.text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) fail(lineAt(result.offset), std::string("not well-formed XML: ") + result.description());
     if (!root()) fail(1, "no document element");
 }

@@ -34,7 +34,7 @@ public:
         : m_text(text), m_source(sourceName), m_includeDepth(includeDepth) {}
 
     SpriteSetDescription parse() {
-        const pugi::xml_parse_result result = m_document.load_buffer(m_text.data(), m_text.size());
+        const pugi::xml_parse_result result = m_document.load_buffer(m_text.data(), m_text.size(), pugi::parse_default, pugi::encoding_utf8);
         if (!result) fail(static_cast<std::ptrdiff_t>(result.offset), result.description());
         const pugi::xml_node root = m_document.document_element();
         if (std::string(root.name()) != "SpriteSet") fail(root, "the root element must be <SpriteSet>");

@@ -99,6 +99,47 @@ TEST_F(BackedUpFileTest, EveryMoveAsideIsLoggedWithBothNames) {
     EXPECT_NE(log.warnings[0].find("a.sav.corrupt-1"), std::string::npos) << log.warnings[0];
 }
 
+// The warning of a refused file says why when the reader knows; a file over the bound is
+// refused for its size before anything is read, loading or writing alike.
+TEST_F(BackedUpFileTest, ARefusedFileIsMovedAsideWithTheReasonAndOneOverTheBoundIsNotRead) {
+    const std::string path = (user / "a.sav").string();
+    struct Case {
+        const char* what;
+        std::string text;
+        FileVerdict verdict;
+        bool write;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"a reason", "bad", FileVerdict::refused("no header"), false,
+         path + " cannot be read (no header); it was moved aside as a.sav.corrupt-1"},
+        {"none", "bad", false, false, "Unreadable " + path + " was moved aside as a.sav.corrupt-1"},
+        {"over the bound", "good but long", true, false,
+         path + " cannot be read (File too large: " + path + " (13 bytes, at most 12)); it was moved aside as a.sav.corrupt-1"},
+        {"over the bound, written over", "good but long", true, true,
+         path + " cannot be read (File too large: " + path + " (13 bytes, at most 12)); it was moved aside as a.sav.corrupt-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(user / "a.sav.corrupt-1");
+        user.write("a.sav", c.text);
+        test::LogCapture caseLog;
+        std::size_t offered = 0;
+        const FileReader read = [&](const ByteArray&, std::size_t) {
+            ++offered;
+            return c.verdict;
+        };
+        if (c.write)
+            EXPECT_TRUE(writeBackedUpFile("a.sav", "good", 4, read, nullptr, FolderInPlace::Kept, 12));
+        else
+            EXPECT_EQ(loadBackedUpFile("a.sav", read, FolderInPlace::Kept, 12).source, BackedUpLoad::None);
+        EXPECT_EQ(offered, c.verdict.taken ? 0u : 1u);
+        EXPECT_EQ(user.read("a.sav.corrupt-1"), c.text);
+        ASSERT_EQ(caseLog.warnings.size(), 1u);
+        EXPECT_NE(caseLog.warnings[0].find(c.warning), std::string::npos) << caseLog.warnings[0];
+    }
+}
+
 TEST_F(BackedUpFileTest, WritingRotatesTheBackupOnlyFromAReadableFile) {
     struct Case {
         const char* what;

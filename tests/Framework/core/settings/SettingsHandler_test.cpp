@@ -351,6 +351,8 @@ TEST_F(SettingsTest, ProfileFilesKeepABackupAndFallBackToIt) {
     EXPECT_EQ(settings.getInt("Game.Hints"), 1);
 }
 
+// Read, a damaged profile file is a warning saying why; written over, it is moved aside
+// saying why again.
 TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) {
     settings.declare("Game.Hints", "", std::int32_t(1), SettingProfile, SettingPublic);
     settings.setValue("Game.Hints", std::int32_t(2));
@@ -358,24 +360,34 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
     settings.setValue("Game.Hints", std::int32_t(3));
     ASSERT_TRUE(settings.writeValues("profile_1.xml", SettingProfile));
     const std::string backup = user.read("profile_1.xml.backup");
-    std::vector<std::string> damagedFiles = {"<Settings><Setting Value=\"3\"/></Settings>", "<Settings><Setting Key=",
-                                             std::string(std::size_t(1) << 20, ' ') + "<Settings/>"};
-    for (const test::HostileXml& shape : test::hostileXml("Settings")) damagedFiles.push_back(shape.text);
-    test::LogCapture log;
-    for (const std::string& damaged : damagedFiles) {
-        SCOPED_TRACE(damaged.substr(0, 40));
-        user.write("profile_1.xml", damaged);
+    std::vector<test::HostileXml> damagedFiles = test::hostileXml("Settings");
+    damagedFiles.push_back({"a Setting without Key", "<Settings><Setting Value=\"3\"/></Settings>", "No such node"});
+    damagedFiles.push_back({"cut short", "<Settings><Setting Key=", "(1): "});
+    damagedFiles.push_back(
+        {"over a megabyte", std::string(std::size_t(1) << 20, ' ') + "<Settings/>", "File too large: "});
+    const std::string path = (user / "profile_1.xml").string();
+    for (const test::HostileXml& damaged : damagedFiles) {
+        SCOPED_TRACE(damaged.what);
+        user.write("profile_1.xml", damaged.text);
+        test::LogCapture log;
         settings.loadProfileSettings("profile_1.xml");
         EXPECT_EQ(settings.getInt("Game.Hints"), 2) << "the backup's";
         settings.setValue("Game.Hints", std::int32_t(4));
         ASSERT_TRUE(settings.writeValues("profile_1.xml", SettingProfile));
         EXPECT_EQ(user.read("profile_1.xml.backup"), backup);
-        EXPECT_EQ(user.read("profile_1.xml.corrupt-1"), damaged);
+        EXPECT_TRUE(user.read("profile_1.xml.corrupt-1") == damaged.text) << "kept whole";
         std::filesystem::remove(user / "profile_1.xml.corrupt-1");
         settings.loadProfileSettings("profile_1.xml");
         EXPECT_EQ(settings.getInt("Game.Hints"), 4);
+        ASSERT_EQ(log.warnings.size(), 2u);
+        EXPECT_NE(log.warnings[0].find("The profile settings " + path + " cannot be read ("), std::string::npos)
+            << log.warnings[0];
+        EXPECT_NE(log.warnings[1].find(path + " cannot be read ("), std::string::npos) << log.warnings[1];
+        EXPECT_NE(log.warnings[1].find("it was moved aside as profile_1.xml.corrupt-1"), std::string::npos)
+            << log.warnings[1];
+        for (const std::string& warning : log.warnings)
+            EXPECT_NE(warning.find(damaged.reason), std::string::npos) << warning;
     }
-    EXPECT_EQ(log.warnings.size(), damagedFiles.size());
 }
 
 TEST_F(SettingsTest, ResetsFollowThePersistenceBits) {

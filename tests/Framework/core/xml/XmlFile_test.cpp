@@ -7,6 +7,7 @@
 
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
+#include "tests/support/common/EncodedXml.h"
 #include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
 
@@ -73,6 +74,15 @@ TEST_F(XmlFileTest, MalformedFileGivesTheParserReasonAndOffset) {
          "Could not parse file bad.xml: element <a> is nested deeper than 100 elements at offset 303"},
         {"<!DOCTYPE Root><Root/>",
          "Could not parse file bad.xml: declaration <!DOCTYPE is not allowed (no file of the game holds one) at offset 0"},
+        // Converted by a parser left to guess, these nested 100,000 deep behind a character
+        // the check read as "<!--".
+        {test::encodeText("<Root>" + test::commentOpeningIn(false) + test::nestedXml("R", 100000) + "</Root>",
+                          test::ForeignEncodings[0]),
+         "Could not parse file bad.xml: byte-order mark of UTF-16LE is not allowed (XML files are read as UTF-8) at "
+         "offset 0"},
+        {test::encodeText("<Root>" + test::commentOpeningIn(true) + test::nestedXml("R", 100000) + "</Root>",
+                          test::ForeignEncodings[5]),
+         "Could not parse file bad.xml: zero byte is not allowed (XML files are read as UTF-8) at offset 0"},
     };
     for (const Case& c : cases) {
         writeGameFile("bad.xml", c.content);

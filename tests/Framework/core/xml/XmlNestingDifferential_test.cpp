@@ -4,14 +4,17 @@
 
 #include "Framework/core/xml/XmlNesting.h"
 
+#include "tests/support/common/EncodedXml.h"
 #include "tests/support/common/NestedXml.h"
 #include "tests/support/common/XmlParserDepth.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zor {
@@ -47,23 +50,36 @@ TEST(XmlNestingDifferential, TheMeasuresSeeWhatEachParserOpens) {
 
 // Random strings of the tokens the check reads, against a bound of 3 so that many strings
 // reach it; half the tokens are whole elements and closings (the first seven), which build
-// the depth the rest may hide. Each refusal is checked too: the check refuses at an element
-// start or a "<!".
+// the depth the rest may hide. Half the strings are UTF-8 as they stand, the others in
+// UTF-16 or UTF-32 (EncodedXml.h), where the characters that read "<!--" hid any nesting
+// from the check while pugixml converted the text. Each refusal is checked too: at an
+// element start, a "<!", a zero byte or a byte-order mark, with a reason of printable bytes.
 TEST(XmlNestingDifferential, NothingTheCheckLetsThroughNestsDeeperThanItsBound) {
     constexpr std::size_t Bound = 3;
     std::mt19937 random(79);
     std::uniform_int_distribution<int> length(1, 48);
     std::uniform_int_distribution<int> element(0, 6);
     std::uniform_int_distribution<int> any(0, int(test::xmlTokens().size()) - 1);
-    std::bernoulli_distribution whole(0.5);
+    std::uniform_int_distribution<std::size_t> foreign(0, test::ForeignEncodings.size() - 1);
+    std::bernoulli_distribution half(0.5);
     std::size_t atTheBound = 0;
-    for (int round = 0; round < 40000; ++round) {
+    std::size_t encoded = 0;
+    for (int round = 0; round < 80000; ++round) {
         std::vector<std::uint8_t> bytes(std::size_t(length(random)));
-        for (std::uint8_t& byte : bytes) byte = std::uint8_t(whole(random) ? element(random) : any(random));
-        const std::string text = test::xmlFromTokens(bytes.data(), bytes.size());
-        const std::size_t refused = firstRefusedMarkup(text, Bound);
-        if (refused != std::string::npos) {
-            ASSERT_EQ(text[refused], '<') << text;
+        for (std::uint8_t& byte : bytes) byte = std::uint8_t(half(random) ? element(random) : any(random));
+        std::string text = test::xmlFromTokens(bytes.data(), bytes.size());
+        if (half(random)) {
+            text = test::encodeText(text, test::ForeignEncodings[foreign(random)]);
+            ++encoded;
+        }
+        if (const auto refused = refusedXml(text, Bound)) {
+            ASSERT_TRUE(std::string_view("<\0", 2).find(text[refused->offset]) != std::string_view::npos ||
+                        refused->reason.rfind("byte-order mark", 0) == 0)
+                << text;
+            ASSERT_EQ(std::find_if(refused->reason.begin(), refused->reason.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                      refused->reason.end())
+                << refused->reason;
             continue;
         }
         const std::size_t propertyTree = test::propertyTreeParserDepth(text);
@@ -72,6 +88,7 @@ TEST(XmlNestingDifferential, NothingTheCheckLetsThroughNestsDeeperThanItsBound) 
         if (propertyTree == Bound) ++atTheBound;
     }
     EXPECT_GT(atTheBound, 250u) << "the strings reach the bound";
+    EXPECT_GT(encoded, 30000u) << "the strings are encoded";
 }
 
 // At the program's own bound, the shapes that passed earlier checks are refused before the

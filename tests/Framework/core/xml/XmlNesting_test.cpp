@@ -82,5 +82,42 @@ TEST(XmlNesting, TheDescriptionNamesTheElement) {
               "declaration <!ELEMENT is not allowed (no file of the game holds one)");
 }
 
+// What the readers refuse before parsing: text the parsers would not read as the UTF-8 the
+// check read, then the markup above, with reasons no message cuts short.
+TEST(XmlNesting, TheReadersRefuseOtherEncodingsAndZeroBytesWithPrintableReasons) {
+    using namespace std::string_literals;
+    const std::string readAs = " is not allowed (XML files are read as UTF-8)";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t offset;  // None: taken
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"UTF-8", "<a><b/></a>", None, ""},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF<a><b/></a>", None, ""},
+        {"UTF-16LE's mark", "\xFF\xFE<\0a\0/\0>\0"s, 0, "byte-order mark of UTF-16LE" + readAs},
+        {"UTF-16BE's mark", "\xFE\xFF\0<\0a\0/\0>"s, 0, "byte-order mark of UTF-16BE" + readAs},
+        {"UTF-32LE's mark", "\xFF\xFE\0\0<\0\0\0"s, 0, "byte-order mark of UTF-32LE" + readAs},
+        {"UTF-32BE's mark", "\0\0\xFE\xFF\0\0\0<"s, 0, "byte-order mark of UTF-32BE" + readAs},
+        {"a zero byte beside a '<'", "<\0a\0/\0>\0"s, 1, "zero byte" + readAs},
+        {"a zero byte after the document", "<a/>\0"s, 4, "zero byte" + readAs},
+        {"a zero byte before markup refused", "<a><b>\0<c/></b></a>"s, 6, "zero byte" + readAs},
+        {"markup refused", "<a><b><c/></b></a>", 6, "element <c> is nested deeper than 2 elements"},
+        {"control bytes in a name", "<a><b><c\x01\x1B\x7F/></b></a>", 6,
+         "element <c\\x01\\x1B\\x7F> is nested deeper than 2 elements"},
+        {"control bytes in a declaration", "<!\x02" "DOCTYPE a><a/>", 0,
+         "declaration <!\\x02DOCTYPE is not allowed (no file of the game holds one)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto refused = refusedXml(c.text, 2);
+        ASSERT_EQ(refused.has_value(), c.offset != None);
+        if (!refused) continue;
+        EXPECT_EQ(refused->offset, c.offset);
+        EXPECT_EQ(refused->reason, c.reason);
+    }
+}
+
 } // namespace
 } // namespace zor

@@ -1,6 +1,7 @@
 #include "Framework/core/xml/XmlTree.h"
 
 #include "Framework/core/xml/XmlNesting.h"
+#include "tests/support/common/EncodedXml.h"
 #include "tests/support/common/NestedXml.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -52,6 +53,12 @@ TEST(XmlTree, TextNestedTooDeepADeclarationOrAUserFileTooLargeIsRefusedAndTheTre
          tooLarge + " (1048577)"},
         {"game data as large", "<Root>" + spaces + " </Root>", FileLocation::GameData, ""},
         {"not well-formed", "<Root><Item", FileLocation::User, "folder/file.xml(1): "},
+        {"UTF-16LE", test::encodeText("<Root/>", test::ForeignEncodings[0]), FileLocation::User,
+         "folder/file.xml(1): byte-order mark of UTF-16LE is not allowed"},
+        {"UTF-32BE without its mark", test::encodeText("<Root/>", test::ForeignEncodings[7]), FileLocation::GameData,
+         "folder/file.xml(1): zero byte is not allowed"},
+        {"a zero byte on the second line", std::string("<Root>\n</Root>\0", 15), FileLocation::User,
+         "folder/file.xml(2): zero byte is not allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
