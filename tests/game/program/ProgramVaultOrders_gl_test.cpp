@@ -42,8 +42,12 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
     ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
+    // The quest's banner shows once the play has begun and keys count.
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
 
-    // The door stands ten cells right of the tube's mouth, where the claim goes on.
+    // The door stands ten cells right of the tube's mouth, where the claim goes on, against
+    // the landing's right wall: a walk to the wall leaves the tube's reach behind.
+    holdKey("Right", 3000ms);
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered sentinel_vault at [start]", 3s)) << failureText();
     const std::string name = "vault-orders-" + GetParam().name;
     const std::optional<CapturedImage> shown = keepFrame(game, name, 2000ms);
