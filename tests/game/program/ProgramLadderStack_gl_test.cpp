@@ -1,6 +1,7 @@
 // A claim playing in the mine digs a pit nine cells deep under the corridor along the shale,
-// climbs out of it up a stack of three ladders, lets go at the stack's top and steps off it
-// sideways onto the corridor's floor, by key presses alone in the real program: no debug
+// climbs out of it up a stack of three ladders, lets go of the top ladder a little under its
+// top without harm, climbs on and steps off the stack's top sideways onto the corridor's
+// floor, by key presses alone in the real program: no debug
 // command is sent. Each ladder is set until the log says where it stands, which proves the
 // stack; a jump plate, which is set only by a miner standing on firm ground and not on a
 // ladder, then says where the miner stands: on the corridor's floor, not fallen back into
@@ -13,7 +14,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,6 +29,14 @@ namespace {
 // the column from x 800 to 840, and a ladder stands three cells high.
 const std::string Ladders[] = {"(820, 640)", "(820, 520)", "(820, 400)"};
 const std::string CorridorFloor = ", 280)";
+
+// The red of the health bar in the status display at the top left of the view, whose
+// length is the miner's health.
+int healthBarPixels(const CapturedImage& frame) {
+    int red = 0;
+    forEachPixel(frame, {0, 0, 120, 40}, [&](const std::uint8_t* p) { red += p[2] > 150 && p[1] < 90 && p[0] < 90; });
+    return red;
+}
 
 class LadderStackTest : public PlayerTest {
 protected:
@@ -83,10 +94,20 @@ TEST_F(LadderStackTest, AMinerClimbsAStackOfThreeLaddersLetsGoAndStepsOffOntoThe
         ASSERT_EQ(place(game, "ladder", false, true), ladder) << failureText();
         holdKey("w", 2500ms);
     }
-    keep(game, "stack-top");
-    // Let go at the top: the stack holds the miner there.
+    const std::optional<CapturedImage> unhurt = keepFrame(game, "stack-" + numbered("stack-top"), 300ms);
+    ASSERT_TRUE(unhurt);
+    // Down a little into the top ladder and let go with a side key: the miner comes down on
+    // the top of the ladder under it, a fall that hurts no one, not through the stack onto
+    // the pit's floor, a fall of seven cells that costs half his health.
+    holdKey("s", 300ms);
+    holdKey("Right", 300ms);
+    const std::optional<CapturedImage> letGo = keepFrame(game, "stack-" + numbered("let-go"), 1500ms);
+    ASSERT_TRUE(letGo);
+    EXPECT_GE(healthBarPixels(*letGo), healthBarPixels(*unhurt) * 9 / 10) << "the miner was hurt";
+    EXPECT_GT(healthBarPixels(*unhurt), 100) << "the health bar";
+    // Up to the stack's top again, held there while nothing is pressed, and off it sideways.
+    holdKey("w", 2500ms);
     std::this_thread::sleep_for(2s);
-    keep(game, "let-go");
     holdKey("Left", 400ms);
     std::this_thread::sleep_for(1s);
     keep(game, "stepped-off");
