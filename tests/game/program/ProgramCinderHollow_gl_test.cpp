@@ -20,8 +20,9 @@
 namespace zor::test {
 namespace {
 
-// Where a quest's banner stands in the window of 640 x 360: low in the middle.
-constexpr FrameArea BannerArea{160, 212, 320, 46};
+// Where a quest's banner stands in the window of 640 x 360: low in the middle, or mirrored
+// into the upper half when the miner walks under its home place.
+constexpr FrameArea BannerPlaces[] = {{160, 212, 320, 46}, {160, 102, 320, 46}};
 // Its colours: the plate's dark slate over the hollow, measured once (nine tenths of the
 // place), and the header's gold as the layout gives it ("1;0.82;0.35"), which the line
 // "Return to Shalebury." measured 0.015 of the place in.
@@ -69,7 +70,16 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
         if (!noBanner()) absent.reset();
     }
     ASSERT_TRUE(absent) << failureText();
-    expectFinding(GetParam(), subjectMissing(*shown, *absent, BannerArea, BannerLook), "the banner");
+    std::string missing;
+    for (const FrameArea& place : BannerPlaces) {
+        const std::string there = subjectMissing(*shown, *absent, place, BannerLook);
+        if (there.empty()) {
+            missing.clear();
+            break;
+        }
+        missing += there;
+    }
+    expectFinding(GetParam(), missing, "the banner");
 
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(60s), 0) << failureText();
