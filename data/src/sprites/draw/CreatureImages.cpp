@@ -103,6 +103,14 @@ RgbaImage sentinel(Rgba tint, bool broken) {
     return p.paint(300, 300, 4.0f);
 }
 
+// The sentinel's force field, 112 x 112 units: a pale shell round the body, drawn over it
+// while the field stands and gone when it falls.
+RgbaImage sentinelField() {
+    ShapePainting p;
+    p.circle({168.0f, 168.0f}, 160.0f, {0.45f, 0.75f, 1.0f, 0.22f});
+    return p.paint(336, 336, 6.0f, {0.62f, 0.86f, 1.0f, 0.85f});
+}
+
 // The sentinel's eye, 24 x 24 units, turning about its centre.
 RgbaImage sentinelEye(bool lit) {
     ShapePainting p;
@@ -141,6 +149,7 @@ void drawCreatureImages(const ImageSaver& save) {
     save("foe_sentinel", sentinel(Stone, false));
     save("foe_sentinel_shielded", sentinel({0.45f, 0.55f, 0.75f, 1.0f}, false));
     save("foe_sentinel_broken", sentinel(shade(Stone, 0.7f), true));
+    save("foe_sentinel_field", sentinelField());
     save("foe_sentinel_eye", sentinelEye(true));
     save("foe_sentinel_eye_dim", sentinelEye(false));
     save("foe_generator", generator(true));

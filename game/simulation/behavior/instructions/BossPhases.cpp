@@ -64,6 +64,9 @@ void dropForceField(ActorObject& boss, const BehaviorData& data) {
     boss.sendAnimationInput("open", BossPart::Hatch);
     boss.hidden = true;
     boss.invulnerable = false;
+    // The open time counts from the fall: the backdrop's fade ran the same timer on through
+    // the whole shielded time, and past 30 seconds of it the field rose again at once.
+    data.bossFight->phaseTimer = 0.0f;
     setMusicAttenuation(data, FieldDownMusic);
     world.ambientColor = BossDarkGrey;
     boss.constantSound.clear();
@@ -78,7 +81,11 @@ void defeat(ActorObject& boss, const BehaviorData& data) {
     for (const std::string* part : {&BossPart::Body, &BossPart::Eye, &BossPart::Eyelids})
         boss.sendAnimationInput("destroyed", *part);
     boss.pendingSounds.emplace_back("fallblock_rumble");
-    if (data.simulator) data.simulator->audio().stopMusic(EndingMusicFade);
+    if (data.simulator) {
+        data.simulator->audio().stopMusic(EndingMusicFade);
+        // The story ends with the fall, not with the ending's level change.
+        data.simulator->finishQuests();
+    }
     data.bossFight->sequenceTimer = FirstEndingStep;
     post(boss, "itIsOverNow");
 }
@@ -224,6 +231,8 @@ MachineInstruction respawnGenerators(ActorObject& boss, BehaviorData& data) {
             callGenerator(*world.findGameObject(ids[position]));
     }
     boss.sendAnimationInput("restoreForceField", BossPart::Body);
+    // Heard wherever the miner stands, as the fall is.
+    queuePlayerSound(data, "boss_field_rise");
     boss.hidden = false;
     world.ambientColor = data.bossFight->backdropColour;
     setMusicAttenuation(data, 1.0f);

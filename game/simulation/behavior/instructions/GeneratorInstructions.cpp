@@ -1,7 +1,7 @@
 // The boss's generators: each registers with the boss, stays hidden until the boss calls
-// it, appears once its place is free, and reports its hits and its destruction. A
-// destroyed generator stays in the boss's list, hidden and without collision, and can be
-// called again.
+// it, shoves aside what lies or stands in its place and appears, and reports its hits and
+// its destruction. A destroyed generator stays in the boss's list, hidden and without
+// collision, and can be called again.
 
 #include "game/simulation/behavior/instructions/BossInstructions.h"
 
@@ -16,19 +16,49 @@
 #include "game/definitions/NameEnumerations.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zor {
 
 namespace {
 
-// What keeps a generator from appearing: every group but tiles, trigger, bounds, exits and
-// beams.
 // A generator this many hit points or more below its full ones is destroyed.
 constexpr float GeneratorToughness = 11.0f;
+// Where nothing is shoved: into rock or out of the level.
+constexpr std::uint32_t ShoveBlockingMask = CollisionGroup::Tiles | CollisionGroup::Bounds;
 
 void hide(ActorObject& generator) {
     generator.visible = false;
     generator.physicalObject.collidable = false;
+}
+
+// Moves the object sideways, to the nearer side first, until its bounds clear the place;
+// false when rock or the level's edge stands on both sides.
+bool shoveAside(GameObject& object, const fpRect& place, PhysicsSystem& physics) {
+    const fpRect bounds = object.physicalObject.getBounds();
+    const float toLeft = place.x - (bounds.x + bounds.w) - 1.0f;
+    const float toRight = place.x + place.w - bounds.x + 1.0f;
+    const bool leftFirst = -toLeft <= toRight;
+    for (const float shift : {leftFirst ? toLeft : toRight, leftFirst ? toRight : toLeft}) {
+        const fpRect moved(bounds.x + shift, bounds.y, bounds.w, bounds.h);
+        if (physics.testRect(moved, ShoveBlockingMask)) continue;
+        object.setPosition(object.getPosition() + fpVector2(shift, 0.0f));
+        return true;
+    }
+    return false;
+}
+
+// Shoves aside everything in the place. Whatever lay there (a shard a full pouch cannot
+// take, the spark a destroyed generator leaves, a crawler, the miner) would otherwise keep
+// the generator from appearing, and the field from ever falling again.
+void clearPlace(const ActorObject& generator, const fpRect& place, PhysicsSystem& physics) {
+    std::vector<PhysicalObject*> occupants;
+    physics.queryRect(place, CollisionGroup::Occupants, occupants);
+    for (PhysicalObject* occupant : occupants) {
+        Entity* owner = occupant->ownerEntity;
+        if (!owner || owner == &generator || owner->type() != EntityType::GameObject) continue;
+        shoveAside(static_cast<GameObject&>(*owner), place, physics);
+    }
 }
 
 } // namespace
@@ -44,8 +74,12 @@ MachineInstruction generatorSetup(ActorObject& generator, BehaviorData& data) {
     return MachineInstruction::Finished;
 }
 
+// Appears in the step after its place is cleared; only what rock or the level's edge holds
+// on both sides of the place keeps it waiting.
 MachineInstruction generatorActivation(ActorObject& generator, BehaviorData& data) {
-    if (data.physics && data.physics->testRect(firstBodyBounds(generator), CollisionGroup::Occupants)) {
+    const fpRect place = firstBodyBounds(generator);
+    if (data.physics && data.physics->testRect(place, CollisionGroup::Occupants)) {
+        clearPlace(generator, place, *data.physics);
         generator.updateOnce = true;
         return MachineInstruction::Running;
     }

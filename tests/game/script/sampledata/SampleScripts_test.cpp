@@ -21,9 +21,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
 
 namespace zor::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 const ScriptSystem& graphOf(GameHarness& harness) {
     const auto* scripts = dynamic_cast<const LevelScriptSimulator*>(&harness.simulator().scriptSimulator());
@@ -302,6 +308,61 @@ TEST(SampleScripts, TheVaultTubeIsMarkedAndSignedForTheOwnerOfItsPass) {
         }
         EXPECT_EQ(strollers, 1);
     }
+}
+
+// Over the sentinel's vault the game says what the fight wants for as long as it is
+// played: one text at a time, never gone for a step.
+TEST(SampleScripts, TheSentinelsVaultSaysWhatTheFightWantsAllAlong) {
+    const auto harness = playIn("sentinel_vault");
+    const std::string orders = localizedScriptLine("vault_orders");
+    for (int step = 0; step < 20 * 60; ++step) {
+        harness->runSteps(1);
+        const auto texts = worldTexts(*harness);
+        const auto shown = std::count_if(texts.begin(), texts.end(),
+                                         [&](const WorldText* text) { return text->text == orders; });
+        ASSERT_EQ(shown, 1) << "step " << step;
+    }
+}
+
+// The first key of the action in the key table ("Key.W" gives "W").
+std::string firstKeyOf(const std::string& action) {
+    std::ifstream table(fs::absolute("BundlePC/Config/default_controls.cfg"));
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.rfind(action + " =", 0) != 0) continue;
+        const std::size_t key = line.find("Key.");
+        if (key == std::string::npos) break;
+        return line.substr(key + 4, line.find_first_of(", ", key) - key - 4);
+    }
+    ADD_FAILURE() << "the key table binds no key to " << action;
+    return "?";
+}
+
+std::string lineOf(const char* language, const std::string& id) {
+    std::ifstream table(fs::absolute("BundlePC/Language") / (std::string(language) + ".csv"));
+    std::string line;
+    while (std::getline(table, line))
+        if (line.rfind(id + "\t", 0) == 0) return line.substr(id.size() + 1);
+    return "";
+}
+
+bool namesKey(const std::string& text, const std::string& key) {
+    return std::regex_search(text, std::regex("(^|[^A-Za-z])" + key + "([^A-Za-z]|$)"));
+}
+
+// What the vault and Crake say of the strike, in both languages, names the keys the key
+// table binds: up with the strike.
+TEST(SampleScripts, TheFightsOrdersNameTheKeysOfTheKeyTableInBothLanguages) {
+    const std::string up = firstKeyOf("move_up");
+    const std::string strike = firstKeyOf("attack");
+    for (const char* language : {"en", "de"})
+        for (const char* id : {"vault_orders", "talk_crake_sentinel_strike"}) {
+            SCOPED_TRACE(std::string(language) + " " + id);
+            const std::string text = lineOf(language, id);
+            ASSERT_FALSE(text.empty());
+            EXPECT_TRUE(namesKey(text, up)) << text;
+            EXPECT_TRUE(namesKey(text, strike)) << text;
+        }
 }
 
 } // namespace

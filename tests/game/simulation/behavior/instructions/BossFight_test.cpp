@@ -278,6 +278,34 @@ TEST_F(BossTest, TheVulnerablePeriodEndsAfterThirtySeconds) {
     EXPECT_EQ(fight().phaseTimer, 0.0f);
 }
 
+// The backdrop's fade counts the same timer on through the shielded time: the open time
+// counts from the field's fall, however long the field stood.
+TEST_F(BossTest, TheVulnerablePeriodCountsFromTheFieldsFall) {
+    ActorObject& boss = startBoss();
+    addGenerators(1);
+    fight().phaseTimer = 45.0f;
+    run(boss, "CheckGenerators");
+    tick(boss, Step);
+    ASSERT_EQ(state(boss), "no") << "the field falls";
+    run(boss, "Vulnerable", 0.5f);
+    for (int i = 1; i < 59; ++i) tick(boss, 0.5f);
+    EXPECT_EQ(state(boss), "Vulnerable") << "29.5 s after the fall";
+    tick(boss, 0.5f);
+    tick(boss, 0.5f);
+    EXPECT_EQ(state(boss), "tooLong");
+}
+
+// The field's rise is heard wherever the player stands, as its fall is.
+TEST_F(BossTest, TheFieldsRiseIsHeardAtThePlayer) {
+    ActorObject& boss = startBoss();
+    addGenerators(3);
+    player().pendingSounds.clear();
+    run(boss, "RespawnGenerators");
+    ASSERT_EQ(state(boss), "done");
+    const std::vector<std::string>& sounds = player().pendingSounds;
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "boss_field_rise"), sounds.end());
+}
+
 // Past its two seconds the fade holds the backdrop rather than wrapping the channels round.
 TEST_F(BossTest, TheBackdropFadesBackFromDarkGreyAndStays) {
     ActorObject& boss = startBoss();
@@ -359,6 +387,31 @@ TEST_F(BossTest, AGeneratorAppearsOnlyOnceItsPlaceIsFree) {
     EXPECT_TRUE(generator.visible);
     EXPECT_TRUE(generator.physicalObject.collidable);
     EXPECT_EQ(generator.hitPoints, 12.0f);
+}
+
+// What lies or stands in the place, a spark, the player or a creature, is shoved out of
+// it, and the generator appears in the next step: waiting for the place to come free, a
+// pickup nobody takes kept the field from ever falling.
+TEST_F(BossTest, AGeneratorShovesAsideWhatLiesOrStandsInItsPlaceAndAppears) {
+    startBoss();
+    ActorObject& generator = *addGenerators(1).front();
+    const fpRect place = generator.physicalObject.getBounds();
+    ResourceObject* spark = world().spawnResource("refill_all", generator.center(), -1.0f);
+    ASSERT_NE(spark, nullptr);
+    player().setPosition(generator.getPosition());
+    ActorObject& minion = spawn("b_minion", generator.getPosition());
+    generator.behaviorMachine->postEvent("spawnGenerator");
+    tick(generator, Step);
+    EXPECT_EQ(state(generator), "activate") << "shoved this step";
+    tick(generator, Step);
+    EXPECT_EQ(state(generator), "active");
+    EXPECT_TRUE(generator.physicalObject.collidable);
+    for (const GameObject* occupant : {static_cast<const GameObject*>(spark), static_cast<const GameObject*>(&player()),
+                                       static_cast<const GameObject*>(&minion)}) {
+        const fpRect bounds = occupant->physicalObject.getBounds();
+        EXPECT_TRUE(bounds.x + bounds.w <= place.x || place.x + place.w <= bounds.x)
+            << occupant->gameObjectDefinition().name << " at " << bounds.x;
+    }
 }
 
 // A beam that has gone keeps the aim where it last pointed.
@@ -475,6 +528,7 @@ TEST_F(BossTest, TheEndingRequestsTheEndingLevelSeventeenAndAHalfSecondsAfterThe
     run(boss, "CheckNextPhase");
     ASSERT_EQ(state(boss), "ending");
     EXPECT_FALSE(barrier.alive());
+    EXPECT_EQ(harness.rules().count("QuestTracking.finishQuests"), 1u) << "the story ends with the fall";
 
     int steps = 1;
     bool sawWhite = false;
@@ -486,7 +540,7 @@ TEST_F(BossTest, TheEndingRequestsTheEndingLevelSeventeenAndAHalfSecondsAfterThe
     EXPECT_NEAR(float(steps) * Step, 17.5f, 5.0f * Step);
     EXPECT_EQ(harness.simulator().requestedLevel(), "shalebury_end");
     EXPECT_EQ(harness.simulator().requestedEntry(), "[start]");
-    EXPECT_EQ(harness.rules().count("QuestTracking.finishQuests"), 1u);
+    EXPECT_EQ(harness.rules().count("QuestTracking.finishQuests"), 2u) << "and is held at its end by the ending";
     tick(boss, Step);
     EXPECT_EQ(state(boss), "done");
     EXPECT_EQ(world().bossPhase, 8);

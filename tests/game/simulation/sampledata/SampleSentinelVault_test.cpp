@@ -1,0 +1,266 @@
+// The last fight as a player meets it in the sample data: a called generator rises whatever
+// a fight leaves in its place, the field stays down its thirty seconds from its fall however
+// long it stood, which a miner walking from the farthest generator to under the sentinel
+// needs a small part of; and the quest line leads from the vault tube to the sentinel and
+// ends with its fall.
+
+#include "game/simulation/GameObjectSimulator.h"
+#include "game/simulation/Simulator.h"
+
+#include "game/definitions/DamageData.h"
+#include "game/definitions/QuestDefinition.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/entity/BehaviorMachine.h"
+#include "game/world/entity/Destination.h"
+#include "game/world/entity/ExitObject.h"
+#include "game/world/entity/ResourceObject.h"
+
+#include "tests/support/game/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zor {
+namespace {
+
+using test::GameHarness;
+using test::HarnessOptions;
+
+constexpr int StepsPerSecond = 60;
+// How long the sentinel's field stays down once it has fallen.
+constexpr float VulnerableSeconds = 30.0f;
+
+std::unique_ptr<GameHarness> playIn(const std::string& level) {
+    HarnessOptions options(5, level);
+    options.sampleData = true;
+    options.gameMovement = true;
+    options.gameContacts = true;
+    options.gameRules = true;
+    auto harness = std::make_unique<GameHarness>(options);
+    harness->rules().playLifeRules = true;
+    // The fight is the subject, not the miner's survival.
+    harness->world().level->playerInvulnerable = true;
+    return harness;
+}
+
+std::vector<ActorObject*> actorsNamed(World& world, const std::string& definition) {
+    std::vector<ActorObject*> found;
+    for (const auto& [id, object] : world.gameObjects())
+        if (object->kind() == GameObjectKind::Actor && static_cast<ActorObject*>(object)->definition().name == definition)
+            found.push_back(static_cast<ActorObject*>(object));
+    return found;
+}
+
+ActorObject& sentinelOf(World& world) {
+    const std::vector<ActorObject*> found = actorsNamed(world, "vault_sentinel");
+    if (found.size() != 1) throw std::runtime_error("not one sentinel in the vault");
+    return *found.front();
+}
+
+std::vector<ActorObject*> calledGenerators(World& world) {
+    std::vector<ActorObject*> called = actorsNamed(world, "sentinel_generator");
+    called.erase(std::remove_if(called.begin(), called.end(), [](ActorObject* g) { return !g->visible; }), called.end());
+    return called;
+}
+
+// A blow as hard as asked, whatever the target's toughness.
+void strike(GameHarness& harness, ActorObject& target, float amount) {
+    DamageData damage;
+    damage.amount = amount;
+    damage.tier = 10;
+    target.invulnerabilityTime = 0.0f;
+    EXPECT_TRUE(harness.objects().damageActor(target, damage, fpVector2(0.0f, 1.0f))) << target.definition().name;
+}
+
+bool allAppeared(const std::vector<ActorObject*>& generators) {
+    return std::all_of(generators.begin(), generators.end(),
+                       [](const ActorObject* g) { return g->physicalObject.collidable; });
+}
+
+bool overlap(const fpRect& a, const fpRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class SentinelVault : public ::testing::Test {
+protected:
+    SentinelVault() : harness(playIn("sentinel_vault")) {
+        harness->runSteps(StepsPerSecond);
+        called = calledGenerators(world());
+    }
+
+    World& world() { return harness->world(); }
+    ActorObject& sentinel() { return sentinelOf(world()); }
+    ActorObject& player() { return *world().player(); }
+
+    bool appeared(const std::vector<ActorObject*>& generators, float seconds) {
+        return harness->runUntil([&] { return allAppeared(generators); }, seconds);
+    }
+
+    // The miner standing on the vault's floor, its middle at x.
+    void standAt(float x) {
+        player().setPosition({x, sentinel().getPosition().y + 52.0f});
+        player().physicalObject.velocity = {};
+    }
+
+    std::unique_ptr<GameHarness> harness;
+    std::vector<ActorObject*> called;
+};
+
+// Whatever lies or stands where a generator rises is shoved aside: the spark a destroyed
+// generator leaves, a shard a full pouch cannot take, the miner who carries it.
+TEST_F(SentinelVault, ACalledGeneratorRisesOverASparkAShardAndAMinerWithAFullPouch) {
+    enum Occupant { Spark, Shard, Miner };
+    const struct {
+        const char* what;
+        std::vector<Occupant> occupants;
+    } cases[] = {
+        {"the spark it left", {Spark}},
+        {"a shard and the spark", {Spark, Shard}},
+        {"a miner with a full pouch over a shard", {Spark, Shard, Miner}},
+    };
+    ASSERT_EQ(called.size(), 3u);
+    ASSERT_TRUE(appeared(called, 5.0f));
+    ActorObject& middle = **std::min_element(called.begin(), called.end(), [&](ActorObject* a, ActorObject* b) {
+        return std::abs(a->getPosition().x - sentinel().getPosition().x) <
+               std::abs(b->getPosition().x - sentinel().getPosition().x);
+    });
+    const fpRect place = middle.physicalObject.getBounds();
+    const fpVector2 centre(place.x + place.w / 2.0f, place.y + place.h / 2.0f);
+    world().progress.inventory.add("ore_00", 9999);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        standAt(80.0f);
+        strike(*harness, middle, 11.0f);
+        harness->runSteps(2);
+        ASSERT_FALSE(middle.visible) << "destroyed";
+        std::vector<GameObject*> occupants;
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->kind() == GameObjectKind::Resource && overlap(object->physicalObject.getBounds(), place))
+                occupants.push_back(object);
+        ASSERT_FALSE(occupants.empty()) << "the spark lies in the place";
+        for (const Occupant occupant : row.occupants) {
+            if (occupant == Shard) occupants.push_back(world().spawnResource("glimmer_shard", centre, -1.0f));
+            if (occupant == Miner) {
+                standAt(centre.x);
+                occupants.push_back(&player());
+            }
+        }
+        harness->runSteps(StepsPerSecond / 2);
+        ASSERT_EQ(world().progress.inventory.countOf("glimmer_shard"), 0) << "the pouch is full";
+        // Called back as the sentinel calls it.
+        middle.behaviorMachine->postEvent("spawnGenerator");
+        middle.updateOnce = true;
+        middle.visible = true;
+        EXPECT_TRUE(appeared({&middle}, 0.5f));
+        for (const GameObject* occupant : occupants) {
+            if (!occupant->alive()) continue;
+            EXPECT_FALSE(overlap(occupant->physicalObject.getBounds(), place)) << occupant->gameObjectDefinition().name;
+        }
+    }
+}
+
+// The field stays down thirty seconds from its fall, however long it stood before; a miner
+// at the farthest generator walks under the sentinel in a small part of them.
+TEST_F(SentinelVault, TheFieldStaysDownThirtySecondsAndTheWalkFromTheFarthestGeneratorTakesAFewOfThem) {
+    ASSERT_TRUE(appeared(called, 5.0f));
+    harness->runSteps(45 * StepsPerSecond);
+    ASSERT_EQ(calledGenerators(world()).size(), 3u) << "the field stood all along";
+    for (ActorObject* generator : called) strike(*harness, *generator, 11.0f);
+    ASSERT_TRUE(harness->runUntil([&] { return sentinel().hidden; }, 2.0f)) << "the field falls";
+    const int fallStep = harness->steps();
+
+    const fpRect body = sentinel().physicalObject.getBounds();
+    const float middle = body.x + body.w / 2.0f;
+    float farthest = middle;
+    for (const ActorObject* generator : actorsNamed(world(), "sentinel_generator"))
+        if (std::abs(generator->getPosition().x - middle) > std::abs(farthest - middle)) farthest = generator->getPosition().x;
+    standAt(farthest);
+    const std::string towards = farthest < middle ? "move_right" : "move_left";
+    harness->press(towards);
+    const auto under = [&] {
+        const fpRect miner = player().physicalObject.getBounds();
+        return miner.x >= body.x && miner.x + miner.w <= body.x + body.w;
+    };
+    ASSERT_TRUE(harness->runUntil(under, VulnerableSeconds)) << "the miner walks under the sentinel";
+    harness->release(towards);
+    EXPECT_TRUE(sentinel().hidden) << "the field is still down when the miner arrives";
+    const float walk = float(harness->steps() - fallStep) / float(StepsPerSecond);
+    std::printf("From the farthest generator (x %.0f) under the sentinel: %.2f s of the field's %.0f s down\n", farthest,
+                walk, VulnerableSeconds);
+    EXPECT_LT(walk, VulnerableSeconds / 5.0f);
+
+    ASSERT_TRUE(harness->runUntil([&] { return !sentinel().hidden; }, VulnerableSeconds));
+    const float down = float(harness->steps() - fallStep) / float(StepsPerSecond);
+    EXPECT_NEAR(down, VulnerableSeconds, 0.1f);
+}
+
+std::int32_t questNamed(const std::string& name) { return questIndexByName(name); }
+
+bool markedAt(World& world, const fpVector2& target) {
+    const auto& markers = world.destinations();
+    return std::any_of(markers.begin(), markers.end(), [&](const auto& marker) {
+        const fpVector2 at = marker.second->getPosition();
+        return std::abs(at.x - target.x) < 1.0f && std::abs(at.y - target.y) < 1.0f;
+    });
+}
+
+// The line goes on from the tube to the deep vault, on through its door to the sentinel,
+// each step with a word from Crake and a marker, and ends as the sentinel falls.
+TEST(SentinelQuests, TheLineLeadsFromTheTubeThroughTheDeepVaultToTheSentinelAndEndsWithItsFall) {
+    const auto harness = playIn("deepvault");
+    World& world = harness->world();
+    world.progress.questIndex = questNamed("q_free_roam");
+    harness->runSteps(2 * StepsPerSecond);
+    EXPECT_EQ(world.progress.questIndex, questNamed("q_deep_vault"));
+    const ExitObject* door = nullptr;
+    for (const auto& [id, exit] : world.exits())
+        if (exit->link && exit->link->targetLevel == "sentinel_vault") door = exit;
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(markedAt(world, door->getPosition())) << "the door to the sentinel is marked";
+
+    harness->simulator().requestLevel("sentinel_vault", Simulator::StartEntry, fpVector2());
+    ASSERT_TRUE(harness->runUntil([&] { return world.level && world.level->name == "sentinel_vault"; }, 10.0f));
+    harness->runSteps(2 * StepsPerSecond);
+    EXPECT_EQ(world.progress.questIndex, questNamed("q_sentinel"));
+    ActorObject& sentinel = sentinelOf(world);
+    EXPECT_TRUE(markedAt(world, sentinel.center())) << "the sentinel is marked";
+
+    // Crake has a word for each step after the tube.
+    world.progress.conversations.started.insert("crake");
+    const struct {
+        const char* quest;
+        const char* talk;
+    } words[] = {{"q_free_roam", "crake_tube"}, {"q_deep_vault", "crake_deep_vault"}, {"q_sentinel", "crake_sentinel"}};
+    for (const auto& row : words) {
+        world.progress.questIndex = questNamed(row.quest);
+        harness->recordings().calls.clear();
+        harness->simulator().talkTo("crake");
+        EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.startConversation " + std::string(row.talk)),
+                  std::vector<std::string>{"UserInterface.startConversation " + std::string(row.talk)})
+            << row.quest;
+    }
+    world.progress.questIndex = questNamed("q_sentinel");
+    harness->runSteps(1);
+
+    for (std::int32_t phase = 0; phase < 3; ++phase) {
+        const std::vector<ActorObject*> generators = calledGenerators(world);
+        ASSERT_TRUE(harness->runUntil([&] { return allAppeared(generators); }, 5.0f)) << phase;
+        for (ActorObject* generator : generators) strike(*harness, *generator, 11.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return sentinel.hidden; }, 5.0f)) << phase;
+        EXPECT_NE(world.progress.questIndex, questNamed("q_sentinel_fallen")) << "not before the fall";
+        strike(*harness, sentinel, 12.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return world.bossPhase == phase + 1; }, 1.0f)) << phase;
+    }
+    EXPECT_EQ(world.progress.questIndex, questNamed("q_sentinel_fallen")) << "the line ends with the fall";
+    EXPECT_EQ(std::size_t(world.progress.questIndex) + 1, questRegistry().definitions().size());
+}
+
+} // namespace
+} // namespace zor
