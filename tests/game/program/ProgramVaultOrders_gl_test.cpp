@@ -1,6 +1,6 @@
 // A claim whose play goes on at the deep vault's landing walks through the door beside it
 // into the sentinel's vault, by key presses alone in the real program, and the fight's
-// instruction floats over the vault in its own colour. The frame without it is the same
+// instruction floats over the vault in its own colour, in English and in German. The frame without it is the same
 // view a moment later with the floating texts' drawing switched off over the level-editor
 // channel (the one message the game is sent; play goes on by keys alone). The control run
 // starts with that switch on, and the same check must find no instruction there.
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zor::test {
 namespace {
@@ -34,7 +35,7 @@ protected:
 };
 
 TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
-    writeClaim(user, {"q_free_roam",
+    writeClaim(user, {"q_deep_vault",
                       {{"pickaxe", 1}, {"pickaxe_pre", 1}, {"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}},
                       "deepvault"});
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments);
@@ -64,8 +65,14 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldTexts, VaultOrdersTest,
-                         ::testing::ValuesIn(drawnAndHidden("hideWorldTexts")), pictureRunName);
+// The instruction in either language, and the control run.
+std::vector<PictureRun> ordersRuns() {
+    std::vector<PictureRun> runs = drawnAndHidden("hideWorldTexts");
+    runs.push_back({"DrawnInGerman", {"-set", "Language.Custom", "de"}, true});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldTexts, VaultOrdersTest, ::testing::ValuesIn(ordersRuns()), pictureRunName);
 
 } // namespace
 } // namespace zor::test
