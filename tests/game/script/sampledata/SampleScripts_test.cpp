@@ -311,16 +311,26 @@ TEST(SampleScripts, TheVaultTubeIsMarkedAndSignedForTheOwnerOfItsPass) {
 }
 
 // Over the sentinel's vault the game says what the fight wants for as long as it is
-// played: one text at a time, never gone for a step.
+// played: one text at a time, never gone for a step, in the view that follows the sentinel.
 TEST(SampleScripts, TheSentinelsVaultSaysWhatTheFightWantsAllAlong) {
-    const auto harness = playIn("sentinel_vault");
+    HarnessOptions options(1, "sentinel_vault");
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    options.gameMovement = true;  // the camera
+    GameHarness harness(options);
+    ASSERT_TRUE(harness.runUntilSettled(600));
     const std::string orders = localizedScriptLine("vault_orders");
     for (int step = 0; step < 20 * 60; ++step) {
-        harness->runSteps(1);
-        const auto texts = worldTexts(*harness);
-        const auto shown = std::count_if(texts.begin(), texts.end(),
-                                         [&](const WorldText* text) { return text->text == orders; });
-        ASSERT_EQ(shown, 1) << "step " << step;
+        harness.runSteps(1);
+        std::vector<const WorldText*> shown;
+        for (const WorldText* text : worldTexts(harness))
+            if (text->text == orders) shown.push_back(text);
+        ASSERT_EQ(shown.size(), 1u) << "step " << step;
+        const fpRect& view = harness.world().camera.visibleRect;
+        const fpVector2 at = shown.front()->getPosition();
+        ASSERT_TRUE(at.x > view.x && at.x < view.x + view.w && at.y > view.y && at.y < view.y + view.h)
+            << "step " << step << ": at " << at.x << "," << at.y << ", the view from " << view.y << " down "
+            << view.h;
     }
 }
 
@@ -338,11 +348,17 @@ std::string firstKeyOf(const std::string& action) {
     return "?";
 }
 
+// The line's text as shown: up to the translators' note, with its breaks.
 std::string lineOf(const char* language, const std::string& id) {
     std::ifstream table(fs::absolute("BundlePC/Language") / (std::string(language) + ".csv"));
     std::string line;
-    while (std::getline(table, line))
-        if (line.rfind(id + "\t", 0) == 0) return line.substr(id.size() + 1);
+    while (std::getline(table, line)) {
+        if (line.rfind(id + "\t", 0) != 0) continue;
+        std::string text = line.substr(id.size() + 1, line.find('\t', id.size() + 1) - id.size() - 1);
+        for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+            text.replace(at, 2, "\n");
+        return text;
+    }
     return "";
 }
 

@@ -244,8 +244,8 @@ TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
 }
 
 // The careful player's case: the pocket found long before its quest. Its news comes after
-// the tube pass's and the pocket's own banners, the pocket's quest as done; the line ends on
-// the ride down, whose quest marks nothing, so no marker leads into the deep vault's walls.
+// the tube pass's and the pocket's own banners, the pocket's quest as done; the line goes on
+// to the ride down, and no marker leads into the deep vault's walls.
 TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     play("cinder_hollow");
     for (const char* item : {"pickaxe_pre", "drill_1", "ladder"}) world().progress.items.counts[item] = 1;
@@ -272,10 +272,18 @@ TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     for (const char* banner : {"banner_upgrade / up_tube_deepvault", "banner_pocket / banner_pocket_text"})
         EXPECT_NE(std::find(news.begin(), news.end() - 2, banner), news.end() - 2) << banner;
 
+    // The ride ends the tube's quest; the one marker in the deep vault is its door on to the
+    // sentinel, never the landing the ride arrives at.
     harness->simulator().requestLevel("deepvault", Simulator::StartEntry, fpVector2());
     ASSERT_TRUE(harness->runUntilSettled(600));
     harness->runSteps(int(2.0f / Step));
-    EXPECT_TRUE(world().destinations().empty());
+    EXPECT_EQ(quest(), questIndexByName("q_deep_vault"));
+    const ExitObject* door = nullptr;
+    for (const auto& [id, exit] : world().exits())
+        if (exit->link && exit->link->targetLevel == "sentinel_vault") door = exit;
+    ASSERT_NE(door, nullptr);
+    ASSERT_EQ(world().destinations().size(), 1u);
+    EXPECT_EQ(world().destinations().begin()->second->getPosition(), door->getPosition());
 }
 
 } // namespace
