@@ -21,8 +21,8 @@
 namespace zor::test {
 namespace {
 
-// Where the instruction stands in the window of 640 x 360 just after the arrival: its two
-// lines over the top of the view.
+// Where the instruction stands in the window of 640 x 360 just after the arrival: its lines
+// over the top of the view.
 constexpr FrameArea OrdersArea{0, 0, 640, 120};
 // The instruction's colour as the vault's script gives it, and its edges over the dark
 // vault, measured once.
@@ -38,7 +38,11 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     writeClaim(user, {"q_deep_vault",
                       {{"pickaxe", 1}, {"pickaxe_pre", 1}, {"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}},
                       "deepvault"});
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments);
+    // The language is read from the settings file before any argument.
+    const bool german = GetParam().name == "DrawnInGerman";
+    const std::unique_ptr<GameProcess> running = startShownGame(
+        errors(), log(), GetParam().arguments,
+        german ? "<Setting Key=\"Language.Custom\" Value=\"de\"/>" : std::string());
     GameProcess& game = *running;
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
     ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
@@ -68,7 +72,7 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
 // The instruction in either language, and the control run.
 std::vector<PictureRun> ordersRuns() {
     std::vector<PictureRun> runs = drawnAndHidden("hideWorldTexts");
-    runs.push_back({"DrawnInGerman", {"-set", "Language.Custom", "de"}, true});
+    runs.push_back({"DrawnInGerman", {}, true});
     return runs;
 }
 
