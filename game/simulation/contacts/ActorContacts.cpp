@@ -76,7 +76,7 @@ void playerRules(GameObjectSimulator& objects, ActorObject& player, ActorObject&
 }
 
 bool ladderLetsThrough(const ActorObject& mover, const ActorObject& ladder) {
-    return mover.ladderId != 0 || mover.climbing != 0 || mover.moveVector.y > 0.0f ||
+    return goesThroughLadder(mover, ladder) || mover.moveVector.y > 0.0f ||
            (ladder.physicalObject.velocity.y != 0.0f && isPlayer(mover));
 }
 

@@ -117,8 +117,9 @@ std::int32_t ActorMovement::groundState(GameObjectSimulator& objects, const Acto
         if (owner->type() != EntityType::GameObject) return 1;
         const auto& object = static_cast<const GameObject&>(*owner);
         if (object.kind() == GameObjectKind::Actor) {
-            const SpecialType type = static_cast<const ActorObject&>(object).definition().specialType;
-            if (type == SpecialType::Pool || (type == SpecialType::Ladder && actor.ladderId != 0)) continue;
+            const auto& other = static_cast<const ActorObject&>(object);
+            const SpecialType type = other.definition().specialType;
+            if (type == SpecialType::Pool || (type == SpecialType::Ladder && goesThroughLadder(actor, other))) continue;
         }
         if (!object.platformCollision) return 1;
         const fpRect top = found->getBounds();

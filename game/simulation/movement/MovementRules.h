@@ -19,6 +19,10 @@ void updateVitals(GameObjectSimulator& objects, ActorObject& actor, float step);
 void updateLampLight(ActorObject& actor, float levelTime);
 // The player grabs, climbs and lets go of ladders.
 void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context);
+// True while the actor climbs, or for the ladder his body was found in (his ladder id): its
+// top then neither carries him nor counts as his ground. Any other ladder's top does, so one
+// who lets go inside a ladder of a stack comes down on the top of the ladder it stands on.
+bool goesThroughLadder(const ActorObject& actor, const ActorObject& ladder);
 void updateWalking(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context);
 // Running, the wall slide's effects, landing effects, the jump count and friction.
 void updateRunning(ActorObject& actor);

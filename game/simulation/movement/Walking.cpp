@@ -118,6 +118,10 @@ void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepCo
     }
 }
 
+bool goesThroughLadder(const ActorObject& actor, const ActorObject& ladder) {
+    return actor.climbing != 0 || actor.ladderId == ladder.id();
+}
+
 void updateWalking(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context) {
     const ActorDefinition& definition = actor.definition();
     PhysicalObject& body = actor.physicalObject;

@@ -23,8 +23,10 @@ constexpr float CellSize = 40.0f;
 // What may not stand inside a building: enemies, hard enemies, rocks, items, wall
 // enemies, ladders, lamps, townsfolk, exits and supports.
 constexpr std::uint32_t BlockingMask = 127534;
-// A ladder may not reach into tiles either.
-constexpr std::uint32_t LadderBlockingMask = BlockingMask | CollisionGroup::Tiles;
+// A ladder may not reach into tiles either. It may reach into a way out's trigger: a ladder
+// in a pit dug under a way out reaches above the floor whenever the pit's depth is not a
+// multiple of its length, and refusing it would leave the miner below the floor.
+constexpr std::uint32_t LadderBlockingMask = (BlockingMask | CollisionGroup::Tiles) & ~CollisionGroup::Exits;
 constexpr std::uint32_t GroundMask = CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr float LadderGrabSeconds = 0.1f;
 constexpr float DynamiteSpeed = 200.0f;

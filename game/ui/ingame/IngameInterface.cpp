@@ -470,6 +470,10 @@ void IngameInterface::flashStatusBar(StatusBar bar) {
     if (m_status) m_status->flashBar(static_cast<int>(bar));
 }
 
+void IngameInterface::flashToolSlot() {
+    if (m_status) m_status->flashToolSlot();
+}
+
 void IngameInterface::setStatusBarGlow(StatusBar bar, std::int32_t mode, PackedColor color) {
     if (!m_status) return;
     const FloatColor colour{color.redFloat(), color.greenFloat(), color.blueFloat(), color.alphaFloat()};

@@ -98,8 +98,7 @@ public:
     void setStatusBar(StatusBar bar, float value, float maximum) override;
     void flashStatusBar(StatusBar bar) override;
     void setStatusBarGlow(StatusBar bar, std::int32_t mode, PackedColor color) override;
-    // The status display has no tool slot to flash.
-    void flashToolSlot() override {}
+    void flashToolSlot() override;
     void showInventoryPanel(float seconds) override;
     void addMapTierDepth(float depthInTiles) override;
     void setMapToolInfo(std::int32_t weaponIndex, float value) override;

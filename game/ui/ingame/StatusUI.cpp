@@ -26,6 +26,19 @@ constexpr float PromptHeight = 50.0f;  // above the player
 const FloatColor GlowColours[] = {
     {1.0f, 0.2109375f, 0.0f, 0.0f}, {0.0f, 0.7265625f, 1.0f, 0.0f}, {1.0f, 0.62890625f, 0.0f, 0.0f}};
 const FloatColor NoColour{};
+const FloatColor Untinted{1.0f, 1.0f, 1.0f, 1.0f};
+const FloatColor RefusalColour{1.0f, 0.2109375f, 0.0f, 1.0f};
+
+// A flash's strength over its time: up to 1 at a quarter second, and down again.
+float flashIntensity(float time) {
+    const float rising = 4.0f * time;
+    return clamp01(rising > 1.0f ? 2.0f - rising : rising);
+}
+
+// White (the image's own colours) at 0, the refusal's red at 1.
+FloatColor refusalTint(float k) {
+    return {1.0f, 1.0f + (RefusalColour.green - 1.0f) * k, 1.0f + (RefusalColour.blue - 1.0f) * k, 1.0f};
+}
 
 struct BarNames {
     const char *bar, *background, *icon, *glowLeft, *glow, *glowRight;
@@ -172,8 +185,7 @@ void StatusUI::updateGlow(Bar& bar, float dt, float shown) {
     }
     float intensity = 0.0f;
     if (bar.glowMode == GlowFlash) {
-        intensity = 4.0f * bar.glowTime;
-        if (intensity > 1.0f) intensity = 2.0f - intensity;
+        intensity = flashIntensity(bar.glowTime);
     } else if (bar.glowMode == GlowRising) {
         intensity = bar.glowTime / GlowFadeTime;
     } else {
@@ -358,9 +370,20 @@ void StatusUI::updateGear() {
     if (m_toolDisabled) m_toolDisabled->setVisible(disabled, true);
 }
 
+void StatusUI::flashToolSlot() { m_toolFlashLeft = FlashTime; }
+
+float StatusUI::toolFlash() const {
+    return m_toolFlashLeft > 0.0f ? flashIntensity(FlashTime - m_toolFlashLeft) : 0.0f;
+}
+
 void StatusUI::update(const UpdateRecord& record) {
     if (!m_world->level) return;
     const float dt = record.stepLength;
+    m_toolFlashLeft = std::max(m_toolFlashLeft - dt, 0.0f);
+    if (Sprite* frame = visibleChildOf(m_toolSlot)) {
+        const FloatColor tint = refusalTint(toolFlash());
+        frame->setColor(tint.red, tint.green, tint.blue, tint.alpha);
+    }
     if (m_indicator) updatePrompt(record);
     updateGear();
     AbstractMenu::update(record);
@@ -405,20 +428,22 @@ void StatusUI::refreshTexts() {
     root().refreshTexts();
 }
 
-void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index) {
+void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index,
+                            const FloatColor& tint) {
     if (!slot || !slot->visible() || index < 0 || index >= static_cast<int>(icons.size())) return;
     Sprite* icon = icons[static_cast<std::size_t>(index)].get();
     if (!icon) return;
     const fpRect bounds = slot->getHitBounds();
     icon->setPosition(bounds.x, bounds.y);
+    icon->setColor(tint.red, tint.green, tint.blue, tint.alpha);
     icon->update(0.0f, false);
     icon->draw(batch);
 }
 
 void StatusUI::drawBackground(QuadBatch& batch) {
     if (m_indicator) m_indicator->draw(batch);
-    drawGearIcon(batch, m_weaponSlot, m_weaponIcons, m_weaponIndex);
-    drawGearIcon(batch, m_toolSlot, m_toolIcons, m_toolIndex);
+    drawGearIcon(batch, m_weaponSlot, m_weaponIcons, m_weaponIndex, Untinted);
+    drawGearIcon(batch, m_toolSlot, m_toolIcons, m_toolIndex, refusalTint(toolFlash()));
 }
 
 } // namespace zor

@@ -61,6 +61,11 @@ public:
     // Minutes of lamp time; a negative value shows as 0.
     void setLight(float value, float maximum);
     void flashBar(int index);
+    // A refused tool: its icon turns to the refusal's red and back over `FlashTime`, at its
+    // reddest half-way; a new refusal starts the flash over.
+    void flashToolSlot();
+    // How red the tool icon is now, 0 to 1.
+    float toolFlash() const;
     // The prompt above the player, for this step: it stays while asked every step and fades
     // out afterwards. Prompts are kept by button list and keep their first label.
     void showIndicator(const std::string& buttons, const std::string& label);
@@ -94,7 +99,8 @@ private:
     bool takeWhileResetting(int index, float value, float maximum);
     void updateGear();
     void updatePrompt(const UpdateRecord& record);
-    void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index);
+    void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index,
+                      const FloatColor& tint);
 
     World* m_world;
     std::array<Bar, 3> m_bars;
@@ -116,6 +122,7 @@ private:
     int m_toolIndex = -1;
     int m_toolCount = -1;
     float m_lightPulseTime = 0.0f;
+    float m_toolFlashLeft = 0.0f;  // seconds
 };
 
 } // namespace zor

@@ -1,7 +1,9 @@
 // A miner who has dug himself in gets out by his buttons alone, by the game's own rules and
 // the sample data: up a pit on the ladders he sets one on top of the other, out of a hole
-// by a jump, off a jump plate. Only the hole itself is made by the test: a blast clears the
-// cells where the mine's entry room lies in dirt (the room is fixed, so every seed has it).
+// by a jump, off a jump plate; down on the nearest top when he lets go of a stack. Only the
+// hole itself is made by the test (and, for one case, the ladders of two stacks): a blast
+// clears the cells where the mine's entry room lies in dirt (the room is fixed, so every seed
+// has it).
 
 #include "game/definitions/DamageData.h"
 #include "game/script/PlayContext.h"
@@ -36,6 +38,10 @@ constexpr float Cell = 40.0f;
 // high, five wide, its floor at this row, the pit under its middle column.
 constexpr int ChamberFloor = 8;
 constexpr int PitColumn = 18;
+// The way up on the left of the entry room: its trigger stands on the floor over the column
+// a miner digs down on the way to the shale.
+constexpr int WayUpColumn = 14;
+constexpr int WayUpFloor = 3;
 
 class ClimbingOut : public ::testing::Test {
 protected:
@@ -89,14 +95,44 @@ protected:
         harness->runSteps(2);
         return atTop;
     }
-    // Walks right for a second, the up button still held when asked.
-    void stepOffRight(bool upHeld) {
+    // Holds up until the miner stands on the top of the ladder he climbs or his head meets
+    // a ceiling over it.
+    void climbAsHighAsItGoes() {
+        harness->press("move_up");
+        harness->runUntil([&] { return player().climbing != 0; }, 1.0f);
+        float last = 0.0f;
+        int still = 0;
+        harness->runUntil(
+            [&] {
+                const float y = player().getPosition().y;
+                still = std::fabs(y - last) < 0.5f ? still + 1 : 0;
+                last = y;
+                return (player().climbing == 0 && player().groundState != 0 && miner->standing()) || still >= 10;
+            },
+            5.0f);
+        harness->release("move_up");
+        harness->runSteps(2);
+    }
+    // Walks to the side for a second, the up button still held when asked.
+    void stepOff(const char* side, bool upHeld) {
         if (upHeld) harness->press("move_up");
-        harness->press("move_right");
+        harness->press(side);
         harness->runSteps(60);
-        harness->release("move_right");
+        harness->release(side);
         harness->release("move_up");
         miner->settle(3.0f);
+    }
+    void stepOffRight(bool upHeld) { stepOff("move_right", upHeld); }
+    // Climbs up or down the ladder held until the feet reach the height, and stays there.
+    bool hangAt(float feet) {
+        const std::string button = player().getPosition().y > feet ? "move_up" : "move_down";
+        const bool up = button == "move_up";
+        harness->press(button);
+        const bool reached = harness->runUntil(
+            [&] { return up ? player().getPosition().y <= feet : player().getPosition().y >= feet; }, 5.0f);
+        harness->release(button);
+        harness->runSteps(2);
+        return reached && player().climbing != 0;
     }
     bool tookNoHarm() { return player().hitPoints == player().definition().hitPoints; }
 
@@ -140,6 +176,122 @@ TEST_F(ClimbingOut, AMinerClimbsOutOfEveryPitWithOneLadderForEachThreeCells) {
             << "down again by the ladders";
         harness->release("move_down");
         EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// The tops of a column of three ladders in a pit nine cells deep, and its floor (feet's y).
+constexpr float StackTop = ChamberFloor * Cell;
+constexpr float SecondTop = StackTop + 3.0f * Cell;
+constexpr float FirstTop = StackTop + 6.0f * Cell;
+constexpr float PitFloor = StackTop + 9.0f * Cell;
+
+// A miner who lets go of a ladder of a stack anywhere, by a side key or a jump, comes down on
+// the nearest top under his feet, though his body is still inside the ladder above it, and a
+// fall of three cells hurts no one. Stepping from a stack's top beside a taller stack, into
+// the taller one's ladder, leaves him on the top at his feet.
+TEST_F(ClimbingOut, AMinerWhoLetsGoOfAStackLandsOnTheNearestTopUnderHim) {
+    struct Case {
+        const char* what;
+        float hangingAt;  // the feet's y on the ladder; 0 for standing on the lower stack's top
+        const char* key;
+        float landsAt;  // the feet's y
+    };
+    for (const Case c : {Case{"right at the stack's top, the floor beside", StackTop + 6.0f, "move_right", SecondTop},
+                         Case{"left at the stack's top", StackTop + 6.0f, "move_left", SecondTop},
+                         Case{"right mid-way up the top ladder", StackTop + 60.0f, "move_right", SecondTop},
+                         Case{"right mid-way up the middle ladder", SecondTop + 60.0f, "move_right", FirstTop},
+                         Case{"right mid-way up the lowest ladder", FirstTop + 60.0f, "move_right", PitFloor},
+                         Case{"a jump near the stack's top", StackTop + 10.0f, "jump", StackTop},
+                         Case{"a jump low on the top ladder", SecondTop - 10.0f, "jump", SecondTop},
+                         Case{"a jump low on the middle ladder", FirstTop - 10.0f, "jump", FirstTop},
+                         Case{"right from a stack of two into one of three", 0.0f, "move_right", SecondTop}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        const bool besideATaller = c.hangingAt == 0.0f;
+        if (besideATaller) {
+            // Two ladders at the pit's column, three beside them; the miner climbs the two.
+            blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+            blast(PitColumn, ChamberFloor, PitColumn + 1, ChamberFloor + 8);
+            for (int ladder = 0; ladder < 3; ++ladder) {
+                for (int column : {PitColumn, PitColumn + 1}) {
+                    if (ladder == 2 && column == PitColumn) continue;
+                    ASSERT_TRUE(harness->world().spawnActorFacingRight(
+                        "ladder", {(float(column) + 0.5f) * Cell, PitFloor - float(ladder) * 3.0f * Cell}));
+                }
+            }
+            standAt(PitColumn, ChamberFloor + 8);
+            ASSERT_TRUE(climbToTheTop());
+            ASSERT_EQ(player().getPosition().y, SecondTop);
+        } else {
+            digPit(9);
+            count("ladder") = 3;
+            for (int ladder = 0; ladder < 3; ++ladder) {
+                ASSERT_TRUE(miner->useTool("ladder")) << "ladder " << ladder + 1;
+                if (ladder < 2) {
+                    ASSERT_TRUE(climbToTheTop()) << "ladder " << ladder + 1;
+                }
+            }
+            ASSERT_TRUE(hangAt(c.hangingAt));
+        }
+        harness->press(c.key);
+        harness->runSteps(std::string(c.key) == "jump" ? 10 : 40);
+        harness->release(c.key);
+        EXPECT_TRUE(miner->settle(5.0f));
+        EXPECT_NEAR(player().getPosition().y, c.landsAt, 1.0f);
+        EXPECT_NE(player().groundState, 0);
+        EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// The top cell of a pit dug down under an old lift the mine's rooms hide, twelve cells of
+// diggable ground under the lift's right half; the entry room's own lift stands on bedrock.
+iVector2 underAnOldLift(GameHarness& harness, ScriptedMiner& miner) {
+    const float entryLift = 920.0f;
+    for (const auto& [id, actor] : harness.world().actors()) {
+        if (actor->definition().name != "mine_lift" || actor->getPosition().y == entryLift) continue;
+        const iVector2 top(std::int32_t(actor->getPosition().x / Cell), std::int32_t(actor->getPosition().y / Cell));
+        bool deepEnough = true;
+        for (int row = top.y; row <= top.y + 12; ++row) deepEnough = deepEnough && miner.diggable({top.x, row});
+        if (deepEnough) return top;
+    }
+    return {-1, -1};
+}
+
+// Under the entry room's way up, whose trigger stands on the floor over the pit, and under an
+// old lift, a pit of any depth is climbed out of with one ladder for each three cells, the
+// last three begun: the last ladder's top is level with the floor beside or up to two cells
+// above it, and the miner steps off it onto the floor.
+TEST_F(ClimbingOut, AMinerClimbsOutOfAPitOfAnyDepthUnderTheWayUpAndAnOldLift) {
+    struct Place {
+        const char* what;
+        bool underTheLift;
+        const char* side;  // where the floor beside the pit's top is
+    };
+    for (const Place place : {Place{"the way up", false, "move_right"}, Place{"an old lift", true, "move_left"}}) {
+        for (int depth = 2; depth <= 12; ++depth) {
+            SetUp();
+            SCOPED_TRACE(std::string("under ") + place.what + ", a pit " + std::to_string(depth) + " cells deep");
+            miner->digWithTier(1000);
+            const iVector2 top =
+                place.underTheLift ? underAnOldLift(*harness, *miner) : iVector2(WayUpColumn, WayUpFloor);
+            ASSERT_GE(top.x, 0) << "an old lift over twelve cells of ground";
+            blast(top.x, top.y, top.x, top.y + depth - 1);
+            standAt(top.x, top.y + depth - 1);
+            const int ladders = (depth + 2) / 3;
+            count("ladder") = ladders;
+            for (int ladder = 0; ladder < ladders; ++ladder) {
+                ASSERT_TRUE(miner->useTool("ladder")) << "ladder " << ladder + 1;
+                if (ladder + 1 < ladders) {
+                    ASSERT_TRUE(climbToTheTop()) << "ladder " << ladder + 1;
+                }
+            }
+            climbAsHighAsItGoes();
+            stepOff(place.side, false);
+            EXPECT_EQ(miner->cell().y, top.y - 1) << "on the floor beside the pit";
+            EXPECT_NE(miner->cell().x, top.x);
+            EXPECT_EQ(player().groundState, 1);
+            EXPECT_TRUE(tookNoHarm());
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/ui/ingame/StatusUI.h"
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
 #include "tests/game/ui/ScreenDrawingFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,48 @@ TEST_F(StatusAndTalkDrawing, HealthBarEndsAtItsValueAndThePortraitStandsLeft) {
     EXPECT_EQ(pixelAt(target, 546, 60).a, 0) << "nobody on the right";
     // The talk box's plate is drawn behind the text.
     EXPECT_GT(pixelAt(target, 320, 100).a, 200);
+}
+
+// A refused building reddens the tool's slot and icon: at the flash's height most of the
+// slot's pixels keep their red and lose most of their green, and after the flash the slot is
+// drawn as before.
+TEST_F(StatusAndTalkDrawing, ARefusedToolReddensItsSlot) {
+    Randomizer random(5, 6);
+    World world(random);
+    world.level = std::make_shared<Level>();
+    ActorObject* player = world.spawnPlayer();
+    world.progress.items.counts["ladder"] = 2;
+    player->toolIndex = 1;
+    StatusUI status(*ui, *components, world);
+    UpdateRecord record;
+    record.stepLength = 1.0f / 60.0f;
+    const auto slotAfter = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) status.update(record);
+        const fpRect slot = status.root().findItem("label_gear_tools")->getHitBounds();
+        clearToColor(PackedColor(0));
+        components->quadBatch->setScreenProjection();
+        status.render();
+        std::vector<Pixel> pixels;
+        for (int y = int(slot.y); y < int(slot.y + slot.h); ++y)
+            for (int x = int(slot.x); x < int(slot.x + slot.w); ++x) pixels.push_back(pixelAt(target, x, y));
+        return pixels;
+    };
+    const std::vector<Pixel> plain = slotAfter(1.0f);
+    status.flashToolSlot();
+    const std::vector<Pixel> flashed = slotAfter(0.25f);
+    saveScreenshot("status_tool_flash.png");
+    int drawn = 0, reddened = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i].g < 24) continue;
+        ++drawn;
+        reddened += flashed[i].g < plain[i].g * 6 / 10 && flashed[i].r + 8 >= plain[i].r;
+    }
+    ASSERT_GT(drawn, 50) << "the slot and the ladder's icon are drawn";
+    EXPECT_GT(reddened, drawn / 2) << "of " << drawn;
+    const std::vector<Pixel> after = slotAfter(0.3f);
+    int same = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) same += after[i].r == plain[i].r && after[i].g == plain[i].g;
+    EXPECT_EQ(same, static_cast<int>(plain.size())) << "as before once the flash is over";
 }
 
 // Each townsperson's portrait wears the cap, skin and clothes of the figure walking the

@@ -213,6 +213,27 @@ TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
     }
 }
 
+// A refused building reddens the tool slot for half a second, most at a quarter; a second
+// refusal during the flash starts it over.
+TEST_F(StatusDisplayTest, ARefusedToolFlashesItsSlotHalfASecond) {
+    world.progress.items.counts["ladder"] = 2;
+    player->toolIndex = 1;
+    step(8.0f);
+    EXPECT_EQ(status->toolFlash(), 0.0f) << "before any refusal";
+    status->flashToolSlot();
+    steps(0.1f, 8.0f);
+    const float rising = status->toolFlash();
+    EXPECT_GT(rising, 0.0f);
+    steps(0.15f, 8.0f);
+    EXPECT_GT(status->toolFlash(), rising);
+    EXPECT_NEAR(status->toolFlash(), 1.0f, 0.1f) << "at a quarter second";
+    status->flashToolSlot();
+    steps(0.4f, 8.0f);
+    EXPECT_GT(status->toolFlash(), 0.0f) << "started over";
+    steps(0.15f, 8.0f);
+    EXPECT_EQ(status->toolFlash(), 0.0f) << "over after half a second";
+}
+
 TEST_F(StatusDisplayTest, WarmUpdateWithACachedPromptAllocatesNothing) {
     for (int i = 0; i < 40; ++i) {
         status->showIndicator("activate", "");
