@@ -369,7 +369,8 @@ TEST_P(VaultTubeSignTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
     ASSERT_TRUE(after) << readText(log());
     fs::create_directories("screenshots");
     writeFramePng(*after, fs::path("screenshots") / ("vault-tube-sign-" + GetParam().name + ".png"));
-    EXPECT_GT(glowPixels(*after), 100);
+    // The sign's line is of the glow's colours too.
+    if (GetParam().subjectDrawn) EXPECT_GT(glowPixels(*after), 100);
     expectFinding(GetParam(), subjectMissing(*after, *before, TubeSignArea, TubeSignLook), "the sign");
     quitToTheMenusAndEnd(*game);
 }
