@@ -370,7 +370,9 @@ TEST_P(VaultTubeSignTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
     fs::create_directories("screenshots");
     writeFramePng(*after, fs::path("screenshots") / ("vault-tube-sign-" + GetParam().name + ".png"));
     // The sign's line is of the glow's colours too.
-    if (GetParam().subjectDrawn) EXPECT_GT(glowPixels(*after), 100);
+    if (GetParam().subjectDrawn) {
+        EXPECT_GT(glowPixels(*after), 100);
+    }
     expectFinding(GetParam(), subjectMissing(*after, *before, TubeSignArea, TubeSignLook), "the sign");
     quitToTheMenusAndEnd(*game);
 }
