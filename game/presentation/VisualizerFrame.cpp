@@ -10,6 +10,7 @@
 
 #include "game/presentation/Visualizer.h"
 
+#include "Framework/core/debug/DebugFlags.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/effects/ColorTextureBloomBlend.h"
 #include "Framework/graphics/effects/ColorTextureBlurEffect.h"
@@ -47,6 +48,12 @@ constexpr float WorldNear = 0.5f;
 constexpr float WorldFar = 500.0f;
 constexpr std::uint32_t LetterboxStateFlags = 0x01 | 0x04 | 0x08 | 0x20;
 constexpr float BlurFadeTime = 0.1f;
+
+// For the program tests' control runs: a picture check of a text floating in a level must
+// fail without it. The texts come and go as ever; only their drawing is left out. Declared
+// as the program starts, so the command line finds it.
+DebugFlag& worldTextsHidden =
+    declareDebugToggle(DebugToggle("hideWorldTexts", DebugToggle::Toggle, "game debug"));
 
 void flushFullBatch(CommonBatch& full) { static_cast<QuadBatch&>(full).flush(0); }
 
@@ -414,7 +421,7 @@ void Visualizer::scaleUpOntoWindow(const RenderTarget& image) {
 }
 
 void Visualizer::drawWorldTexts() {
-    if (m_worldTexts.empty()) return;
+    if (m_worldTexts.empty() || worldTextsHidden) return;
     QuadBatch& batch = hostBatch();
     const fpRect& visible = Screen::currentViewport().visibleArea;
     const fpVector2 topLeft = m_camera.getTopLeft();

@@ -21,9 +21,9 @@ std::size_t characters(const std::string& text) {
 std::string shownLine(const std::string& id) { return id.empty() ? std::string() : localLine(id); }
 
 // As the screens log "Opened screen ...": what a player saw, for a reader of the log and
-// for tests of the running program.
-void logShown(const BannerQueue::Request& request) {
-    std::string line = "Showed banner " + request.layout;
+// for tests of the running program, which look for the banner between the two lines.
+void logBanner(const std::string& what, const BannerQueue::Request& request) {
+    std::string line = what + " banner " + request.layout;
     for (const std::string* id : {&request.headerTextId, &request.itemTextId})
         if (!id->empty()) line += " " + *id;
     LogHandler::log(LogHandler::Info, "Banners", line);
@@ -47,6 +47,7 @@ void BannerQueue::update(const UpdateRecord& record, bool held) {
         m_shown->update(record);
         if (!m_shown->isFinished()) return;
         m_shown.reset();
+        logBanner("Closed", m_shownRequest);
     }
     showNext();
 }
@@ -60,7 +61,7 @@ void BannerQueue::showNext() {
         m_shown = m_makeBanner(m_shownRequest, std::max(m_shownRequest.seconds, reading));
         if (!m_shown) continue;
         ++m_broughtUp;
-        logShown(m_shownRequest);
+        logBanner("Showed", m_shownRequest);
     }
 }
 
@@ -69,6 +70,7 @@ void BannerQueue::render() const {
 }
 
 void BannerQueue::clear() {
+    if (m_shown) logBanner("Closed", m_shownRequest);
     m_shown.reset();
     m_waiting.clear();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/graphics/font/Font.h"
 #include "Framework/graphics/screen/Screen.h"
@@ -39,6 +40,11 @@ constexpr const char* LogSource = "IngameInterface";
 void warn(const std::string& text) { LogHandler::log(LogHandler::Warning, LogSource, text); }
 
 std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(value)); }
+
+// For the program tests' control runs: a picture check of a banner must fail without it.
+// The banners still come, stand their time and are logged; only their drawing is left out.
+// Declared as the program starts, so the command line finds it.
+DebugFlag& bannersHidden = declareDebugToggle(DebugToggle("hideBanners", DebugToggle::Toggle, "game debug"));
 
 } // namespace
 
@@ -220,7 +226,7 @@ void IngameInterface::draw() {
     }
     if (AbstractMenu* modal = modalScreen()) modal->render();
     if (m_expBanner) m_expBanner->render();
-    if (!textBannersHeld()) m_textBanners.render();
+    if (!textBannersHeld() && !bannersHidden) m_textBanners.render();
     if (m_gameOverBanner) m_gameOverBanner->render();
     if (m_gameOver) m_gameOver->render();
     m_messages->draw();

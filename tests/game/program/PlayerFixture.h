@@ -3,6 +3,7 @@
 // took them, walks that end at a line of the log, talks left with the skip key. No debug
 // command is sent.
 
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,56 +17,6 @@
 #include <thread>
 
 namespace zor::test {
-
-// A part of a frame, in pixels from its top left.
-struct FrameArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// The share of pixels (0..1) of the commonest colour in the area (the whole frame when the
-// area is empty): a blank frame, or a blank part of one, is nearly all one colour.
-inline double commonestColourShare(const CapturedImage& frame, FrameArea area = {}) {
-    if (area.width <= 0 || area.height <= 0) area = {0, 0, frame.width, frame.height};
-    const int left = std::max(area.x, 0), right = std::min(area.x + area.width, frame.width);
-    const int top = std::max(area.y, 0), bottom = std::min(area.y + area.height, frame.height);
-    std::map<std::uint32_t, std::size_t> counts;
-    std::size_t pixels = 0, most = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            // Rows are stored bottom-up.
-            const std::uint8_t* p =
-                &frame.pixels[(std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) * 4];
-            const std::uint32_t colour = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
-            most = std::max(most, ++counts[colour]);
-            ++pixels;
-        }
-    return pixels == 0 ? 1.0 : double(most) / double(pixels);
-}
-
-// The share of pixels (0..1) of the area (the whole frame when it is empty) that differ
-// between two frames of one size.
-inline double changedShare(const CapturedImage& a, const CapturedImage& b, FrameArea area = {}) {
-    if (a.width != b.width || a.height != b.height) return 1.0;
-    if (area.width <= 0 || area.height <= 0) area = {0, 0, a.width, a.height};
-    const int left = std::max(area.x, 0), right = std::min(area.x + area.width, a.width);
-    const int top = std::max(area.y, 0), bottom = std::min(area.y + area.height, a.height);
-    std::size_t pixels = 0, changed = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            // Rows are stored bottom-up.
-            const std::size_t at = (std::size_t(a.height - 1 - y) * std::size_t(a.width) + std::size_t(x)) * 4;
-            ++pixels;
-            for (std::size_t c = 0; c < 3; ++c)
-                if (a.pixels[at + c] != b.pixels[at + c]) {
-                    ++changed;
-                    break;
-                }
-        }
-    return pixels == 0 ? 0.0 : double(changed) / double(pixels);
-}
 
 class PlayerTest : public ProgramTest {
 protected:

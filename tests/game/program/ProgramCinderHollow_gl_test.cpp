@@ -2,14 +2,12 @@
 // the drill and the ladders the quests before gave) walks from the town down the hatch
 // and through the drill's door in the mine into the hollow, by key presses alone in the
 // real program: no debug command is sent. Arriving there ends the quest, and the banner of
-// the next one shows.
+// the next one shows: its place holds its colours, unlike the frame after it closed. The
+// control run leaves the banners' drawing out (the debug switch "hideBanners"), and the
+// same check must find no banner there.
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
-
-#include "game/definitions/QuestDefinition.h"
-#include "game/world/progress/SaveState.h"
-#include "tests/support/world/ScopedDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +20,26 @@
 namespace zor::test {
 namespace {
 
-// Where a quest's banner stands in the window of 640 x 360: low in the middle.
-constexpr FrameArea BannerArea{160, 212, 320, 46};
+// Where a quest's banner stands in the window of 640 x 360: low in the middle, or mirrored
+// into the upper half when the miner walks under its home place.
+constexpr FrameArea BannerPlaces[] = {{160, 212, 320, 46}, {160, 102, 320, 46}};
+// Its colours: the plate's dark slate over the hollow, measured once (nine tenths of the
+// place), and the header's gold as the layout gives it ("1;0.82;0.35"), which the line
+// "Return to Shalebury." measured 0.015 of the place in.
+const SubjectLook BannerLook{{{28, 25, 29, 0.5}, {255, 209, 89, 0.005}}, 12};
 
-class CinderHollowTest : public PlayerTest {
+class CinderHollowTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    // The claim as the quests leave it when Crake sends the miner to the hollow: the town's
-    // first talks seen, the pick sharpened and the drill bought, ladders left.
+    // The claim as the quests leave it when Crake sends the miner to the hollow: the pick
+    // sharpened and the drill bought, ladders left.
     void writeClaimBeforeTheHollow() const {
-        user.write("session.xml", sessionWithSlot(0, "<TimePlayed>900</TimePlayed><MaxDepth>22</MaxDepth>"));
-        user.write("profile_0.xml", "<Settings><Setting Key=\"Profile.SeenIntro\" Value=\"1\"/>"
-                                    "<Setting Key=\"Profile.GivenLadders\" Value=\"1\"/>"
-                                    "<Setting Key=\"Profile.SeenMineWelcome\" Value=\"1\"/></Settings>");
-        SaveState state;
-        state.progress.cash = 60;
-        state.progress.experience = 120;
-        state.progress.items.counts = {{"ladder", 3}, {"pickaxe_pre", 1}, {"drill_1", 1}};
-        // The save names its quest; this process has none, so the one is lent for the write.
-        ScopedDefinitions definitions(ScopedDefinitions::Empty);
-        auto quest = std::make_shared<QuestDefinition>();
-        quest->name = "q_glimmer";
-        questRegistry().add(quest->name, quest);
-        state.progress.questIndex = 0;
-        writeSave(user, "savegame_0.dat", state);
+        writeClaim(user, {"q_glimmer", {{"ladder", 3}, {"pickaxe_pre", 1}, {"drill_1", 1}}, ""});
     }
 };
 
-TEST_F(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShows) {
+TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShows) {
     writeClaimBeforeTheHollow();
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments);
     GameProcess& game = *running;
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
     ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
@@ -63,21 +52,43 @@ TEST_F(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered cinder_hollow at [start]")) << failureText();
 
-    const std::string banner = "Showed banner banner_quest quest_back_to_town";
-    ASSERT_TRUE(game.waitUntil([&] { return logged(banner) > 0; }, 60s) && logged(banner) > 0) << failureText();
-    const std::optional<CapturedImage> shown = keepFrame(game, "hollow-banner", 400ms);
+    const std::string banner = "banner banner_quest quest_back_to_town";
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed " + banner) > 0; }, 60s) && logged("Showed " + banner) > 0)
+        << failureText();
+    const std::string name = "hollow-" + GetParam().name;
+    // Past its intro, standing.
+    const std::optional<CapturedImage> shown = keepFrame(game, name + "-banner", 800ms);
     ASSERT_TRUE(shown);
-    EXPECT_LE(commonestColourShare(*shown, BannerArea), 0.9) << "the banner's place is blank";
-    // Once the banner has gone, its place shows the hollow: plainly unlike the banner.
-    const std::optional<CapturedImage> after = keepFrame(game, "hollow-after-the-banner", 8000ms);
-    ASSERT_TRUE(after);
-    EXPECT_GT(changedShare(*shown, *after, BannerArea), 0.3) << "no banner was drawn";
+    // Once it has closed, and no other banner stands, its place shows the hollow alone.
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Closed " + banner) > 0; }, 60s) && logged("Closed " + banner) > 0)
+        << failureText();
+    std::optional<CapturedImage> absent;
+    for (int attempt = 0; attempt < 10 && !absent; ++attempt) {
+        const auto noBanner = [&] { return logged("Showed banner ") == logged("Closed banner "); };
+        ASSERT_TRUE(game.waitUntil(noBanner, 60s) && noBanner()) << failureText();
+        absent = keepFrame(game, name + "-without-the-banner", 300ms);
+        if (!noBanner()) absent.reset();
+    }
+    ASSERT_TRUE(absent) << failureText();
+    std::string missing;
+    for (const FrameArea& place : BannerPlaces) {
+        const std::string there = subjectMissing(*shown, *absent, place, BannerLook);
+        if (there.empty()) {
+            missing.clear();
+            break;
+        }
+        missing += there;
+    }
+    expectFinding(GetParam(), missing, "the banner");
 
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(60s), 0) << failureText();
     EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }
+
+INSTANTIATE_TEST_SUITE_P(Banners, CinderHollowTest,
+                         ::testing::ValuesIn(drawnAndHidden("hideBanners")), pictureRunName);
 
 } // namespace
 } // namespace zor::test

@@ -336,11 +336,16 @@ protected:
     }
 
     // The game on the sample data in a window of 640 x 360 (small captured frames), its log
-    // going to `log`.
-    std::unique_ptr<GameProcess> startShownGame(const fs::path& errors, const fs::path& log) const {
-        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(),
-                                                  std::vector<std::string>{"-set", "Screen.VSync", "0"}, errors, log);
+    // going to `log`, with more arguments (a control run's switch) and more of the settings
+    // file's elements (a language) when given.
+    std::unique_ptr<GameProcess> startShownGame(const fs::path& errors, const fs::path& log,
+                                                const std::vector<std::string>& more = {},
+                                                const std::string& moreSettings = std::string()) const {
+        user.write("settings.xml",
+                   "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>" + moreSettings + "</Settings>");
+        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors, log);
         EXPECT_GT(game->pid(), 0);
         return game;
     }

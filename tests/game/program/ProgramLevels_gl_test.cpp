@@ -1,6 +1,7 @@
 // The real program playing levels of the sample data: the level asked for on the command
 // line, its rendered view, and level changes made with the host's own key.
 
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -339,11 +340,20 @@ TEST_F(LevelProgramTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
     endFromTheMenus(*game);
 }
 
-// Once the player owns its pass, a pale blue sign floats over the vault tube at the west
-// wall, in the top-left quarter of the view.
-TEST_F(LevelProgramTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
-    const std::unique_ptr<GameProcess> game = play("shalebury");
-    const auto signPixels = [](const CapturedImage& image) {
+// Once the player owns its pass, the vault tube at the west wall glows pale blue, in the
+// top-left quarter of the view, and its sign floats over it, in the sign's own colour where
+// the frame before the pass showed none; the control run leaves the floating texts'
+// drawing out, and the same check must find no sign there.
+class VaultTubeSignTest : public LevelProgramTest, public ::testing::WithParamInterface<PictureRun> {};
+
+// The sign's line over the tube in the view of the town's arrival, and its colour as the
+// town's script gives it, which the line measured 0.013 of the place in.
+constexpr FrameArea TubeSignArea{0, 40, 320, 80};
+const SubjectLook TubeSignLook{{{200, 236, 255, 0.004}}, 12};
+
+TEST_P(VaultTubeSignTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
+    const std::unique_ptr<GameProcess> game = play("shalebury", GetParam().arguments);
+    const auto glowPixels = [](const CapturedImage& image) {
         return pixelsWhere(Frame(image), 0, 0, image.width / 2, image.height / 2, [](const Frame::Colour& c) {
             return c[2] > 225 && c[1] > 205 && c[0] > 150 && c[0] < 230 && c[2] - c[0] > 15;
         });
@@ -352,14 +362,23 @@ TEST_F(LevelProgramTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
     const std::optional<CapturedImage> before = captureFrame(*game);
     ASSERT_TRUE(before) << readText(log());
     EXPECT_GT(healthBarPixels(*before), 50) << "the status display";
-    EXPECT_LT(signPixels(*before), 20);
+    EXPECT_LT(glowPixels(*before), 20);
     sendCommand({"-debug", "upgrade", "upgradeDeepvault"});
     std::this_thread::sleep_for(1s);
     const std::optional<CapturedImage> after = captureFrame(*game);
     ASSERT_TRUE(after) << readText(log());
-    EXPECT_GT(signPixels(*after), 100);
+    fs::create_directories("screenshots");
+    writeFramePng(*after, fs::path("screenshots") / ("vault-tube-sign-" + GetParam().name + ".png"));
+    // The sign's line is of the glow's colours too.
+    if (GetParam().subjectDrawn) {
+        EXPECT_GT(glowPixels(*after), 100);
+    }
+    expectFinding(GetParam(), subjectMissing(*after, *before, TubeSignArea, TubeSignLook), "the sign");
     quitToTheMenusAndEnd(*game);
 }
+
+INSTANTIATE_TEST_SUITE_P(WorldTexts, VaultTubeSignTest,
+                         ::testing::ValuesIn(drawnAndHidden("hideWorldTexts")), pictureRunName);
 
 } // namespace
 } // namespace zor::test

@@ -2,15 +2,19 @@
 // The user folder's claim files as a program test writes them before a start, and reads
 // them after the game saved.
 
+#include "game/definitions/QuestDefinition.h"
 #include "game/world/SaveFile.h"
 #include "game/world/progress/SaveState.h"
+#include "tests/support/world/ScopedDefinitions.h"
 #include "tests/game/program/ProgramFixture.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace zor::test {
 
@@ -42,6 +46,38 @@ inline std::optional<SaveState> readSave(const fs::path& file) {
     SaveState state;
     if (!SaveFile::decode(data, bytes.size(), state)) return std::nullopt;
     return state;
+}
+
+// A claim in slot 0, well into the game: the town's first talks and the mine's welcome seen
+// and Crake's ladders given, at the quest named, carrying the items, its play going on at
+// the arrival of `level` (the town when empty).
+struct PlayedClaim {
+    std::string quest;
+    std::unordered_map<std::string, std::int32_t> items;
+    std::string level;
+    std::int32_t cash = 60;
+    std::int32_t experience = 120;
+    std::int32_t toolIndex = 0;  // the tool in hand, by its place in the miner's list of tools
+};
+inline void writeClaim(const TempFolder& user, const PlayedClaim& claim) {
+    user.write("session.xml", sessionWithSlot(0, "<TimePlayed>900</TimePlayed><MaxDepth>22</MaxDepth>"));
+    const std::string level =
+        claim.level.empty() ? std::string() : "<Setting Key=\"Profile.RespawnLevel\" Value=\"" + claim.level + "\"/>";
+    user.write("profile_0.xml", "<Settings><Setting Key=\"Profile.SeenIntro\" Value=\"1\"/>"
+                                "<Setting Key=\"Profile.GivenLadders\" Value=\"1\"/>"
+                                "<Setting Key=\"Profile.SeenMineWelcome\" Value=\"1\"/>" + level + "</Settings>");
+    SaveState state;
+    state.progress.cash = claim.cash;
+    state.progress.experience = claim.experience;
+    state.progress.items.counts = claim.items;
+    state.toolIndex = claim.toolIndex;
+    // The save names its quest; this process has none, so the one is lent for the write.
+    ScopedDefinitions definitions(ScopedDefinitions::Empty);
+    auto quest = std::make_shared<QuestDefinition>();
+    quest->name = claim.quest;
+    questRegistry().add(quest->name, quest);
+    state.progress.questIndex = 0;
+    writeSave(user, "savegame_0.dat", state);
 }
 
 } // namespace zor::test

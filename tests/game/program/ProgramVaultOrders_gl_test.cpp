@@ -1,0 +1,82 @@
+// A claim whose play goes on at the deep vault's landing walks through the door beside it
+// into the sentinel's vault, by key presses alone in the real program, and the fight's
+// instruction floats over the vault in its own colour, in English and in German. The frame without it is the same
+// view a moment later with the floating texts' drawing switched off over the level-editor
+// channel (the one message the game is sent; play goes on by keys alone). The control run
+// starts with that switch on, and the same check must find no instruction there.
+
+#include "tests/game/program/PlayerFixture.h"
+#include "tests/game/program/UserFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zor::test {
+namespace {
+
+// Where the instruction stands in the window of 640 x 360 just after the arrival: its lines
+// over the top of the view.
+constexpr FrameArea OrdersArea{0, 0, 640, 120};
+// The instruction's colour as the vault's script gives it, and its edges over the dark
+// vault, measured once.
+const SubjectLook OrdersLook{{{255, 236, 200, 0.005}}, 12};
+
+class VaultOrdersTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
+protected:
+    // The floating texts' drawing switch, flipped.
+    void flipWorldTexts() const { sendCommand({"-debug", "game debug", "hideWorldTexts"}); }
+};
+
+TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
+    writeClaim(user, {"q_deep_vault",
+                      {{"pickaxe", 1}, {"pickaxe_pre", 1}, {"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}},
+                      "deepvault"});
+    // The language is read from the settings file before any argument.
+    const bool german = GetParam().name == "DrawnInGerman";
+    const std::unique_ptr<GameProcess> running = startShownGame(
+        errors(), log(), GetParam().arguments,
+        german ? "<Setting Key=\"Language.Custom\" Value=\"de\"/>" : std::string());
+    GameProcess& game = *running;
+    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
+    // The quest's banner shows once the play has begun and keys count.
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
+
+    // The door stands ten cells right of the tube's mouth, where the claim goes on, against
+    // the landing's right wall: a walk to the wall leaves the tube's reach behind.
+    holdKey("Right", 3000ms);
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered sentinel_vault at [start]", 3s)) << failureText();
+    const std::string name = "vault-orders-" + GetParam().name;
+    const std::optional<CapturedImage> shown = keepFrame(game, name, 2000ms);
+    ASSERT_TRUE(shown);
+    flipWorldTexts();
+    const std::optional<CapturedImage> absent = keepFrame(game, name + "-switched", 500ms);
+    ASSERT_TRUE(absent);
+    flipWorldTexts();
+    expectFinding(GetParam(), subjectMissing(*shown, *absent, OrdersArea, OrdersLook), "the instruction");
+
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
+    EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
+    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+}
+
+// The instruction in either language, and the control run.
+std::vector<PictureRun> ordersRuns() {
+    std::vector<PictureRun> runs = drawnAndHidden("hideWorldTexts");
+    runs.push_back({"DrawnInGerman", {}, true});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldTexts, VaultOrdersTest, ::testing::ValuesIn(ordersRuns()), pictureRunName);
+
+} // namespace
+} // namespace zor::test
