@@ -14,9 +14,9 @@ GameOverTexts gameOverTexts(const World& world, std::int32_t cashLost) {
     if (world.level && world.level->isCave)
         return {"ui_game_over_gave_up", localLine("ui_game_over_info_cave_gave_up"), "menu_continue"};
     const DeathCost cost{cashLost, world.progress.lastDeathLeftHaul};
-    const char* title = gaveUp(world)                ? "ui_game_over_gave_up"
-                        : cost.cash > 0 || cost.haul ? "ui_game_over"
-                                                     : "ui_game_over_nothing_lost";
+    if (gaveUp(world))
+        return {"ui_game_over_gave_up", deathCostText("ui_game_over_info_gave_up", cost), "menu_continue"};
+    const char* title = cost.cash > 0 || cost.haul ? "ui_game_over" : "ui_game_over_nothing_lost";
     return {title, deathCostText("ui_game_over_info", cost), "menu_continue"};
 }
 

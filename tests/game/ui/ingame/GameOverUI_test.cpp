@@ -40,9 +40,9 @@ TEST_F(GameOverTest, TheInfoNamesTheHaulLeftAndTheCashLostAndACaveOffersToTryAga
 }
 
 // The banner's title and the box say only what happened: the deep keeps something only
-// when the death cost a haul or coin, a give-up is named as one, and a cave, which gives the
-// coin back and forgets what the visit found, names no coin lost. Each title fits the
-// banner in every language.
+// when the death cost a haul or coin, a give-up is named as one (its haul lies where he gave
+// up, not where he fell), and a cave, which gives the coin back and forgets what the visit
+// found, names no coin lost. Each title fits the banner in every language.
 TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
     const struct {
         const char* what;
@@ -58,7 +58,9 @@ TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
         {"a death that cost nothing", false, false, false, 0, "ui_game_over_nothing_lost",
          "You lost nothing this time.", "menu_continue"},
         {"a give-up that cost the haul", false, true, true, 0, "ui_game_over_gave_up",
-         "Your haul lies where you fell. Your coin is safe.", "menu_continue"},
+         "Your haul stays where you gave up. Your coin is safe.", "menu_continue"},
+        {"a give-up that cost the haul and coin", false, true, true, 20, "ui_game_over_gave_up",
+         "Your haul stays where you gave up. Coin lost: $20.", "menu_continue"},
         {"a give-up that cost nothing", false, true, false, 0, "ui_game_over_gave_up", "You lost nothing this time.",
          "menu_continue"},
         {"a death in a cave", true, false, false, 0, "ui_game_over_cave",
