@@ -8,6 +8,7 @@
 #include "game/simulation/WorldPersistence.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/rules/GameRules.h"
+#include "game/simulation/rules/RescueHaul.h"
 #include "game/world/World.h"
 #include "game/world/level/TileAccess.h"
 
@@ -85,8 +86,10 @@ void Simulator::buildLevel() {
     const Level& level = *m_world.level;
     if (level.resetEntities)
         record->entities.clear();
-    else if (visited)
+    else if (visited) {
         restoreStoredEntities(*record);
+        withdrawRescueHaulBesideABag(m_world);
+    }
     placePlayer(*record, visited);
     if (!visited) takeCheckpoint();
     const bool saves = (previous && level.saveOnEnter) || previousSaveOnLeave;

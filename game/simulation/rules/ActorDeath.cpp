@@ -8,6 +8,7 @@
 #include "game/simulation/GameSession.h"
 #include "game/simulation/Simulator.h"
 #include "game/simulation/rules/DeathCost.h"
+#include "game/simulation/rules/RescueHaul.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/EffectObject.h"
@@ -31,7 +32,6 @@ namespace zor {
 namespace {
 
 constexpr const char* LogSource = "GameObjects";
-constexpr const char* LootBag = "loot_bag";
 constexpr float LootBagHop = -200.0f;
 // The dead player's body blocks what collides with wall_enemies and rests on the level.
 constexpr std::uint32_t BodyGroup = CollisionGroup::WallEnemies;
@@ -64,11 +64,11 @@ bool dropPlayerLoot(World& world, const fpVector2& at) {
     const InventorySlotList before = inventory;
     InventorySlotList dropped = inventory.takeDropOnDeath();
     if (dropped.slots.empty()) return false;
-    ResourceObject* bag = world.spawnResource(LootBag, at, -1.0f);
+    ResourceObject* bag = world.spawnResource(LootBagName, at, -1.0f);
     if (!bag) {
         inventory = before;
         LogHandler::log(LogHandler::Warning, LogSource,
-                        std::string("The resource '") + LootBag +
+                        std::string("The resource '") + LootBagName +
                             "' did not make a bag; the player keeps the items that drop on death");
         return false;
     }

@@ -233,10 +233,12 @@ void Sale::showNextUnlock(Simulator& simulator) {
     if (!m_unlockQueue.empty()) {
         const UpgradeDefinition& upgrade = m_unlockQueue.back();
         queueSound(simulator, "upgrade_unlocked");
-        userInterface.showBanner("banner_upgrade", "banner_upgrade_unlocked", upgrade.tier(1).title,
-                                 UpgradeBannerSeconds);
-        // Unlocked for nothing is the player's now, not after a purchase at no cost.
-        if (grantFreeUpgrade(upgrade, world.progress.items)) world.itemGained.fire(upgrade.name);
+        // Unlocked for nothing is the player's now, not after a purchase at no cost, and its
+        // banner says so: "unlocked" would send the player to the shops looking for it.
+        const bool granted = grantFreeUpgrade(upgrade, world.progress.items);
+        userInterface.showBanner("banner_upgrade", granted ? "banner_upgrade_granted" : "banner_upgrade_unlocked",
+                                 upgrade.tier(1).title, UpgradeBannerSeconds);
+        if (granted) world.itemGained.fire(upgrade.name);
         m_unlockQueue.pop_back();
         enter(UnlockBanners, UpgradeBannerSeconds);
         return;

@@ -30,13 +30,49 @@ void setAlpha(LabelMenuItem* label, float alpha) {
 
 std::string money(int amount) { return "$" + std::to_string(amount); }
 
+// The parts of the layout that draw: its children with an extent (a node without an image
+// has bounds of a point at its origin, which covers nothing).
+fpRect drawnBounds(const Sprite& layout) {
+    fpRect bounds;
+    bool any = false;
+    for (int i = 0; i < layout.childCount(); ++i) {
+        const Sprite& part = layout.child(i);
+        if (!part.enabled()) continue;
+        const fpRect partBounds = part.computeBounds();
+        if (partBounds.w <= 0.0f || partBounds.h <= 0.0f) continue;
+        if (any)
+            bounds.unite(partBounds);
+        else
+            bounds = partBounds;
+        any = true;
+    }
+    return bounds;
+}
+
 } // namespace
 
 BannerUI::BannerUI(SystemComponents& gameContext, ISpriteManager& spriteManager, const std::string& layoutName,
                    float displayTime)
-    : AbstractMenu(spriteManager, gameContext, layoutName, 0), displayTime(displayTime) {
+    : AbstractMenu(spriteManager, gameContext, layoutName, 0), displayTime(displayTime), m_home(root().rect()) {
+    // Measured at its home before the intro starts, which moves the layout to its first frame.
+    setPlaceOffset(0.0f);
+    Sprite& layout = layoutSprite();
+    if (layout.setFrameByName("idle")) layout.update(0.0f, true);
+    m_homePlace = drawnBounds(layout);
     setState(SwitchMenuItem::Intro);
-    layoutSprite().restart();
+    layout.restart();
+}
+
+float BannerUI::mirroredOffset() const {
+    return 2.0f * (m_home.y + m_home.h / 2.0f) - (m_homePlace.y + m_homePlace.bottom());
+}
+
+void BannerUI::setPlaceOffset(float offset) {
+    // The root item keeps the layout on the middle of its rectangle at every update.
+    const fpRect place(m_home.x, m_home.y + offset, m_home.w, m_home.h);
+    root().setRect(place);
+    Sprite& layout = layoutSprite();
+    if (layout.setPosition(place.x + place.w / 2.0f, place.y + place.h / 2.0f)) layout.update(0.0f, false);
 }
 
 void BannerUI::update(const UpdateRecord& record) {

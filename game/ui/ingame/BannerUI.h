@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "Framework/core/math/Rect.h"
 #include "Framework/menu/AbstractMenu.h"
 
 namespace zor {
@@ -23,7 +24,19 @@ public:
     // Only idle time counts: the banner closes in the first idle step that leaves no time.
     void update(const UpdateRecord& record) override;
 
+    // The bounds it covers standing idle at its home place, in view pixels.
+    const fpRect& homePlace() const { return m_homePlace; }
+    // How far down it moves to stand at its home place mirrored about the view's middle
+    // (negative: up).
+    float mirroredOffset() const;
+    // Stands this far below its home place (above when negative).
+    void setPlaceOffset(float offset);
+
     float displayTime;
+
+private:
+    fpRect m_home;  // the root item's rectangle, which the layout stands in the middle of
+    fpRect m_homePlace;
 };
 
 // The header and item texts are lines, shown in the current language and read again when

@@ -208,6 +208,7 @@ std::unique_ptr<TextBannerUI> IngameInterface::makeTextBanner(const BannerQueue:
 
 void IngameInterface::updateBanners(const UpdateRecord& record) {
     m_textBanners.update(record, textBannersHeld());
+    placeTextBanner();
     if (m_gameOverBanner) {
         m_gameOverBanner->update(record);
         if (m_gameOverBanner->isFinished()) m_gameOverBanner.reset();
@@ -216,6 +217,19 @@ void IngameInterface::updateBanners(const UpdateRecord& record) {
         m_expBanner->update(record);
         if (m_expBanner->isFinished()) m_expBanner.reset();
     }
+}
+
+void IngameInterface::placeTextBanner() {
+    TextBannerUI* banner = m_textBanners.shown();
+    if (!banner) return;
+    const ActorObject* miner = m_world->player();
+    if (miner && !miner->physicalObject.bodies().empty()) {
+        const fpRect body = miner->physicalObject.getBounds();
+        const fpVector2 view = m_world->camera.getTopLeft();
+        m_bannerPlace.follow(banner->homePlace(), banner->mirroredOffset(),
+                             fpRect(body.x - view.x, body.y - view.y, body.w, body.h));
+    }
+    banner->setPlaceOffset(m_bannerPlace.offset());
 }
 
 void IngameInterface::draw() {

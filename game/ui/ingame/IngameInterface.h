@@ -6,10 +6,10 @@
 // game, when the world behind a screen is blurred (World::screenOpen) and when the player
 // is held (busy flag BusyFlag::Screen).
 //
-// The text banners take turns at their one place (BannerQueue), each shown whole; they wait
-// while a screen stands over that place (a modal screen, the opened inventory bar, the
-// game-over screen) and show once it has gone, so news that comes while the player reads a
-// talk or a shop is seen after it. Only the game-over title is ever cut short.
+// The text banners take turns at their one place (BannerQueue), which stands off the miner
+// (BannerPlace), each shown whole; they wait while a screen stands over that place (a modal
+// screen, the opened inventory bar, the game-over screen) and show once it has gone, so news
+// that comes while the player reads a talk or a shop is seen after it. Only the game-over title is ever cut short.
 //
 // Threads: the Game makes it on the worker, so the constructor only stores and connects to
 // the World's lists; the screens are made by createRenderResources on the main thread and
@@ -24,6 +24,7 @@
 #include "Framework/core/events/EventList.h"
 #include "Framework/core/math/Randomizer.h"
 #include "game/simulation/ports/UserInterface.h"
+#include "game/ui/ingame/BannerPlace.h"
 #include "game/ui/ingame/BannerQueue.h"
 #include "game/ui/ingame/GameOverBanners.h"
 
@@ -152,6 +153,8 @@ private:
     bool textBannersHeld() const;
     std::unique_ptr<TextBannerUI> makeTextBanner(const BannerQueue::Request& request, float seconds) const;
     void updateBanners(const UpdateRecord& record);
+    // The banner up stands off the miner (BannerPlace).
+    void placeTextBanner();
     bool hasLayout(const std::string& name) const;
     Randomizer& random();
 
@@ -179,6 +182,7 @@ private:
     std::unique_ptr<TalkUI> m_talk;
     std::unique_ptr<BuyUI> m_shop;
     BannerQueue m_textBanners;
+    BannerPlace m_bannerPlace;
     std::unique_ptr<BannerUI> m_gameOverBanner;
     std::unique_ptr<GameOverUI> m_gameOver;
     std::unique_ptr<ExpBannerUI> m_expBanner;

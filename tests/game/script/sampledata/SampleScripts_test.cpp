@@ -85,7 +85,9 @@ void stepInside(GameHarness& harness, const std::string& shape, bool activate) {
     harness.runSteps(1);
 }
 
-TEST(SampleScripts, TheHiddenPocketMovesTheQuestLineOnAndGrantsTheTubePass) {
+// Found before its quest's turn, the pocket leaves the line where it stands: the quests
+// before its own are still to be told; the pass it gives ends its quest when that comes.
+TEST(SampleScripts, TheHiddenPocketGrantsTheTubePassAndLeavesTheQuestLineWhereItStands) {
     const auto harness = playIn("cinder_hollow");
     const std::int32_t pocketQuest = questIndexByName("q_hidden_pocket");
     harness->world().progress.questIndex = pocketQuest - 2;
@@ -93,8 +95,8 @@ TEST(SampleScripts, TheHiddenPocketMovesTheQuestLineOnAndGrantsTheTubePass) {
         stepInside(*harness, "hidden_pocket", false);
         harness->runSteps(1);
     }
-    // Its one firing: the line starts at the pocket's quest, the pass is given with its banner.
-    EXPECT_EQ(harness->world().progress.questIndex, pocketQuest);
+    // Its one firing: the pass is given with its banner.
+    EXPECT_EQ(harness->world().progress.questIndex, pocketQuest - 2);
     EXPECT_EQ(itemCount("enable_tube_deepvault", harness->world().progress.items), 1);
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner banner_upgrade banner_upgrade ").size(),
               1u);

@@ -111,8 +111,8 @@ TEST_F(SampleDataNames, EveryNameTheRulesSpellOutIsRegistered) {
         // Messages over the player, pickup texts, banners and the saved notice.
         {Line, "need_water"}, {Line, "buildings_max"}, {Line, "buildings_out_of_stock"}, {Line, "lamps_too_close"},
         {Line, "light_time_depleted"}, {Line, "inventory_full"}, {Line, "resource_pickup"},
-        {Line, "banner_upgrade_unlocked"}, {Line, "banner_shop_unlocked"}, {Line, "found_secret_header"},
-        {Line, "found_secret"}, {Line, "ui_saved_game"}};
+        {Line, "banner_upgrade_unlocked"}, {Line, "banner_upgrade_granted"}, {Line, "banner_shop_unlocked"},
+        {Line, "found_secret_header"}, {Line, "found_secret"}, {Line, "ui_saved_game"}};
 
     LocalizationHandler localization;
     localization.init("Language");

@@ -13,6 +13,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ExitObject.h"
 
+#include "tests/support/common/TempFolder.h"
 #include "tests/support/game/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,62 @@ TEST(SampleLevelFlow, TheHaulByTheArrivalIsLaidOnlyForAMinerWhoCouldNotOtherwise
         for (const auto& [id, object] : world.gameObjects())
             if (object->kind() == GameObjectKind::Resource && object->name == "rescue_haul") ++laid;
         EXPECT_EQ(laid, c.laid);
+    }
+}
+
+// A give-up before the pick is sharpened costs nothing: the haul taken into it lies in a bag
+// by the arrival, and laid again beside the bag it would be money for nothing on every
+// give-up. While the bag lies there the miner has that to fetch, and no haul is laid.
+TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
+    // The mine keeps the bag in its record, as the save slot's files do.
+    test::TempFolder user;
+    test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
+    HarnessOptions options(1, "shalebury");
+    options.sampleData = true;
+    options.withSession = true;
+    options.saveFiles = true;
+    options.gameRules = true;
+    options.gameMovement = true;
+    options.gameContacts = true;
+    GameHarness harness(options);
+    harness.rules().playLifeRules = true;
+    World& world = harness.world();
+    const auto lying = [&](const char* name) {
+        std::vector<GameObject*> found;
+        for (const auto& [id, object] : world.gameObjects())
+            if (object->kind() == GameObjectKind::Resource && object->alive() &&
+                (object->name == name || object->gameObjectDefinition().name == name))
+                found.push_back(object);
+        return found;
+    };
+    const auto giveUp = [&] {
+        world.suicideRequested.fireNoArgs();
+        harness.runSteps(2);
+        ASSERT_FALSE(world.player()->isAlive());
+        harness.simulator().showGameOver(0);
+        harness.userInterface().gameOverClosed.fireNoArgs();
+        changeLevel(harness, "shalebury");
+        ASSERT_EQ(world.progress.inventory.totalValue(), 0u);
+        ASSERT_EQ(world.progress.cash, 0);
+    };
+
+    changeLevel(harness, "mine1");
+    const std::vector<GameObject*> haul = lying("rescue_haul");
+    ASSERT_EQ(haul.size(), 3u);
+    // Picked up where it lies, on the way from the arrival.
+    for (GameObject* ore : haul) {
+        world.player()->setPosition(ore->getPosition());
+        harness.runSteps(20);
+    }
+    ASSERT_EQ(world.progress.inventory.totalValue(), 15u);
+    giveUp();
+
+    for (int giveUps = 1; giveUps <= 2; ++giveUps) {
+        SCOPED_TRACE(::testing::Message() << "after give-up " << giveUps);
+        changeLevel(harness, "mine1");
+        EXPECT_EQ(lying("loot_bag").size(), 1u) << "the haul, in the bag it left";
+        EXPECT_TRUE(lying("rescue_haul").empty()) << "a second haul beside the bag";
+        giveUp();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/QuestDefinition.h"
@@ -243,9 +244,10 @@ TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
     }
 }
 
-// The careful player's case: the pocket found long before its quest. Its news comes after
-// the tube pass's and the pocket's own banners, the pocket's quest as done; the line goes on
-// to the ride down, and no marker leads into the deep vault's walls.
+// The careful player's case: the pocket found long before its quest, which leaves the line
+// where it stands. When its turn comes its news follows the tube pass's and the pocket's
+// own banners, the pocket's quest as done; the line goes on to the ride down, and no marker
+// leads into the deep vault's walls.
 TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     play("cinder_hollow");
     for (const char* item : {"pickaxe_pre", "drill_1", "ladder"}) world().progress.items.counts[item] = 1;
@@ -261,6 +263,9 @@ TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     harness->runSteps(2);
 
     shapeNamed("hidden_pocket").activated = true;
+    harness->runSteps(2);
+    EXPECT_EQ(quest(), questIndexByName("q_savings"));
+    harness->simulator().startQuest(questIndexByName("q_hidden_pocket"));
     harness->runSteps(2);
     EXPECT_EQ(quest(), questIndexByName("q_free_roam"));
     const std::vector<std::string> news = asked();
@@ -284,6 +289,148 @@ TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     ASSERT_NE(door, nullptr);
     ASSERT_EQ(world().destinations().size(), 1u);
     EXPECT_EQ(world().destinations().begin()->second->getPosition(), door->getPosition());
+}
+
+// The pocket lies a row under the trough's floor, behind the dirt at its east end: walking
+// up to the dirt finds nothing; digging through it finds the pocket and its pass.
+TEST_F(QuestBanners, ThePocketIsFoundByDiggingItsDirtNotByWalkingUpToIt) {
+    play("cinder_hollow");
+    ActorObject& miner = *world().player();
+    const auto found = [&] { return itemCount("enable_tube_deepvault", world().progress.items) > 0; };
+    // From the trough's west end along its floor, against the dirt and up onto it.
+    miner.setPosition({620.0f, 479.0f});
+    harness->runSteps(30);
+    harness->press("move_right");
+    harness->runSteps(int(4.0f / Step));
+    harness->release("move_right");
+    harness->runSteps(30);
+    ASSERT_GT(miner.getPosition().x, 770.0f) << "at the trough's east end";
+    EXPECT_FALSE(found()) << "found by walking up to it";
+
+    miner.setPosition({740.0f, 479.0f});
+    harness->runSteps(60);
+    for (const char* direction : {"move_right", "move_right", "move_right", "move_down", "move_down"}) {
+        harness->press(direction);
+        harness->press("attack");
+        harness->runSteps(30);
+        harness->release("attack");
+        harness->runSteps(10);
+        harness->release(direction);
+    }
+    EXPECT_TRUE(found()) << "dug into at " << miner.getPosition().x << "," << miner.getPosition().y;
+}
+
+// From the glimmer on the pocket, the report to Crake and the fortune may come in any order;
+// the line tells each of its quests in its turn, a quest whose goal was met before its turn
+// as done, and the pocket's quest ends with the pass however early it was found.
+TEST_F(QuestBanners, EveryQuestIsToldInItsTurnWhateverOrderThePocketTheReportAndTheFortuneComeIn) {
+    enum Event { Pocket, Report, Fortune };
+    struct Order {
+        const char* name;
+        std::vector<Event> events;
+        bool pocketDone;  // found before its turn
+    };
+    const Order orders[] = {{"the pocket first", {Pocket, Report, Fortune}, true},
+                            {"the pocket between", {Report, Pocket, Fortune}, true},
+                            {"the pocket last", {Report, Fortune, Pocket}, false}};
+    const std::vector<const char*> lines = {"quest_glimmer", "quest_back_to_town", "quest_report_to_crake",
+                                            "quest_fortune", "quest_hidden_pocket", "quest_free_roam"};
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        replay("cinder_hollow");
+        for (const char* item : {"ladder", "pickaxe_pre", "drill_1"}) world().progress.items.counts[item] = 1;
+        harness->runUntil([&] { return !seen.empty(); }, 5.0f);
+        const std::size_t before = seen.size();
+        // In the cave, as the glimmer's quest asks: the way back to town is next.
+        harness->simulator().startQuest(questIndexByName("q_glimmer"));
+        harness->runSteps(2);
+        const auto goTo = [&](const char* level) {
+            if (world().level->name == level) return;
+            harness->simulator().requestLevel(level, Simulator::StartEntry, fpVector2());
+            ASSERT_TRUE(harness->runUntilSettled(600));
+            harness->runSteps(2);
+        };
+        for (const Event event : order.events) {
+            if (event == Pocket) {
+                goTo("cinder_hollow");
+                shapeNamed("hidden_pocket").activated = true;
+                harness->runSteps(2);
+            } else if (event == Report) {
+                goTo("shalebury");
+                harness->simulator().talkTo("crake");
+                closeTalk();
+            } else {
+                world().progress.cash = 300;
+            }
+            harness->runSteps(2);
+        }
+        EXPECT_EQ(quest(), questIndexByName("q_free_roam"));
+        ASSERT_TRUE(harness->runUntil(
+            [&] { return !ui().textBanners().shown() && ui().textBanners().waiting().empty(); }, 90.0f));
+
+        // The quests' banners, among the pocket's own and its pass's.
+        std::vector<std::string> told;
+        for (std::size_t i = before; i < seen.size(); ++i)
+            if (std::any_of(lines.begin(), lines.end(), [&](const char* line) { return seen[i].header == localLine(line); }))
+                told.push_back(seen[i].header + (seen[i].item.empty() ? "" : " / " + seen[i].item));
+        const std::string done = localLine(QuestTracker::DoneLine);
+        const std::string pocket = localLine("quest_hidden_pocket") + (order.pocketDone ? " / " + done : "");
+        EXPECT_EQ(told, (std::vector<std::string>{localLine("quest_glimmer") + " / " + done, localLine("quest_back_to_town"),
+                                                  localLine("quest_report_to_crake"), localLine("quest_fortune"), pocket,
+                                                  localLine("quest_free_roam")}));
+    }
+}
+
+// Cinder Hollow's walk lies at the foot of its view, where the camera stops at the level's
+// bottom edge, under the banners' home low in the view: wherever the miner goes there, a
+// banner standing covers no part of him. At the mine's arrival, high in its view, the
+// banners stand at their home below him.
+TEST_F(QuestBanners, ABannerStandsOffTheMinerWhereverHeWalks) {
+    struct Row {
+        const char* level;
+        bool walks;
+        bool raised;  // some banner stood mirrored into the upper half
+    };
+    for (const Row& row : {Row{"cinder_hollow", true, true}, Row{"mine1", false, false}}) {
+        const std::string level = row.level;
+        SCOPED_TRACE(level);
+        replay(level);
+        const ActorObject& miner = *world().player();
+        std::int32_t standing = 0;
+        std::int32_t raised = 0;
+        std::int32_t covering = 0;
+        std::string firstCover;
+        harness->observeSteps([&] {
+            watchBanners();
+            const TextBannerUI* banner = ui().textBanners().shown();
+            if (!banner || banner->root().stateIndex() != SwitchMenuItem::Idle) return;
+            // Its drawn parts: the layout's children with an extent.
+            const Sprite& layout = banner->layoutSprite();
+            fpRect place = layout.child(0).computeBounds();
+            for (int i = 1; i < layout.childCount(); ++i)
+                if (layout.child(i).computeBounds().w > 0.0f) place.unite(layout.child(i).computeBounds());
+            const fpRect body = miner.physicalObject.getBounds();
+            const fpVector2 view = world().camera.getTopLeft();
+            const fpRect onScreen(body.x - view.x, body.y - view.y, body.w, body.h);
+            ++standing;
+            if (place.y < onScreen.y) ++raised;
+            if (place.x < onScreen.right() && onScreen.x < place.right() && place.y < onScreen.bottom() &&
+                onScreen.y < place.bottom() && covering++ == 0)
+                firstCover = ::testing::PrintToString(std::vector<float>{place.x, place.y, place.w, place.h}) +
+                             " over the miner " +
+                             ::testing::PrintToString(std::vector<float>{onScreen.x, onScreen.y, onScreen.w, onScreen.h});
+        });
+        for (const char* line : {"quest_glimmer", "quest_back_to_town", "quest_report_to_crake", "quest_fortune"})
+            ui().showBanner("banner_quest", line, "", 2.0f);
+        for (const char* direction : {"move_right", "move_left"}) {
+            if (row.walks) harness->press(direction);
+            harness->runSteps(int(6.0f / Step));
+            if (row.walks) harness->release(direction);
+        }
+        EXPECT_GT(standing, 0);
+        EXPECT_EQ(covering, 0) << "steps of " << standing << ", first: the banner " << firstCover;
+        EXPECT_EQ(raised > 0, row.raised) << raised << " steps of " << standing;
+    }
 }
 
 } // namespace

@@ -117,9 +117,9 @@ TEST_F(SaleTest, FiveSlotsGoLastToFirstAfterTheStartAndTheMoneyBecomesExperience
     EXPECT_EQ(cues("level_up").size(), 1u);
     EXPECT_EQ(uiCalls("spawnScreenEffect level_up").size(), 1u);
     EXPECT_EQ(uiCalls("showBanner"),
-              (std::vector<std::string>{"UserInterface.showBanner banner_upgrade banner_upgrade_unlocked title_boots_kit 1.3",
+              (std::vector<std::string>{"UserInterface.showBanner banner_upgrade banner_upgrade_granted title_boots_kit 1.3",
                                         "UserInterface.showBanner banner_upgrade banner_upgrade_unlocked title_lamp_kit 1.3"}));
-    // Unlocked for nothing is the player's with its banner, and applied at once; a priced
+    // Unlocked for nothing is the player's, its banner says so, and applied at once; a priced
     // upgrade waits in the shop.
     EXPECT_EQ(itemCount("boots_kit", world().progress.items), 1);
     EXPECT_EQ(itemCount("lamp_kit", world().progress.items), 0);

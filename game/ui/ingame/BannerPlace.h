@@ -1,0 +1,24 @@
+#pragma once
+// Where the text banners stand. Their home is low in the view, under the miner whom the
+// camera keeps about the middle; but where a level's edge stops the camera the miner walks
+// lower in the view, under that place. Then the banners stand at their home mirrored into
+// the upper half, and go back only when the miner comes under them there: a banner moves
+// only off the miner, never to and fro over him. The choice carries over to the next banner.
+
+#include "Framework/core/math/Rect.h"
+
+namespace zor {
+
+class BannerPlace {
+public:
+    // `home`: the bounds a banner covers at its home place; `mirroredOffset`: how far down
+    // it moves to stand mirrored (BannerUI); `miner`: the miner's body. All in view pixels.
+    void follow(const fpRect& home, float mirroredOffset, const fpRect& miner);
+    // How far below its home place the banner stands (above when negative).
+    float offset() const { return m_offset; }
+
+private:
+    float m_offset = 0.0f;
+};
+
+} // namespace zor
