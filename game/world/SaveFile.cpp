@@ -70,19 +70,41 @@ void checkLimits(const SaveState& state) {
     checkPosition(state.progress.returnPosition, "the return point");
 }
 
+// Adds to `names` the names the state refers to: the progress's, then each level's own and
+// its entities'.
+void collectNames(const SaveState& state, StringTableDynamic& names) {
+    ByteWriter ignored(256);
+    state.progress.write(ignored, names);
+    for (const auto& [name, level] : state.levels) {
+        if (!level) continue;
+        recordNameIndex(names, name);
+        remapEntityNames(level->entities, state.names, names);
+    }
+}
+
+// The names the state refers to. When they are more than a table holds, they are collected
+// again after the names the state's table held, which had their places, so that the error
+// names a new one, one that did not fit, wherever the collection meets it.
+StringTableDynamic namesInUse(const SaveState& state) {
+    StringTableDynamic used;
+    try {
+        collectNames(state, used);
+    } catch (const CheckReleaseError&) {
+        if (used.size() < StringTable::MaxEntries) throw;  // a fault of one name, not of the table
+        StringTableDynamic held = state.names;
+        collectNames(state, held);
+        // Only a table already over the limit holds every name in use.
+        throw;
+    }
+    return used;
+}
+
 // Replaces the table by the names the state refers to, in the order the table held them,
 // then the names only the progress's record brings (a quest's, say), and rewrites the
 // entity records to match. Names nothing refers to any more are dropped, so a table never
 // fills with names a game once used.
 void rebuildNames(SaveState& state) {
-    StringTableDynamic used;
-    ByteWriter ignored(256);
-    state.progress.write(ignored, used);
-    for (const auto& [name, level] : state.levels) {
-        if (!level) continue;
-        recordNameIndex(used, name);
-        remapEntityNames(level->entities, state.names, used);
-    }
+    const StringTableDynamic used = namesInUse(state);
     StringTableDynamic kept;
     for (const std::string& name : state.names.strings())
         if (used.contains(name)) kept.indexOf(name);

@@ -274,6 +274,47 @@ TEST_F(WorldSaveFileTest, TheTableHoldsOnlyTheNamesInUseSoAFullOneLeavesRoomOnce
     EXPECT_EQ(std::count(written.names.strings().begin(), written.names.strings().end(), "fixture_mine"), 0);
 }
 
+TEST_F(WorldSaveFileTest, AFullTableOfNamesInUseFailsNamingTheNewName) {
+    // Conversations bring the names in use up to a full table, which the first write makes the
+    // state's.
+    SaveState full = richState();
+    const std::size_t richNames = [] {
+        SaveState copy = richState();
+        SaveFile::encode(copy);
+        return copy.names.size();
+    }();
+    for (std::size_t i = richNames; i < StringTable::MaxEntries; ++i)
+        full.progress.conversations.started.insert("talk_" + std::to_string(i));
+    SaveFile::encode(full);
+    ASSERT_EQ(full.names.size(), StringTable::MaxEntries);
+
+    // Names are collected from the progress first, then from the levels in the order of
+    // their names, so a new name can come before or after the names the table holds.
+    const struct {
+        const char* newName;
+        bool level;  // else an item
+    } cases[] = {
+        {"zz_level_after_the_others", true},
+        {"aa_level_before_the_others", true},
+        {"an_item_before_every_level", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newName);
+        SaveState state = full;
+        if (c.level)
+            state.levels[c.newName] = std::make_shared<PersistentLevelInfo>();
+        else
+            state.progress.items.counts[c.newName] = 1;
+        try {
+            SaveFile::encode(state);
+            ADD_FAILURE() << "encoded";
+        } catch (const CheckReleaseError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "A save holds at most 65535 names; \"" + std::string(c.newName) + "\" is one more");
+        }
+    }
+}
+
 TEST_F(WorldSaveFileTest, AFreshStateIsWrittenWithoutCheckpointAndReadsSo) {
     SaveState fresh;
     const Bytes bytes = bytesOf(SaveFile::encode(fresh));
