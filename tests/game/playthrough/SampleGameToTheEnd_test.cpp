@@ -73,7 +73,7 @@ using test::ScriptedMiner;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0xe2bd00bb60dd5f8c;
+constexpr std::uint64_t GoldenHash = 0x84c489755b7b47e3;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -860,7 +860,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     report("bought armour");
 
     // The pocket, under the dirt past the pit where the cave's crawler lives: digging into it
-    // moves the quest line on and gives the pass of the town's vault tube.
+    // gives the pass of the town's vault tube, which ends the pocket's quest.
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
@@ -878,7 +878,9 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(miner->strike(crawlerId, 5.0f));
     report("struck the crawler");
     miner->fightOff({"mire_crawler"}, 80.0f);
+    // Through the dirt and down into the pocket under it, where it is found.
     ASSERT_TRUE(miner->digTo({20, 11}));
+    ASSERT_TRUE(miner->goTo({{20, 12}, {21, 12}}));
     miner->fightOff({}, 0.0f);
     ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_free_roam"); }, 2.0f));
     EXPECT_EQ(itemCount("enable_tube_deepvault", world().progress.items), 1);
@@ -964,9 +966,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SampleGameToTheEnd, ::testing::ValuesIn(Seeds),
 // the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in
 // the town with no cash, no ore, and the health and lamp of a respawn, the miner gets going
 // again by play alone: with the pack fetched from the shaft it earns its way to the purchase
-// the quests ask for next (Brannoc's sharpened pick); with the pack given up for lost, the
-// haul by the arrival is there for it whenever it has nothing to sell and less coin than a
-// ladder costs, and only then.
+// the quests ask for next (Brannoc's sharpened pick); and while the pack lies in the mine the
+// haul by the arrival, which is for a miner who cannot earn otherwise, is not laid beside it.
 class ClaimLeftWithNothing : public SampleGame {
 protected:
     // The haul by the arrival: its ore lies on the rock floor between the arrival and the way up.
@@ -1022,6 +1023,30 @@ protected:
         }
         return count;
     }
+    // The pack lies at the foot of the shaft, one cell of dirt beside the old lift's chamber:
+    // down by the town's teleporter to the lift, through the dirt, the pack picked up, and up
+    // by the lift.
+    void fetchThePackFromTheShaft() {
+        ActorObject* teleporter = actorNamed("town_teleporter");
+        ASSERT_TRUE(teleporter && teleporter->visible) << failed("no teleporter to the lift").message();
+        ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down").message();
+        ASSERT_TRUE(miner->settle());
+        // It hops when it drops: the cell it came to rest in, at the foot of the shaft.
+        const GameObject* pack = nullptr;
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->gameObjectDefinition().name == "loot_bag") pack = object;
+        ASSERT_NE(pack, nullptr) << failed("no pack in the mine").message();
+        const iVector2 packCell{std::int32_t(pack->getPosition().x / TileSize),
+                                std::int32_t((pack->getPosition().y - 1.0f) / TileSize)};
+        EXPECT_EQ(packCell.y, ShaftFootRow);
+        EXPECT_GE(packCell.x, ShaftLeft);
+        ASSERT_TRUE(miner->goTo({packCell})) << failed("no way to the foot of the shaft").message();
+        ASSERT_TRUE(harness->runUntil([&] { return world().progress.inventory.totalValue() > 0; }, 5.0f))
+            << failed("the pack was not picked up").message();
+        harness->runSteps(StepsPerSecond);
+        ASSERT_TRUE(rideALift()) << failed("no way back to the lift").message();
+        ASSERT_TRUE(miner->settle());
+    }
     // The sharpened pick bought at Brannoc's, and the run's figures.
     void buyTheSharpenedPick(const char* claim) {
         ASSERT_TRUE(shopAt("brannoc", {"pickaxe_pre"}));
@@ -1036,28 +1061,9 @@ TEST_F(ClaimLeftWithNothing, AClaimThatFetchesItsPackEarnsItsNextPurchase) {
     dieWithThePackInTheShaft();
     if (HasFatalFailure()) return;
 
-    // The pack lies at the foot of the shaft, one cell of dirt beside the old lift's chamber:
-    // down by the town's teleporter to the lift, through the dirt, and the pack picked up.
     stage = "the pack left in the shaft";
-    ActorObject* teleporter = actorNamed("town_teleporter");
-    ASSERT_TRUE(teleporter && teleporter->visible) << failed("no teleporter to the lift").message();
-    ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down").message();
-    ASSERT_TRUE(miner->settle());
-    // It hops when it drops: the cell it came to rest in, at the foot of the shaft.
-    const GameObject* pack = nullptr;
-    for (const auto& [id, object] : world().gameObjects())
-        if (object->gameObjectDefinition().name == "loot_bag") pack = object;
-    ASSERT_NE(pack, nullptr) << failed("no pack in the mine").message();
-    const iVector2 packCell{std::int32_t(pack->getPosition().x / TileSize),
-                            std::int32_t((pack->getPosition().y - 1.0f) / TileSize)};
-    EXPECT_EQ(packCell.y, ShaftFootRow);
-    EXPECT_GE(packCell.x, ShaftLeft);
-    ASSERT_TRUE(miner->goTo({packCell})) << failed("no way to the foot of the shaft").message();
-    ASSERT_TRUE(harness->runUntil([&] { return world().progress.inventory.totalValue() > 0; }, 5.0f))
-        << failed("the pack was not picked up").message();
-    harness->runSteps(StepsPerSecond);
-    ASSERT_TRUE(rideALift()) << failed("no way back to the lift").message();
-    ASSERT_TRUE(miner->settle());
+    fetchThePackFromTheShaft();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(sell());
     report("the pack sold");
 
@@ -1070,12 +1076,12 @@ TEST_F(ClaimLeftWithNothing, AClaimThatFetchesItsPackEarnsItsNextPurchase) {
     buyTheSharpenedPick("A claim that fetched its pack after a death");
 }
 
-// The pack is never fetched: the haul by the arrival is taken on the walk from the arrival
-// to the way up, with no digging and no lift, whenever the miner comes down with nothing
-// to sell and less coin than a ladder costs. Sold, it leaves a ladder's price, and the next
-// way down finds no haul to pick up again; spent on healing, it leaves the miner broke, and
-// the haul is there again.
-TEST_F(ClaimLeftWithNothing, AClaimThatLostItsPackFindsTheHaulByTheArrivalOnlyWhileItCannotEarnOtherwise) {
+// The haul by the arrival is laid, on the walk from the arrival to the way up, only for a
+// miner who has nothing to sell, less coin than a ladder costs and no pack of his own lying
+// in the mine: while the pack lies in the shaft the way down finds no haul, so a haul cannot
+// be farmed beside it; fetched and sold, the pack leaves a ladder's price, and the way down
+// still finds none.
+TEST_F(ClaimLeftWithNothing, AClaimWhosePackLiesInTheMineFindsNoHaulBesideIt) {
     dieWithThePackInTheShaft();
     if (HasFatalFailure()) return;
     const auto ladderPrice = findUpgradeDefinition("ladder").tier(1).goldCost;
@@ -1089,23 +1095,19 @@ TEST_F(ClaimLeftWithNothing, AClaimThatLostItsPackFindsTheHaulByTheArrivalOnlyWh
             << failed("the haul was not taken").message();
     };
 
-    stage = "the haul by the arrival";
-    wayDownAndUp(OresInTheHaul);
+    stage = "no haul beside the pack in the shaft";
+    wayDownAndUp(0);
+
+    stage = "the pack fetched";
+    fetchThePackFromTheShaft();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(sell());
-    report("the haul sold");
+    report("the pack sold");
     ASSERT_GE(world().progress.cash, ladderPrice);
 
     stage = "no haul for a miner who can pay a ladder";
     wayDownAndUp(0);
-
-    stage = "broke again after healing";
-    ASSERT_TRUE(heal());
-    report("healed");
-    ASSERT_LT(world().progress.cash, ladderPrice);
-    wayDownAndUp(OresInTheHaul);
-    ASSERT_TRUE(sell());
-    report("the haul sold again");
-    std::printf("A claim that lost its pack after a death: %s\n", statistics->summary().c_str());
+    std::printf("A claim whose pack lay in the mine: %s\n", statistics->summary().c_str());
 }
 
 } // namespace

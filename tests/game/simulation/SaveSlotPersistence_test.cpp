@@ -342,7 +342,8 @@ TEST(SaveSlotProfileFileTest, AProfileFileThatCannotBeWrittenIsAWarningNamingWha
         EXPECT_EQ(read.profiles[0].maxDepth, 12);
         EXPECT_TRUE(log.errors.empty()) << log.errors.front();
         const std::string cause = (folder.user / "profile_0.xml").string() + ": Is a directory";
-        ASSERT_EQ(log.warnings.size(), 2u) << ::testing::PrintToString(log.warnings);
+        // The load that follows finds the profile unreadable too, and says why.
+        ASSERT_EQ(log.warnings.size(), 3u) << ::testing::PrintToString(log.warnings);
         EXPECT_NE(log.warnings[0].find("The world save savegame_0.dat and the session were saved; the profile "
                                        "settings were not: " + cause),
                   std::string::npos)
@@ -350,6 +351,9 @@ TEST(SaveSlotProfileFileTest, AProfileFileThatCannotBeWrittenIsAWarningNamingWha
         EXPECT_NE(log.warnings[1].find("The session was saved; the profile settings were not: " + cause),
                   std::string::npos)
             << log.warnings[1];
+        EXPECT_NE(log.warnings[2].find((folder.user / "profile_0.xml").string() + " cannot be read (Not a regular file"),
+                  std::string::npos)
+            << log.warnings[2];
     }
 }
 
