@@ -162,9 +162,12 @@ TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
     changeLevel(harness, "mine1");
     const std::vector<GameObject*> haul = lying("rescue_haul");
     ASSERT_EQ(haul.size(), 3u);
-    // Picked up where it lies, on the way from the arrival.
-    for (GameObject* ore : haul) {
-        world.player()->setPosition(ore->getPosition());
+    // Picked up where it lies, on the way from the arrival (by place: a pick-up may take a
+    // neighbour with it).
+    std::vector<fpVector2> places;
+    for (const GameObject* ore : haul) places.push_back(ore->getPosition());
+    for (const fpVector2& place : places) {
+        world.player()->setPosition(place);
         harness.runSteps(20);
     }
     ASSERT_EQ(world.progress.inventory.totalValue(), 15u);

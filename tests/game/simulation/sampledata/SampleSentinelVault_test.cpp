@@ -140,16 +140,17 @@ TEST_F(SentinelVault, ACalledGeneratorRisesOverASparkAShardAndAMinerWithAFullPou
         strike(*harness, middle, 11.0f);
         harness->runSteps(2);
         ASSERT_FALSE(middle.visible) << "destroyed";
-        std::vector<GameObject*> occupants;
+        // By id: a spark or a shard may be gone by the time the generator stands.
+        std::vector<std::int32_t> occupants;
         for (const auto& [id, object] : world().gameObjects())
             if (object->kind() == GameObjectKind::Resource && overlap(object->physicalObject.getBounds(), place))
-                occupants.push_back(object);
+                occupants.push_back(id);
         ASSERT_FALSE(occupants.empty()) << "the spark lies in the place";
         for (const Occupant occupant : row.occupants) {
-            if (occupant == Shard) occupants.push_back(world().spawnResource("glimmer_shard", centre, -1.0f));
+            if (occupant == Shard) occupants.push_back(world().spawnResource("glimmer_shard", centre, -1.0f)->id());
             if (occupant == Miner) {
                 standAt(centre.x);
-                occupants.push_back(&player());
+                occupants.push_back(player().id());
             }
         }
         harness->runSteps(StepsPerSecond / 2);
@@ -159,8 +160,9 @@ TEST_F(SentinelVault, ACalledGeneratorRisesOverASparkAShardAndAMinerWithAFullPou
         middle.updateOnce = true;
         middle.visible = true;
         EXPECT_TRUE(appeared({&middle}, 0.5f));
-        for (const GameObject* occupant : occupants) {
-            if (!occupant->alive()) continue;
+        for (const std::int32_t id : occupants) {
+            const GameObject* occupant = world().findGameObject(id);
+            if (!occupant || !occupant->alive()) continue;
             EXPECT_FALSE(overlap(occupant->physicalObject.getBounds(), place)) << occupant->gameObjectDefinition().name;
         }
     }
