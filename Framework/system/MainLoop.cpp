@@ -38,6 +38,11 @@ namespace zor {
 
 namespace {
 
+// For the program tests' control run: a check that the skipped frames leave the window
+// right must fail when a changed frame is not drawn. On, a hashed frame counts as unchanged.
+// Declared as the program starts, so the command line finds it.
+DebugFlag& staleFrames = declareDebugToggle(DebugToggle("staleFrames", DebugToggle::Toggle, "system"));
+
 // The frame time of capture mode: 59.94 frames a second, as video runs.
 constexpr float CaptureFrameTime = 0.016683351f;
 
@@ -139,7 +144,7 @@ bool drawFrame(ShownPicture& shown, bool skipUnchanged) {
     renderViewports();
     hash.end();
     const std::optional<std::uint64_t> value = hash.value();
-    if (value && shown.hashed && *value == shown.hash && !exposed) return false;
+    if (value && shown.hashed && (*value == shown.hash || staleFrames) && !exposed) return false;
     shown.hashed = value.has_value();
     shown.hash = value.value_or(0);
     // Hashing moved the animations on by the frame time: drawn at that same moment.

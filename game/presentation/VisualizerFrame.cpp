@@ -54,6 +54,8 @@ constexpr float BlurFadeTime = 0.1f;
 // as the program starts, so the command line finds it.
 DebugFlag& worldTextsHidden =
     declareDebugToggle(DebugToggle("hideWorldTexts", DebugToggle::Toggle, "game debug"));
+// The same for the level's view: its backdrops, cells and objects.
+DebugFlag& levelHidden = declareDebugToggle(DebugToggle("hideLevel", DebugToggle::Toggle, "game debug"));
 
 void flushFullBatch(CommonBatch& full) { static_cast<QuadBatch&>(full).flush(0); }
 
@@ -162,9 +164,11 @@ void Visualizer::renderFrame() {
     batch.blendMode = Blend::PremultipliedOver;
     batch.depth = 0.0f;
     WorldQuads quads(batch, flushFullBatch);
-    drawBackdrops(quads);
     buildDrawList();
-    drawList(quads);
+    if (!levelHidden) {
+        drawBackdrops(quads);
+        drawList(quads);
+    }
     batch.flush(0);
 
     if (lightOn) applyLightMap();

@@ -20,6 +20,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/simulation/GameSession.h"
+#include "game/ui/DrawingSwitches.h"
 #include "game/ui/frontend/FrontEndStates.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/ui/widgets/Indicator.h"
@@ -155,10 +156,13 @@ void Intro::render() {
     QuadBatch& batch = *m_components.quadBatch;
     const std::int32_t viewport = Screen::currentViewportIndex();
     if (viewport == 0 && m_scene) {
+        // The film runs on with its drawing left out: its end leads on.
         m_scene->updateWithCues(Screen::frameTime(), &playMenuCue);
-        batch.begin();
-        drawScene(batch, *m_scene);
-        batch.flush(0);
+        if (!picturesHidden()) {
+            batch.begin();
+            drawScene(batch, *m_scene);
+            batch.flush(0);
+        }
     }
     if (viewport == std::int32_t(Screen::viewports().size()) - 1 && m_promptTime > 0.0f && m_skipPrompt) {
         batch.begin();

@@ -18,6 +18,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/LoadAllDefinitions.h"
+#include "game/ui/DrawingSwitches.h"
 #include "game/ui/frontend/FrontEndStates.h"
 
 namespace zor {
@@ -98,7 +99,7 @@ void Logos::update(const UpdateRecord& record) {
 }
 
 void Logos::render() {
-    if (Screen::currentViewportIndex() != 0 || !m_currentLogo) return;
+    if (Screen::currentViewportIndex() != 0 || !m_currentLogo || picturesHidden()) return;
     QuadBatch& quads = *m_gameContext.quadBatch;
     quads.begin();
     m_currentLogo->draw(quads);

@@ -7,6 +7,7 @@
 #include "Framework/graphics/sprite/SpriteManagers.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/SystemComponents.h"
+#include "game/ui/DrawingSwitches.h"
 #include "game/ui/frontend/CreditsMenu.h"
 #include "game/ui/frontend/FrontEndStates.h"
 #include "game/ui/widgets/LoaderOverlay.h"
@@ -183,8 +184,8 @@ void Menus::render() {
         appState().backgroundLoading = true;
         return;
     }
-    if (m_background) m_background->render();
-    if (m_current) m_current->render();
+    if (m_background && !picturesHidden()) m_background->render();
+    if (m_current && !screensHidden()) m_current->render();
 }
 
 } // namespace zor

@@ -15,6 +15,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
+#include "game/ui/DrawingSwitches.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/frontend/FrontEndStates.h"
@@ -45,6 +46,8 @@ std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(v
 // The banners still come, stand their time and are logged; only their drawing is left out.
 // Declared as the program starts, so the command line finds it.
 DebugFlag& bannersHidden = declareDebugToggle(DebugToggle("hideBanners", DebugToggle::Toggle, "game debug"));
+// The same for the status display and the inventory bar with its map.
+DebugFlag& hudSwitch = declareDebugToggle(DebugToggle("hideHud", DebugToggle::Toggle, "game debug"));
 
 } // namespace
 
@@ -234,15 +237,16 @@ void IngameInterface::placeTextBanner() {
 
 void IngameInterface::draw() {
     if (!screensReady() || !m_gameContext->quadBatch) return;
-    if (!m_hudHidden) {
+    if (!m_hudHidden && !hudSwitch) {
         m_status->render();
         if (m_inventory) m_inventory->render();
     }
-    if (AbstractMenu* modal = modalScreen()) modal->render();
+    AbstractMenu* modal = screensHidden() ? nullptr : modalScreen();
+    if (modal) modal->render();
     if (m_expBanner) m_expBanner->render();
     if (!textBannersHeld() && !bannersHidden) m_textBanners.render();
     if (m_gameOverBanner) m_gameOverBanner->render();
-    if (m_gameOver) m_gameOver->render();
+    if (m_gameOver && !screensHidden()) m_gameOver->render();
     m_messages->draw();
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/widgets/Indicator.h"
 
+#include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/math/Anchor.h"
 #include "Framework/graphics/batch/CommonBatch.h"
@@ -23,6 +24,9 @@ namespace zor {
 namespace {
 
 const char* const ButtonSprites = "Sprites/buttons";
+// For the program tests' control runs: a picture check of a key cap must fail without it.
+// Declared as the program starts, so the command line finds it.
+DebugFlag& keyCapsHidden = declareDebugToggle(DebugToggle("hideKeyCaps", DebugToggle::Toggle, "game debug"));
 // Icons and key caps are laid out on one line in a box this size.
 const fpRect TextBox{0.0f, 0.0f, 200.0f, 200.0f};
 
@@ -219,7 +223,7 @@ void Indicator::draw(ITextureBatch& batch) const {
             element.sprite->draw(batch);
             continue;
         }
-        if (!element.keyCap) continue;
+        if (!element.keyCap || keyCapsHidden) continue;
         const fpRect& box = element.keyCap->bounds;
         const float left = x + element.offsetX - box.w / 2.0f + box.x;
         const float top = y + element.offsetY - box.h / 2.0f + box.y;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -53,14 +54,16 @@ inline double commonestColourShare(const CapturedImage& frame, FrameArea area = 
 }
 
 // The share of pixels (0..1) of the area (the whole frame when it is empty) that differ
-// between two frames of one size.
-inline double changedShare(const CapturedImage& a, const CapturedImage& b, FrameArea area = {}) {
+// between two frames of one size, by more than the tolerance on some channel: a tolerance
+// leaves out a slow fade or tint of the whole frame.
+inline double changedShare(const CapturedImage& a, const CapturedImage& b, FrameArea area = {}, int tolerance = 0) {
     if (a.width != b.width || a.height != b.height) return 1.0;
     std::size_t changed = 0;
     const std::uint8_t* const start = a.pixels.data();
     const std::size_t pixels = forEachPixel(a, area, [&](const std::uint8_t* p) {
         const std::uint8_t* q = b.pixels.data() + (p - start);
-        changed += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        changed += std::abs(p[0] - q[0]) > tolerance || std::abs(p[1] - q[1]) > tolerance ||
+                   std::abs(p[2] - q[2]) > tolerance;
     });
     return pixels == 0 ? 0.0 : double(changed) / double(pixels);
 }
@@ -133,10 +136,13 @@ inline std::string pictureRunName(const ::testing::TestParamInfo<PictureRun>& in
 // The check's finding as the run wants it: nothing missing where the subject is drawn,
 // something where it is left out.
 inline void expectFinding(const PictureRun& run, const std::string& missing, const std::string& subject) {
-    if (run.subjectDrawn)
+    if (run.subjectDrawn) {
         EXPECT_EQ(missing, "") << subject << " is not seen";
-    else
-        EXPECT_NE(missing, "") << subject << " is seen where its drawing is left out";
+        return;
+    }
+    EXPECT_NE(missing, "") << subject << " is seen where its drawing is left out";
+    // What the control run's check found, for the test's log.
+    std::cout << "[ CONTROL  ] " << subject << " found missing: " << missing << std::endl;
 }
 
 } // namespace zor::test

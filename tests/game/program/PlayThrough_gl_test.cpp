@@ -1,8 +1,16 @@
 // The real program played from a fresh user folder as a player does, screen by screen, by
-// key presses alone: no debug command is sent. Each screen is waited for by its log line and
-// kept as "screenshots/<nn>-<screen>.png" beside the tests, for people to look at: a
+// key presses alone: the only debug commands sent switch a subject's drawing for the picture
+// checks, never the play. Each screen is waited for by its log line and kept as
+// "screenshots/<run>-<nn>-<screen>.png" beside the tests, for people to look at: a
 // screenshot of the game's window taken from the X server, as a player's would be, while the
 // game plays on.
+//
+// Each kept picture is judged by its subject (a screen, the level's view, a picture of the
+// front end, the status display and the inventory): the subject changes at least a share of
+// the frame against a frame taken with its drawing left out. The control runs start with
+// the screens and the status display, or the level's view and the front end's pictures, left
+// out, and there every check of those subjects must find them missing: a check that passes
+// there proves nothing.
 
 #include "tests/game/program/PlayerFixture.h"
 
@@ -12,10 +20,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zor::test {
 namespace {
@@ -23,14 +35,51 @@ namespace {
 // Long enough for a ride by a lift or the teleporter to show in the log on a busy machine.
 constexpr std::chrono::seconds RideTime = 10s;
 
-class PlayThroughTest : public PlayerTest {
+// What a kept picture shows, with the debug switch (of "game debug") that leaves its drawing
+// out and the least share of the frame it changes against the frame without it. Measured
+// once: the screens changed 0.05 (the main menu over the title scene) to 0.84 of the frame,
+// 0.003 at most where left out (the title scene's and the town's own motion); the
+// inventory's map 0.07; the level's view 0.32, 0.005 where left out; the logos 0.1.
+enum class Subject { Screen, Level, Picture, Hud };
+struct SubjectSwitch {
+    const char* name;
+    double leastShare;
+};
+SubjectSwitch switchOf(Subject subject) {
+    switch (subject) {
+    case Subject::Screen: return {"hideScreens", 0.02};
+    case Subject::Level: return {"hideLevel", 0.15};
+    case Subject::Picture: return {"hidePictures", 0.05};
+    case Subject::Hud: return {"hideHud", 0.02};
+    }
+    return {"", 1.0};
+}
+
+// A subject's change against the frame without it leaves out the slow fade of a game-over
+// that the frames' moments apart show.
+constexpr int ChangeTolerance = 24;
+
+// A play-through with the subjects whose drawing it leaves out from the start.
+struct PlayRun {
+    std::string name;
+    std::set<Subject> hidden;
+
+    std::vector<std::string> arguments() const {
+        std::vector<std::string> words;
+        for (const Subject subject : hidden) words.insert(words.end(), {"-debug", "game debug", switchOf(subject).name});
+        return words;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const PlayRun& run) { return out << run.name; }
+
+class PlayThroughTest : public PlayerTest, public ::testing::WithParamInterface<PlayRun> {
 protected:
     // Walks one way to Isolde and has her buy what is carried; false when no sale comes.
     bool sellTheHaul(GameProcess& game, const std::string& way) {
         const std::size_t sales = logged("Sold the goods carried for ");
         const auto sold = [&] { return logged("Sold the goods carried for ") > sales; };
         if (!walkUntilLogged(game, way, "Started conversation isolde_trade")) return false;
-        keepScreen(game, "isolde");
+        keepScreen(game, Subject::Screen, "isolde");
         return pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade") &&
                game.waitUntil(sold, 30s) && sold();
     }
@@ -50,10 +99,10 @@ protected:
         ASSERT_TRUE(walkUntilLogged(game, way, "Started conversation brannoc")) << failureText();
         ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items"))
             << failureText();
-        keepScreen(game, "forge-" + upgrade);
+        keepScreen(game, Subject::Screen, "forge-" + upgrade);
         pressKeys(toRow);
         ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
-        keepChange(game, "forge-question-" + upgrade);
+        keepChange(game, Subject::Screen, "forge-question-" + upgrade);
         pressKeys({"Return"});
         ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
         const fs::path save = user.path() / "savegame_0.dat";
@@ -62,102 +111,126 @@ protected:
             << upgrade << " was not bought\n" << failureText();
     }
     // Keeps the picture of the screen shown now, after its opening fade, as the walk's next:
-    // not blank, and plainly unlike the screen before it.
-    void keepScreen(GameProcess& game, const std::string& screen) { keep(game, screen, 0.05); }
+    // its subject seen, not blank, and plainly unlike the screen before it.
+    void keepScreen(GameProcess& game, Subject subject, const std::string& screen) { keep(game, subject, screen, 0.05); }
     // The same for a change within a screen (a selection, a line of talk): a small part of it.
-    void keepChange(GameProcess& game, const std::string& name) { keep(game, name, 0.002); }
-    void keep(GameProcess& game, const std::string& screen, double leastChange) {
-        const std::optional<CapturedImage> frame = keepFrame(game, numbered(screen));
+    void keepChange(GameProcess& game, Subject subject, const std::string& name) { keep(game, subject, name, 0.002); }
+    void keep(GameProcess& game, Subject subject, const std::string& screen, double leastChange) {
+        const std::string name = GetParam().name + "-" + numbered(screen);
+        const std::optional<CapturedImage> frame = keepFrame(game, name);
         if (!frame) return;
+        const std::optional<CapturedImage> absent = frameWithout(game, subject, name);
+        if (!absent) return;
+        const SubjectSwitch subjectSwitch = switchOf(subject);
+        const double share = changedShare(*frame, *absent, {}, ChangeTolerance);
+        if (GetParam().hidden.count(subject) > 0) {
+            EXPECT_LT(share, subjectSwitch.leastShare) << screen << " is seen where its drawing is left out";
+            std::cout << "[ CONTROL  ] " << screen << " found missing: " << share << " of the frame differs without it"
+                      << std::endl;
+            return;
+        }
+        EXPECT_GE(share, subjectSwitch.leastShare) << screen << " is not seen: too little differs without it";
+        // A control run leaves a frame blank or like the one before: there only the subjects count.
+        if (!GetParam().hidden.empty()) return;
         EXPECT_LE(commonestColourShare(*frame), 0.9) << screen << " is blank";
         if (m_previous) {
             EXPECT_GT(changedShare(*m_previous, *frame), leastChange) << screen << " looks like the screen before";
         }
         m_previous = frame;
     }
+    // A frame of the same moment with the subject's drawing left out: its switch flipped for
+    // the frame where the run draws it, as it is where the run leaves it out.
+    std::optional<CapturedImage> frameWithout(GameProcess& game, Subject subject, const std::string& name) {
+        const bool drawn = GetParam().hidden.count(subject) == 0;
+        const std::vector<std::string> flip = {"-debug", "game debug", switchOf(subject).name};
+        if (drawn) sendCommand(flip);
+        std::optional<CapturedImage> frame = keepFrame(game, name + "-without", 300ms);
+        if (drawn) sendCommand(flip);
+        return frame;
+    }
 
     std::optional<CapturedImage> m_previous;
 };
 
-TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments());
     GameProcess& game = *running;
     ASSERT_TRUE(game.waitUntil([&] { return contains(logText(), "Started state Logos"); }, 120s)) << failureText();
-    keepScreen(game, "logos");
+    keepScreen(game, Subject::Picture, "logos");
 
     // The front end's changes log nothing until the next screen shows; the logos also end
     // by themselves, maybe before the key.
     ASSERT_TRUE(pressUntilLoggedTimes(game, "Return", "Opened screen main menu", 1, 8s)) << failureText();
-    keepScreen(game, "main-menu");
+    keepScreen(game, Subject::Screen, "main-menu");
     ASSERT_TRUE(pressUntilLoggedTimes(game, "Return", "Opened screen menu_save", 1, 8s)) << failureText();
-    keepScreen(game, "slots");
+    keepScreen(game, Subject::Screen, "slots");
     ASSERT_TRUE(pressUntilLoggedTimes(game, "Return", "Started state Intro", 1, 8s)) << failureText();
-    keepScreen(game, "intro");
+    keepScreen(game, Subject::Picture, "intro");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
-    keepScreen(game, "town");
+    keepScreen(game, Subject::Level, "town");
 
     // The pause menu opens on "continue".
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
-    keepScreen(game, "pause");
+    keepScreen(game, Subject::Screen, "pause");
     pressKeys({"Return"});
     // Wenna strolls a few steps to the right of the arrival; her talk ends in her shop.
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Opened screen message_continue")) << failureText();
-    keepScreen(game, "wenna");
+    keepScreen(game, Subject::Screen, "wenna");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
-    keepScreen(game, "shop");
+    keepScreen(game, Subject::Screen, "shop");
 
     // Browsing down to her lamps; a fresh player cannot pay for them yet, and Wenna says so.
     pressKeys({"Down"});
-    keepChange(game, "shop-browse");
+    keepChange(game, Subject::Screen, "shop-browse");
     pressKeys({"Return"});
-    keepChange(game, "shop-refusal");
+    keepChange(game, Subject::Screen, "shop-refusal");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
 
     // The mine's hatch lies right of Wenna, flush with the square. The first step onto it
     // has Crake call the newcomer back and hand over ladders, saying why, before the press
     // there leads down.
     ASSERT_TRUE(walkToCrakesLadders(game, 1200ms)) << failureText();
-    keepScreen(game, "crake-ladders");
+    keepScreen(game, Subject::Screen, "crake-ladders");
     ASSERT_TRUE(leaveTalk(game)) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
-    keepScreen(game, "mine");
+    keepScreen(game, Subject::Level, "mine");
 
     // Digging: a direction held with "attack" breaks the ore in the floor under the arrival
     // (briefly: one cell, a hole the player can jump out of), then the ore beside the hole.
     holdKeys("Down j", 250ms);
     holdKeys("Right j", 1000ms);
-    keepChange(game, "dig");
+    keepChange(game, Subject::Level, "dig");
     // The inventory bar takes a slot selection; a step moves it along.
     ASSERT_TRUE(pressUntilAnotherLogged(game, "i", "Opened screen ui_inventory_mk2")) << failureText();
-    keepChange(game, "inventory");
+    keepChange(game, Subject::Hud, "inventory");
     pressKeys({"Right"});
-    keepChange(game, "inventory-step");
+    keepChange(game, Subject::Hud, "inventory-step");
     pressKeys({"Escape"});
 
     // Out of the hole (one cell deep, over rock) with a jump to the left, and along the top
     // of the room to the way up at its left end.
     holdKeys("Left space", 500ms);
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered shalebury at")) << failureText();
-    keepScreen(game, "town-again");
+    keepScreen(game, Subject::Level, "town-again");
 
     // Isolde stands at the far end of the square, past the hatch (walked over without
     // "activate") and the others; her talk ends in the sale of the ore carried.
     holdKey("Right", 4500ms);
     ASSERT_TRUE(sellTheHaul(game, "Right")) << failureText();
-    keepScreen(game, "sale");
+    keepScreen(game, Subject::Level, "sale");
 
     // Back west over the hatch (walked over without "activate") to Wenna: with the money of
     // the sale her ladders, two rows down, are bought.
     holdKey("Left", 5000ms);
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Started conversation wenna")) << failureText();
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
-    keepScreen(game, "shop-again");
+    keepScreen(game, Subject::Screen, "shop-again");
     pressKeys({"Down", "Down"});
-    keepChange(game, "shop-browse-ladders");
+    keepChange(game, Subject::Screen, "shop-browse-ladders");
     pressKeys({"Return"});
     // A purchase changes only the cash and the ladders' count on screen (the tool bar holds
     // Crake's ladders already): a few dozen pixels.
-    keep(game, "shop-bought", 0.00005);
+    keep(game, Subject::Screen, "shop-bought", 0.00005);
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Closed the shop")) << failureText();
 
     // Down the hatch, right of Wenna, for the vein: out of the hole dug at the arrival, left
@@ -165,17 +238,17 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // pillar and down the vein cell by cell into the old lift's chamber. Each dig ends at
     // stone the blunt pick only sparks on, however long its keys are held.
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
-    keepScreen(game, "mine-for-the-vein");
+    keepScreen(game, Subject::Level, "mine-for-the-vein");
     holdKeys("Left space", 600ms);
     holdKey("Left", 3000ms);
     holdKeys("Down j", 6000ms);
     holdKeys("Right j", 8000ms);
     holdKeys("Down j", 20000ms);
-    keepChange(game, "lift-chamber");
+    keepChange(game, Subject::Level, "lift-chamber");
     // The lift carries the haul up to the town's teleporter at the east end of the square;
     // Isolde buys it, and Brannoc, west past Crake, sharpens the pick: his first row.
     ASSERT_TRUE(pressUntilAnotherLogged(game, "e", "Entered shalebury at", RideTime)) << failureText();
-    keepScreen(game, "teleporter");
+    keepScreen(game, Subject::Level, "teleporter");
     ASSERT_TRUE(sellTheHaul(game, "Left")) << failureText();
     buyAtTheForge(game, "Left", {}, "pickaxe_pre");
     if (HasFatalFailure()) return;
@@ -189,9 +262,9 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     holdKey("Right", 6000ms);
     holdKey("Left", 700ms);
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at", RideTime)) << failureText();
-    keepScreen(game, "lift-again");
+    keepScreen(game, Subject::Level, "lift-again");
     holdKeys("Left j", 10000ms);
-    keepChange(game, "silver-seam");
+    keepChange(game, Subject::Level, "silver-seam");
     holdKey("Right", 3000ms);
     holdKey("Left", 250ms);
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered shalebury at", RideTime)) << failureText();
@@ -205,54 +278,54 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     pressKeys({"Down"});
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen ui_options")) << failureText();
-    keepScreen(game, "options");
+    keepScreen(game, Subject::Screen, "options");
     pressKeys({"Down", "Return", "Left", "Left", "Left", "Escape"});
-    keepChange(game, "options-volume");
+    keepChange(game, Subject::Screen, "options-volume");
     // The languages (the options' last entry): German, then English again.
     pressKeys({"Up", "Up"});
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen ui_language")) << failureText();
-    keepScreen(game, "languages");
+    keepScreen(game, Subject::Screen, "languages");
     pressKeys({"Right", "Return"});
-    keepChange(game, "languages-de");
+    keepChange(game, Subject::Screen, "languages-de");
     pressKeys({"Left", "Return"});
-    keepChange(game, "languages-en");
+    keepChange(game, Subject::Screen, "languages-en");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_options")) << failureText();
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
-    keepScreen(game, "pause-after-options");
+    keepScreen(game, Subject::Screen, "pause-after-options");
     pressKeys({"Escape"});
 
     // Down the hatch again, west of the forge, and there the pause menu's self-destruct (two
     // steps down from "continue"), confirmed.
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at [start]")) << failureText();
-    keepScreen(game, "mine-again");
+    keepScreen(game, Subject::Level, "mine-again");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     pressKeys({"Down", "Down"});
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
-    keepScreen(game, "self-destruct-question");
+    keepScreen(game, Subject::Screen, "self-destruct-question");
     pressKeys({"Left"});
     // The game-over box comes once its banner has shown, and its "continue" leads back to
     // the town's arrival.
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_gameover")) << failureText();
-    keepScreen(game, "game-over");
+    keepScreen(game, Subject::Screen, "game-over");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Entered shalebury at [start]")) << failureText();
-    keepScreen(game, "town-after-game-over");
+    keepScreen(game, Subject::Level, "town-after-game-over");
 
     // Back to the menus the player's way: the pause menu's main-menu button and "yes".
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return logged("Opened screen main menu") >= 2; }, 60s))
         << failureText();
-    keepScreen(game, "main-menu-again");
+    keepScreen(game, Subject::Screen, "main-menu-again");
 
     // The credits: the third of the main menu's buttons, left with the skip key.
     pressKeys({"Down", "Down"});
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_credits")) << failureText();
-    keepScreen(game, "credits");
+    keepScreen(game, Subject::Screen, "credits");
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen main menu")) << failureText();
-    keepScreen(game, "main-menu-after-credits");
+    keepScreen(game, Subject::Screen, "main-menu-after-credits");
 
     // Quit, confirmed with "yes" (the left answer).
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen message_confirm")) << failureText();
-    keepScreen(game, "quit-confirmation");
+    keepScreen(game, Subject::Screen, "quit-confirmation");
     pressKeys({"Left", "Return"});
     EXPECT_EQ(game.exitCode(120s), 0) << failureText();
 
@@ -283,6 +356,12 @@ TEST_F(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     EXPECT_FALSE(contains(logText(), "Error")) << logText();
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }
+
+INSTANTIATE_TEST_SUITE_P(Subjects, PlayThroughTest,
+                         ::testing::Values(PlayRun{"Drawn", {}},
+                                           PlayRun{"ScreensHidden", {Subject::Screen, Subject::Hud}},
+                                           PlayRun{"ViewsHidden", {Subject::Level, Subject::Picture}}),
+                         [](const ::testing::TestParamInfo<PlayRun>& info) { return info.param.name; });
 
 } // namespace
 } // namespace zor::test

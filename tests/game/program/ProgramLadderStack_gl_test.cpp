@@ -1,11 +1,12 @@
 // A claim playing in the mine digs a pit nine cells deep under the corridor along the shale,
 // climbs out of it up a stack of three ladders, lets go of the top ladder a little under its
 // top without harm, climbs on and steps off the stack's top sideways onto the corridor's
-// floor, by key presses alone in the real program: no debug
-// command is sent. Each ladder is set until the log says where it stands, which proves the
-// stack; a jump plate, which is set only by a miner standing on firm ground and not on a
-// ladder, then says where the miner stands: on the corridor's floor, not fallen back into
-// the pit.
+// floor, by key presses alone in the real program: no debug command changes the play. Each
+// ladder is set until the log says where it stands, which proves the stack; a jump plate,
+// which is set only by a miner standing on firm ground and not on a ladder, then says where
+// the miner stands: on the corridor's floor, not fallen back into the pit. The health bar
+// says he was not hurt; a control run leaves the status display out (the debug switch
+// "hideHud"), and there the same check must find no health bar.
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
@@ -38,9 +39,10 @@ int healthBarPixels(const CapturedImage& frame) {
     return red;
 }
 
-class LadderStackTest : public PlayerTest {
+class LadderStackTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    void keep(GameProcess& game, const std::string& name) { keepFrame(game, "stack-" + numbered(name), 300ms); }
+    void keep(GameProcess& game, const std::string& name) { keepFrame(game, framePath(name), 300ms); }
+    std::string framePath(const std::string& name) { return "stack-" + GetParam().name + "-" + numbered(name); }
 
     // Uses the tool in hand, the next one chosen first when asked, until the log says the
     // building was placed; between tries the miner climbs on when asked, as the ladder
@@ -63,13 +65,13 @@ protected:
     }
 };
 
-TEST_F(LadderStackTest, AMinerClimbsAStackOfThreeLaddersLetsGoAndStepsOffOntoTheFloor) {
+TEST_P(LadderStackTest, AMinerClimbsAStackOfThreeLaddersLetsGoAndStepsOffOntoTheFloor) {
     // The blunt pick of a fresh claim, which only sparks on shale, and the ladder in hand
     // (the second of the miner's tools, after the lamp).
     PlayedClaim claim{"q_full_pack", {{"ladder", 3}, {"jump_plate", 1}, {"pickaxe", 1}}, "mine1"};
     claim.toolIndex = 1;
     writeClaim(user, claim);
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments);
     GameProcess& game = *running;
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
     ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
@@ -94,17 +96,19 @@ TEST_F(LadderStackTest, AMinerClimbsAStackOfThreeLaddersLetsGoAndStepsOffOntoThe
         ASSERT_EQ(place(game, "ladder", false, true), ladder) << failureText();
         holdKey("w", 2500ms);
     }
-    const std::optional<CapturedImage> unhurt = keepFrame(game, "stack-" + numbered("stack-top"), 300ms);
+    const std::optional<CapturedImage> unhurt = keepFrame(game, framePath("stack-top"), 300ms);
     ASSERT_TRUE(unhurt);
     // Down a little into the top ladder and let go with a side key: the miner comes down on
     // the top of the ladder under it, a fall that hurts no one, not through the stack onto
     // the pit's floor, a fall of seven cells that costs half his health.
     holdKey("s", 300ms);
     holdKey("Right", 300ms);
-    const std::optional<CapturedImage> letGo = keepFrame(game, "stack-" + numbered("let-go"), 1500ms);
+    const std::optional<CapturedImage> letGo = keepFrame(game, framePath("let-go"), 1500ms);
     ASSERT_TRUE(letGo);
-    EXPECT_GE(healthBarPixels(*letGo), healthBarPixels(*unhurt) * 9 / 10) << "the miner was hurt";
-    EXPECT_GT(healthBarPixels(*unhurt), 100) << "the health bar";
+    std::string missing;
+    if (healthBarPixels(*unhurt) <= 100) missing += "no health bar; ";
+    if (healthBarPixels(*letGo) < healthBarPixels(*unhurt) * 9 / 10) missing += "the miner was hurt; ";
+    expectFinding(GetParam(), missing, "the health bar of a miner unhurt");
     // Up to the stack's top again, held there while nothing is pressed, and off it sideways.
     holdKey("w", 2500ms);
     std::this_thread::sleep_for(2s);
@@ -124,6 +128,8 @@ TEST_F(LadderStackTest, AMinerClimbsAStackOfThreeLaddersLetsGoAndStepsOffOntoThe
     EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }
+
+INSTANTIATE_TEST_SUITE_P(Hud, LadderStackTest, ::testing::ValuesIn(drawnAndHidden("hideHud")), pictureRunName);
 
 } // namespace
 } // namespace zor::test

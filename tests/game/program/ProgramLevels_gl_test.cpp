@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,15 +71,20 @@ protected:
     }
 };
 
-TEST_F(LevelProgramTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftForTheMenus) {
-    const std::unique_ptr<GameProcess> game = play("mine1");
+// The tests that judge a level's view by its pixels run twice: as the program is, and as a
+// control run that leaves the level's drawing out (the debug switch "hideLevel"), where the
+// same check must find it missing.
+class LevelViewTest : public LevelProgramTest, public ::testing::WithParamInterface<PictureRun> {};
+
+TEST_P(LevelViewTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftForTheMenus) {
+    const std::unique_ptr<GameProcess> game = play("mine1", GetParam().arguments);
     ASSERT_TRUE(game->running()) << readText(errors());
     EXPECT_TRUE(contains(readText(log()), "Entered mine1 at [start]")) << readText(log());
     std::this_thread::sleep_for(1s);  // past the fade-in
 
     const std::optional<CapturedImage> frame = captureFrame(*game);
     ASSERT_TRUE(frame) << readText(log()) << readText(errors());
-    writeFramePng(*frame, "program_mine1.png");
+    writeFramePng(*frame, "program_mine1-" + GetParam().name + ".png");
     // The rendered view: the dug earth of the wall behind the lit cells (brown, red above
     // green above blue), the unlit cave black; none of the old debug view's flat colours.
     int litWall = 0;
@@ -90,9 +96,11 @@ TEST_F(LevelProgramTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftFor
         if (r < 8 && g < 8 && b < 8) ++dark;
         if ((r == 120 && g == 92 && b == 60) || (r == 90 && g == 230 && b == 110)) ++debugColours;
     }
-    EXPECT_GT(litWall, 10000);
-    EXPECT_GT(dark, 10000);
-    EXPECT_EQ(debugColours, 0);
+    std::ostringstream missing;
+    if (litWall <= 10000) missing << "only " << litWall << " pixels of lit wall; ";
+    if (dark <= 10000) missing << "only " << dark << " dark pixels; ";
+    if (debugColours != 0) missing << debugColours << " pixels of the old debug view's colours; ";
+    expectFinding(GetParam(), missing.str(), "the mine's view");
     quitToTheMenusAndEnd(*game);
 }
 
@@ -125,8 +133,8 @@ private:
     const CapturedImage& m_image;
 };
 
-TEST_F(LevelProgramTest, TheTownIsDrawnFromItsTilesAndDecals) {
-    const std::unique_ptr<GameProcess> game = play("shalebury");
+TEST_P(LevelViewTest, TheTownIsDrawnFromItsTilesAndDecals) {
+    const std::unique_ptr<GameProcess> game = play("shalebury", GetParam().arguments);
     ASSERT_TRUE(game->running()) << readText(errors());
     std::this_thread::sleep_for(1s);  // past the fade-in
     const std::optional<CapturedImage> image = captureFrame(*game);
@@ -144,44 +152,63 @@ TEST_F(LevelProgramTest, TheTownIsDrawnFromItsTilesAndDecals) {
             if (c[0] + c[1] + c[2] > 60) ++covered;
             if (c == frame.at(x + 1, y)) ++flat;
         }
-    EXPECT_GT(covered, total * 9 / 10);
-    EXPECT_LT(flat, total * 9 / 10) << "textured tiles vary from pixel to pixel";
+    std::ostringstream missing;
+    if (covered <= total * 9 / 10) missing << "only " << covered << " of " << total << " pixels covered; ";
+    // Textured tiles vary from pixel to pixel.
+    if (flat >= total * 9 / 10) missing << flat << " of " << total << " pixels like the next; ";
     for (const Frame::Colour debug : {Frame::Colour{120, 92, 60}, Frame::Colour{90, 230, 110}})
-        EXPECT_FALSE(frame.box(debug)) << "a colour of the old debug view";
+        if (frame.box(debug)) missing << "a colour of the old debug view; ";
+    expectFinding(GetParam(), missing.str(), "the town's ground");
     quitToTheMenusAndEnd(*game);
 }
 
 // The play screen of the town: the status display over the top left, the inventory bar
-// along the bottom. The frame is written beside the test program as "town_interface.tga".
-TEST_F(LevelProgramTest, TheTownIsShownWithTheStatusDisplayAndTheInventoryBar) {
-    const std::unique_ptr<GameProcess> game = play("shalebury");
+// along the bottom, each in its own colours where a frame of the same moment without them
+// (the debug switch "hideHud" flipped) shows none. The frame is written beside the test
+// program as "town_interface.tga". The control run starts with their drawing left out, and
+// the same check must find them missing.
+class TownInterfaceTest : public LevelProgramTest, public ::testing::WithParamInterface<PictureRun> {
+protected:
+    void flipHud() const { sendCommand({"-debug", "game debug", "hideHud"}); }
+};
+
+// The red health bar and the blue water bar below it at the top left; the dark inventory
+// bar over the bright ground of the town, along the bottom middle. Colours and shares as
+// measured once.
+struct HudPart {
+    const char* what;
+    FrameArea area;
+    SubjectLook look;
+};
+const HudPart HudParts[] = {
+    {"the health bar", {20, 6, 50, 13}, {{{208, 50, 36, 0.15}}, 14}},
+    {"the water bar", {20, 19, 50, 13}, {{{50, 150, 226, 0.1}}, 16}},
+    {"the inventory bar", {180, 328, 280, 28}, {{{24, 21, 20, 0.2}}, 5}},
+};
+
+TEST_P(TownInterfaceTest, TheTownIsShownWithTheStatusDisplayAndTheInventoryBar) {
+    const std::unique_ptr<GameProcess> game = play("shalebury", GetParam().arguments);
     ASSERT_TRUE(game->running()) << readText(errors());
     std::this_thread::sleep_for(2s);  // past the fade-in and the screens' intros
-    const std::optional<CapturedImage> image = captureFrame(*game);
-    ASSERT_TRUE(image) << readText(log()) << readText(errors());
+    const std::optional<CapturedImage> shown = captureFrame(*game);
+    ASSERT_TRUE(shown) << readText(log()) << readText(errors());
     for (const fs::path& file : filesIn(user / "Captures"))
         if (file.filename().string().rfind("left", 0) == 0) fs::copy_file(file, "town_interface.tga", fs::copy_options::overwrite_existing);
-    const Frame frame(*image);
-    // The red health bar and the blue water bar below it, at the top left.
-    const auto count = [&](int top, int bottom, auto colour) {
-        int found = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 20; x < 70; ++x) found += colour(frame.at(x, y)) ? 1 : 0;
-        return found;
-    };
-    EXPECT_GT(count(6, 19, [](const Frame::Colour& c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }), 50)
-        << "the health bar";
-    EXPECT_GT(count(19, 32, [](const Frame::Colour& c) { return c[2] > 150 && c[0] < 120; }), 50) << "the water bar";
-    // The dark inventory bar over the bright ground of the town, along the bottom middle.
-    int dark = 0;
-    for (int y = 328; y < 356; ++y)
-        for (int x = 180; x < 460; ++x) {
-            const Frame::Colour c = frame.at(x, y);
-            dark += std::max({c[0], c[1], c[2]}) < 70 ? 1 : 0;
-        }
-    EXPECT_GT(dark, 28 * 280 / 2) << "the inventory bar";
+    flipHud();
+    std::this_thread::sleep_for(300ms);
+    const std::optional<CapturedImage> absent = captureFrame(*game);
+    ASSERT_TRUE(absent) << readText(log()) << readText(errors());
+    flipHud();
+    std::string missing;
+    for (const HudPart& part : HudParts) {
+        const std::string found = subjectMissing(*shown, *absent, part.area, part.look);
+        if (!found.empty()) missing += std::string(part.what) + ": " + found;
+    }
+    expectFinding(GetParam(), missing, "the status display and the inventory bar");
     quitToTheMenusAndEnd(*game);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hud, TownInterfaceTest, ::testing::ValuesIn(drawnAndHidden("hideHud")), pictureRunName);
 
 TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {
     const std::unique_ptr<GameProcess> game = play("mine1");
@@ -202,8 +229,8 @@ TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {
     quitToTheMenusAndEnd(*game);
 }
 
-TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
-    const std::unique_ptr<GameProcess> game = play("mine1");
+TEST_P(LevelViewTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
+    const std::unique_ptr<GameProcess> game = play("mine1", GetParam().arguments);
     ASSERT_TRUE(game->running()) << readText(errors());
     // The miner's bright blue shirt, which neither stone nor dirt comes near, in the middle
     // fifth of the view, where the camera keeps the player; and round it the warm brown
@@ -225,8 +252,10 @@ TEST_F(LevelProgramTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
                 if (c[0] > 40 && 4 * c[0] > 5 * c[1] && 3 * c[0] > 5 * c[2]) ++litEarth;
             }
     }
-    EXPECT_GT(shirt, 8) << "the miner's shirt";
-    EXPECT_GT(litEarth, 100) << "the lantern's light";
+    std::ostringstream missing;
+    if (shirt <= 8) missing << "only " << shirt << " pixels of the miner's shirt; ";
+    if (litEarth <= 100) missing << "only " << litEarth << " pixels of earth in the lantern's light; ";
+    expectFinding(GetParam(), missing.str(), "the miner under the lantern");
     quitToTheMenusAndEnd(*game);
 }
 
@@ -318,8 +347,8 @@ double brightness(const CapturedImage& image) {
 
 // The ending in pictures: from the arrival on the HUD is gone; after the dawn the view
 // fades to black while the game still runs, and then the game leaves for the menus.
-TEST_F(LevelProgramTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
-    const std::unique_ptr<GameProcess> game = play("shalebury_end");
+TEST_P(LevelViewTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
+    const std::unique_ptr<GameProcess> game = play("shalebury_end", GetParam().arguments);
     const auto leftTheGame = [&] { return contains(readText(log()), "Game destroyed, back to the menus"); };
     std::vector<double> shades;
     for (int shot = 0; shot < 40 && game->running() && !leftTheGame(); ++shot) {
@@ -333,12 +362,16 @@ TEST_F(LevelProgramTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
     ASSERT_GE(shades.size(), 3u);
     // Lit at first, then a frame part of the way to black.
     const auto lit = std::max_element(shades.begin(), shades.end());
-    EXPECT_GT(*lit, 10.0);
-    EXPECT_TRUE(std::any_of(lit, shades.end(), [&](double shade) { return shade > 0.1 * *lit && shade < 0.8 * *lit; }))
-        << ::testing::PrintToString(shades);
+    std::string missing;
+    if (*lit <= 10.0) missing += "never lit; ";
+    if (!std::any_of(lit, shades.end(), [&](double shade) { return shade > 0.1 * *lit && shade < 0.8 * *lit; }))
+        missing += "no frame part of the way to black: " + ::testing::PrintToString(shades) + "; ";
+    expectFinding(GetParam(), missing, "the dawn's fade");
     ASSERT_TRUE(game->running()) << readText(errors());
     endFromTheMenus(*game);
 }
+
+INSTANTIATE_TEST_SUITE_P(Level, LevelViewTest, ::testing::ValuesIn(drawnAndHidden("hideLevel")), pictureRunName);
 
 // Once the player owns its pass, the vault tube at the west wall glows pale blue, in the
 // top-left quarter of the view, and its sign floats over it, in the sign's own colour where

@@ -2,9 +2,12 @@
 // What it shows must still be, pixel for pixel, what drawing every frame shows
 // ("Screen.SkipUnchangedFrames" 0): after a change on the main menu, after the pause
 // menu's highlight moved over the paused town, and after another window covered the game's
-// for a moment. The debug switch "still" stops time, so both pictures are of one moment.
+// for a moment. The debug switch "still" stops time, so both pictures are of one moment. A
+// control run plants the fault (the debug switch "staleFrames": a changed frame counts as
+// unchanged), and the same check must find the window showing another picture.
 
 #include "tests/game/program/DisplayConnection.h"
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +21,7 @@ namespace zor::test {
 namespace {
 
 // The window is as large as the screen.
-class RedrawProgramTest : public ProgramTest {
+class RedrawProgramTest : public ProgramTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
     RedrawProgramTest() : ProgramTest("640x360x24") {}
 
@@ -29,8 +32,9 @@ protected:
     }
 
     // Stops time, compares the window with the frame drawn every time, and lets time go
-    // on. `meanwhile` runs once time stands still.
-    void expectWindowShowsWholeFrame(const std::string& screen, const std::function<void()>& meanwhile = {}) {
+    // on; notes the screen among the differing when they differ. `meanwhile` runs once time
+    // stands still.
+    void compareWindowWithWholeFrame(const std::string& screen, const std::function<void()>& meanwhile = {}) {
         sendCommand({"-debug", "system", "still"});
         if (meanwhile) {
             shownAfterAWhile();
@@ -45,12 +49,14 @@ protected:
         ASSERT_FALSE(whole.pixels.empty()) << screen;
         int differing = 0;
         for (std::size_t i = 0; i < whole.pixels.size(); ++i) differing += skipping.pixels[i] == whole.pixels[i] ? 0 : 1;
-        EXPECT_EQ(differing, 0) << screen;
+        if (differing != 0) differs += screen + ": " + std::to_string(differing) + " pixels differ; ";
     }
+
+    std::string differs;
 };
 
-TEST_F(RedrawProgramTest, AMenuDrawnOnlyWhenItChangesShowsWhatDrawingEveryFrameShows) {
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+TEST_P(RedrawProgramTest, AMenuDrawnOnlyWhenItChangesShowsWhatDrawingEveryFrameShows) {
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments);
     GameProcess& game = *running;
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
     ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
@@ -58,8 +64,8 @@ TEST_F(RedrawProgramTest, AMenuDrawnOnlyWhenItChangesShowsWhatDrawingEveryFrameS
     pressKey("Down");
     pressKey("Down");
     pressKey("Up");
-    expectWindowShowsWholeFrame("the main menu");
-    expectWindowShowsWholeFrame("the main menu after another window covered it",
+    compareWindowWithWholeFrame("the main menu");
+    compareWindowWithWholeFrame("the main menu after another window covered it",
                                 [&] { DisplayConnection(display.name()).coverScreenForAMoment(); });
 
     // Into the town from the claims' first slot.
@@ -69,12 +75,18 @@ TEST_F(RedrawProgramTest, AMenuDrawnOnlyWhenItChangesShowsWhatDrawingEveryFrameS
     // The blur behind the menu eases in before the paused town is kept as a picture.
     std::this_thread::sleep_for(1s);
     pressKey("Up");
-    expectWindowShowsWholeFrame("the pause menu over the paused town");
+    compareWindowWithWholeFrame("the pause menu over the paused town");
+    expectFinding(GetParam(), differs, "the whole frame in the window");
 
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(120s), 0) << failureText();
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }
+
+INSTANTIATE_TEST_SUITE_P(Redraw, RedrawProgramTest,
+                         ::testing::Values(PictureRun{"Drawn", {}, true},
+                                           PictureRun{"Stale", {"-debug", "system", "staleFrames"}, false}),
+                         pictureRunName);
 
 } // namespace
 } // namespace zor::test

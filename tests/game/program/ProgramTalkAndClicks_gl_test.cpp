@@ -89,6 +89,9 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
     const std::size_t talks = logged("Opened screen message_continue");
     const auto talking = [&] { return logged("Opened screen message_continue") > talks; };
     for (int attempt = 0; attempt < 20 && game.running() && !talking(); ++attempt) {
+        // She strolls: after a press that found no one, a short stroke follows her, right
+        // at first, then back, short of the hatch further right.
+        if (attempt > 0) holdKey(attempt <= 5 || attempt > 15 ? "Right" : "Left", 120ms);
         pressKey("--delay 200 e Return Return Return");
         game.waitUntil(talking, 2s);
     }

@@ -2,6 +2,7 @@
 // question. Each screen looked at is kept as "screenshots/texts-<screen>-<language>.png"
 // beside the tests, for people to look at.
 
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +97,11 @@ double widestKeyCap(const CapturedImage& frame) {
 }
 
 // The intro's skip prompt names its key in the language: "Escape" in English, the shorter
-// "Esc" of German keyboards in German.
-TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
+// "Esc" of German keyboards in German. The control run leaves the key caps' drawing out (the
+// debug switch "hideKeyCaps"), and the same check must find no key cap.
+class SkipPromptTest : public ProgramTextsTest, public ::testing::WithParamInterface<PictureRun> {};
+
+TEST_P(SkipPromptTest, TheSkipPromptNamesItsKeyInTheLanguage) {
     std::map<std::string, double> capWidths;
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
@@ -115,7 +119,9 @@ TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
             for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
             user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
                                        "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
-            GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0"}, errors(), log());
+            std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+            arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+            GameProcess game(fs::current_path(), environment(), arguments, errors(), log());
             ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
             ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
             ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
@@ -139,12 +145,18 @@ TEST_F(ProgramTextsTest, TheSkipPromptNamesItsKeyInTheLanguage) {
             EXPECT_EQ(game.exitCode(30s), 0) << failureText();
         }
         ASSERT_TRUE(widest) << "no frame of the intro was taken";
-        writeFramePng(*widest, fs::current_path() / "screenshots" / ("texts-skip-prompt-" + language + ".png"));
+        writeFramePng(*widest, fs::current_path() / "screenshots" /
+                                   ("texts-skip-prompt-" + GetParam().name + "-" + language + ".png"));
     }
-    EXPECT_GT(capWidths["de"], 0.01) << "a key cap shows";
-    EXPECT_GT(capWidths["en"] - capWidths["de"], 0.012)
-        << "\"Esc\" is three letters shorter than \"Escape\": en " << capWidths["en"] << ", de " << capWidths["de"];
+    std::ostringstream missing;
+    if (capWidths["de"] <= 0.01) missing << "no key cap shows; ";
+    if (capWidths["en"] - capWidths["de"] <= 0.012)
+        missing << "\"Esc\" is not three letters shorter than \"Escape\": en " << capWidths["en"] << ", de "
+                << capWidths["de"] << "; ";
+    expectFinding(GetParam(), missing.str(), "the key's name in either language");
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyCaps, SkipPromptTest, ::testing::ValuesIn(drawnAndHidden("hideKeyCaps")), pictureRunName);
 
 } // namespace
 } // namespace zor::test

@@ -1,11 +1,14 @@
 // The real program in the town in windows of other shapes than the view's 16:9, and in full
 // screen on a display of 1920 x 1080: the whole view shows between black bars, with every
 // part of the status display where it belongs, the first quest's banner stands between the
-// miner and the inventory bar, and the "activate" prompt stands right over the miner. Each town is kept as a picture, screenshots/town_<window>.png, for a person to
-// look at.
+// miner and the inventory bar, and the "activate" prompt stands right over the miner. Each
+// town is kept as a picture, screenshots/town_<window>.png, for a person to look at. Each
+// window runs twice: as the program is, and as a control run that leaves the banners, the
+// status display and the key caps out, where the same checks must find each missing.
 
 #include "Framework/core/math/Vector.h"
 #include "tests/game/program/DisplayConnection.h"
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +98,10 @@ void saveScreen(const ScreenImage& screen, const std::string& name) {
     spriteset::writePngFile("screenshots/" + name + ".png", image);
 }
 
-// Where the status display's parts are in the view, each by a colour of its own.
-void expectTheStatusDisplayWhole(const ScreenImage& screen, const View& view) {
+// What speaks against the status display's parts standing where they belong in the view,
+// each by a colour of its own; empty when nothing does.
+std::string statusDisplayNotWhole(const ScreenImage& screen, const View& view) {
+    std::ostringstream missing;
     struct Part {
         float x, y;
         Rgb colour;
@@ -109,8 +114,9 @@ void expectTheStatusDisplayWhole(const ScreenImage& screen, const View& view) {
         {600.0f, 292.0f, {255, 252, 198}, "the town on the minimap, bottom right"},
     };
     for (const Part& part : parts)
-        EXPECT_TRUE(near(view.at(screen, part.x, part.y), part.colour, 24))
-            << part.what << " at " << part.x << ";" << part.y << ": " << std::hex << view.at(screen, part.x, part.y);
+        if (!near(view.at(screen, part.x, part.y), part.colour, 24))
+            missing << part.what << " at " << part.x << ";" << part.y << ": " << std::hex
+                    << view.at(screen, part.x, part.y) << std::dec << "; ";
     // A thin rim of its colour somewhere between two view points.
     const auto rimBetween = [&](fpVector2 from, fpVector2 to, const Rgb& colour) {
         for (float t = 0.0f; t <= 1.0f; t += 0.005f)
@@ -118,9 +124,10 @@ void expectTheStatusDisplayWhole(const ScreenImage& screen, const View& view) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(rimBetween({27.0f, 45.0f}, {32.0f, 45.0f}, {140, 124, 95})) << "the weapon slot's rim, top left";
+    if (!rimBetween({27.0f, 45.0f}, {32.0f, 45.0f}, {140, 124, 95})) missing << "the weapon slot's rim, top left; ";
     // Somewhere along the bottom in the middle, wherever the bar's plate puts it.
-    EXPECT_TRUE(rimBetween({450.0f, 300.0f}, {450.0f, 345.0f}, {135, 112, 76})) << "the inventory bar's rim";
+    if (!rimBetween({450.0f, 300.0f}, {450.0f, 345.0f}, {135, 112, 76})) missing << "the inventory bar's rim; ";
+    return missing.str();
 }
 
 // Whether the key cap of the prompt, with its letter, stands right over a point of the
@@ -169,7 +176,7 @@ std::optional<float> helmetTop(const ScreenImage& screen, const View& view) {
     return std::nullopt;
 }
 
-class ProgramWindowSizes : public ProgramTest {
+class ProgramWindowSizes : public ProgramTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
     explicit ProgramWindowSizes(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
 
@@ -177,8 +184,9 @@ protected:
     // failure noted, when the game does not get there.
     bool playInTown(const std::string& settings) {
         user.write("settings.xml", "<Settings>" + settings + "</Settings>");
-        game = std::make_unique<GameProcess>(fs::current_path(), environment(),
-                                             std::vector<std::string>{"-set", "Screen.VSync", "0"}, errors(), log());
+        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+        arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+        game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log());
         if (!waitUntilShown(*game, log())) {
             ADD_FAILURE() << readText(log()) << readText(errors());
             return false;
@@ -205,22 +213,24 @@ protected:
         }
     }
 
-    // The quest banner, in the town the game starts in, stands between the miner and the
-    // inventory bar's counters, clear of both and of the status display at the top.
-    void expectTheQuestBannerLow(const std::string& name, const WindowPlace& window) {
-        ASSERT_TRUE(bannerScreen) << "no quest banner seen in " << name;
-        saveScreen(*bannerScreen, "quest_banner_" + name);
+    // What speaks against the quest banner, in the town the game starts in, standing
+    // between the miner and the inventory bar's counters, clear of both and of the status
+    // display at the top; empty when nothing does.
+    std::string questBannerNotLow(const std::string& name, const WindowPlace& window) const {
+        if (!bannerScreen) return "no quest banner seen in " + name;
+        saveScreen(*bannerScreen, "quest_banner_" + name + "-" + GetParam().name);
         const View view(window);
         const Band header = questHeaderIn(*bannerScreen, view);
         const std::optional<float> helmet = helmetTop(*bannerScreen, view);
-        ASSERT_TRUE(helmet) << "no miner; see screenshots/quest_banner_" << name << ".png";
+        const std::string picture = "; see screenshots/quest_banner_" + name + "-" + GetParam().name + ".png; ";
+        if (!helmet) return "no miner" + picture;
+        std::string misplaced;
         // The miner stands some 30 high, his "activate" prompt above him; arriving at a
         // level's top he stands higher on the screen, so the banner stands below him.
-        EXPECT_GT(header.top - 12.0f, *helmet + 30.0f)
-            << "the banner's plate is not below the miner; see screenshots/quest_banner_" << name << ".png";
-        EXPECT_LT(header.bottom + 12.0f, 282.0f)
-            << "the banner's plate reaches the inventory bar's counters; see screenshots/quest_banner_" << name
-            << ".png";
+        if (header.top - 12.0f <= *helmet + 30.0f) misplaced += "the banner's plate is not below the miner" + picture;
+        if (header.bottom + 12.0f >= 282.0f)
+            misplaced += "the banner's plate reaches the inventory bar's counters" + picture;
+        return misplaced;
     }
 
     // The town as it shows: the window's place, the status display whole, the bars beside
@@ -235,10 +245,11 @@ protected:
         EXPECT_EQ(window->width, expected.width);
         EXPECT_EQ(window->height, expected.height);
         const View view(*window);
-        expectTheQuestBannerLow(name, *window);
+        const PictureRun& run = GetParam();
+        expectFinding(run, questBannerNotLow(name, *window), "the quest banner below the miner");
         ScreenImage screen = connection.screen();
-        saveScreen(screen, "town_" + name);
-        expectTheStatusDisplayWhole(screen, view);
+        saveScreen(screen, "town_" + name + "-" + run.name);
+        expectFinding(run, statusDisplayNotWhole(screen, view), "the status display");
         // Just outside the view, inside the window: the letterbox's black.
         const auto black = [&](int x, int y) {
             return screen.pixels[std::size_t(y) * std::size_t(screen.width) + std::size_t(x)] == 0u;
@@ -263,8 +274,9 @@ protected:
             screen = connection.screen();
             prompted = promptOverTheMiner(screen, view);
         }
-        saveScreen(screen, "prompt_" + name);
-        EXPECT_TRUE(prompted) << "no prompt right over the miner; see screenshots/prompt_" << name << ".png";
+        saveScreen(screen, "prompt_" + name + "-" + run.name);
+        expectFinding(run, prompted ? "" : "no prompt; see screenshots/prompt_" + name + "-" + run.name + ".png",
+                      "the prompt right over the miner");
         EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
     }
 
@@ -281,12 +293,12 @@ std::string windowSize(int width, int height) {
 // Centred on the 1280 x 720 screen, as the window opens.
 WindowPlace centred(int width, int height) { return {(1280 - width) / 2, (720 - height) / 2, width, height}; }
 
-TEST_F(ProgramWindowSizes, ASquareWindowShowsTheWholeTownBetweenBarsAboveAndBelow) {
+TEST_P(ProgramWindowSizes, ASquareWindowShowsTheWholeTownBetweenBarsAboveAndBelow) {
     ASSERT_TRUE(playInTown(windowSize(700, 700)));
     expectTheTownWhole("700x700", centred(700, 700));
 }
 
-TEST_F(ProgramWindowSizes, AWideLowWindowShowsTheWholeTownBetweenBarsLeftAndRight) {
+TEST_P(ProgramWindowSizes, AWideLowWindowShowsTheWholeTownBetweenBarsLeftAndRight) {
     ASSERT_TRUE(playInTown(windowSize(1280, 400)));
     expectTheTownWhole("1280x400", centred(1280, 400));
 }
@@ -298,10 +310,22 @@ protected:
 
 // The window opens at its own size and goes full screen over the display (there is no
 // window manager on the virtual server to do it), the view scaled to the display's size.
-TEST_F(ProgramFullScreen, FullScreenOnA1920By1080DisplayShowsTheWholeTownAtThreeTimesItsSize) {
+TEST_P(ProgramFullScreen, FullScreenOnA1920By1080DisplayShowsTheWholeTownAtThreeTimesItsSize) {
     ASSERT_TRUE(playInTown(windowSize(1280, 720) + "<Setting Key=\"Screen.Fullscreen\" Value=\"1\"/>"));
     expectTheTownWhole("fullscreen_1920x1080", {0, 0, 1920, 1080});
 }
+
+// The control run's switches: the banners, the status display and the key caps left out.
+std::vector<PictureRun> windowRuns() {
+    return {{"Drawn", {}, true},
+            {"Hidden",
+             {"-debug", "game debug", "hideBanners", "-debug", "game debug", "hideHud", "-debug", "game debug",
+              "hideKeyCaps"},
+             false}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Interface, ProgramWindowSizes, ::testing::ValuesIn(windowRuns()), pictureRunName);
+INSTANTIATE_TEST_SUITE_P(Interface, ProgramFullScreen, ::testing::ValuesIn(windowRuns()), pictureRunName);
 
 } // namespace
 } // namespace zor::test

@@ -1,15 +1,16 @@
 // The real program, started as a separate process on the sample data.
 
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,10 +35,28 @@ TEST_F(ProgramTest, RunsUntilSigtermThenShutsDownInOrder) {
     EXPECT_NE(settings.find("Key=\"Screen.VSync\" Value=\"0\""), std::string::npos) << settings;
 }
 
-TEST_F(ProgramTest, LoadsTheSampleDataShowsItCapturedAndShutsDownInOrder) {
+// What speaks against a frame being a picture: many colours, none covering more than the
+// share of it; empty when nothing does.
+std::string notAPicture(const CapturedImage& frame, double mostShare, std::size_t leastColours) {
+    std::map<std::uint32_t, int> colours;
+    for (std::size_t i = 0; i + 3 < frame.pixels.size(); i += 4)
+        ++colours[std::uint32_t(frame.pixels[i + 2] << 16 | frame.pixels[i + 1] << 8 | frame.pixels[i])];
+    std::ostringstream missing;
+    const double most = commonestColourShare(frame);
+    if (most >= mostShare) missing << "one colour covers " << most << " of the frame; ";
+    if (colours.size() < leastColours) missing << "only " << colours.size() << " colours; ";
+    return missing.str();
+}
+
+// The tests that judge the front end's pictures run twice: as the program is, and as a
+// control run that leaves the pictures (the logos, the title scene) and the screens over
+// them out, where the same check must find no picture.
+class FrontEndPictureTest : public ProgramTest, public ::testing::WithParamInterface<PictureRun> {};
+
+TEST_P(FrontEndPictureTest, LoadsTheSampleDataShowsItCapturedAndShutsDownInOrder) {
     const fs::path errors = output / "stderr.txt";
     const fs::path log = output / "log.txt";
-    const std::unique_ptr<GameProcess> started = startShownGame(errors, log);
+    const std::unique_ptr<GameProcess> started = startShownGame(errors, log, GetParam().arguments);
     GameProcess& game = *started;
     ASSERT_TRUE(waitUntilShown(game, log)) << readText(log) << readText(errors);
     ASSERT_TRUE(game.running()) << readText(log) << readText(errors);
@@ -49,13 +68,7 @@ TEST_F(ProgramTest, LoadsTheSampleDataShowsItCapturedAndShutsDownInOrder) {
     EXPECT_EQ(frame->width, 640);
     EXPECT_EQ(frame->height, 360);
     // A picture, the logos' or the title's: many colours, none of them covering the screen.
-    std::map<std::uint32_t, int> colours;
-    for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4)
-        ++colours[std::uint32_t(frame->pixels[i + 2] << 16 | frame->pixels[i + 1] << 8 | frame->pixels[i])];
-    const auto most = std::max_element(colours.begin(), colours.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_LT(most->second, frame->width * frame->height * 9 / 10) << std::hex << most->first;
-    EXPECT_GT(colours.size(), 20u);
+    expectFinding(GetParam(), notAPicture(*frame, 0.9, 21), "the logos' or the title's picture");
 
     sendCommand({"-debug", "system", "resetAchievements"});
     ASSERT_TRUE(game.waitUntil([&] { return fs::exists(user / "progress.xml"); }, 60s)) << readText(errors);
@@ -70,10 +83,10 @@ TEST_F(ProgramTest, LoadsTheSampleDataShowsItCapturedAndShutsDownInOrder) {
     EXPECT_FALSE(hasSanitizerReport(readText(errors))) << readText(errors);
 }
 
-TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
+TEST_P(FrontEndPictureTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     const fs::path errors = output / "stderr.txt";
     const fs::path log = output / "log.txt";
-    const std::unique_ptr<GameProcess> started = startShownGame(errors, log);
+    const std::unique_ptr<GameProcess> started = startShownGame(errors, log, GetParam().arguments);
     GameProcess& game = *started;
     ASSERT_TRUE(waitUntilShown(game, log)) << readText(log) << readText(errors);
 
@@ -88,14 +101,8 @@ TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     std::this_thread::sleep_for(1s);  // past the title's fade from black
     const std::optional<CapturedImage> frame = captureFrame(game);
     ASSERT_TRUE(frame) << readText(log) << readText(errors);
-    std::map<std::uint32_t, int> colours;
-    for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4)
-        ++colours[std::uint32_t(frame->pixels[i + 2] << 16 | frame->pixels[i + 1] << 8 | frame->pixels[i])];
-    const auto most = std::max_element(colours.begin(), colours.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
     // The title scene behind the main menu, not a flat screen.
-    EXPECT_LT(most->second, frame->width * frame->height / 2) << std::hex << most->first;
-    EXPECT_GT(colours.size(), 50u);
+    expectFinding(GetParam(), notAPicture(*frame, 0.5, 51), "the title scene");
 
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(60s), 0) << readText(errors);
@@ -104,6 +111,14 @@ TEST_F(ProgramTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     EXPECT_FALSE(contains(text, "Error")) << text;
     EXPECT_FALSE(hasSanitizerReport(readText(errors))) << readText(errors);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, FrontEndPictureTest,
+                         ::testing::Values(PictureRun{"Drawn", {}, true},
+                                           PictureRun{"Hidden",
+                                                      {"-debug", "game debug", "hidePictures", "-debug",
+                                                       "game debug", "hideScreens"},
+                                                      false}),
+                         pictureRunName);
 
 TEST_F(ProgramTest, BrokenGameDataEndsInTheLoadErrorOrIsLoggedAndGoesOn) {
     struct Case {
