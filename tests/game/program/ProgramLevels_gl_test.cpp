@@ -87,6 +87,7 @@ TEST_P(LevelViewTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftForThe
     writeFramePng(*frame, "program_mine1-" + GetParam().name + ".png");
     // The rendered view: the dug earth of the wall behind the lit cells (brown, red above
     // green above blue), the unlit cave black; none of the old debug view's flat colours.
+    // Measured once: some 100,000 pixels of lit wall, the status display alone 7,700.
     int litWall = 0;
     int dark = 0;
     int debugColours = 0;
@@ -97,7 +98,7 @@ TEST_P(LevelViewTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftForThe
         if ((r == 120 && g == 92 && b == 60) || (r == 90 && g == 230 && b == 110)) ++debugColours;
     }
     std::ostringstream missing;
-    if (litWall <= 10000) missing << "only " << litWall << " pixels of lit wall; ";
+    if (litWall <= 40000) missing << "only " << litWall << " pixels of lit wall; ";
     if (dark <= 10000) missing << "only " << dark << " dark pixels; ";
     if (debugColours != 0) missing << debugColours << " pixels of the old debug view's colours; ";
     expectFinding(GetParam(), missing.str(), "the mine's view");
