@@ -74,6 +74,15 @@ std::ostream& operator<<(std::ostream& out, const PlayRun& run) { return out << 
 
 class PlayThroughTest : public PlayerTest, public ::testing::WithParamInterface<PlayRun> {
 protected:
+    // Back to the town's arrival, west of the hatch, by the mine's way up, out of the hole dug
+    // beside the mine's arrival: for a walk whose "activate" took the hatch it was to pass,
+    // as on a machine that lags a hold falls short of the hatch's far end.
+    bool climbBackToTheArrival(GameProcess& game) {
+        holdKeys("Left space", 600ms);
+        return walkUntilLogged(game, "Left", "Entered shalebury at [start]");
+    }
+    // Whether the mine was entered since the count of its entries was `before`.
+    bool wentDown(std::size_t before) const { return logged("Entered mine1 at") > before; }
     // Walks one way to Isolde and has her buy what is carried; false when no sale comes.
     bool sellTheHaul(GameProcess& game, const std::string& way) {
         const std::size_t sales = logged("Sold the goods carried for ");
@@ -214,15 +223,27 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     keepScreen(game, Subject::Level, "town-again");
 
     // Isolde stands at the far end of the square, past the hatch (walked over without
-    // "activate") and the others; her talk ends in the sale of the ore carried.
-    holdKey("Right", 4500ms);
-    ASSERT_TRUE(sellTheHaul(game, "Right")) << failureText();
+    // "activate") and the others; her talk ends in the sale of the ore carried. Where the
+    // walk's "activate" took the hatch instead, back up to the arrival and again.
+    bool sold = false;
+    for (int attempt = 0; attempt < 3 && !sold; ++attempt) {
+        const std::size_t descents = logged("Entered mine1 at");
+        holdKey("Right", 4500ms);
+        sold = sellTheHaul(game, "Right");
+        if (!sold && (!wentDown(descents) || !climbBackToTheArrival(game))) break;
+    }
+    ASSERT_TRUE(sold) << failureText();
     keepScreen(game, Subject::Level, "sale");
 
     // Back west over the hatch (walked over without "activate") to Wenna: with the money of
     // the sale her ladders, two rows down, are bought.
     holdKey("Left", 5000ms);
-    ASSERT_TRUE(walkUntilLogged(game, "Left", "Started conversation wenna")) << failureText();
+    const std::size_t descents = logged("Entered mine1 at");
+    bool metWenna = walkUntilLogged(game, "Left", "Started conversation wenna");
+    // She strolls a few steps right of the arrival.
+    if (!metWenna && wentDown(descents))
+        metWenna = climbBackToTheArrival(game) && walkUntilLogged(game, "Right", "Started conversation wenna");
+    ASSERT_TRUE(metWenna) << failureText();
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
     keepScreen(game, Subject::Screen, "shop-again");
     pressKeys({"Down", "Down"});

@@ -52,14 +52,17 @@ protected:
     // back, as the townsperson wanted may have strolled past behind the player. After each
     // "activate" the line has `answer` to come: a ride's fade and the next level's building
     // take seconds, and a press made meanwhile is taken on the pad the ride arrives at, which
-    // rides back. False when the line never comes.
+    // rides back. False when the line never comes, or when the walk enters a level first (a
+    // door or the hatch it was to pass): it stops there, for the caller to find its way back.
     bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line,
                          std::chrono::seconds answer = 1s) {
         const std::size_t before = logged(line);
+        const std::size_t entries = logged("Entered ");
         const auto arrived = [&] { return logged(line) > before; };
         std::string key = way;
         std::chrono::milliseconds stroke = 120ms;
-        for (int attempt = 0; attempt < 80 && game.running() && !arrived(); ++attempt) {
+        for (int attempt = 0; attempt < 80 && game.running() && !arrived() && logged("Entered ") == entries;
+             ++attempt) {
             if (attempt > 0 && attempt % 20 == 0) key = key == "Right" ? "Left" : "Right";
             const std::size_t talks = logged("Started conversation ");
             holdKey(key, stroke);
