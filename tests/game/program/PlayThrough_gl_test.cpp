@@ -78,6 +78,7 @@ protected:
     // beside the mine's arrival: for a walk whose "activate" took the hatch it was to pass,
     // as on a machine that lags a hold falls short of the hatch's far end.
     bool climbBackToTheArrival(GameProcess& game) {
+        std::cout << "The walk took the hatch; back up by the mine's way up" << std::endl;
         holdKeys("Left space", 600ms);
         return walkUntilLogged(game, "Left", "Entered shalebury at [start]");
     }
