@@ -122,6 +122,14 @@ inline std::string subjectMissing(const CapturedImage& shown, const CapturedImag
 // control run ("Hidden") started with the debug switch (of "game debug") that leaves the
 // subject's drawing out, in which the same check must find it missing: a check that passes
 // there proves nothing.
+// The program's arguments, as the level-editor channel's command, that flip the drawing
+// switches of "game debug".
+inline std::vector<std::string> switchFlips(const std::vector<std::string>& switches) {
+    std::vector<std::string> words;
+    for (const std::string& name : switches) words.insert(words.end(), {"-debug", "game debug", name});
+    return words;
+}
+
 struct PictureRun {
     std::string name;
     std::vector<std::string> arguments;  // the program's extra arguments
@@ -129,7 +137,7 @@ struct PictureRun {
 };
 inline std::ostream& operator<<(std::ostream& out, const PictureRun& run) { return out << run.name; }
 inline std::vector<PictureRun> drawnAndHidden(const std::string& hidingSwitch) {
-    return {{"Drawn", {}, true}, {"Hidden", {"-debug", "game debug", hidingSwitch}, false}};
+    return {{"Drawn", {}, true}, {"Hidden", switchFlips({hidingSwitch}), false}};
 }
 inline std::string pictureRunName(const ::testing::TestParamInfo<PictureRun>& info) { return info.param.name; }
 

@@ -65,9 +65,9 @@ struct PlayRun {
     std::set<Subject> hidden;
 
     std::vector<std::string> arguments() const {
-        std::vector<std::string> words;
-        for (const Subject subject : hidden) words.insert(words.end(), {"-debug", "game debug", switchOf(subject).name});
-        return words;
+        std::vector<std::string> switches;
+        for (const Subject subject : hidden) switches.push_back(switchOf(subject).name);
+        return switchFlips(switches);
     }
 };
 std::ostream& operator<<(std::ostream& out, const PlayRun& run) { return out << run.name; }
@@ -152,7 +152,7 @@ protected:
     // the frame where the run draws it, as it is where the run leaves it out.
     std::optional<CapturedImage> frameWithout(GameProcess& game, Subject subject, const std::string& name) {
         const bool drawn = GetParam().hidden.count(subject) == 0;
-        const std::vector<std::string> flip = {"-debug", "game debug", switchOf(subject).name};
+        const std::vector<std::string> flip = switchFlips({switchOf(subject).name});
         if (drawn) sendCommand(flip);
         std::optional<CapturedImage> frame = keepFrame(game, name + "-without", 300ms);
         if (drawn) sendCommand(flip);

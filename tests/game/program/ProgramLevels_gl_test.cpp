@@ -170,7 +170,7 @@ TEST_P(LevelViewTest, TheTownIsDrawnFromItsTilesAndDecals) {
 // the same check must find them missing.
 class TownInterfaceTest : public LevelProgramTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    void flipHud() const { sendCommand({"-debug", "game debug", "hideHud"}); }
+    void flipHud() const { sendCommand(switchFlips({"hideHud"})); }
 };
 
 // The red health bar and the blue water bar below it at the top left; the dark inventory

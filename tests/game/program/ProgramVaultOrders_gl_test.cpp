@@ -31,7 +31,7 @@ const SubjectLook OrdersLook{{{255, 236, 200, 0.005}}, 12};
 class VaultOrdersTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
     // The floating texts' drawing switch, flipped.
-    void flipWorldTexts() const { sendCommand({"-debug", "game debug", "hideWorldTexts"}); }
+    void flipWorldTexts() const { sendCommand(switchFlips({"hideWorldTexts"})); }
 };
 
 TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {

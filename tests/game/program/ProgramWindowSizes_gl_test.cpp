@@ -318,10 +318,7 @@ TEST_P(ProgramFullScreen, FullScreenOnA1920By1080DisplayShowsTheWholeTownAtThree
 // The control run's switches: the banners, the status display and the key caps left out.
 std::vector<PictureRun> windowRuns() {
     return {{"Drawn", {}, true},
-            {"Hidden",
-             {"-debug", "game debug", "hideBanners", "-debug", "game debug", "hideHud", "-debug", "game debug",
-              "hideKeyCaps"},
-             false}};
+            {"Hidden", switchFlips({"hideBanners", "hideHud", "hideKeyCaps"}), false}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, ProgramWindowSizes, ::testing::ValuesIn(windowRuns()), pictureRunName);

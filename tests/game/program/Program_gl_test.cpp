@@ -114,9 +114,7 @@ TEST_P(FrontEndPictureTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FrontEndPictureTest,
                          ::testing::Values(PictureRun{"Drawn", {}, true},
-                                           PictureRun{"Hidden",
-                                                      {"-debug", "game debug", "hidePictures", "-debug",
-                                                       "game debug", "hideScreens"},
+                                           PictureRun{"Hidden", switchFlips({"hidePictures", "hideScreens"}),
                                                       false}),
                          pictureRunName);
 
