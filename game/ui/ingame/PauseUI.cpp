@@ -156,8 +156,12 @@ void PauseUI::askMainMenu() {
         });
         return;
     }
-    // The menu stays open while the game fades out to the front end.
-    ask(localized("ui_confirm_main_menu"), [](PauseUI* screen) { screen->m_world->quitRequested.fire(); });
+    // Leaving does not save: a claim goes on from its last save in the town, so below the
+    // surface the question names what is lost. The menu stays open while the game fades
+    // out to the front end.
+    const bool below = m_world->level && !m_world->level->atSurface;
+    ask(localized(below ? "ui_confirm_main_menu_below" : "ui_confirm_main_menu"),
+        [](PauseUI* screen) { screen->m_world->quitRequested.fire(); });
 }
 
 void PauseUI::onOptionsClosed() { m_optionsOpen = false; }

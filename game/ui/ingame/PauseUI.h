@@ -5,8 +5,8 @@
 // shown while the player owns the ability, and the game dimmed behind it.
 //
 // It owns an options screen shown over it and asks before self-destruct (naming what it
-// costs, as the game-over box will) and before leaving (in demo mode: restarting the
-// demo). Made once with the in-game interface on the main thread, opened each time it
+// costs, as the game-over box will) and before leaving (below the surface naming what the
+// continue from the last save loses; in demo mode: restarting the demo). Made once with the in-game interface on the main thread, opened each time it
 // becomes the modal screen; closedEvent fires when its outro has ended.
 
 #include <array>

@@ -1,7 +1,9 @@
 // The pause menu on the sample layout: options, self-destruct, main menu and continue, and
 // the three ability markers, over a World in a mine level with a player.
 
+#include "Framework/graphics/font/Font.h"
 #include "Framework/menu/ButtonMenuItem.h"
+#include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/SliderMenuItem.h"
 #include "Framework/core/math/Randomizer.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
@@ -172,13 +174,49 @@ TEST_F(PauseTest, TheMainMenuQuitsAndInDemoModeRestartsTheDemo) {
         press(*screen, "Key.Return");
         ASSERT_NE(screen->confirmation(), nullptr);
         EXPECT_EQ(textOf(*screen->confirmation(), "label_question"),
-                  line(demo ? "ui_confirm_restart_demo" : "ui_confirm_main_menu"));
+                  line(demo ? "ui_confirm_restart_demo" : "ui_confirm_main_menu_below"));
         EXPECT_EQ(screen->confirmation()->selected(), 1) << "no is the default";
         run(*screen, 0.5f);
         click(*screen->confirmation(), *screen->confirmation()->root().findItem("button_yes"));
         EXPECT_EQ(requests, std::vector<std::string>{demo ? "restart" : "quit"});
         EXPECT_EQ(screen->closing(), demo) << "leaving for the menu keeps the pause menu up while the game fades";
     }
+}
+
+// Leaving does not save, and the claim goes on in the town: below the surface the question
+// says so and what is lost, at the surface only where play goes on; whole in its box in
+// every language, as a question cut short would say nothing of it.
+TEST_F(PauseTest, TheMainMenuQuestionSaysWhatLeavingLosesBelowTheSurface) {
+    struct Case {
+        const char* level;
+        bool atSurface;
+        bool cave;
+        const char* question;
+    };
+    for (const char* language : {"en", "de"})
+        for (const Case& c : {Case{Level::TownName, true, false, "ui_confirm_main_menu"},
+                              Case{"mireth_1", false, false, "ui_confirm_main_menu_below"},
+                              Case{"mireth_cave", false, true, "ui_confirm_main_menu_below"}}) {
+            SCOPED_TRACE(std::string(language) + " " + c.level);
+            ASSERT_TRUE(localization->setLanguage(language));
+            world.level = std::make_shared<Level>(c.level);
+            world.level->atSurface = c.atSurface;
+            world.level->isCave = c.cave;
+            auto screen = open();
+            press(*screen, "Key.Up");
+            ASSERT_EQ(screen->current(), PauseUI::MainMenu);
+            press(*screen, "Key.Return");
+            ASSERT_NE(screen->confirmation(), nullptr);
+            run(*screen, 0.5f);
+            const auto* label = screen->confirmation()->root().findItemOf<LabelMenuItem>("label_question");
+            ASSERT_TRUE(label && label->textMesh() && label->font() && label->hitArea());
+            const std::string& question = label->textMesh()->text;
+            EXPECT_EQ(question, line(c.question));
+            std::string rest;
+            Font::buildWrappedText(&rest, *label->font(), question, label->hitArea()->worldBounds(),
+                                   label->textMesh()->anchor, label->textMesh()->mode);
+            EXPECT_EQ(rest, "") << "of \"" << question << "\" is cut off";
+        }
 }
 
 TEST_F(PauseTest, HoveringMovesTheHighlightButNotOntoADisabledButton) {
