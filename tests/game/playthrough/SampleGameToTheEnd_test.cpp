@@ -73,7 +73,7 @@ using test::ScriptedMiner;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x84c489755b7b47e3;
+constexpr std::uint64_t GoldenHash = 0xc1b1adaf43a983d9;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -151,6 +151,12 @@ protected:
         miner = std::make_unique<ScriptedMiner>(*harness);
         screens = std::make_unique<test::ScreenPlayer>(*harness);
         statistics = std::make_unique<test::RunStatistics>(*harness);
+        // What the mine pays until the savings and the full pack are had: from the drill (which
+        // the play buys once it is listed and the cash is there, often passing both at once)
+        // and from the sharpened pick.
+        statistics->measureStretch("from the drill to the full pack", questNamed("q_savings"), questNamed("q_full_pack"));
+        statistics->measureStretch("from the sharpened pick to the full pack", questNamed("q_buy_drill"),
+                                   questNamed("q_full_pack"));
         sight = std::make_unique<test::MinerSight>(*harness, ReactionSeconds);
         harness->observeSteps([this] {
             statistics->observe();

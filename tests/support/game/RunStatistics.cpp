@@ -44,6 +44,24 @@ void RunStatistics::observe() {
             static_cast<const ActorObject*>(object)->isAlive())
             ++crawlers;
     m_mostCrawlers = std::max(m_mostCrawlers, crawlers);
+    const std::int32_t quest = world.progress.questIndex;
+    const std::int64_t worth = m_cashEarned + std::int64_t(world.progress.inventory.totalValue());
+    for (Stretch& stretch : m_stretches) {
+        if (stretch.endStep >= 0) continue;
+        if (stretch.startStep < 0 && quest >= stretch.from) {
+            stretch.startStep = m_harness.steps();
+            stretch.startWorth = worth;
+        }
+        if (stretch.startStep >= 0 && quest > stretch.through) {
+            stretch.endStep = m_harness.steps();
+            stretch.endWorth = worth;
+        }
+    }
+}
+
+void RunStatistics::measureStretch(std::string name, std::int32_t from, std::int32_t through) {
+    m_stretches.push_back(Stretch{std::move(name), from, through});
+    observe();
 }
 
 double RunStatistics::gameSeconds() const { return (m_harness.steps() - m_firstStep) * double(GameHarness::StepLength); }
@@ -69,7 +87,17 @@ std::string RunStatistics::summary() const {
                   "shops, at most %d crawlers alive at once",
                   seconds / 60, seconds % 60, m_deaths, m_deaths == 1 ? "" : "s", where.c_str(), m_levelsEntered,
                   static_cast<long long>(m_cashEarned), static_cast<long long>(cashSpent()), m_mostCrawlers);
-    return text;
+    std::string summary = text;
+    for (const Stretch& stretch : m_stretches) {
+        if (stretch.endStep < 0) continue;
+        const double seconds = (stretch.endStep - stretch.startStep) * double(GameHarness::StepLength);
+        const std::int64_t earned = stretch.endWorth - stretch.startWorth;
+        std::snprintf(text, sizeof text, "; %s $%lld in %ld min %02ld s, $%.1f a game minute", stretch.name.c_str(),
+                      static_cast<long long>(earned), long(seconds) / 60, long(seconds) % 60,
+                      seconds > 0.0 ? double(earned) * 60.0 / seconds : 0.0);
+        summary += text;
+    }
+    return summary;
 }
 
 } // namespace zor::test

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zor::test {
 
@@ -33,8 +34,14 @@ public:
     std::int64_t cashEarned() const { return m_cashEarned; }
     std::int64_t cashSpent() const;
     std::int32_t mostCrawlersAlive() const { return m_mostCrawlers; }
+    // Measures what the miner earns (cash from sales and what the pack gained) from the first
+    // step the quest line stands at `from` to the first it has passed `through`; the summary
+    // then names it with its money a game minute. Call before the line comes to `from`.
+    void measureStretch(std::string name, std::int32_t from, std::int32_t through);
     // "12 min 03 s of game time, 2 deaths (mine1 1, sentinel_vault 1), 31 levels entered,
-    // $1520 earned, $1210 spent at the shops, at most 4 crawlers alive at once".
+    // $1520 earned, $1210 spent at the shops, at most 4 crawlers alive at once", and with a
+    // stretch measured and over "; from the drill to the full pack $262 in 9 min 40 s, $27.1
+    // a game minute".
     std::string summary() const;
     // Takes in the step just run. The statistics make the harness call it after every step;
     // a caller that observes the steps itself (the harness takes one observer) calls it from
@@ -53,6 +60,17 @@ private:
     std::int32_t m_mostCrawlers = 0;
     std::int32_t m_lastCash;
     bool m_wasOver = false;
+    struct Stretch {
+        std::string name;
+        std::int32_t from = -1;
+        std::int32_t through = -1;
+        // The steps and the worth (cash earned and the pack's value) at its start and end.
+        std::int32_t startStep = -1;
+        std::int32_t endStep = -1;
+        std::int64_t startWorth = 0;
+        std::int64_t endWorth = 0;
+    };
+    std::vector<Stretch> m_stretches;
     EventConnection m_levelStarted;
 };
 
