@@ -32,16 +32,24 @@ void hide(ActorObject& generator) {
     generator.physicalObject.collidable = false;
 }
 
+// The ground an object sweeps when shoved by `shift`: its way beside where it stands, up to
+// and with where it lands. Where it stands is left out, so a thing that leans into rock
+// may still be shoved away from it.
+fpRect shoveWay(const fpRect& bounds, float shift) {
+    if (shift < 0.0f) return fpRect(bounds.x + shift, bounds.y, -shift, bounds.h);
+    return fpRect(bounds.x + bounds.w, bounds.y, shift, bounds.h);
+}
+
 // Moves the object sideways, to the nearer side first, until its bounds clear the place;
-// false when rock or the level's edge stands on both sides.
+// false when rock or the level's edge stands on both sides, on the way or where it would
+// land: a shove never passes a thing through a wall.
 bool shoveAside(GameObject& object, const fpRect& place, PhysicsSystem& physics) {
     const fpRect bounds = object.physicalObject.getBounds();
     const float toLeft = place.x - (bounds.x + bounds.w) - 1.0f;
     const float toRight = place.x + place.w - bounds.x + 1.0f;
     const bool leftFirst = -toLeft <= toRight;
     for (const float shift : {leftFirst ? toLeft : toRight, leftFirst ? toRight : toLeft}) {
-        const fpRect moved(bounds.x + shift, bounds.y, bounds.w, bounds.h);
-        if (physics.testRect(moved, ShoveBlockingMask)) continue;
+        if (physics.testRect(shoveWay(bounds, shift), ShoveBlockingMask)) continue;
         object.setPosition(object.getPosition() + fpVector2(shift, 0.0f));
         return true;
     }

@@ -6,6 +6,8 @@
 #include "game/world/SharedConstants.h"
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/EffectObject.h"
+#include "game/world/PersistentTileMap.h"
+#include "game/world/World.h"
 
 #include "Framework/core/math/Angle.h"
 
@@ -412,6 +414,35 @@ TEST_F(BossTest, AGeneratorShovesAsideWhatLiesOrStandsInItsPlaceAndAppears) {
         EXPECT_TRUE(bounds.x + bounds.w <= place.x || place.x + place.w <= bounds.x)
             << occupant->gameObjectDefinition().name << " at " << bounds.x;
     }
+}
+
+// A shove looks at the whole way, not only where it lands: with rock where it would land on
+// the near side and a one-cell wall on the way to the far side, the thing stays and the
+// generator waits (the fixture room's row over the floor is open from column 10 to 14).
+TEST_F(BossTest, AShoveNeverPassesAThingThroughAWall) {
+    startBoss();
+    const auto setRock = [&](std::int32_t column, bool solid) {
+        world().level->mainLayer().at(column, 7) = solid ? 1 : 0;
+        std::uint8_t& cell = *world().level->tileMap->cell(column, 7);
+        cell = solid ? std::uint8_t(cell | TileBits::Solid) : std::uint8_t(cell & ~TileBits::Solid);
+    };
+    ActorObject& generator = spawn("b_wide_generator", {481.0f, 320.0f});
+    generator.name = "1";
+    tick(generator, Step);
+    ActorObject& minion = spawn("b_minion", {490.0f, 320.0f});
+    setRock(13, true);
+    setRock(11, true);
+    generator.behaviorMachine->postEvent("spawnGenerator");
+    for (int step = 0; step < 3; ++step) tick(generator, Step);
+    EXPECT_EQ(minion.getPosition().x, 490.0f) << "shoved through the wall";
+    EXPECT_EQ(state(generator), "activate");
+    EXPECT_FALSE(generator.visible);
+
+    setRock(11, false);
+    tick(generator, Step);
+    tick(generator, Step);
+    EXPECT_EQ(minion.getPosition().x, 430.0f) << "shoved along the open way";
+    EXPECT_TRUE(generator.visible);
 }
 
 // A beam that has gone keeps the aim where it last pointed.

@@ -107,6 +107,9 @@ inline void loadBossFixture() {
           <Actor><Name>b_generator</Name><Behavior>b_generator</Behavior>
             <CollisionBox>-10;-20;20;20</CollisionBox><CollisionGroup>hard_enemies</CollisionGroup>
             <HitPoints>12</HitPoints><SpecialType>generator</SpecialType></Actor>
+          <Actor><Name>b_wide_generator</Name><Behavior>b_generator</Behavior>
+            <CollisionBox>-40;-40;80;40</CollisionBox><CollisionGroup>hard_enemies</CollisionGroup>
+            <HitPoints>12</HitPoints><SpecialType>generator</SpecialType></Actor>
           <Actor><Name>b_minion</Name><Template>i_base</Template><CollisionGroup>enemies</CollisionGroup></Actor>
           <Actor><Name>b_barrier</Name><Template>i_base</Template><SpecialType>barrier</SpecialType></Actor>)");
         addDefinitions(resourceRegistry(), "boss resources", R"(
