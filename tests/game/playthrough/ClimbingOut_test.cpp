@@ -339,26 +339,36 @@ TEST_F(ClimbingOut, AStandingJumpClearsOneCellAndARunningJumpTwo) {
 }
 
 // Space and a direction pressed together, or either up to a tenth of a second after the
-// other, carry the miner over a one-cell step: out of a hole of one cell, and onto a step in
-// front of him. Space is tapped (let go early, which cuts the rise short) or held.
+// other, carry the miner over a one-cell step: out of the hole he digs under the arrival,
+// out of a hole of one cell under a chamber, and onto a step in front of him. Space is
+// tapped (let go early, which cuts the rise short) or held.
 TEST_F(ClimbingOut, AJumpWithItsDirectionClearsAOneCellStepAtAnyTiming) {
-    for (const bool hole : {true, false}) {
+    enum class Place { ArrivalHole, Hole, Step };
+    for (const Place place : {Place::ArrivalHole, Place::Hole, Place::Step}) {
         for (const int spaceSteps : {4, 9, 30}) {
             for (const bool directionFirst : {true, false}) {
                 for (const int delay : {0, 1, 2, 4, 5, 6}) {  // steps of 1/60 s: 0, 0.02 .. 0.1 s
                     if (delay == 0 && !directionFirst) continue;
                     SetUp();
-                    SCOPED_TRACE(std::string(hole ? "a hole, " : "a step, ") + (directionFirst ? "direction" : "Space") +
-                                 " first, the other " + std::to_string(delay) + " steps later, Space held " +
-                                 std::to_string(spaceSteps) + " steps");
-                    const int floorRow = hole ? ChamberFloor : 14;
-                    const int column = hole ? PitColumn : 36;
-                    if (hole) {
+                    SCOPED_TRACE(std::string(place == Place::Step ? "a step, " : "a hole, ") +
+                                 (directionFirst ? "direction" : "Space") + " first, the other " +
+                                 std::to_string(delay) + " steps later, Space held " + std::to_string(spaceSteps) +
+                                 " steps");
+                    iVector2 at(36, 14);  // the cell the miner stands in
+                    if (place == Place::ArrivalHole) {
+                        at = miner->cell() + iVector2(0, 1);
+                        ASSERT_TRUE(miner->swingAt(at, "move_down"));
+                        // On the hole's floor: the ore broken out lies in the hole a moment, and he on it.
+                        const float floor = float(at.y + 1) * Cell;
+                        ASSERT_TRUE(harness->runUntil(
+                            [&] { return player().getPosition().y > floor - 1.0f && miner->standing(); }, 3.0f));
+                    } else if (place == Place::Hole) {
+                        at = {PitColumn, ChamberFloor};
                         digPit(1);
                     } else {
-                        blast(column - 7, floorRow - 2, column, floorRow);
-                        blast(column + 1, floorRow - 2, column + 2, floorRow - 1);
-                        standAt(column, floorRow);
+                        blast(at.x - 7, at.y - 2, at.x, at.y);
+                        blast(at.x + 1, at.y - 2, at.x + 2, at.y - 1);
+                        standAt(at.x, at.y);
                     }
                     harness->press(directionFirst ? "move_right" : "jump");
                     harness->runSteps(delay);
@@ -371,8 +381,8 @@ TEST_F(ClimbingOut, AJumpWithItsDirectionClearsAOneCellStepAtAnyTiming) {
                     harness->release("jump");
                     harness->release("move_right");
                     miner->settle(3.0f);
-                    EXPECT_EQ(miner->cell().y, floorRow - 1) << "on the step";
-                    EXPECT_GT(miner->cell().x, column);
+                    EXPECT_EQ(miner->cell().y, at.y - 1) << "on the step";
+                    EXPECT_GT(miner->cell().x, at.x);
                 }
             }
         }
