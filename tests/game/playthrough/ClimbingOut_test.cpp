@@ -506,11 +506,16 @@ TEST_F(ClimbingOut, ALadderIsNotSetInTheAir) {
     blast(31, FloorRow - 4, 35, FloorRow);
     standAt(33, FloorRow);
     count("ladder") = 2;
+    // The ladder chosen by its key, as a player does before the jump.
     const auto& tools = player().definition().tools;
-    for (std::size_t turn = 0; turn <= tools.size() && tools[std::size_t(std::max(player().toolIndex, 0))].countedUpgrade != "ladder"; ++turn) {
+    const auto ladderChosen = [&] {
+        return tools[std::size_t(std::max(player().toolIndex, 0))].countedUpgrade == "ladder";
+    };
+    for (std::size_t turn = 0; turn <= tools.size() && !ladderChosen(); ++turn) {
         miner->tap("cycle_tool");
         harness->runSteps(2);
     }
+    ASSERT_TRUE(ladderChosen());
     const auto ladders = [&] {
         std::vector<const ActorObject*> found;
         for (const auto& [id, actor] : harness->world().actors())

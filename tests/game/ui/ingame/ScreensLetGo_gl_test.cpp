@@ -19,8 +19,8 @@ class ScreensLetGo : public test::IngameInterfaceFixture {
 protected:
     ActorObject& miner() { return *world().player(); }
     bool anyScreen() {
-        return ui().modal() != IngameInterface::Modal::None || ui().inventorySlotSelected() || ui().conversationOpen() ||
-               ui().shopOpen();
+        return ui().modal() != IngameInterface::Modal::None || ui().inventorySlotSelected() ||
+               ui().conversationOpen() || ui().shopOpen();
     }
     // Taps the button until no screen is left, at most ten times.
     void closeBy(const std::string& button) {
