@@ -106,6 +106,11 @@ void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepCo
                        actor.moveVector.x == 0.0f && !actor.jumpPressed;
     if (stays) return;
     actor.climbing = 0;
+    // A side key steps off at walking speed: where the ladder ends against a low ceiling the
+    // feet hang a few pixels over the floor beside, and a step from a standstill falls past
+    // its edge.
+    if (actor.moveVector.x != 0.0f)
+        actor.physicalObject.velocity.x = actor.definition().walkSpeed * actor.moveVector.x;
     if (!actor.jumpPressed) {
         actor.climbDirection = 0.0f;
     } else if (push > 0.0f) {

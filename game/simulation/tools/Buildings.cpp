@@ -83,6 +83,9 @@ bool placeLamp(GameObjectSimulator& objects, ActorObject& player, const ActorDef
 
 bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& ladder,
                  const Placement& placement) {
+    // Set during a jump or a fall it would hang in mid-air where the miner happened to be;
+    // standing, or climbing another (on whose top it then stands), its foot rests on something.
+    if (!standsFirmly(player) && player.climbing == 0) return false;
     if (objects.physics()->testRect(buildingRect(ladder, placement.anchor), LadderBlockingMask)) return false;
     if (!objects.world().spawnActorFacingRight("ladder", placement.anchor)) return false;
     // Standing on a platform top (or just off a ladder) the player takes hold at once.

@@ -338,6 +338,93 @@ TEST_F(ClimbingOut, AStandingJumpClearsOneCellAndARunningJumpTwo) {
     }
 }
 
+// Space and a direction pressed together, or either up to a tenth of a second after the
+// other, carry the miner over a one-cell step: out of the hole he digs under the arrival,
+// out of a hole of one cell under a chamber, and onto a step in front of him. Space is
+// tapped (let go early, which cuts the rise short) or held.
+TEST_F(ClimbingOut, AJumpWithItsDirectionClearsAOneCellStepAtAnyTiming) {
+    enum class Place { ArrivalHole, Hole, Step };
+    for (const Place place : {Place::ArrivalHole, Place::Hole, Place::Step}) {
+        for (const int spaceSteps : {4, 9, 30}) {
+            for (const bool directionFirst : {true, false}) {
+                for (const int delay : {0, 1, 2, 4, 5, 6}) {  // steps of 1/60 s: 0, 0.02 .. 0.1 s
+                    if (delay == 0 && !directionFirst) continue;
+                    SetUp();
+                    SCOPED_TRACE(std::string(place == Place::Step ? "a step, " : "a hole, ") +
+                                 (directionFirst ? "direction" : "Space") + " first, the other " +
+                                 std::to_string(delay) + " steps later, Space held " + std::to_string(spaceSteps) +
+                                 " steps");
+                    iVector2 at(36, 14);  // the cell the miner stands in
+                    if (place == Place::ArrivalHole) {
+                        at = miner->cell() + iVector2(0, 1);
+                        ASSERT_TRUE(miner->swingAt(at, "move_down"));
+                        // On the hole's floor: the ore broken out lies in the hole a moment, and he on it.
+                        const float floor = float(at.y + 1) * Cell;
+                        ASSERT_TRUE(harness->runUntil(
+                            [&] { return player().getPosition().y > floor - 1.0f && miner->standing(); }, 3.0f));
+                    } else if (place == Place::Hole) {
+                        at = {PitColumn, ChamberFloor};
+                        digPit(1);
+                    } else {
+                        blast(at.x - 7, at.y - 2, at.x, at.y);
+                        blast(at.x + 1, at.y - 2, at.x + 2, at.y - 1);
+                        standAt(at.x, at.y);
+                    }
+                    harness->press(directionFirst ? "move_right" : "jump");
+                    harness->runSteps(delay);
+                    harness->press(directionFirst ? "jump" : "move_right");
+                    const int spaceFrom = directionFirst ? delay : 0;
+                    for (int step = delay; step < 60; ++step) {
+                        if (step == spaceFrom + spaceSteps) harness->release("jump");
+                        harness->runSteps(1);
+                    }
+                    harness->release("jump");
+                    harness->release("move_right");
+                    miner->settle(3.0f);
+                    EXPECT_EQ(miner->cell().y, at.y - 1) << "on the step";
+                    EXPECT_GT(miner->cell().x, at.x);
+                }
+            }
+        }
+    }
+}
+
+// A pit dug down from a corridor one cell high is left by ladders, a jump and the side keys
+// alone, to either side, whether the last ladder the miner can set ends level with the
+// corridor's floor, a cell under it (the next would reach into the ceiling: he jumps from
+// its top), or against the ceiling, his feet a few pixels over the floor beside (he steps
+// off, or jumps off, sideways).
+TEST_F(ClimbingOut, AMinerClimbsOutOfAPitDugFromALowCorridor) {
+    constexpr int CorridorRow = 14;
+    constexpr int Column = 33;
+    for (const bool jump : {false, true}) {
+        for (const char* side : {"move_right", "move_left"}) {
+            for (int depth = 1; depth <= 8; ++depth) {
+                if (!jump && depth % 3 == 1) continue;  // a step of a cell: only a jump clears it
+                SetUp();
+                SCOPED_TRACE("a pit " + std::to_string(depth) + " cells deep, " + side + (jump ? " with a jump" : ""));
+                blast(Column - 3, CorridorRow, Column + 3, CorridorRow);
+                blast(Column, CorridorRow + 1, Column, CorridorRow + depth);
+                standAt(Column, CorridorRow + depth);
+                count("ladder") = 3;
+                for (int ladder = 0; ladder < (depth + 1) / 3; ++ladder) {
+                    ASSERT_TRUE(miner->useTool("ladder")) << "ladder " << ladder + 1;
+                    climbAsHighAsItGoes();
+                }
+                harness->press(side);
+                if (jump) harness->press("jump");
+                harness->runSteps(40);
+                harness->release("jump");
+                harness->release(side);
+                miner->settle(3.0f);
+                EXPECT_EQ(miner->cell().y, CorridorRow) << "in the corridor";
+                EXPECT_NE(miner->cell().x, Column);
+                EXPECT_TRUE(tookNoHarm());
+            }
+        }
+    }
+}
+
 // On a jump plate the miner walks on as on the floor, a jump launches him high, and the
 // plate goes when the cell under it is dug away.
 TEST_F(ClimbingOut, AJumpPlateLaunchesLetsTheMinerWalkOffAndGoesWithItsGround) {
@@ -410,6 +497,48 @@ TEST_F(ClimbingOut, ARefusedLadderIsHeardAndSpendsNothing) {
         EXPECT_EQ(refusals(), 1u);
         EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.flashToolSlot").size(), flashes + 1);
     }
+}
+
+// A ladder is set where the miner stands: K pressed while he rises or falls in a jump sets
+// none and spends nothing; pressed once he has landed, it stands on the floor.
+TEST_F(ClimbingOut, ALadderIsNotSetInTheAir) {
+    constexpr int FloorRow = 14;
+    blast(31, FloorRow - 4, 35, FloorRow);
+    standAt(33, FloorRow);
+    count("ladder") = 2;
+    // The ladder chosen by its key, as a player does before the jump.
+    const auto& tools = player().definition().tools;
+    const auto ladderChosen = [&] {
+        return tools[std::size_t(std::max(player().toolIndex, 0))].countedUpgrade == "ladder";
+    };
+    for (std::size_t turn = 0; turn <= tools.size() && !ladderChosen(); ++turn) {
+        miner->tap("cycle_tool");
+        harness->runSteps(2);
+    }
+    ASSERT_TRUE(ladderChosen());
+    const auto ladders = [&] {
+        std::vector<const ActorObject*> found;
+        for (const auto& [id, actor] : harness->world().actors())
+            if (actor->definition().name == "ladder") found.push_back(actor);
+        return found;
+    };
+    for (const int stepsAfterTheJump : {8, 30}) {
+        SCOPED_TRACE(std::to_string(stepsAfterTheJump) + " steps after the jump");
+        harness->press("jump");
+        harness->runSteps(stepsAfterTheJump);
+        ASSERT_EQ(player().groundState, 0);
+        miner->tap("use_tool");
+        harness->runSteps(1);
+        harness->release("jump");
+        EXPECT_EQ(count("ladder"), 2);
+        EXPECT_TRUE(ladders().empty());
+        ASSERT_TRUE(miner->settle(3.0f));
+    }
+    miner->tap("use_tool");
+    harness->runSteps(2);
+    ASSERT_EQ(ladders().size(), 1u);
+    EXPECT_EQ(count("ladder"), 1);
+    EXPECT_EQ(ladders().front()->getPosition().y, float(FloorRow + 1) * Cell) << "on the floor";
 }
 
 } // namespace

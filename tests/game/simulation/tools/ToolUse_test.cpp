@@ -198,8 +198,9 @@ TEST_F(ToolTest, EachBuildingStandsOnlyWhereItsRequirementsHold) {
         {"teleporter while climbing", Teleporter, {120, 320}, climbing, false},
         {"teleporter over an empty cell", Teleporter, {120, 200}, hovering, false},
         {"ladder from the floor", Ladder, {120, 320}, none, true},
-        {"ladder in mid-air", Ladder, {120, 200}, airborne, true},
-        {"ladder reaching into the ceiling", Ladder, {120, 120}, airborne, false},
+        {"ladder in mid-air", Ladder, {120, 200}, airborne, false},
+        {"ladder over an empty cell, climbing", Ladder, {120, 200}, climbing, true},
+        {"ladder reaching into the ceiling", Ladder, {120, 120}, climbing, false},
         {"ladder where a rock lies", Ladder, {120, 320}, crowded, false},
         {"a tool naming no building", Unknown, {120, 320}, none, false},
     };
