@@ -7,6 +7,7 @@
 #include "game/definitions/MachineDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
 #include "game/presentation/DrawableRules.h"
+#include "game/presentation/ObjectSight.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/BehaviorMachine.h"
@@ -30,14 +31,10 @@ bool hasOption(const MachineStateDefinition* state, std::string_view option) {
 void Visualizer::applyActorState(GameObjectDrawable& record, float dt) {
     GameObject& object = *record.entity;
     Sprite& sprite = *record.sprite;
-    const GameObjectDefinition& definition = object.gameObjectDefinition();
     const float facingAngle = object.facing.angle();
-    if (definition.canRotate) {
-        sprite.setRotation(facingAngle);
-        sprite.setScale(definition.spriteScale, definition.spriteScale);
-    } else {
-        sprite.setScale(object.facing.x * definition.spriteScale, definition.spriteScale);
-    }
+    const SpriteTurn turn = spriteTurn(object);
+    if (turn.rotates) sprite.setRotation(turn.rotation);
+    sprite.setScale(turn.scale.x, turn.scale.y);
     sprite.setEnabled(object.visible);
 
     switch (object.kind()) {

@@ -6,6 +6,7 @@
 #include "Framework/graphics/screen/Screen.h"
 #include "game/definitions/EffectDefinition.h"
 #include "game/definitions/QuestDefinition.h"
+#include "game/presentation/ObjectSight.h"
 #include "game/presentation/TileLayerDrawing.h"
 #include "game/presentation/WorldQuads.h"
 #include "game/world/World.h"
@@ -57,7 +58,7 @@ void Visualizer::buildDrawList() {
     }
     const std::string* npc = m_questSign ? markedNpc(m_world) : nullptr;
     for (auto& [id, record] : m_gameObjects) {
-        if (!record.visible) continue;
+        if (!record.visible || !spriteShows(*record.entity)) continue;
         const GameObjectDefinition& definition = record.entity->gameObjectDefinition();
         append(DrawEntry::sprite(zOf(*record.sprite), definition.renderPriority, *record.sprite));
         if (npc && (definition.collisionGroup & CollisionGroup::Npcs) && definition.name == *npc) {

@@ -12,6 +12,7 @@
 #include "game/definitions/BeamDefinition.h"
 #include "game/presentation/BeamDrawing.h"
 #include "game/presentation/DrawableRules.h"
+#include "game/presentation/ObjectSight.h"
 #include "game/presentation/WorldQuads.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
@@ -53,9 +54,7 @@ float worldTextFade(const WorldText& text) {
 
 bool Visualizer::wasStale(std::int32_t step) const { return step != m_updateCount - 1; }
 
-fpRect Visualizer::activeArea() const {
-    return m_world.activeArea.w > 0.0f ? m_world.activeArea : m_camera.visibleRect;
-}
+fpRect Visualizer::activeArea() const { return drawnArea(m_world, m_camera); }
 
 void Visualizer::stepGameObjects(float dt) {
     const fpRect area = activeArea();
@@ -66,7 +65,7 @@ void Visualizer::stepGameObjects(float dt) {
         const fpVector2 p(position.x + offset.x, position.y + offset.y);
         const fpRect bounds(record.relativeBounds.x + p.x, record.relativeBounds.y + p.y, record.relativeBounds.w,
                             record.relativeBounds.h);
-        record.visible = object.gameObjectDefinition().forceUpdateVisualization || rectsOverlap(bounds, area);
+        record.visible = steppedForDrawing(object, bounds, area);
         if (!record.visible) continue;
         record.previous = record.current;
         record.current = p;

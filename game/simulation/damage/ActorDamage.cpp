@@ -23,10 +23,9 @@ namespace {
 constexpr float DeadHitPoints = 0.00001f;
 constexpr float HitFlashSeconds = 0.4f;
 
-DebugFlag& invincibleSwitch() {
-    static DebugFlag& flag = declareDebugToggle(DebugToggle("invincible", DebugToggle::Toggle, "game debug"));
-    return flag;
-}
+// Declared as the program starts, so that the command line finds it: a flag first declared
+// by the first blow was unknown to a "-debug" given at the start.
+DebugFlag& invincibleFlag = declareDebugToggle(DebugToggle("invincible", DebugToggle::Toggle, "game debug"));
 
 bool passesBusyFlags(DamageType type) {
     return type == DamageType::Crush || type == DamageType::Suicide || type == DamageType::Fall;
@@ -60,7 +59,7 @@ bool GameObjectSimulator::canDamageActor(ActorObject& actor, const DamageData& d
         }
     }
     if (actor.busyFlags != 0 && !passesBusyFlags(damage.type)) return false;
-    if (player && (invincibleSwitch() || (m_world.level && m_world.level->playerInvulnerable) ||
+    if (player && (invincibleFlag || (m_world.level && m_world.level->playerInvulnerable) ||
                    m_owner.levelChangePending()))
         return false;
     if (damage.tier < definition.hardness || actor.hitPoints <= DeadHitPoints) return false;

@@ -3,6 +3,7 @@
 #include "tests/support/game/GameHarness.h"
 
 #include "game/definitions/BeamDefinition.h"
+#include "game/presentation/ObjectSight.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -54,15 +55,19 @@ void MinerSight::draw(Scene& scene) {
         m_lastLasers.clear();
         return;
     }
+    const fpRect area = presentation::drawnArea(world, world.camera);
     for (const auto& [id, object] : world.gameObjects()) {
-        if (!object->visible || !rectsOverlap(object->physicalObject.getBounds(), scene.view)) continue;
+        const fpRect box = object->physicalObject.getBounds();
+        if (!presentation::steppedForDrawing(*object, box, area) || !presentation::spriteShows(*object) ||
+            !rectsOverlap(box, scene.view))
+            continue;
         Thing thing;
         thing.id = id;
         thing.name = &object->gameObjectDefinition().name;
         thing.kind = object->kind();
         thing.position = object->getPosition();
         thing.velocity = object->physicalObject.velocity;
-        thing.box = object->physicalObject.getBounds();
+        thing.box = box;
         if (object->kind() == GameObjectKind::Actor) {
             const auto& actor = static_cast<const ActorObject&>(*object);
             thing.alive = actor.isAlive();

@@ -8,8 +8,10 @@
 //     harness.observeSteps([&] { sight.look(); });
 //     for (const MinerSight::Thing& thing : sight.view().things) ...
 //
-// Drawn means: a game object shown (visible) whose box meets the view's rectangle, with its
-// place, its motion (what two frames show) and whether it lives (a dead one shows its
+// Drawn means: a game object the world's drawing takes into its draw list by its own rules
+// (presentation/ObjectSight.h: stepped for drawing, shown, its sprite turned to some size;
+// the body's box stands for the sprite's bounds, which a harness without a screen has not)
+// and whose box meets the view's rectangle, with its place, its motion (what two frames show) and whether it lives (a dead one shows its
 // death); a laser that shines or fades out, by its line, its sweep (what two frames show)
 // and its look, wide where it burns and a thin line where it only sights; and the sentinel's body, shielded while its field
 // stands. Darkness hides nothing here: a thing in the view counts as drawn, lit or not.

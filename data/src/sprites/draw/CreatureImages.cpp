@@ -146,7 +146,9 @@ void drawCreatureImages(const ImageSaver& save) {
     save("foe_spire_lit", spire(true));
     save("foe_warden", warden(false));
     save("foe_warden_lit", warden(true));
-    save("foe_sentinel", sentinel(Stone, false));
+    // Open, the orb glows amber: the vault's stone is grey, and a grey orb went unseen in
+    // the dark once its field had fallen.
+    save("foe_sentinel", sentinel({1.0f, 0.72f, 0.34f, 1.0f}, false));
     save("foe_sentinel_shielded", sentinel({0.45f, 0.55f, 0.75f, 1.0f}, false));
     save("foe_sentinel_broken", sentinel(shade(Stone, 0.7f), true));
     save("foe_sentinel_field", sentinelField());
