@@ -63,27 +63,44 @@ bool lampTooClose(PhysicsSystem& physics, const ActorDefinition& lamp, const fpV
                                CollisionGroup::Lamps, lamps);
 }
 
-// Ground under the anchor and a free rectangle: the shared test of the standing buildings.
-bool standingPlaceFree(PhysicsSystem& physics, const ActorDefinition& building, const Placement& placement) {
-    return physics.testRect(placement.groundCell, GroundMask) &&
-           !physics.testRect(buildingRect(building, placement.anchor), BlockingMask);
+// What stands in a building's rectangle, as the line that tells the player; null when free.
+const char* blockedReason(PhysicsSystem& physics, const fpRect& rect, std::uint32_t mask,
+                          const char* rockReason = "buildings_needs_room") {
+    if (!physics.testRect(rect, mask)) return nullptr;
+    if (physics.testRect(rect, CollisionGroup::Tiles)) return rockReason;
+    if (physics.testRect(rect, CollisionGroup::Ladders)) return "buildings_ladder_in_the_way";
+    return "buildings_in_the_way";
+}
+
+// The shared test of the standing buildings: firm ground under the miner and under the
+// anchor, and a free rectangle. Null when the place will do, else the refusal's line.
+const char* standingRefusal(PhysicsSystem& physics, const ActorObject& player, const ActorDefinition& building,
+                            const Placement& placement) {
+    if (!standsFirmly(player)) return "buildings_in_air";
+    if (inPoolOrClimbing(player)) return "buildings_climbing";
+    if (!physics.testRect(placement.groundCell, GroundMask)) return "buildings_needs_ground";
+    return blockedReason(physics, buildingRect(building, placement.anchor), BlockingMask);
+}
+
+// A refusal the player is told of by its reason, over the miner.
+bool refuse(GameObjectSimulator& objects, const char* reason) {
+    objects.showPlayerMessage(reason);
+    return false;
 }
 
 bool placeLamp(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& lamp,
                const Placement& placement) {
     PhysicsSystem& physics = *objects.physics();
-    if (!standsFirmly(player) || inPoolOrClimbing(player) || !standingPlaceFree(physics, lamp, placement))
-        return false;
-    if (lampTooClose(physics, lamp, placement.anchor)) {
-        objects.showPlayerMessage("lamps_too_close");
-        return false;
-    }
+    if (const char* reason = standingRefusal(physics, player, lamp, placement)) return refuse(objects, reason);
+    if (lampTooClose(physics, lamp, placement.anchor)) return refuse(objects, "lamps_too_close");
     return objects.world().spawnActorFacingRight("lamp", placement.anchor) != nullptr;
 }
 
 bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& ladder,
                  const Placement& placement) {
-    if (objects.physics()->testRect(buildingRect(ladder, placement.anchor), LadderBlockingMask)) return false;
+    if (const char* reason = blockedReason(*objects.physics(), buildingRect(ladder, placement.anchor),
+                                           LadderBlockingMask, "ladder_needs_room"))
+        return refuse(objects, reason);
     if (!objects.world().spawnActorFacingRight("ladder", placement.anchor)) return false;
     // Standing on a platform top (or just off a ladder) the player takes hold at once.
     if (player.groundState == 2) {
@@ -99,17 +116,19 @@ bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorD
 
 bool placeJumpPlate(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& plate,
                     const Placement& placement) {
-    if (!standsFirmly(player) || !standingPlaceFree(*objects.physics(), plate, placement)) return false;
+    if (!standsFirmly(player)) return refuse(objects, "buildings_in_air");
+    if (!objects.physics()->testRect(placement.groundCell, GroundMask)) return refuse(objects, "buildings_needs_ground");
+    if (const char* reason = blockedReason(*objects.physics(), buildingRect(plate, placement.anchor), BlockingMask))
+        return refuse(objects, reason);
     return objects.world().spawnActorFacingRight("jump_plate", placement.anchor) != nullptr;
 }
 
 bool placeTeleporter(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& teleporter,
                      const Placement& placement) {
     World& world = objects.world();
-    if (!standsFirmly(player) || inPoolOrClimbing(player) ||
-        !standingPlaceFree(*objects.physics(), teleporter, placement))
-        return false;
-    if (world.level && world.level->name == Level::TownName) return false;
+    if (const char* reason = standingRefusal(*objects.physics(), player, teleporter, placement))
+        return refuse(objects, reason);
+    if (world.level && world.level->name == Level::TownName) return refuse(objects, "buildings_not_here");
     ActorObject* placed = world.spawnActorFacingRight("teleporter", placement.anchor);
     if (!placed) return false;
     world.storeReturnPoint(*placed);

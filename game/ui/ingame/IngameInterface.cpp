@@ -55,6 +55,7 @@ IngameInterface::IngameInterface(IngameGraphics* graphics, SystemComponents* gam
     : m_graphics(graphics),
       m_gameContext(gameContext),
       m_world(&world),
+      m_lessons(world, InputState::global()),
       m_textBanners([this](const BannerQueue::Request& request, float seconds) {
           return makeTextBanner(request, seconds);
       }) {
@@ -177,6 +178,7 @@ void IngameInterface::update(const UpdateRecord& record) {
         m_closePending = false;
     }
     if (m_currentConversation && !m_conversationOpen) finishConversation();
+    teachKeys(record.stepLength);
     if (m_status) m_status->update(record);
     if (m_inventory) m_inventory->update(record);
     if (AbstractMenu* modal = modalScreen()) modal->update(record);
@@ -185,6 +187,24 @@ void IngameInterface::update(const UpdateRecord& record) {
     logFrontScreen();
     m_world->screenOpen = m_modal == Modal::Pause || inventorySlotSelected() || m_modal == Modal::Shop ||
                           (m_modal == Modal::Conversation && m_talk && m_talk->blurWorld());
+}
+
+void IngameInterface::teachKeys(float dt) {
+    const ActorObject* miner = m_world->player();
+    const bool inPlay = m_status && miner && miner->busyFlags == 0 && !modalScreen() && !inventorySlotSelected() &&
+                        !m_world->screenOpen && !m_hudHidden && !m_gameOver;
+    const KeyLessons::Prompt* lesson = m_lessons.update(dt, inPlay);
+    if (!lesson) {
+        m_lessonShown = nullptr;
+        return;
+    }
+    const std::string label = localLine(lesson->lineId);
+    // For a reader of the log and the program tests: which prompt came up, in which words.
+    if (lesson != m_lessonShown)
+        LogHandler::log(LogHandler::Info, LogSource,
+                        std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " + lesson->buttons);
+    m_lessonShown = lesson;
+    m_status->showLesson(lesson->buttons, label);
 }
 
 void IngameInterface::finishConversation() {
