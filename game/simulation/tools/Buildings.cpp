@@ -6,6 +6,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Projectile.h"
+#include "game/world/entity/WorldText.h"
 #include "game/world/physics/PhysicsSystem.h"
 
 #include "Framework/core/log/LogHandler.h"
@@ -29,6 +30,7 @@ constexpr std::uint32_t BlockingMask = 127534;
 constexpr std::uint32_t LadderBlockingMask = (BlockingMask | CollisionGroup::Tiles) & ~CollisionGroup::Exits;
 constexpr std::uint32_t GroundMask = CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr float LadderGrabSeconds = 0.1f;
+constexpr float ReasonExtraSeconds = 2.5f;
 constexpr float DynamiteSpeed = 200.0f;
 constexpr float DynamiteUpAngle = -1.1780972f;     // 67.5 degrees above the horizontal
 constexpr float DynamiteLevelAngle = -0.7853982f;  // 45 degrees above the horizontal
@@ -82,9 +84,14 @@ const char* standingRefusal(PhysicsSystem& physics, const ActorObject& player, c
     return blockedReason(physics, buildingRect(building, placement.anchor), BlockingMask);
 }
 
-// A refusal the player is told of by its reason, over the miner.
+// A refusal the player is told of by its reason, over the miner, and the log by its line. A
+// reason is a whole sentence: it stays longer than a short message, long enough to be read.
 bool refuse(GameObjectSimulator& objects, const char* reason) {
+    LogHandler::log(LogHandler::Info, "Buildings", std::string("Refused a building: ") + reason);
+    const std::int32_t before = objects.playerMessageId;
     objects.showPlayerMessage(reason);
+    Entity* shown = objects.playerMessageId != before ? objects.world().findEntity(objects.playerMessageId) : nullptr;
+    if (shown && shown->type() == EntityType::WorldText) static_cast<WorldText*>(shown)->remainingTime += ReasonExtraSeconds;
     return false;
 }
 

@@ -32,6 +32,7 @@
 #include "game/ui/shop/BuyUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/WorldText.h"
 
 namespace zor {
 namespace {
@@ -48,6 +49,19 @@ std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(v
 DebugFlag& bannersHidden = declareDebugToggle(DebugToggle("hideBanners", DebugToggle::Toggle, "game debug"));
 // The same for the status display and the inventory bar with its map.
 DebugFlag& hudSwitch = declareDebugToggle(DebugToggle("hideHud", DebugToggle::Toggle, "game debug"));
+
+// A line floating near the miner (a refusal's reason, a welcome): a key prompt waits for it
+// to go, as the prompt over the miner would cover it.
+bool lineFloatsNear(const World& world, const fpVector2& at) {
+    constexpr float NearX = 320.0f;
+    constexpr float NearY = 200.0f;
+    for (const auto& [id, text] : world.worldTexts()) {
+        if (!text->alive() || text->lineId.empty()) continue;
+        const fpVector2 place = text->getPosition();
+        if (std::abs(place.x - at.x) < NearX && std::abs(place.y - at.y) < NearY) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -192,7 +206,8 @@ void IngameInterface::update(const UpdateRecord& record) {
 void IngameInterface::teachKeys(float dt) {
     const ActorObject* miner = m_world->player();
     const bool inPlay = m_status && miner && miner->busyFlags == 0 && !modalScreen() && !inventorySlotSelected() &&
-                        !m_world->screenOpen && !m_hudHidden && !m_gameOver;
+                        !m_world->screenOpen && !m_hudHidden && !m_gameOver &&
+                        !lineFloatsNear(*m_world, miner->getPosition());
     const KeyLessons::Prompt* lesson = m_lessons.update(dt, inPlay);
     if (!lesson) {
         m_lessonShown = nullptr;

@@ -23,7 +23,8 @@ struct Situation {
     const InputState& input;
     std::int32_t learnt;
 
-    bool held(const char* button) const { return input.isHeld(button); }
+    // A tap may go down and up between two looks: pressed counts as held.
+    bool held(const char* button) const { return input.isHeld(button) || input.wasPressed(button); }
     bool learntAlready(int lesson) const { return (learnt >> lesson & 1) != 0; }
     // Down in the mine or a cave, where digging starts.
     bool belowTown() const { return !world.level->atSurface; }

@@ -154,11 +154,13 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
         const std::optional<Seen> jump = promptShown(game, language, "lesson_jump");
         ASSERT_TRUE(jump);
         if (jump->caps.caps < 1) missing << language << ": jump shows no key cap; ";
-        holdKeys("Right space", 600ms);
+        // Out of the hole to the left, where the rock of the arrival's floor stops any dig
+        // along it (to the right a dig leads on into the shaft).
+        holdKeys("Left space", 600ms);
         const std::optional<Seen> sideways = promptShown(game, language, "lesson_dig_sideways");
         ASSERT_TRUE(sideways);
         if (sideways->caps.caps < 2) missing << language << ": dig sideways shows " << sideways->caps.caps << " key caps; ";
-        holdKeys("Right j", 1500ms);
+        holdKeys("Left j", 600ms);
         const auto logsNothingNew = [&] { return logged("Showing the key prompt lesson_dig_sideways") == 1u; };
         EXPECT_TRUE(logsNothingNew()) << "a prompt learnt comes back:\n" << failureText();
         game.signal(SIGTERM);
