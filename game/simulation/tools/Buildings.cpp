@@ -6,6 +6,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Projectile.h"
+#include "game/world/entity/WorldText.h"
 #include "game/world/physics/PhysicsSystem.h"
 
 #include "Framework/core/log/LogHandler.h"
@@ -29,6 +30,7 @@ constexpr std::uint32_t BlockingMask = 127534;
 constexpr std::uint32_t LadderBlockingMask = (BlockingMask | CollisionGroup::Tiles) & ~CollisionGroup::Exits;
 constexpr std::uint32_t GroundMask = CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr float LadderGrabSeconds = 0.1f;
+constexpr float ReasonExtraSeconds = 2.5f;
 constexpr float DynamiteSpeed = 200.0f;
 constexpr float DynamiteUpAngle = -1.1780972f;     // 67.5 degrees above the horizontal
 constexpr float DynamiteLevelAngle = -0.7853982f;  // 45 degrees above the horizontal
@@ -63,21 +65,41 @@ bool lampTooClose(PhysicsSystem& physics, const ActorDefinition& lamp, const fpV
                                CollisionGroup::Lamps, lamps);
 }
 
-// Ground under the anchor and a free rectangle: the shared test of the standing buildings.
-bool standingPlaceFree(PhysicsSystem& physics, const ActorDefinition& building, const Placement& placement) {
-    return physics.testRect(placement.groundCell, GroundMask) &&
-           !physics.testRect(buildingRect(building, placement.anchor), BlockingMask);
+// What stands in a building's rectangle, as the line that tells the player; null when free.
+const char* blockedReason(PhysicsSystem& physics, const fpRect& rect, std::uint32_t mask,
+                          const char* rockReason = "buildings_needs_room") {
+    if (!physics.testRect(rect, mask)) return nullptr;
+    if (physics.testRect(rect, CollisionGroup::Tiles)) return rockReason;
+    if (physics.testRect(rect, CollisionGroup::Ladders)) return "buildings_ladder_in_the_way";
+    return "buildings_in_the_way";
+}
+
+// The shared test of the standing buildings: firm ground under the miner and under the
+// anchor, and a free rectangle. Null when the place will do, else the refusal's line.
+const char* standingRefusal(PhysicsSystem& physics, const ActorObject& player, const ActorDefinition& building,
+                            const Placement& placement) {
+    if (!standsFirmly(player)) return "buildings_in_air";
+    if (inPoolOrClimbing(player)) return "buildings_climbing";
+    if (!physics.testRect(placement.groundCell, GroundMask)) return "buildings_needs_ground";
+    return blockedReason(physics, buildingRect(building, placement.anchor), BlockingMask);
+}
+
+// A refusal the player is told of by its reason, over the miner, and the log by its line. A
+// reason is a whole sentence: it stays longer than a short message, long enough to be read.
+bool refuse(GameObjectSimulator& objects, const char* reason) {
+    LogHandler::log(LogHandler::Info, "Buildings", std::string("Refused a building: ") + reason);
+    const std::int32_t before = objects.playerMessageId;
+    objects.showPlayerMessage(reason);
+    Entity* shown = objects.playerMessageId != before ? objects.world().findEntity(objects.playerMessageId) : nullptr;
+    if (shown && shown->type() == EntityType::WorldText) static_cast<WorldText*>(shown)->remainingTime += ReasonExtraSeconds;
+    return false;
 }
 
 bool placeLamp(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& lamp,
                const Placement& placement) {
     PhysicsSystem& physics = *objects.physics();
-    if (!standsFirmly(player) || inPoolOrClimbing(player) || !standingPlaceFree(physics, lamp, placement))
-        return false;
-    if (lampTooClose(physics, lamp, placement.anchor)) {
-        objects.showPlayerMessage("lamps_too_close");
-        return false;
-    }
+    if (const char* reason = standingRefusal(physics, player, lamp, placement)) return refuse(objects, reason);
+    if (lampTooClose(physics, lamp, placement.anchor)) return refuse(objects, "lamps_too_close");
     return objects.world().spawnActorFacingRight("lamp", placement.anchor) != nullptr;
 }
 
@@ -85,8 +107,10 @@ bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorD
                  const Placement& placement) {
     // Set during a jump or a fall it would hang in mid-air where the miner happened to be;
     // standing, or climbing another (on whose top it then stands), its foot rests on something.
-    if (!standsFirmly(player) && player.climbing == 0) return false;
-    if (objects.physics()->testRect(buildingRect(ladder, placement.anchor), LadderBlockingMask)) return false;
+    if (!standsFirmly(player) && player.climbing == 0) return refuse(objects, "buildings_in_air");
+    if (const char* reason = blockedReason(*objects.physics(), buildingRect(ladder, placement.anchor),
+                                           LadderBlockingMask, "ladder_needs_room"))
+        return refuse(objects, reason);
     if (!objects.world().spawnActorFacingRight("ladder", placement.anchor)) return false;
     // Standing on a platform top (or just off a ladder) the player takes hold at once.
     if (player.groundState == 2) {
@@ -102,17 +126,19 @@ bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorD
 
 bool placeJumpPlate(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& plate,
                     const Placement& placement) {
-    if (!standsFirmly(player) || !standingPlaceFree(*objects.physics(), plate, placement)) return false;
+    if (!standsFirmly(player)) return refuse(objects, "buildings_in_air");
+    if (!objects.physics()->testRect(placement.groundCell, GroundMask)) return refuse(objects, "buildings_needs_ground");
+    if (const char* reason = blockedReason(*objects.physics(), buildingRect(plate, placement.anchor), BlockingMask))
+        return refuse(objects, reason);
     return objects.world().spawnActorFacingRight("jump_plate", placement.anchor) != nullptr;
 }
 
 bool placeTeleporter(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& teleporter,
                      const Placement& placement) {
     World& world = objects.world();
-    if (!standsFirmly(player) || inPoolOrClimbing(player) ||
-        !standingPlaceFree(*objects.physics(), teleporter, placement))
-        return false;
-    if (world.level && world.level->name == Level::TownName) return false;
+    if (const char* reason = standingRefusal(*objects.physics(), player, teleporter, placement))
+        return refuse(objects, reason);
+    if (world.level && world.level->name == Level::TownName) return refuse(objects, "buildings_not_here");
     ActorObject* placed = world.spawnActorFacingRight("teleporter", placement.anchor);
     if (!placed) return false;
     world.storeReturnPoint(*placed);

@@ -36,7 +36,10 @@ bool use(GameObjectSimulator& objects, ActorObject& player, const ActorDefinitio
     }
     if (tool.isBuilding) {
         const std::shared_ptr<Level>& level = objects.world().level;
-        if (level && level->disableBuilding) return false;
+        if (level && level->disableBuilding) {
+            objects.showPlayerMessage("buildings_not_here");
+            return false;
+        }
         if (buildingsAtLimit(objects)) {
             objects.showPlayerMessage("buildings_max");
             return false;

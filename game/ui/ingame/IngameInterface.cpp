@@ -32,6 +32,7 @@
 #include "game/ui/shop/BuyUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/WorldText.h"
 
 namespace zor {
 namespace {
@@ -49,12 +50,26 @@ DebugFlag& bannersHidden = declareDebugToggle(DebugToggle("hideBanners", DebugTo
 // The same for the status display and the inventory bar with its map.
 DebugFlag& hudSwitch = declareDebugToggle(DebugToggle("hideHud", DebugToggle::Toggle, "game debug"));
 
+// A line floating near the miner (a refusal's reason, a welcome): a key prompt waits for it
+// to go, as the prompt over the miner would cover it.
+bool lineFloatsNear(const World& world, const fpVector2& at) {
+    constexpr float NearX = 320.0f;
+    constexpr float NearY = 200.0f;
+    for (const auto& [id, text] : world.worldTexts()) {
+        if (!text->alive() || text->lineId.empty()) continue;
+        const fpVector2 place = text->getPosition();
+        if (std::abs(place.x - at.x) < NearX && std::abs(place.y - at.y) < NearY) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 IngameInterface::IngameInterface(IngameGraphics* graphics, SystemComponents* gameContext, World& world)
     : m_graphics(graphics),
       m_gameContext(gameContext),
       m_world(&world),
+      m_lessons(world, InputState::global()),
       m_textBanners([this](const BannerQueue::Request& request, float seconds) {
           return makeTextBanner(request, seconds);
       }) {
@@ -177,6 +192,7 @@ void IngameInterface::update(const UpdateRecord& record) {
         m_closePending = false;
     }
     if (m_currentConversation && !m_conversationOpen) finishConversation();
+    teachKeys(record.stepLength);
     if (m_status) m_status->update(record);
     if (m_inventory) m_inventory->update(record);
     if (AbstractMenu* modal = modalScreen()) modal->update(record);
@@ -185,6 +201,25 @@ void IngameInterface::update(const UpdateRecord& record) {
     logFrontScreen();
     m_world->screenOpen = m_modal == Modal::Pause || inventorySlotSelected() || m_modal == Modal::Shop ||
                           (m_modal == Modal::Conversation && m_talk && m_talk->blurWorld());
+}
+
+void IngameInterface::teachKeys(float dt) {
+    const ActorObject* miner = m_world->player();
+    const bool inPlay = m_status && miner && miner->busyFlags == 0 && !modalScreen() && !inventorySlotSelected() &&
+                        !m_world->screenOpen && !m_hudHidden && !m_gameOver &&
+                        !lineFloatsNear(*m_world, miner->getPosition());
+    const KeyLessons::Prompt* lesson = m_lessons.update(dt, inPlay);
+    if (!lesson) {
+        m_lessonShown = nullptr;
+        return;
+    }
+    const std::string label = localLine(lesson->lineId);
+    // For a reader of the log and the program tests: which prompt came up, in which words.
+    if (lesson != m_lessonShown)
+        LogHandler::log(LogHandler::Info, LogSource,
+                        std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " + lesson->buttons);
+    m_lessonShown = lesson;
+    m_status->showLesson(lesson->buttons, label);
 }
 
 void IngameInterface::finishConversation() {

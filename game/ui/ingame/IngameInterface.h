@@ -27,6 +27,7 @@
 #include "game/ui/ingame/BannerPlace.h"
 #include "game/ui/ingame/BannerQueue.h"
 #include "game/ui/ingame/GameOverBanners.h"
+#include "game/ui/ingame/KeyLessons.h"
 
 namespace zor {
 
@@ -153,6 +154,7 @@ private:
     bool textBannersHeld() const;
     std::unique_ptr<TextBannerUI> makeTextBanner(const BannerQueue::Request& request, float seconds) const;
     void updateBanners(const UpdateRecord& record);
+    void teachKeys(float dt);
     // The banner up stands off the miner (BannerPlace).
     void placeTextBanner();
     bool hasLayout(const std::string& name) const;
@@ -175,6 +177,8 @@ private:
     Modal m_modal = Modal::None;
     const char* m_loggedScreen = nullptr;
 
+    KeyLessons m_lessons;
+    const KeyLessons::Prompt* m_lessonShown = nullptr;
     std::unique_ptr<StatusUI> m_status;
     // Needs the game's graphics (its item icons): none without them.
     std::unique_ptr<InventoryMapUI> m_inventory;

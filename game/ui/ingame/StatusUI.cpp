@@ -99,8 +99,8 @@ StatusUI::StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
       m_toolCounter(findScreenItem<LabelMenuItem>(root(), Layout, "label_toolcounter")),
       m_toolDisabled(findScreenItem<AbstractMenuItem>(root(), Layout, "label_gear_disabled")),
       m_lightIcon(findScreenItem<AbstractMenuItem>(root(), Layout, "label_icon_light")) {
-    m_indicatorCache.rehash(11);
-    m_indicatorCache.max_load_factor(1.0f);
+    m_prompt.cache.rehash(11);
+    m_prompt.cache.max_load_factor(1.0f);
     for (int i = 0; i < 3; ++i) {
         Bar& b = m_bars[static_cast<std::size_t>(i)];
         const BarNames& names = Names[i];
@@ -304,32 +304,41 @@ void StatusUI::flashBar(int index) {
     setGlow(GlowFlash, m_bars[static_cast<std::size_t>(index)], GlowColours[index], false);
 }
 
-void StatusUI::showIndicator(const std::string& buttons, const std::string& label) {
-    auto cached = m_indicatorCache.find(buttons);
-    if (cached == m_indicatorCache.end()) {
-        cached = m_indicatorCache.emplace(buttons, std::make_shared<Indicator>(&gameContext(), buttons, label, 0)).first;
+void StatusUI::show(PromptSlot& slot, const std::string& key, const std::string& buttons, const std::string& label) {
+    auto cached = slot.cache.find(key);
+    if (cached == slot.cache.end()) {
+        cached = slot.cache.emplace(key, std::make_shared<Indicator>(&gameContext(), buttons, label, 0)).first;
     }
-    m_indicator = cached->second;
-    m_indicatorFade = PromptFadeTime;
+    slot.indicator = cached->second;
+    slot.fade = PromptFadeTime;
 }
 
-void StatusUI::updatePrompt(const UpdateRecord& record) {
+void StatusUI::showIndicator(const std::string& buttons, const std::string& label) {
+    show(m_prompt, buttons, buttons, label);
+}
+
+void StatusUI::showLesson(const std::string& buttons, const std::string& label) {
+    show(m_lesson, label, buttons, label);
+}
+
+void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record, float lift) {
+    Indicator& prompt = *slot.indicator;
     const ActorObject* player = m_world->player();
     if (player && !Screen::viewports().empty()) {
         const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
         const fpRect& area = Screen::viewports().front().visibleArea;
-        m_indicator->x = onScreen.x + area.x;
-        m_indicator->y = onScreen.y + area.y - PromptHeight;
+        prompt.x = onScreen.x + area.x;
+        prompt.y = onScreen.y + area.y - PromptHeight - lift;
     }
-    m_indicator->update(record);
+    prompt.update(record);
     // Asked this step: fade in; not asked: fade out over what is left.
-    if (std::abs(m_indicatorFade - PromptFadeTime) < 0.00001f) {
-        m_indicator->alpha = clamp01(m_indicator->alpha + record.stepLength / PromptFadeTime);
+    if (std::abs(slot.fade - PromptFadeTime) < 0.00001f) {
+        prompt.alpha = clamp01(prompt.alpha + record.stepLength / PromptFadeTime);
     } else {
-        m_indicator->alpha = m_indicatorFade / PromptFadeTime;
+        prompt.alpha = slot.fade / PromptFadeTime;
     }
-    m_indicatorFade -= record.stepLength;
-    if (m_indicatorFade < 0.0f) m_indicator.reset();
+    slot.fade -= record.stepLength;
+    if (slot.fade < 0.0f) slot.indicator.reset();
 }
 
 void StatusUI::updateGear() {
@@ -384,7 +393,8 @@ void StatusUI::update(const UpdateRecord& record) {
         const FloatColor tint = refusalTint(toolFlash());
         frame->setColor(tint.red, tint.green, tint.blue, tint.alpha);
     }
-    if (m_indicator) updatePrompt(record);
+    if (m_prompt.indicator) updatePrompt(m_prompt, record, 0.0f);
+    if (m_lesson.indicator) updatePrompt(m_lesson, record, m_prompt.indicator ? LessonLift : 0.0f);
     updateGear();
     AbstractMenu::update(record);
     if (m_lightPulseTime > 0.0f) {
@@ -424,7 +434,8 @@ void StatusUI::onWorldReset() {
 
 void StatusUI::refreshTexts() {
     // Prompts are made again in the current language.
-    m_indicatorCache.clear();
+    m_prompt.cache.clear();
+    m_lesson.cache.clear();
     root().refreshTexts();
 }
 
@@ -441,7 +452,8 @@ void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std:
 }
 
 void StatusUI::drawBackground(QuadBatch& batch) {
-    if (m_indicator) m_indicator->draw(batch);
+    if (m_prompt.indicator) m_prompt.indicator->draw(batch);
+    if (m_lesson.indicator) m_lesson.indicator->draw(batch);
     drawGearIcon(batch, m_weaponSlot, m_weaponIcons, m_weaponIndex, Untinted);
     drawGearIcon(batch, m_toolSlot, m_toolIcons, m_toolIndex, refusalTint(toolFlash()));
 }

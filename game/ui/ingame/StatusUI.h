@@ -69,6 +69,9 @@ public:
     // The prompt above the player, for this step: it stays while asked every step and fades
     // out afterwards. Prompts are kept by button list and keep their first label.
     void showIndicator(const std::string& buttons, const std::string& label);
+    // A lesson's prompt for this step (KeyLessons.h), by the same rules, kept by its label:
+    // over the miner, or above the other prompt while that shows too.
+    void showLesson(const std::string& buttons, const std::string& label);
 
     // Ignored while the mode is the bar's own or a flash runs; an all-zero colour is the
     // glow image's own.
@@ -89,7 +92,10 @@ public:
     float target(int index) const { return m_target[static_cast<std::size_t>(index)]; }
     bool resetPending() const { return m_reset; }
     float lightPulseTime() const { return m_lightPulseTime; }
-    const std::shared_ptr<Indicator>& currentIndicator() const { return m_indicator; }
+    const std::shared_ptr<Indicator>& currentIndicator() const { return m_prompt.indicator; }
+    const std::shared_ptr<Indicator>& currentLesson() const { return m_lesson.indicator; }
+    // How far a lesson's prompt is lifted above the other prompt, in pixels.
+    static constexpr float LessonLift = 46.0f;
 
 protected:
     void drawBackground(QuadBatch& batch) override;
@@ -98,7 +104,14 @@ private:
     // Stores the maximum; while resetting, the value is taken without glow (true).
     bool takeWhileResetting(int index, float value, float maximum);
     void updateGear();
-    void updatePrompt(const UpdateRecord& record);
+    // A prompt asked for by the step, fading in while asked and out when no longer.
+    struct PromptSlot {
+        std::unordered_map<std::string, std::shared_ptr<Indicator>> cache;
+        std::shared_ptr<Indicator> indicator;
+        float fade = 0.0f;
+    };
+    void show(PromptSlot& slot, const std::string& key, const std::string& buttons, const std::string& label);
+    void updatePrompt(PromptSlot& slot, const UpdateRecord& record, float lift);
     void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index,
                       const FloatColor& tint);
 
@@ -108,9 +121,8 @@ private:
     std::array<float, 3> m_maximum{};
     bool m_reset = true;
     std::array<float, 3> m_target{};
-    std::unordered_map<std::string, std::shared_ptr<Indicator>> m_indicatorCache;
-    std::shared_ptr<Indicator> m_indicator;
-    float m_indicatorFade = 0.0f;
+    PromptSlot m_prompt;
+    PromptSlot m_lesson;
     AbstractMenuItem* m_weaponSlot;
     AbstractMenuItem* m_toolSlot;
     LabelMenuItem* m_toolCounter;

@@ -173,6 +173,7 @@ TEST_F(ToolTest, EachBuildingStandsOnlyWhereItsRequirementsHold) {
         fpVector2 position;  // where the player is put; the floor's top is at y 320
         std::function<void()> arrange;  // after the start
         bool placed;
+        const char* reason;  // the line floated over the miner when refused; "" for none
     };
     const auto none = [] {};
     const auto airborne = [this] { player().groundState = 0; };
@@ -182,27 +183,27 @@ TEST_F(ToolTest, EachBuildingStandsOnlyWhereItsRequirementsHold) {
     const auto hovering = [this] { player().groundState = 1; };
     const auto crowded = [this] { harness->world().spawnActor("m_pebble", {140.0f, 320.0f}, {1, 0}); };
     const Case cases[] = {
-        {"lamp on the floor", Lamp, {120, 320}, none, true},
-        {"lamp in the air", Lamp, {120, 320}, airborne, false},
-        {"lamp in a pool", Lamp, {120, 320}, inPool, false},
-        {"lamp while climbing", Lamp, {120, 320}, climbing, false},
-        {"lamp over an empty cell", Lamp, {120, 200}, hovering, false},
-        {"lamp where a rock lies", Lamp, {120, 320}, crowded, false},
-        {"jump plate on the floor", JumpPlate, {120, 320}, none, true},
-        {"jump plate in the air", JumpPlate, {120, 320}, airborne, false},
-        {"jump plate over an empty cell", JumpPlate, {120, 200}, hovering, false},
-        {"jump plate where a rock lies", JumpPlate, {120, 320}, crowded, false},
-        {"jump plate in a pool", JumpPlate, {120, 320}, inPool, true},
-        {"teleporter on the floor", Teleporter, {120, 320}, none, true},
-        {"teleporter in a pool", Teleporter, {120, 320}, inPool, false},
-        {"teleporter while climbing", Teleporter, {120, 320}, climbing, false},
-        {"teleporter over an empty cell", Teleporter, {120, 200}, hovering, false},
-        {"ladder from the floor", Ladder, {120, 320}, none, true},
-        {"ladder in mid-air", Ladder, {120, 200}, airborne, false},
-        {"ladder over an empty cell, climbing", Ladder, {120, 200}, climbing, true},
-        {"ladder reaching into the ceiling", Ladder, {120, 120}, climbing, false},
-        {"ladder where a rock lies", Ladder, {120, 320}, crowded, false},
-        {"a tool naming no building", Unknown, {120, 320}, none, false},
+        {"lamp on the floor", Lamp, {120, 320}, none, true, ""},
+        {"lamp in the air", Lamp, {120, 320}, airborne, false, "buildings_in_air"},
+        {"lamp in a pool", Lamp, {120, 320}, inPool, false, "buildings_climbing"},
+        {"lamp while climbing", Lamp, {120, 320}, climbing, false, "buildings_climbing"},
+        {"lamp over an empty cell", Lamp, {120, 200}, hovering, false, "buildings_needs_ground"},
+        {"lamp where a rock lies", Lamp, {120, 320}, crowded, false, "buildings_in_the_way"},
+        {"jump plate on the floor", JumpPlate, {120, 320}, none, true, ""},
+        {"jump plate in the air", JumpPlate, {120, 320}, airborne, false, "buildings_in_air"},
+        {"jump plate over an empty cell", JumpPlate, {120, 200}, hovering, false, "buildings_needs_ground"},
+        {"jump plate where a rock lies", JumpPlate, {120, 320}, crowded, false, "buildings_in_the_way"},
+        {"jump plate in a pool", JumpPlate, {120, 320}, inPool, true, ""},
+        {"teleporter on the floor", Teleporter, {120, 320}, none, true, ""},
+        {"teleporter in a pool", Teleporter, {120, 320}, inPool, false, "buildings_climbing"},
+        {"teleporter while climbing", Teleporter, {120, 320}, climbing, false, "buildings_climbing"},
+        {"teleporter over an empty cell", Teleporter, {120, 200}, hovering, false, "buildings_needs_ground"},
+        {"ladder from the floor", Ladder, {120, 320}, none, true, ""},
+        {"ladder in mid-air", Ladder, {120, 200}, airborne, false, "buildings_in_air"},
+        {"ladder over an empty cell, climbing", Ladder, {120, 200}, climbing, true, ""},
+        {"ladder reaching into the ceiling", Ladder, {120, 120}, climbing, false, "ladder_needs_room"},
+        {"ladder where a rock lies", Ladder, {120, 320}, crowded, false, "buildings_in_the_way"},
+        {"a tool naming no building", Unknown, {120, 320}, none, false, ""},
     };
     for (const Case& c : cases) {
         start("fixture_mine", c.position);
@@ -214,7 +215,14 @@ TEST_F(ToolTest, EachBuildingStandsOnlyWhereItsRequirementsHold) {
             expectPlaced(c.tool, c.why);
         else
             expectRefused(c.tool, c.why);
+        // A refusal says why in words, besides the slot's flash.
+        EXPECT_EQ(texts(), *c.reason ? std::vector<std::string>{c.reason} : std::vector<std::string>{}) << c.why;
     }
+    // A ladder over another is told to climb it instead.
+    start("fixture_mine");
+    harness->world().spawnActorFacingRight("ladder", {140.0f, 320.0f});
+    EXPECT_FALSE(useTool(objects(), Ladder));
+    EXPECT_EQ(texts(), std::vector<std::string>{"buildings_ladder_in_the_way"});
 }
 
 TEST_F(ToolTest, ABuildingStandsOnTheMiddleOfTheBottomOfThePlayersCell) {
@@ -246,6 +254,7 @@ TEST_F(ToolTest, NoTeleporterIsBuiltInTheTownAndABuiltOneBecomesTheReturnPoint) 
     start(Level::TownName);
     EXPECT_FALSE(useTool(objects(), Teleporter));
     expectRefused(Teleporter, "in the town");
+    EXPECT_EQ(texts(), std::vector<std::string>{"buildings_not_here"});
     EXPECT_EQ(countOf("teleporter"), 0u);
 }
 
@@ -280,6 +289,7 @@ TEST_F(ToolTest, RefusalsWithoutItemsOrWithoutTheUpgradeOrInABuildingFreeLevel) 
     harness->world().level->disableBuilding = true;
     EXPECT_FALSE(useTool(objects(), JumpPlate));
     expectRefused(JumpPlate, "building disabled");
+    EXPECT_EQ(texts(), std::vector<std::string>{"buildings_not_here"});
     EXPECT_TRUE(useTool(objects(), Throw)) << "dynamite is no building";
 }
 

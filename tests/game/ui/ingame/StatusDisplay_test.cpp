@@ -147,6 +147,33 @@ TEST_F(StatusDisplayTest, PromptAskedOnceFadesOutAskedEveryStepStaysAskedAgainFa
     EXPECT_FLOAT_EQ(prompt->y, above.y - 50.0f);
 }
 
+// A key lesson's prompt stands over the miner, and above the other prompt while both show,
+// so neither covers the other; each fades on its own.
+TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsItsOwnLabel) {
+    step(8.0f);
+    const fpVector2 above = player->getPosition() - world.camera.getTopLeft();
+    status->showIndicator("jump", "");
+    status->showLesson("jump", "Jump");
+    step(8.0f);
+    ASSERT_TRUE(status->currentIndicator());
+    ASSERT_TRUE(status->currentLesson());
+    EXPECT_NE(status->currentLesson(), status->currentIndicator()) << "the same buttons, another label";
+    EXPECT_EQ(status->currentLesson()->label(), "Jump");
+    EXPECT_EQ(status->currentIndicator()->label(), "");
+    EXPECT_FLOAT_EQ(status->currentIndicator()->y, above.y - 50.0f);
+    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - StatusUI::LessonLift);
+    steps(0.2f, 8.0f);
+    EXPECT_FALSE(status->currentIndicator());
+    EXPECT_FALSE(status->currentLesson()) << "a lesson no longer asked fades out too";
+    for (int i = 0; i < 12; ++i) {
+        status->showLesson("jump", "Jump");
+        step(8.0f);
+    }
+    ASSERT_TRUE(status->currentLesson());
+    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f) << "alone it stands where the other would";
+    EXPECT_FLOAT_EQ(status->currentLesson()->alpha, 1.0f);
+}
+
 TEST_F(StatusDisplayTest, WithoutALevelTheUpdateChangesNothing) {
     world.level.reset();
     status->setHealth(5.0f, 8.0f);

@@ -1,0 +1,168 @@
+#include "game/ui/ingame/KeyLessons.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/input/InputState.h"
+#include "game/definitions/ActorDefinition.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/progress/ItemCountMap.h"
+
+namespace zor {
+namespace {
+
+constexpr const char* LadderTool = "ladder";
+constexpr const char* Drill = "drill";
+constexpr const char* DrillItem = "drill_1";
+
+struct Situation {
+    const World& world;
+    const ActorObject& player;
+    const InputState& input;
+    std::int32_t learnt;
+
+    // A tap may go down and up between two looks: pressed counts as held.
+    bool held(const char* button) const { return input.isHeld(button) || input.wasPressed(button); }
+    bool learntAlready(int lesson) const { return (learnt >> lesson & 1) != 0; }
+    // Down in the mine or a cave, where digging starts.
+    bool belowTown() const { return !world.level->atSurface; }
+    bool onGround() const { return player.groundState != 0 && player.climbing == 0; }
+    bool canBuild() const { return !world.level->disableBuilding && !world.level->isCave; }
+    bool owns(const std::string& item) const { return hasItemAmount(item, world.progress.items, 1); }
+    const std::string* toolName() const {
+        const auto& tools = player.definition().tools;
+        return player.toolIndex >= 0 && player.toolIndex < std::int32_t(tools.size())
+                   ? &tools[std::size_t(player.toolIndex)].name
+                   : nullptr;
+    }
+    bool ladderChosen() const {
+        const std::string* name = toolName();
+        return name && *name == LadderTool;
+    }
+    bool drillChosen() const {
+        const auto& weapons = player.definition().weapons;
+        return player.weaponIndex >= 0 && player.weaponIndex < std::int32_t(weapons.size()) &&
+               weapons[std::size_t(player.weaponIndex)].name == Drill;
+    }
+    bool carriesSomething() const {
+        const auto& slots = world.progress.inventory.slots;
+        return std::any_of(slots.begin(), slots.end(), [](const InventorySlot& slot) { return slot.count > 0; });
+    }
+};
+
+struct Lesson {
+    KeyLessons::Prompt prompt;
+    bool (*needed)(const Situation&);
+    bool (*done)(const Situation&);
+};
+
+enum LessonIndex { DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause };
+
+// In the order a new miner meets them; the first one needed and not learnt is shown. All but
+// the climb want the miner standing, so that none comes up in the middle of a jump.
+const Lesson Lessons[] = {
+    {{"move_down+attack", "lesson_dig_down"}, [](const Situation& s) { return s.belowTown() && s.onGround(); },
+     [](const Situation& s) { return s.held("move_down") && s.held("attack"); }},
+    {{"jump", "lesson_jump"},
+     [](const Situation& s) { return s.learntAlready(DigDown) && s.belowTown() && s.onGround(); },
+     [](const Situation& s) { return s.held("jump"); }},
+    {{"move_right+attack", "lesson_dig_sideways"},
+     [](const Situation& s) { return s.learntAlready(Jump) && s.belowTown() && s.onGround(); },
+     [](const Situation& s) { return s.held("attack") && (s.held("move_left") || s.held("move_right")); }},
+    {{"cycle_tool", "lesson_choose_ladder"},
+     [](const Situation& s) { return s.belowTown() && s.canBuild() && s.owns(LadderTool) && !s.ladderChosen(); },
+     [](const Situation& s) { return s.ladderChosen(); }},
+    {{"use_tool", "lesson_set_ladder"},
+     [](const Situation& s) {
+         return s.belowTown() && s.onGround() && s.canBuild() && s.owns(LadderTool) && s.ladderChosen();
+     },
+     [](const Situation& s) { return s.held("use_tool"); }},
+    {{"move_up", "lesson_climb"},
+     [](const Situation& s) { return s.player.ladderId != 0 || s.player.climbing != 0; },
+     [](const Situation& s) { return s.player.climbing != 0 && s.held("move_up"); }},
+    {{"weapon_2", "lesson_choose_drill"},
+     [](const Situation& s) { return s.onGround() && s.owns(DrillItem) && !s.drillChosen(); },
+     [](const Situation& s) { return s.drillChosen(); }},
+    {{"inventory", "lesson_inventory"},
+     [](const Situation& s) { return s.belowTown() && s.onGround() && s.carriesSomething(); },
+     [](const Situation& s) { return s.held("inventory"); }},
+    {{"pause", "lesson_pause"},
+     [](const Situation& s) { return s.learntAlready(Inventory) && s.belowTown() && s.onGround(); },
+     [](const Situation& s) { return s.held("pause"); }},
+};
+constexpr int LessonCount = int(std::size(Lessons));
+
+const KeyLessons::Prompt UseTool{"use_tool", "lesson_use_tool"};
+const KeyLessons::Prompt UseWeapon{"attack", "lesson_use_weapon"};
+
+std::int32_t learntLessons() { return SettingsHandler::instance().getInt(KeyLessons::LearntSetting); }
+
+void learn(int lesson) {
+    SettingsHandler::instance().setValue(KeyLessons::LearntSetting, SettingValue(learntLessons() | 1 << lesson));
+}
+
+} // namespace
+
+KeyLessons::KeyLessons(const World& world, const InputState& input) : m_world(&world), m_input(&input) {}
+
+const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
+    const ActorObject* player = m_world->player();
+    if (!player || !m_world->level) return nullptr;
+    Situation situation{*m_world, *player, *m_input, learntLessons()};
+    // A key pressed is learnt wherever it was pressed: a jump lifts the miner off the ground
+    // its lesson is shown on before the lesson could see the press.
+    for (int i = 0; i < LessonCount; ++i) {
+        if (situation.learntAlready(i) || !Lessons[i].done(situation)) continue;
+        learn(i);
+        situation.learnt |= 1 << i;
+    }
+    if (m_shownLesson >= 0 && !situation.learntAlready(m_shownLesson) && m_shownSeconds >= MostShownSeconds) {
+        learn(m_shownLesson);
+        situation.learnt |= 1 << m_shownLesson;
+    }
+    int chosen = -1;
+    for (int i = 0; i < LessonCount && chosen < 0; ++i)
+        if (!situation.learntAlready(i) && Lessons[i].needed(situation)) chosen = i;
+    // The lesson shown stays a moment after it is no longer needed, so that a step or a hop
+    // does not swap it for another and back; only an earlier one of the table takes over.
+    if (m_shownLesson >= 0 && !situation.learntAlready(m_shownLesson)) {
+        m_sinceNeeded = Lessons[m_shownLesson].needed(situation) ? 0.0f : m_sinceNeeded + dt;
+        if (m_sinceNeeded < StaySeconds && (chosen < 0 || chosen > m_shownLesson)) chosen = m_shownLesson;
+    }
+    if (chosen != m_shownLesson) {
+        m_shownLesson = chosen;
+        m_shownSeconds = 0.0f;
+        m_sinceNeeded = 0.0f;
+    }
+    return chosen >= 0 ? &Lessons[chosen].prompt : nullptr;
+}
+
+const KeyLessons::Prompt* KeyLessons::changePrompt(float dt) {
+    const ActorObject* player = m_world->player();
+    if (!player || !m_world->level) return nullptr;
+    // The first look at a miner (a new level, a new game) is no change.
+    const bool seen = m_toolIndex >= 0 || m_weaponIndex >= 0;
+    if (seen && player->toolIndex != m_toolIndex && !m_world->level->disableBuilding) {
+        m_change = &UseTool;
+        m_changeLeft = ChangePromptSeconds;
+    } else if (seen && player->weaponIndex != m_weaponIndex) {
+        m_change = &UseWeapon;
+        m_changeLeft = ChangePromptSeconds;
+    }
+    m_toolIndex = player->toolIndex;
+    m_weaponIndex = player->weaponIndex;
+    m_changeLeft -= dt;
+    return m_changeLeft > 0.0f ? m_change : nullptr;
+}
+
+const KeyLessons::Prompt* KeyLessons::update(float dt, bool inPlay) {
+    const Prompt* change = changePrompt(dt);
+    if (!inPlay) return nullptr;
+    const Prompt* taught = lesson(dt);
+    if (taught) m_shownSeconds += dt;
+    return taught ? taught : change;
+}
+
+} // namespace zor

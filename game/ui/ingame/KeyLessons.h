@@ -1,0 +1,52 @@
+#pragma once
+// The first steps taught over the miner: each key where it is first needed, as the status
+// display's button prompt with the player's own bindings, until the player has pressed it
+// (or has had it in view for long enough). The claim's profile keeps what its miner has
+// learnt, so a game continued later is not taught again. A tool or weapon newly chosen
+// shows for a moment the key that uses it.
+
+#include <cstdint>
+#include <string>
+
+namespace zor {
+
+class InputState;
+class World;
+
+class KeyLessons {
+public:
+    // The learnt lessons, one bit each in the order of the table in KeyLessons.cpp.
+    static constexpr const char* LearntSetting = "Profile.KeyLessons";
+    // A lesson the player never acts on stops asking after this long in view.
+    static constexpr float MostShownSeconds = 30.0f;
+    static constexpr float ChangePromptSeconds = 2.5f;
+    // How long the lesson shown stays after it is no longer needed.
+    static constexpr float StaySeconds = 1.0f;
+
+    struct Prompt {
+        const char* buttons;  // virtual button names joined by "+"
+        const char* lineId;   // the label's line
+    };
+
+    KeyLessons(const World& world, const InputState& input);
+
+    // Per step. `inPlay`: the miner is free and nothing covers the play.
+    // The prompt to ask for this step, or null.
+    const Prompt* update(float dt, bool inPlay);
+
+private:
+    const Prompt* lesson(float dt);
+    const Prompt* changePrompt(float dt);
+
+    const World* m_world;
+    const InputState* m_input;
+    int m_shownLesson = -1;
+    float m_shownSeconds = 0.0f;
+    float m_sinceNeeded = 0.0f;
+    std::int32_t m_toolIndex = -1;
+    std::int32_t m_weaponIndex = -1;
+    const Prompt* m_change = nullptr;
+    float m_changeLeft = 0.0f;
+};
+
+} // namespace zor
