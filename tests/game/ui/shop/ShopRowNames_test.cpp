@@ -7,31 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Framework/graphics/text/TextMesh.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/shop/HpEntry.h"
 #include "game/ui/shop/UpgradeEntry.h"
 #include "game/ui/shop/ValueCounterLabel.h"
+#include "tests/game/ui/LabelText.h"
 #include "tests/game/ui/shop/ShopFixture.h"
 
 namespace zor::test {
 namespace {
-
-constexpr std::uint32_t Blank = ' ';
-
-// The glyphs a label draws, blanks left out.
-std::size_t drawnGlyphs(const LabelMenuItem& label) {
-    if (!label.textMesh()) return 0;
-    const GlyphQuads& quads = label.textMesh()->quads;
-    return std::size_t(std::count_if(quads.begin(), quads.end(), [](const GlyphQuad& q) { return q.codePoint != Blank; }));
-}
-
-// The code points of a text, blanks left out.
-std::size_t glyphsOf(const std::string& text) {
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u && byte != ' ';
-    }));
-}
 
 class ShopRowNames : public ShopFixture {
 protected:
@@ -86,7 +70,7 @@ TEST_F(ShopRowNames, EveryRowOfBothShopsShowsItsWholeNameInEveryLanguage) {
                 }
                 ASSERT_NE(name, nullptr) << "a name shows";
                 EXPECT_EQ(name->textMesh()->text, title);
-                EXPECT_EQ(drawnGlyphs(*name), glyphsOf(title)) << "every letter drawn";
+                EXPECT_TRUE(drawsEveryLetter(*name));
                 const fpRect box = name->getHitBounds();
                 const fpRect text = placedTextBox(*name);
                 EXPECT_GE(text.x, box.x - 0.5f);
