@@ -35,7 +35,15 @@ void LabelMenuItem::readFont(const std::string& fontName) {
 
 void LabelMenuItem::setText(const std::string& text, std::string* overflow) {
     if (hitArea() && m_font) {
-        m_textMesh = Font::buildWrappedText(overflow, *m_font, text, hitArea()->worldBounds(), m_textAnchor, m_alignMode);
+        // The text is drawn scaled by textScale, so it wraps in the hit area unscaled by it:
+        // a zoomed-out box holds what the shrunk text needs (at full size there, "12263"
+        // lost its last digit).
+        fpRect box = hitArea()->worldBounds();
+        if (textScale > 0.0f) {
+            box.w /= textScale;
+            box.h /= textScale;
+        }
+        m_textMesh = Font::buildWrappedText(overflow, *m_font, text, box, m_textAnchor, m_alignMode);
     }
     m_dirty = true;
 }

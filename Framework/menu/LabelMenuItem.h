@@ -24,7 +24,8 @@ public:
 
     void update(const UpdateRecord& record) override;
 
-    // Lays the text out in the hit area; `overflow`, when given, receives what did not fit.
+    // Lays the text out in the hit area, as large as `textScale` draws it; `overflow`, when
+    // given, receives what did not fit.
     // Without a font or a hit area the label keeps no text.
     void setText(const std::string& text, std::string* overflow = nullptr);
     // setText unless the label already shows exactly this text.

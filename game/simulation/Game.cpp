@@ -153,7 +153,11 @@ void Game::update(const UpdateRecord& record) {
         m_visualizer->update(scaled);
         m_audiolizer->update(scaled);
     }
-    m_userInterface->update(record);
+    // The game's own fade to black is a fade to the interface as a state change's is: what
+    // it would bring up there (a quest's news at a start) waits until the view shows.
+    UpdateRecord shown = record;
+    shown.fading = record.fading || !fadeOver();
+    m_userInterface->update(shown);
 }
 
 void Game::startLevelBuild() {

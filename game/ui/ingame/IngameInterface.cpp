@@ -43,6 +43,10 @@ void warn(const std::string& text) { LogHandler::log(LogHandler::Warning, LogSou
 
 std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(value)); }
 
+// The sale's panel stands at its total this long once the sale is over: long enough to read
+// what the sale brought before the news it held back comes up.
+constexpr float SaleTotalSeconds = 2.0f;
+
 // For the program tests' control runs: a picture check of a banner must fail without it.
 // The banners still come, stand their time and are logged; only their drawing is left out.
 // Declared as the program starts, so the command line finds it.
@@ -159,7 +163,7 @@ void IngameInterface::logFrontScreen() {
 
 bool IngameInterface::handleInput(InputState& input) {
     if (!screensReady()) return false;
-    const bool consumed = m_expBanner || (m_gameOver && m_gameOver->handleInput(input)) ||
+    const bool consumed = saleCounting() || (m_gameOver && m_gameOver->handleInput(input)) ||
                           (m_modal == Modal::None && m_inventory && m_inventory->handleInput(input));
     // Asked in every call, so that a press is never left for a later one.
     const bool pausePressed = input.wasPressed(InputPause);
@@ -178,6 +182,7 @@ bool IngameInterface::openPause() {
 }
 
 void IngameInterface::update(const UpdateRecord& record) {
+    m_viewFading = record.fading;
     if (m_messages) {
         m_messages->holdNotices(modalScreen() != nullptr);
         m_messages->update(record.stepLength);
@@ -233,9 +238,13 @@ void IngameInterface::finishConversation() {
 
 bool IngameInterface::textBannersHeld() const {
     // Over a talk, a shop, the pause menu, the opened inventory bar or the game-over box a
-    // banner would cover their text, and they its own.
-    return !screensReady() || modalScreen() != nullptr || inventorySlotSelected() || m_gameOver != nullptr;
+    // banner would cover their text, and they its own. A sale's panel counts the sale up to
+    // its total first: a level-up's news would stand over it. Under a fade nobody sees it.
+    return !screensReady() || modalScreen() != nullptr || inventorySlotSelected() || m_gameOver != nullptr ||
+           m_expBanner != nullptr || m_viewFading;
 }
+
+bool IngameInterface::saleCounting() const { return m_expBanner && m_expBanner->displayTime == BannerUI::Forever; }
 
 std::unique_ptr<TextBannerUI> IngameInterface::makeTextBanner(const BannerQueue::Request& request,
                                                               float seconds) const {
@@ -460,7 +469,9 @@ void IngameInterface::refreshExpBanner() {
                              total, values.level, values.nextThreshold, values.pulse, values.pulse);
 }
 
-void IngameInterface::hideExpBanner() { m_expBanner.reset(); }
+void IngameInterface::hideExpBanner() {
+    if (saleCounting()) m_expBanner->displayTime = SaleTotalSeconds;
+}
 
 void IngameInterface::spawnScreenEffect(const std::string& effectName, std::int32_t viewport,
                                         const fpVector2& screenPosition) {

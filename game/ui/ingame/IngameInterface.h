@@ -8,8 +8,10 @@
 //
 // The text banners take turns at their one place (BannerQueue), which stands off the miner
 // (BannerPlace), each shown whole; they wait while a screen stands over that place (a modal
-// screen, the opened inventory bar, the game-over screen) and show once it has gone, so news
-// that comes while the player reads a talk or a shop is seen after it. Only the game-over title is ever cut short.
+// screen, the opened inventory bar, the game-over screen), while a sale's panel counts and
+// shows its total, and while the view fades, and show once it has gone, so news that comes
+// while the player reads a talk, a shop or a sale is seen after it. Only the game-over title
+// is ever cut short.
 //
 // Threads: the Game makes it on the worker, so the constructor only stores and connects to
 // the World's lists; the screens are made by createRenderResources on the main thread and
@@ -150,8 +152,10 @@ private:
     void releaseScreens();
     void finishConversation();
     void refreshExpBanner();
-    // A screen stands where the text banners show.
+    // A screen stands where the text banners show, or the view is fading.
     bool textBannersHeld() const;
+    // The sale's panel counts; once the sale is over it stands a while at its total.
+    bool saleCounting() const;
     std::unique_ptr<TextBannerUI> makeTextBanner(const BannerQueue::Request& request, float seconds) const;
     void updateBanners(const UpdateRecord& record);
     void teachKeys(float dt);
@@ -174,6 +178,8 @@ private:
     bool m_shopCancelled = false;
     // Raised on the worker by a level start, acted on by the next update.
     bool m_levelStarted = false;
+    // The last update's record was fading: a state change or the game's own fade to black.
+    bool m_viewFading = false;
     Modal m_modal = Modal::None;
     const char* m_loggedScreen = nullptr;
 

@@ -29,6 +29,7 @@ CommonBuyUIEntry::CommonBuyUIEntry(std::shared_ptr<ShopItem> item, SystemCompone
     : AbstractInlinedMenu(spriteManager, gameContext, Layout),
       m_item(std::move(item)),
       m_name(findScreenItem<LabelMenuItem>(root(), Layout, "label_item_name")),
+      m_narrowName(findScreenItem<LabelMenuItem>(root(), Layout, "label_item_name_narrow")),
       m_percentage(findScreenItem<LabelMenuItem>(root(), Layout, "label_item_percentage")),
       m_col1(findScreenItem<LabelMenuItem>(root(), Layout, "label_col1")),
       m_col2(findScreenItem<LabelMenuItem>(root(), Layout, "label_col2")),
@@ -66,7 +67,7 @@ void CommonBuyUIEntry::refresh() {
         m_newItem->node()->setEnabled(isNew());
         m_newItem->node()->setAlpha(1.0f);
     }
-    setText(m_name, getTitle());
+    showTitle(getTitle());
     if (consumable) setText(m_percentage, getAmountText());
     show(m_percentage, consumable);
     show(m_locked, locked);
@@ -82,6 +83,17 @@ void CommonBuyUIEntry::refresh() {
             showColumns();
         }
     }
+}
+
+void CommonBuyUIEntry::showTitle(const std::string& title) {
+    if (!m_name || (m_name->textMesh() && m_name->textMesh()->text == title)) return;
+    // The box holds one line: a name that wraps would show only its first words.
+    std::string cut;
+    m_name->setText(title, &cut);
+    const bool narrow = !cut.empty() && m_narrowName;
+    show(m_name, !narrow);
+    show(m_narrowName, narrow);
+    if (narrow) m_narrowName->setTextIfChanged(title);
 }
 
 void CommonBuyUIEntry::showColumns() {

@@ -1,9 +1,9 @@
 #pragma once
-// One row of the shop list, an inlined menu over the layout "menu_item_bar": icon, title,
-// price columns (with their currency frames), owned amount, and the backgrounds that show
-// it selected, refused, maxed or locked. The row's item (ShopSales.h) says what it sells
-// and what it costs; derived entries say how it reads. Every layout item may be missing:
-// its feature is off.
+// One row of the shop list, an inlined menu over the layout "menu_item_bar": icon, title
+// (in a narrow font where the row's would cut it), price columns (with their currency
+// frames), owned amount, and the backgrounds that show it selected, refused, maxed or
+// locked. The row's item (ShopSales.h) says what it sells and what it costs; derived
+// entries say how it reads. Every layout item may be missing: its feature is off.
 
 #include <string>
 
@@ -69,6 +69,8 @@ public:
 
 private:
     void placeIcon();
+    // The name in the row's font, or whole in the narrow one where it would be cut there.
+    void showTitle(const std::string& title);
     void showColumns();
     // The column showing the price in the currency, by the cost's columns; null for none.
     LabelMenuItem* priceColumn(Currency currency) const;
@@ -76,6 +78,7 @@ private:
 
     std::shared_ptr<ShopItem> m_item;
     LabelMenuItem* m_name;
+    LabelMenuItem* m_narrowName;
     LabelMenuItem* m_percentage;
     LabelMenuItem* m_col1;
     LabelMenuItem* m_col2;

@@ -173,7 +173,12 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
              EXPECT_EQ(textOf(banner, "label_expbar_currentlevel"), localLine("exp_bar_level") + "MAX");
              EXPECT_EQ(textOf(banner, "label_expbar_collected"), "Sold $110");
          }},
-        {"hideExpBanner", [&] { face.hideExpBanner(); }, [&] { EXPECT_EQ(face.expBanner(), nullptr); }},
+        {"hideExpBanner: the panel stands a moment at its total, then goes", [&] { face.hideExpBanner(); },
+         [&] {
+             ASSERT_NE(face.expBanner(), nullptr);
+             for (int i = 0; i < 5 && face.expBanner(); ++i) updateInterface(1.0f);
+             EXPECT_EQ(face.expBanner(), nullptr);
+         }},
         {"spawnScreenEffect level_up -1 (10, 20)", [&] { face.spawnScreenEffect("level_up", -1, {10.0f, 20.0f}); },
          [&] {
              ASSERT_EQ(face.messages()->effects().size(), 1u);

@@ -348,6 +348,23 @@ TEST_F(InventoryBar, TheHaulValueShowsEveryDigitOfTheMostAPouchHolds) {
     EXPECT_TRUE(test::showsWhole(*screen->root().findItemOf<LabelMenuItem>("label_haulvalue")));
 }
 
+// The coins carried show every digit on the bar at its smallest: "12263" once showed as
+// "1226", laid out at the font's full size in the zoomed-out box and then drawn shrunk.
+TEST_F(InventoryBar, TheCoinsCarriedShowEveryDigitAtTheBarsSmallestZoom) {
+    const auto& cash = *screen->root().findItemOf<LabelMenuItem>("label_cash");
+    for (const std::int32_t coins : {12263, 17000}) {
+        world.progress.cash = coins;
+        step();
+        ASSERT_EQ(screen->zoom(), InventoryMapUI::SmallZoom);
+        EXPECT_EQ(text("label_cash"), std::to_string(coins));
+        EXPECT_TRUE(test::drawsEveryLetter(cash)) << coins;
+        // Drawn shrunk about its middle, the figure stays on the bar's plate.
+        const fpRect digits = placedTextBox(cash);
+        const float drawnRight = digits.x + digits.w * (1.0f + cash.textScale) / 2.0f;
+        EXPECT_LE(drawnRight, cash.getHitBounds().right()) << coins;
+    }
+}
+
 TEST_F(InventoryBar, TheMoneyNodesAreFoundForFlyingPickups) {
     for (const char* name : {"treasure", "orbs"}) {
         fpVector2 position(-1.0f, -1.0f);

@@ -37,14 +37,15 @@ std::string labelText(const AbstractMenu& menu, const char* name) {
     return label && label->textMesh() ? label->textMesh()->text : std::string();
 }
 
-// A banner as it came up: its two lines, the step it came at, the seconds it stood idle and
-// whether its outro had played when it went.
+// A banner as it came up: its two lines, the step it came at, the seconds it stood idle,
+// whether its outro had played when it went and whether it came while the view faded.
 struct SeenBanner {
     std::string header;
     std::string item;
     std::int32_t cameAt = 0;
     float idle = 0.0f;
     bool ended = false;
+    bool underFade = false;
 };
 
 class QuestBanners : public test::IngameInterfaceFixture {
@@ -71,7 +72,8 @@ protected:
         m_broughtUp = banners.broughtUp();
         if (m_lastState >= 0 && (next || !shown)) seen.back().ended = m_lastState == SwitchMenuItem::Outro;
         if (next && shown) {
-            seen.push_back({labelText(*shown, "label_header"), labelText(*shown, "label_item"), harness->steps()});
+            seen.push_back({labelText(*shown, "label_header"), labelText(*shown, "label_item"), harness->steps(), 0.0f,
+                            false, !harness->game().fadeOver()});
             m_lastTime = shown->displayTime;
         }
         m_lastState = shown ? shown->root().stateIndex() : -1;
@@ -118,15 +120,15 @@ private:
     float m_lastTime = 0.0f;
 };
 
-// A new claim's first quest comes up in the first moments in the town and stands whole, the
-// time its line takes to read.
+// A new claim's first quest comes up in the first moments in the town, once the view has
+// faded in, and stands whole, the time its line takes to read.
 TEST_F(QuestBanners, TheFirstQuestIsAnnouncedOnArrivalAndStandsWhole) {
     play();
     ASSERT_EQ(quest(), 0);
     ASSERT_TRUE(harness->runUntil([&] { return !seen.empty() && !ui().textBanners().shown(); }, 10.0f));
     const SeenBanner& first = seen.front();
     EXPECT_EQ(first.header, localLine("quest_meet_crake"));
-    EXPECT_LE(first.cameAt, 3) << "on arrival";
+    EXPECT_LE(first.cameAt, int(Game::FadeSeconds / Step) + 3) << "on arrival";
     EXPECT_TRUE(first.ended);
     EXPECT_NEAR(first.idle, BannerQueue::readingSeconds(first.header, ""), 2.5f * Step);
 }
@@ -136,6 +138,7 @@ TEST_F(QuestBanners, TheFirstQuestIsAnnouncedOnArrivalAndStandsWhole) {
 // then comes, after the first quest's, in the language played.
 TEST_F(QuestBanners, CrakesTalkAtTheHatchMovesTheLineOnAndItsNewsFollowsTheTalk) {
     play();
+    ASSERT_TRUE(harness->runUntil([&] { return !seen.empty(); }, 2.0f)) << "the first quest's banner";
     ASSERT_TRUE(LocalizationHandler::instance().setLanguage("de"));
     shapeNamed("hatch").activated = true;
     harness->runSteps(2);
@@ -379,6 +382,67 @@ TEST_F(QuestBanners, EveryQuestIsToldInItsTurnWhateverOrderThePocketTheReportAnd
                                                   localLine("quest_report_to_crake"), localLine("quest_fortune"), pocket,
                                                   localLine("quest_free_roam")}));
     }
+}
+
+// The view fades in at a start and at every level change (a reload of the claim too): news
+// that comes meanwhile waits for the view, and stands its whole time once it shows.
+TEST_F(QuestBanners, ABannerNeverComesUpUnderAFade) {
+    play();
+    ASSERT_TRUE(harness->runUntil([&] { return !seen.empty() && !ui().textBanners().shown(); }, 10.0f));
+    EXPECT_FALSE(seen.front().underFade) << "the first quest at the start";
+
+    harness->simulator().requestLevel("mine1", "[start]", fpVector2());
+    ASSERT_TRUE(harness->runUntil([&] { return !harness->game().fadeOver(); }, 2.0f)) << "the fade out";
+    ui().showBanner("banner_quest", "quest_savings", "", 1.0f);
+    ASSERT_TRUE(harness->runUntil([&] { return seen.back().header == localLine("quest_savings"); }, 20.0f));
+    EXPECT_EQ(world().level->name, "mine1");
+    EXPECT_FALSE(seen.back().underFade) << "news asked for as the view faded out for a level change";
+    ASSERT_TRUE(harness->runUntil([&] { return !ui().textBanners().shown(); }, 20.0f));
+    for (const SeenBanner& banner : seen) {
+        SCOPED_TRACE(banner.header);
+        EXPECT_FALSE(banner.underFade);
+        EXPECT_TRUE(banner.ended);
+        EXPECT_GE(banner.idle + Step, BannerQueue::readingSeconds(banner.header, banner.item));
+    }
+}
+
+// A sale's panel counts the money sold up to its total and shows it a moment before the
+// news of the levels the sale reached comes up: over the panel it hid the total, which two
+// players never saw.
+TEST_F(QuestBanners, ASalesPanelCountsUpToItsTotalBeforeTheLevelUpsNewsShows) {
+    play();
+    ASSERT_TRUE(harness->runUntil([&] { return !seen.empty() && !ui().textBanners().shown(); }, 10.0f));
+    ASSERT_EQ(world().progress.experience, 0);
+    world().progress.inventory.slots = {{"ore_00", 20}, {"ore_20", 5}};
+    const std::int32_t value = std::int32_t(world().progress.inventory.totalValue());
+    ASSERT_GT(value, 100) << "enough for the first level";
+    ASSERT_LT(value, 1000) << "its figure without a thousands' mark";
+    const std::size_t before = seen.size();
+    std::string counted;
+    std::int32_t countedAt = 0, panelGoneAt = -1, newsDuringPanel = 0;
+    bool hadPanel = false;
+    harness->observeSteps([&] {
+        const std::size_t seenBefore = seen.size();
+        watchBanners();
+        const ExpBannerUI* panel = ui().expBanner();
+        if (panel) {
+            hadPanel = true;
+            newsDuringPanel += int(seen.size() - seenBefore);
+            const std::string figure = labelText(*panel, "label_expbar_collected");
+            if (figure != counted) counted = figure, countedAt = harness->steps();
+        } else if (hadPanel && panelGoneAt < 0) {
+            panelGoneAt = harness->steps();
+        }
+    });
+    world().conversationEnded.fire(conversationRegistry().find("isolde_trade").get());
+    ASSERT_TRUE(harness->simulator().saleRunning());
+    ASSERT_TRUE(harness->runUntil([&] { return !harness->simulator().saleRunning() && panelGoneAt >= 0; }, 60.0f));
+    ASSERT_GE(world().progress.experience, 100) << "a level reached";
+    ASSERT_TRUE(harness->runUntil([&] { return seen.size() > before; }, 10.0f)) << "the level's news";
+    EXPECT_EQ(newsDuringPanel, 0) << "no news over the counting panel";
+    EXPECT_NE(counted.find("$" + std::to_string(value)), std::string::npos) << counted << ": counted to the total";
+    EXPECT_GE(float(panelGoneAt - countedAt) * Step, 1.5f) << "the total stood a moment";
+    EXPECT_GE(seen[before].cameAt, panelGoneAt);
 }
 
 // Cinder Hollow's walk lies at the foot of its view, where the camera stops at the level's
