@@ -126,16 +126,34 @@ std::size_t multiByteCharacter(std::string_view text, std::size_t at) {
 
 } // namespace
 
-std::string escapeNonPrintable(std::string_view text) {
+namespace {
+
+// Characters that reorder or break the text shown around them: the bidirectional
+// controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and the line and
+// paragraph separators (U+2028, U+2029). A quoted value holding one could make a line read
+// backwards or as two.
+bool isLayoutControl(std::string_view character) {
+    if (character == "\xD8\x9C") return true;
+    if (character.size() != 3 || character[0] != '\xE2') return false;
+    const unsigned char second = static_cast<unsigned char>(character[1]);
+    const unsigned char third = static_cast<unsigned char>(character[2]);
+    if (second == 0x80) return third == 0x8E || third == 0x8F || (third >= 0xA8 && third <= 0xAE);
+    return second == 0x81 && third >= 0xA6 && third <= 0xA9;
+}
+
+std::string escaped(std::string_view text, bool keepLineFeedsAndTabs) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t') {
-            out += char(c);
-            ++i;
-        } else if (const std::size_t length = multiByteCharacter(text, i); length > 0) {
+        std::size_t length = 0;
+        if ((c >= 0x20 && c < 0x7F) || (keepLineFeedsAndTabs && (c == '\n' || c == '\t')))
+            length = 1;
+        else if (const std::size_t multiByte = multiByteCharacter(text, i);
+                 multiByte > 0 && !isLayoutControl(text.substr(i, multiByte)))
+            length = multiByte;
+        if (length > 0) {
             out.append(text.substr(i, length));
             i += length;
         } else {
@@ -147,6 +165,12 @@ std::string escapeNonPrintable(std::string_view text) {
     }
     return out;
 }
+
+} // namespace
+
+std::string escapeNonPrintable(std::string_view text) { return escaped(text, true); }
+
+std::string escapeWithinLine(std::string_view text) { return escaped(text, false); }
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;

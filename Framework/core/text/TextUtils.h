@@ -35,8 +35,13 @@ std::vector<std::string> splitLines(std::string_view text);
 bool isTrue(std::string_view text);
 // The text as a terminal or a message box may show it: line feeds, tabs and well-formed
 // UTF-8 characters stay, every other byte (controls, stray or malformed UTF-8, such as the
-// bytes of a damaged file) becomes "\xNN".
+// bytes of a damaged file) becomes "\xNN", and so do the bytes of the characters that
+// reorder or break the text around them (bidirectional controls such as U+202E, the line
+// and paragraph separators).
 std::string escapeNonPrintable(std::string_view text);
+// The same for a text that must stay on one line, such as a value quoted in a log line:
+// line feeds and tabs become "\x0A" and "\x09" too.
+std::string escapeWithinLine(std::string_view text);
 bool startsWith(std::string_view text, std::string_view prefix);
 // Appends to `pieces` the pieces of `text` between any of the `separators` characters,
 // dropping empty pieces; returns how many it appended.
