@@ -6,6 +6,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/RefusedSetting.h"
+#include "Framework/system/WindowSize.h"
 
 namespace zor {
 
@@ -33,10 +34,17 @@ constexpr SettingRange UserSettingRanges[] = {
     {"Visualizer.LetterBoxingEaseTime", 0.0f, 10.0f, false},
 };
 
-// Settings the declarations leave out have no range to keep.
+// The largest window side the set command takes; the display's own area is checked when
+// the window is made (WindowSize.h).
+constexpr float LargestWindowSide = 16384.0f;
+
+// Settings the declarations leave out have no range to keep. The set command keeps the
+// same ranges, so that a refused value never reaches the file.
 void refuseValuesOutsideTheirRanges(SettingsHandler& settings) {
+    settings.limitRange("Screen.WindowSize", float(MinimumWindowSize.y), LargestWindowSide);
     for (const SettingRange& range : UserSettingRanges) {
         if (!settings.setting(range.key).DefaultValue.isSet) continue;
+        settings.limitRange(range.key, range.lowest, range.highest);
         if (range.vector)
             refuseVector2Outside(settings, range.key, range.lowest, range.highest);
         else
