@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace zor {
 
@@ -171,6 +172,33 @@ std::string escaped(std::string_view text, bool keepLineFeedsAndTabs) {
 std::string escapeNonPrintable(std::string_view text) { return escaped(text, true); }
 
 std::string escapeWithinLine(std::string_view text) { return escaped(text, false); }
+
+std::optional<RefusedText> refusedEncoding(std::string_view text) {
+    using namespace std::string_view_literals;
+    // UTF-32LE's mark begins with UTF-16LE's, so it is looked for first.
+    constexpr std::pair<std::string_view, const char*> Marks[] = {
+        {"\xFF\xFE\0\0"sv, "UTF-32LE"}, {"\0\0\xFE\xFF"sv, "UTF-32BE"},
+        {"\xFF\xFE"sv, "UTF-16LE"},      {"\xFE\xFF"sv, "UTF-16BE"},
+    };
+    for (const auto& [mark, encoding] : Marks)
+        if (text.substr(0, mark.size()) == mark) return RefusedText{0, std::string("byte-order mark of ") + encoding};
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string_view::npos) return RefusedText{zero, "zero byte"};
+    return std::nullopt;
+}
+
+std::size_t firstMalformedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else if (const std::size_t length = multiByteCharacter(text, i); length > 0) {
+            i += length;
+        } else {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
