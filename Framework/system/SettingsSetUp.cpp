@@ -60,8 +60,10 @@ void readUserSettings(SettingsHandler& settings) {
     if (settings.readValues(UserSettingsFile, UserSettingsMask, &error) || error.empty()) return;
     settings.resetToDefaults(UserSettingsMask);
     const std::string path = resolvePath(UserSettingsFile, FileLocation::User);
-    const std::string aside = moveAsideAsCorrupt(UserSettingsFile);
-    const std::string kept = aside.empty() ? "it could not be kept aside" : "it is kept as " + aside;
+    // One warning says it all: the reason, where the file went and what is used instead.
+    std::string moveError;
+    const std::string aside = renameAsCorrupt(UserSettingsFile, moveError);
+    const std::string kept = aside.empty() ? "it could not be kept aside (" + moveError + ")" : "it is kept as " + aside;
     LogHandler::log(LogHandler::Warning, LogSource,
                     "The settings file " + path + " cannot be read (" + error + "); " + kept +
                         " and the default settings are used");

@@ -60,22 +60,29 @@ bool folderMovedAside(const std::string& name, FolderInPlace folder) {
 
 } // namespace
 
-std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason) {
+std::string renameAsCorrupt(const std::string& name, std::string& error) {
     const std::string from = resolvePath(name, FileLocation::User);
     for (unsigned number = 1;; ++number) {
         const std::string aside = name + ".corrupt-" + std::to_string(number);
-        if (renameNoReplace(from, resolvePath(aside, FileLocation::User))) {
-            LogHandler::log(LogHandler::Warning, LogSource,
-                            reason.empty() ? "Unreadable " + from + " was moved aside as " + aside
-                                           : from + " " + reason + "; it was moved aside as " + aside);
-            return aside;
-        }
+        if (renameNoReplace(from, resolvePath(aside, FileLocation::User))) return aside;
         if (errno != EEXIST) {
-            LogHandler::log(LogHandler::Warning, LogSource,
-                            "Unreadable " + from + " could not be moved aside: " + std::strerror(errno));
+            error = std::strerror(errno);
             return std::string();
         }
     }
+}
+
+std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason) {
+    const std::string from = resolvePath(name, FileLocation::User);
+    std::string error;
+    const std::string aside = renameAsCorrupt(name, error);
+    if (aside.empty())
+        LogHandler::log(LogHandler::Warning, LogSource, "Unreadable " + from + " could not be moved aside: " + error);
+    else
+        LogHandler::log(LogHandler::Warning, LogSource,
+                        reason.empty() ? "Unreadable " + from + " was moved aside as " + aside
+                                       : from + " " + reason + "; it was moved aside as " + aside);
+    return aside;
 }
 
 BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, FolderInPlace folder,
