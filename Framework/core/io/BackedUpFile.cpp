@@ -48,12 +48,14 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool isFolder(const std::string& name) {
+    struct stat info;
+    return ::lstat(resolvePath(name, FileLocation::User).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // True when a folder stood in the file's place and was to be moved aside.
 bool folderMovedAside(const std::string& name, FolderInPlace folder) {
-    struct stat info;
-    if (folder != FolderInPlace::MovedAside || ::lstat(resolvePath(name, FileLocation::User).c_str(), &info) != 0 ||
-        !S_ISDIR(info.st_mode))
-        return false;
+    if (folder != FolderInPlace::MovedAside || !isFolder(name)) return false;
     moveAsideAsCorrupt(name, "is a folder, not a file");
     return true;
 }
@@ -92,6 +94,14 @@ BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, F
     for (std::size_t i = 0; i < 2; ++i) {
         const std::string& candidate = candidates[i];
         if (folderMovedAside(candidate, folder)) {
+            load.refused.push_back(candidate);
+            continue;
+        }
+        // A folder kept in place is said at once, not only when a write fails at the end.
+        if (isFolder(candidate)) {
+            LogHandler::log(LogHandler::Warning, LogSource,
+                            resolvePath(candidate, FileLocation::User) +
+                                " is a folder, not a file; it is left in place, and nothing is read from it");
             load.refused.push_back(candidate);
             continue;
         }

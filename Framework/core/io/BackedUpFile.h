@@ -52,7 +52,7 @@ enum class FolderInPlace { Kept, MovedAside };
 // Offers `name` of the user folder, then name + ".backup", to `read` until it accepts one.
 // A missing file is skipped; one the reader refuses, or that cannot be read (a file over
 // `maxSize` is not read at all), is moved aside with the reason before the next is tried,
-// and so is a folder with FolderInPlace::MovedAside.
+// and so is a folder with FolderInPlace::MovedAside; a folder kept is a warning.
 BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read,
                               FolderInPlace folder = FolderInPlace::Kept, std::size_t maxSize = MaxReadFileSize);
 

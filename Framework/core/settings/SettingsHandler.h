@@ -140,7 +140,7 @@ public:
     // The persistent and permanent settings to the user's "settings.xml".
     bool saveUserSettings(std::string* error = nullptr);
     // Profile settings back to their defaults, then read from the file or its ".backup"; a
-    // broken one is a warning saying why (the next write moves it aside).
+    // broken one is moved aside at once, with one warning saying why (moveAsideAsCorrupt).
     void loadProfileSettings(const std::string& path);
 
 private:

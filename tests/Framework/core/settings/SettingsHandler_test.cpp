@@ -356,8 +356,8 @@ TEST_F(SettingsTest, ProfileFilesKeepABackupAndFallBackToIt) {
     EXPECT_EQ(settings.getInt("Game.Hints"), 1);
 }
 
-// Read, a damaged profile file is a warning saying why; written over, it is moved aside
-// saying why again.
+// Read, a damaged profile file is moved aside at once with one warning saying why, and the
+// backup stays the backup.
 TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) {
     settings.declare("Game.Hints", "", std::int32_t(1), SettingProfile, SettingPublic);
     settings.setValue("Game.Hints", std::int32_t(2));
@@ -384,12 +384,11 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
         std::filesystem::remove(user / "profile_1.xml.corrupt-1");
         settings.loadProfileSettings("profile_1.xml");
         EXPECT_EQ(settings.getInt("Game.Hints"), 4);
-        ASSERT_EQ(log.warnings.size(), 2u);
-        EXPECT_NE(log.warnings[0].find("The profile settings " + path + " cannot be read ("), std::string::npos)
+        // Warned once: a warning on reading and another on moving it aside said the same twice.
+        ASSERT_EQ(log.warnings.size(), 1u) << testing::PrintToString(log.warnings);
+        EXPECT_NE(log.warnings[0].find(path + " cannot be read ("), std::string::npos) << log.warnings[0];
+        EXPECT_NE(log.warnings[0].find("it was moved aside as profile_1.xml.corrupt-1"), std::string::npos)
             << log.warnings[0];
-        EXPECT_NE(log.warnings[1].find(path + " cannot be read ("), std::string::npos) << log.warnings[1];
-        EXPECT_NE(log.warnings[1].find("it was moved aside as profile_1.xml.corrupt-1"), std::string::npos)
-            << log.warnings[1];
         for (const std::string& warning : log.warnings)
             EXPECT_NE(warning.find(damaged.reason), std::string::npos) << warning;
     }
