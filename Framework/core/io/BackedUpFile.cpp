@@ -48,19 +48,19 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool isFolder(const std::string& name) {
-    struct stat info;
-    return ::lstat(resolvePath(name, FileLocation::User).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // True when a folder stood in the file's place and was to be moved aside.
 bool folderMovedAside(const std::string& name, FolderInPlace folder) {
-    if (folder != FolderInPlace::MovedAside || !isFolder(name)) return false;
+    if (folder != FolderInPlace::MovedAside || !isUserFolder(name)) return false;
     moveAsideAsCorrupt(name, "is a folder, not a file");
     return true;
 }
 
 } // namespace
+
+bool isUserFolder(const std::string& name) {
+    struct stat info;
+    return ::lstat(resolvePath(name, FileLocation::User).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 std::string renameAsCorrupt(const std::string& name, std::string& error) {
     const std::string from = resolvePath(name, FileLocation::User);
@@ -98,7 +98,7 @@ BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, F
             continue;
         }
         // A folder kept in place is said at once, not only when a write fails at the end.
-        if (isFolder(candidate)) {
+        if (isUserFolder(candidate)) {
             LogHandler::log(LogHandler::Warning, LogSource,
                             resolvePath(candidate, FileLocation::User) +
                                 " is a folder, not a file; it is left in place, and nothing is read from it");

@@ -71,6 +71,8 @@ bool writeBackedUpFile(const std::string& name, const void* data, std::size_t le
 // a file, and logs it with the reason ("is a folder, not a file"; none: it is unreadable).
 // The new name, or empty (and logged) when it could not be moved.
 std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason = std::string());
+// Whether a folder stands at the name in the user folder.
+bool isUserFolder(const std::string& name);
 // The same rename, for a caller that says in its own words what happened: nothing is
 // logged, and `error` receives why the file could not be moved.
 std::string renameAsCorrupt(const std::string& name, std::string& error);

@@ -370,9 +370,16 @@ void SettingsHandler::loadProfileSettings(const std::string& path) {
     for (const std::string& file : {path, path + ".backup"}) {
         std::string error;
         if (readValues(file, SettingProfile, &error)) return;
-        // Moved aside at once, with the one warning that says why: the next write would
-        // otherwise move it aside, saying so a second time.
-        if (!error.empty()) moveAsideAsCorrupt(file, "cannot be read (" + error + ")");
+        if (error.empty()) continue;
+        // A file is moved aside at once, with the one warning that says why: the next write
+        // would otherwise move it aside, saying so a second time. A folder stays (its writes
+        // fail, saying so).
+        if (isUserFolder(file))
+            LogHandler::log(LogHandler::Warning, LogSource,
+                            "The profile settings " + resolvePath(file, FileLocation::User) + " cannot be read (" +
+                                error + ")");
+        else
+            moveAsideAsCorrupt(file, "cannot be read (" + error + ")");
     }
 }
 

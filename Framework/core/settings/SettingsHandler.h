@@ -140,7 +140,8 @@ public:
     // The persistent and permanent settings to the user's "settings.xml".
     bool saveUserSettings(std::string* error = nullptr);
     // Profile settings back to their defaults, then read from the file or its ".backup"; a
-    // broken one is moved aside at once, with one warning saying why (moveAsideAsCorrupt).
+    // broken file is moved aside at once, with one warning saying why (moveAsideAsCorrupt);
+    // a folder in its place is a warning and stays.
     void loadProfileSettings(const std::string& path);
 
 private:
