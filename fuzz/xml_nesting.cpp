@@ -20,9 +20,9 @@
 #include <string>
 
 namespace {
-// The measures parse prefixes of a text the parser stops at again and again, so their time
-// grows with the square of its length; nesting past any bound (at most 128) takes a few
-// hundred bytes, so longer texts are only checked.
+// The measures' time grows with the text's length (a bounded number of parses each);
+// nesting past any bound (at most 128) takes a few hundred bytes, so longer texts are only
+// checked.
 constexpr std::size_t MeasuredBytes = 16 * 1024;
 
 // The text the input stands for (see the top).
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (text.size() > MeasuredBytes) return 0;
-    check(zor::test::propertyTreeParserDepth(text) <= bound);
+    // The measure gives up where the parser stopped past many '>' inside constructs.
+    check(zor::test::propertyTreeParserDepth(text).value_or(0) <= bound);
     check(zor::test::pugixmlDepth(text) <= bound);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Framework/system/OnScreenLog.h"
 
+#include "Framework/core/text/TextUtils.h"
 #include "Framework/graphics/debug/DebugDraw.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/system/ApplicationState.h"
@@ -41,7 +42,7 @@ void onScreenLogSink(const std::string& line, LogHandler::LevelType level) {
     }
     addOnScreenLogLine(line, std::uintptr_t(appState().onScreenLogId), seconds, color);
     if (LogHandler::isError(level) && std::this_thread::get_id() == appState().mainThreadId) {
-        appState().lastErrorLine = line;
+        appState().lastErrorLine = shownLogLine(line);
         requestState({RequestStateAtOnce, StateErrorMenu});
     }
 }
@@ -55,11 +56,15 @@ void addOnScreenLogLine(const std::string& line, std::uintptr_t logId, float sec
         box.w = last.virtualWidth;
         box.h = last.virtualHeight - box.y;
     }
-    // The log's layout gives every line its own entry: the line end would only add an empty line.
-    std::string text = line;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     DebugDraw& debugDraw = DebugDraw::instance();
-    debugDraw.screenLayer.addLogLine(text, logId, box, seconds, debugDraw.font(), color);
+    debugDraw.screenLayer.addLogLine(shownLogLine(line), logId, box, seconds, debugDraw.font(), color);
+}
+
+std::string shownLogLine(const std::string& line) {
+    // The log's layout gives every line its own entry: the line end would only add an empty line.
+    std::string_view text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return escapeWithinLine(text);
 }
 
 } // namespace zor

@@ -6,6 +6,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/RefusedSetting.h"
+#include "Framework/system/WindowSize.h"
 
 namespace zor {
 
@@ -33,10 +34,17 @@ constexpr SettingRange UserSettingRanges[] = {
     {"Visualizer.LetterBoxingEaseTime", 0.0f, 10.0f, false},
 };
 
-// Settings the declarations leave out have no range to keep.
+// The largest window side the set command takes; the display's own area is checked when
+// the window is made (WindowSize.h).
+constexpr float LargestWindowSide = 16384.0f;
+
+// Settings the declarations leave out have no range to keep. The set command keeps the
+// same ranges, so that a refused value never reaches the file.
 void refuseValuesOutsideTheirRanges(SettingsHandler& settings) {
+    settings.limitRange("Screen.WindowSize", float(MinimumWindowSize.y), LargestWindowSide);
     for (const SettingRange& range : UserSettingRanges) {
         if (!settings.setting(range.key).DefaultValue.isSet) continue;
+        settings.limitRange(range.key, range.lowest, range.highest);
         if (range.vector)
             refuseVector2Outside(settings, range.key, range.lowest, range.highest);
         else
@@ -52,8 +60,10 @@ void readUserSettings(SettingsHandler& settings) {
     if (settings.readValues(UserSettingsFile, UserSettingsMask, &error) || error.empty()) return;
     settings.resetToDefaults(UserSettingsMask);
     const std::string path = resolvePath(UserSettingsFile, FileLocation::User);
-    const std::string aside = moveAsideAsCorrupt(UserSettingsFile);
-    const std::string kept = aside.empty() ? "it could not be kept aside" : "it is kept as " + aside;
+    // One warning says it all: the reason, where the file went and what is used instead.
+    std::string moveError;
+    const std::string aside = renameAsCorrupt(UserSettingsFile, moveError);
+    const std::string kept = aside.empty() ? "it could not be kept aside (" + moveError + ")" : "it is kept as " + aside;
     LogHandler::log(LogHandler::Warning, LogSource,
                     "The settings file " + path + " cannot be read (" + error + "); " + kept +
                         " and the default settings are used");

@@ -214,24 +214,31 @@ ByteWriter encode(SaveState& state) {
     return file;
 }
 
-bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNotes* notes) {
-    if (size <= MinimumBytesExclusive) return false;
+bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNotes* notes, std::string* refusal) {
+    const auto refuse = [refusal](std::string why) {
+        if (refusal) *refusal = std::move(why);
+        return false;
+    };
+    if (size <= MinimumBytesExclusive) return refuse("it is too short for a world save (" + std::to_string(size) + " bytes)");
     const std::uint16_t version = ByteReader(data, size).readU16();
-    if (version < OldestVersion || version > Version) return false;
+    if (version < OldestVersion || version > Version)
+        return refuse("its version " + std::to_string(version) + " is none from " + std::to_string(OldestVersion) +
+                      " to " + std::to_string(Version));
     std::size_t contentSize = size;
     if (version >= ChecksumVersion) {
         contentSize -= ChecksumBytes;
-        if (ByteReader(data, size, contentSize).readU32() != checksumOf(data.get(), contentSize)) return false;
+        if (ByteReader(data, size, contentSize).readU32() != checksumOf(data.get(), contentSize))
+            return refuse("its checksum does not match its content");
     }
     ByteReader reader(data, contentSize);
     reader.readU16();
     SaveState read;
     RangeNotes readNotes;
-    if (!readBody(reader, version, read, &readNotes)) return false;
+    if (!readBody(reader, version, read, &readNotes)) return refuse("its records do not read");
     try {
         rebuildNames(read);
-    } catch (const CheckReleaseError&) {
-        return false;
+    } catch (const CheckReleaseError& error) {
+        return refuse(error.what());
     }
     state.swap(read);
     if (notes) *notes = std::move(readNotes);

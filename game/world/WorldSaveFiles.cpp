@@ -34,7 +34,9 @@ void writeEncodedWorldSave(const ByteWriter& file, const std::string& name) {
     std::string cause;
     const auto reads = [](const ByteArray& data, std::size_t size) {
         SaveState scratch;
-        return SaveFile::decode(data, size, scratch);
+        std::string refusal;
+        return SaveFile::decode(data, size, scratch, nullptr, &refusal) ? FileVerdict(true)
+                                                                         : FileVerdict::refused(refusal);
     };
     if (!writeBackedUpFile(name, file.data().get(), file.size(), reads, &cause, FolderInPlace::MovedAside))
         throw CheckReleaseError("Failed to write savegame! " + cause);
@@ -44,7 +46,12 @@ BackedUpLoad readWorldSave(SaveState& state, const std::string& name) {
     RangeNotes notes;
     const BackedUpLoad load = loadBackedUpFile(
         name,
-        [&state, &notes](const ByteArray& data, std::size_t size) { return SaveFile::decode(data, size, state, &notes); },
+        [&state, &notes](const ByteArray& data, std::size_t size) {
+            // The warning that moves a refused file aside says why.
+            std::string refusal;
+            return SaveFile::decode(data, size, state, &notes, &refusal) ? FileVerdict(true)
+                                                                         : FileVerdict::refused(refusal);
+        },
         FolderInPlace::MovedAside);
     if (load.source != BackedUpLoad::None)
         warnOfRangeNotes("WorldSave",

@@ -50,32 +50,41 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 
 // True when a folder stood in the file's place and was to be moved aside.
 bool folderMovedAside(const std::string& name, FolderInPlace folder) {
-    struct stat info;
-    if (folder != FolderInPlace::MovedAside || ::lstat(resolvePath(name, FileLocation::User).c_str(), &info) != 0 ||
-        !S_ISDIR(info.st_mode))
-        return false;
+    if (folder != FolderInPlace::MovedAside || !isUserFolder(name)) return false;
     moveAsideAsCorrupt(name, "is a folder, not a file");
     return true;
 }
 
 } // namespace
 
-std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason) {
+bool isUserFolder(const std::string& name) {
+    struct stat info;
+    return ::lstat(resolvePath(name, FileLocation::User).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string renameAsCorrupt(const std::string& name, std::string& error) {
     const std::string from = resolvePath(name, FileLocation::User);
     for (unsigned number = 1;; ++number) {
         const std::string aside = name + ".corrupt-" + std::to_string(number);
-        if (renameNoReplace(from, resolvePath(aside, FileLocation::User))) {
-            LogHandler::log(LogHandler::Warning, LogSource,
-                            reason.empty() ? "Unreadable " + from + " was moved aside as " + aside
-                                           : from + " " + reason + "; it was moved aside as " + aside);
-            return aside;
-        }
+        if (renameNoReplace(from, resolvePath(aside, FileLocation::User))) return aside;
         if (errno != EEXIST) {
-            LogHandler::log(LogHandler::Warning, LogSource,
-                            "Unreadable " + from + " could not be moved aside: " + std::strerror(errno));
+            error = std::strerror(errno);
             return std::string();
         }
     }
+}
+
+std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason) {
+    const std::string from = resolvePath(name, FileLocation::User);
+    std::string error;
+    const std::string aside = renameAsCorrupt(name, error);
+    if (aside.empty())
+        LogHandler::log(LogHandler::Warning, LogSource, "Unreadable " + from + " could not be moved aside: " + error);
+    else
+        LogHandler::log(LogHandler::Warning, LogSource,
+                        reason.empty() ? "Unreadable " + from + " was moved aside as " + aside
+                                       : from + " " + reason + "; it was moved aside as " + aside);
+    return aside;
 }
 
 BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, FolderInPlace folder,
@@ -85,6 +94,14 @@ BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read, F
     for (std::size_t i = 0; i < 2; ++i) {
         const std::string& candidate = candidates[i];
         if (folderMovedAside(candidate, folder)) {
+            load.refused.push_back(candidate);
+            continue;
+        }
+        // A folder kept in place is said at once, not only when a write fails at the end.
+        if (isUserFolder(candidate)) {
+            LogHandler::log(LogHandler::Warning, LogSource,
+                            resolvePath(candidate, FileLocation::User) +
+                                " is a folder, not a file; it is left in place, and nothing is read from it");
             load.refused.push_back(candidate);
             continue;
         }

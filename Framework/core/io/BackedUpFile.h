@@ -52,7 +52,7 @@ enum class FolderInPlace { Kept, MovedAside };
 // Offers `name` of the user folder, then name + ".backup", to `read` until it accepts one.
 // A missing file is skipped; one the reader refuses, or that cannot be read (a file over
 // `maxSize` is not read at all), is moved aside with the reason before the next is tried,
-// and so is a folder with FolderInPlace::MovedAside.
+// and so is a folder with FolderInPlace::MovedAside; a folder kept is a warning.
 BackedUpLoad loadBackedUpFile(const std::string& name, const FileReader& read,
                               FolderInPlace folder = FolderInPlace::Kept, std::size_t maxSize = MaxReadFileSize);
 
@@ -71,5 +71,10 @@ bool writeBackedUpFile(const std::string& name, const void* data, std::size_t le
 // a file, and logs it with the reason ("is a folder, not a file"; none: it is unreadable).
 // The new name, or empty (and logged) when it could not be moved.
 std::string moveAsideAsCorrupt(const std::string& name, const std::string& reason = std::string());
+// Whether a folder stands at the name in the user folder.
+bool isUserFolder(const std::string& name);
+// The same rename, for a caller that says in its own words what happened: nothing is
+// logged, and `error` receives why the file could not be moved.
+std::string renameAsCorrupt(const std::string& name, std::string& error);
 
 } // namespace zor

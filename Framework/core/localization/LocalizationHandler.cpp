@@ -2,6 +2,7 @@
 
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
+#include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/core/text/TextUtils.h"
 
@@ -21,6 +22,22 @@ std::string messagesLocale() {
         const char* value = std::getenv(name);
         if (value && *value) return value;
     }
+    return {};
+}
+
+const char* const LogSource = "Localization";
+
+// Why the text is no language table, or an empty text; a table it is goes into `table`. The
+// text is read as UTF-8, as the XML files are: another encoding read as such gave a table
+// of no line, and the game showed "!LINE MISSING!" for every text without a word.
+std::string tableRefusal(std::string_view text, LanguageTable& table) {
+    if (const auto refused = refusedEncoding(text))
+        return refused->reason + " is not allowed (language tables are read as UTF-8) at offset " +
+               std::to_string(refused->offset);
+    if (const std::size_t malformed = firstMalformedUtf8(text); malformed != std::string_view::npos)
+        return "malformed UTF-8 at offset " + std::to_string(malformed);
+    readLanguageTable(splitLines(text), table);
+    if (table.empty()) return "it holds no line";
     return {};
 }
 
@@ -49,27 +66,45 @@ void LocalizationHandler::init(const std::string& folder) {
     m_folder = folder;
     const std::string custom = SettingsHandler::instance().getString("Language.Custom");
     if (!custom.empty() && setLanguage(custom)) return;
-    if (setLanguage(uiLanguage())) return;
-    if (setLanguage(fallbackLanguage())) return;
-    throw CheckReleaseError("Default language file not present");
+    const std::string fallback = fallbackLanguage();
+    const std::string system = uiLanguage();
+    if (system != fallback && setLanguage(system)) return;
+    // Without the default table every text would read "!LINE MISSING!": as fatal as broken game data.
+    std::string refusal;
+    if (load(fallback, refusal)) return;
+    throw CheckReleaseError(refusal.empty() ? "Default language file not present"
+                                            : "Could not read language table " + refusal);
 }
 
 bool LocalizationHandler::setLanguage(const std::string& code) {
     // An empty current language means no table yet: asking for "" must not pass for one.
     if (!m_currentLanguage.empty() && code == m_currentLanguage) return true;
+    std::string refusal;
+    if (load(code, refusal)) return true;
+    if (!refusal.empty()) LogHandler::log(LogHandler::Warning, LogSource, "The language table " + refusal + " is not used");
+    return false;
+}
+
+bool LocalizationHandler::load(const std::string& code, std::string& refusal) {
     if (!isAcceptedCode(code)) return false;
-    std::vector<std::string> lines;
-    readLines(joinPath(m_folder, code) + ".csv", lines, FileLocation::GameData, false);
-    if (!lines.empty()) {
-        m_table.clear();
-        readLanguageTable(lines, m_table);
+    const std::string path = joinPath(m_folder, code) + ".csv";
+    std::string text;
+    if (readText(path, text) > 0) {
+        LanguageTable table(kInitialBuckets);
+        table.max_load_factor(1.0f);
+        const std::string why = tableRefusal(text, table);
+        if (!why.empty()) {
+            refusal = resolvePath(path, FileLocation::GameData) + ": " + why;
+            return false;
+        }
+        m_table.swap(table);
         m_currentLanguage = code;
         m_breaksAtSpaces = code != "ja";
         s_languageChanges.fetch_add(1, std::memory_order_acq_rel);
         return true;
     }
     const std::size_t dash = code.find('-');
-    return dash != std::string::npos && dash > 0 && setLanguage(code.substr(0, dash));
+    return dash != std::string::npos && dash > 0 && load(code.substr(0, dash), refusal);
 }
 
 const std::string* LocalizationHandler::findLine(const std::string& id) const {

@@ -18,13 +18,16 @@ public:
     LocalizationHandler();
 
     // Stores the table folder and loads the first language that has a table; throws
-    // CheckReleaseError "Default language file not present" when none has.
+    // CheckReleaseError "Default language file not present" when none has, and "Could not
+    // read language table <path>: <why>" when the fallback language's table is refused.
     void init(const std::string& folder);
 
     // Loads the code's table and makes it current. Asking for the current language reads
-    // nothing; the empty code is never a language. A code with a region ("en-GB") falls back to its language ("en"). Only
-    // short codes of letters, "-" and "_" are accepted: the code becomes part of a path.
-    // False, keeping the current table, when no table could be loaded.
+    // nothing; the empty code is never a language. A code with a region ("en-GB") falls back
+    // to its language ("en"). Only short codes of letters, "-" and "_" are accepted: the
+    // code becomes part of a path. A table is refused when it is no UTF-8 text (a byte-order
+    // mark of UTF-16 or UTF-32, a zero byte, malformed UTF-8) or holds no line: a warning
+    // names the file and why. False, keeping the current table, when no table was loaded.
     bool setLanguage(const std::string& code);
 
     // The line's text, or "!LINE MISSING!".
@@ -44,6 +47,9 @@ public:
     bool breaksAtSpaces() const { return m_breaksAtSpaces; }
 
 private:
+    // setLanguage without the warning: false with `refusal` "<path>: <why>" for a refused table.
+    bool load(const std::string& code, std::string& refusal);
+
     LanguageTable m_table;
     std::string m_currentLanguage;
     std::string m_folder;

@@ -94,8 +94,11 @@ void LogHandler::log(LevelType level, const std::string& source, const std::stri
 }
 
 void LogHandler::writeToConsole(const std::string& text, LevelType) {
-    // Lines may quote damaged data; its raw bytes could garble the terminal.
-    const std::string shown = escapeNonPrintable(text);
+    // Lines may quote damaged data; its raw bytes could garble the terminal, and a line
+    // feed inside it would start a line of its own that reads like a real one.
+    const bool ended = !text.empty() && text.back() == '\n';
+    std::string shown = escapeWithinLine(std::string_view(text).substr(0, text.size() - (ended ? 1 : 0)));
+    if (ended) shown += '\n';
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
     debuggerOutput(shown);

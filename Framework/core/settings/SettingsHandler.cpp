@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace zor {
 
@@ -82,33 +83,6 @@ T convertedValue(const SettingsHandler::Setting& record) {
     return out;
 }
 
-// Whether the text parses whole into the alternative the value holds (any text for strings).
-bool textFits(const SettingValue& value, const std::string& text) {
-    return std::visit(
-        [&text](const auto& held) {
-            using T = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                return true;
-            } else if constexpr (std::is_same_v<T, const char*>) {
-                return false;
-            } else {
-                T parsed;
-                return parseWholeText(text, parsed);
-            }
-        },
-        value);
-}
-
-// What is wrong with a `set` of the key to the text, or an empty text.
-std::string setCommandFault(const SettingsHandler& handler, const std::string& key, const std::string& text) {
-    const auto found = handler.settings().find(key);
-    if (found == handler.settings().end() || !found->second.DefaultValue.isSet)
-        return "set: there is no setting '" + key + "'";
-    if (!textFits(found->second.DefaultValue.value, text))
-        return "set: '" + text + "' is no value the setting '" + key + "' can hold; its default stays in use";
-    return {};
-}
-
 // The float getter: the text decides between value and default; the number returned is
 // taken directly.
 float convertedFloat(const SettingsHandler::Setting& record) {
@@ -146,6 +120,49 @@ const char* wholeTextForm() {
     return "four finite numbers joined by ';'";
 }
 
+// The numbers a value of a number type holds, for its range.
+std::vector<float> numbersOf(std::int32_t value) { return {float(value)}; }
+std::vector<float> numbersOf(float value) { return {value}; }
+std::vector<float> numbersOf(const fpVector2& value) { return {value.x, value.y}; }
+std::vector<float> numbersOf(const fpVector3& value) { return {value.x, value.y, value.z}; }
+std::vector<float> numbersOf(const fpRect& value) { return {value.x, value.y, value.w, value.h}; }
+
+// Why the text is no value the setting can hold, or an empty text: it must parse whole into
+// the default's alternative with every number in the setting's range, and a text setting
+// takes only well-formed text that stays on one line (a control byte or a line feed in a
+// saved file would reach every later start).
+std::string refusalOf(const SettingsHandler::Setting& record, const std::string& text) {
+    return std::visit(
+        [&](const auto& held) -> std::string {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return escapeWithinLine(text) == text ? "" : "it is no well-formed text of printable characters";
+            } else if constexpr (std::is_same_v<T, const char*>) {
+                return "it is built into the program";
+            } else {
+                T parsed;
+                if (!parseWholeText(text, parsed)) return std::string("it is not ") + wholeTextForm<T>();
+                for (const float number : numbersOf(parsed))
+                    if (!(number >= record.lowest && number <= record.highest))
+                        return "it is outside " + settingTextForm(record.lowest) + " to " +
+                               settingTextForm(record.highest);
+                return {};
+            }
+        },
+        record.DefaultValue.value);
+}
+
+// What is wrong with a `set` of the key to the text, or an empty text.
+std::string setCommandFault(const SettingsHandler& handler, const std::string& key, const std::string& text) {
+    const auto found = handler.settings().find(key);
+    if (found == handler.settings().end() || !found->second.DefaultValue.isSet)
+        return "set: there is no setting '" + escapeWithinLine(key) + "'";
+    const std::string refusal = refusalOf(found->second, text);
+    if (refusal.empty()) return {};
+    return "set: '" + escapeWithinLine(text) + "' is no value the setting '" + key + "' can hold (" + refusal +
+           "); it keeps " + escapeWithinLine(settingTextForm(found->second.Value.value));
+}
+
 // Parses the whole text into the alternative the value holds; a text that does not parse,
 // or a C string value, leaves it unchanged. Returns what the text should have been, or
 // nothing when it was taken (or the value is a C string, which no file sets).
@@ -172,9 +189,12 @@ SettingsHandler::SettingsHandler() : m_settings(kInitialBuckets) {
     registerCommand("set", 2, [](const std::vector<std::string>& arguments) {
         if (!SettingsHandler::exists()) return;
         SettingsHandler& handler = SettingsHandler::instance();
+        // A refused value is never set, so it is never saved over the player's own either.
+        const auto found = handler.settings().find(arguments[0]);
+        const bool declared = found != handler.settings().end() && found->second.DefaultValue.isSet;
         const std::string fault = setCommandFault(handler, arguments[0], arguments[1]);
         if (!fault.empty()) LogHandler::log(LogHandler::Warning, LogSource, fault);
-        handler.setValue(arguments[0], arguments[1]);
+        if (fault.empty() || !declared) handler.setValue(arguments[0], arguments[1]);
     });
 }
 
@@ -197,6 +217,12 @@ void SettingsHandler::setValue(const std::string& key, const SettingValue& value
     changed.Value = value;
     refreshReads(changed);
     m_changed.fire(key, previous, changed);
+}
+
+void SettingsHandler::limitRange(const std::string& key, float lowest, float highest) {
+    Setting& limited = record(key);
+    limited.lowest = lowest;
+    limited.highest = highest;
 }
 
 void SettingsHandler::correctValue(const std::string& key, const SettingValue& value) {
@@ -292,8 +318,8 @@ bool SettingsHandler::readValues(const std::string& path, std::uint32_t mask, st
             const auto text = attributes.get<std::string>("Value");
             if (const char* expected = assignText(found->second.Value.value, text))
                 LogHandler::log(LogHandler::Warning, LogSource,
-                                resolvePath(path, FileLocation::User) + ": " + found->first + " \"" + text +
-                                    "\" is not " + expected + "; it keeps " +
+                                resolvePath(path, FileLocation::User) + ": " + found->first + " \"" +
+                                    escapeWithinLine(text) + "\" is not " + expected + "; it keeps " +
                                     settingTextForm(found->second.Value.value));
             refreshReads(found->second);
         }
@@ -344,10 +370,16 @@ void SettingsHandler::loadProfileSettings(const std::string& path) {
     for (const std::string& file : {path, path + ".backup"}) {
         std::string error;
         if (readValues(file, SettingProfile, &error)) return;
-        if (!error.empty())
+        if (error.empty()) continue;
+        // A file is moved aside at once, with the one warning that says why: the next write
+        // would otherwise move it aside, saying so a second time. A folder stays (its writes
+        // fail, saying so).
+        if (isUserFolder(file))
             LogHandler::log(LogHandler::Warning, LogSource,
                             "The profile settings " + resolvePath(file, FileLocation::User) + " cannot be read (" +
                                 error + ")");
+        else
+            moveAsideAsCorrupt(file, "cannot be read (" + error + ")");
     }
 }
 

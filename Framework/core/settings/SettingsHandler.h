@@ -11,6 +11,7 @@
 #include "Framework/core/settings/SettingValue.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -52,6 +53,9 @@ public:
         std::string Description;
         std::uint32_t Persistence = 0;
         std::int32_t Visibility = SettingInternal;
+        // The range of every number of the value that the set command takes (limitRange).
+        float lowest = -std::numeric_limits<float>::max();
+        float highest = std::numeric_limits<float>::max();
         // Kept by the handler.
         Reads reads;
     };
@@ -60,9 +64,11 @@ public:
     // Listeners get the key, the value as it was before the change, and the record after it.
     using ChangedList = EventList<std::string, OptionalSettingValue, Setting>;
 
-    // Registers the console command "set" (key, text), which stores the text as a string;
-    // it logs a warning first when the key is not declared or the text is no value of the
-    // declared default's type (the getters then keep using the default).
+    // Registers the console command "set" (key, text), which stores the text as a string.
+    // A text that is no value of the declared default's type, has a number outside the
+    // setting's range, or (for a text setting) holds a control character or malformed UTF-8
+    // is refused: a warning says why, and the setting keeps its value. A key that is not
+    // declared is a warning too, and is set all the same.
     SettingsHandler();
     ~SettingsHandler() override;
 
@@ -73,6 +79,8 @@ public:
     // Sets the value (any alternative) and fires the settings-changed list, also when the
     // value did not change.
     void setValue(const std::string& key, const SettingValue& value);
+    // The range of the numbers the set command takes for the setting, bounds included.
+    void limitRange(const std::string& key, float lowest, float highest);
     // Sets the value without firing the list: for corrections of a value nobody could use.
     void correctValue(const std::string& key, const SettingValue& value);
 
@@ -132,7 +140,8 @@ public:
     // The persistent and permanent settings to the user's "settings.xml".
     bool saveUserSettings(std::string* error = nullptr);
     // Profile settings back to their defaults, then read from the file or its ".backup"; a
-    // broken one is a warning saying why (the next write moves it aside).
+    // broken file is moved aside at once, with one warning saying why (moveAsideAsCorrupt);
+    // a folder in its place is a warning and stays.
     void loadProfileSettings(const std::string& path);
 
 private:

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace zor {
 
@@ -126,16 +127,34 @@ std::size_t multiByteCharacter(std::string_view text, std::size_t at) {
 
 } // namespace
 
-std::string escapeNonPrintable(std::string_view text) {
+namespace {
+
+// Characters that reorder or break the text shown around them: the bidirectional
+// controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and the line and
+// paragraph separators (U+2028, U+2029). A quoted value holding one could make a line read
+// backwards or as two.
+bool isLayoutControl(std::string_view character) {
+    if (character == "\xD8\x9C") return true;
+    if (character.size() != 3 || character[0] != '\xE2') return false;
+    const unsigned char second = static_cast<unsigned char>(character[1]);
+    const unsigned char third = static_cast<unsigned char>(character[2]);
+    if (second == 0x80) return third == 0x8E || third == 0x8F || (third >= 0xA8 && third <= 0xAE);
+    return second == 0x81 && third >= 0xA6 && third <= 0xA9;
+}
+
+std::string escaped(std::string_view text, bool keepLineFeedsAndTabs) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t') {
-            out += char(c);
-            ++i;
-        } else if (const std::size_t length = multiByteCharacter(text, i); length > 0) {
+        std::size_t length = 0;
+        if ((c >= 0x20 && c < 0x7F) || (keepLineFeedsAndTabs && (c == '\n' || c == '\t')))
+            length = 1;
+        else if (const std::size_t multiByte = multiByteCharacter(text, i);
+                 multiByte > 0 && !isLayoutControl(text.substr(i, multiByte)))
+            length = multiByte;
+        if (length > 0) {
             out.append(text.substr(i, length));
             i += length;
         } else {
@@ -146,6 +165,39 @@ std::string escapeNonPrintable(std::string_view text) {
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string escapeNonPrintable(std::string_view text) { return escaped(text, true); }
+
+std::string escapeWithinLine(std::string_view text) { return escaped(text, false); }
+
+std::optional<RefusedText> refusedEncoding(std::string_view text) {
+    using namespace std::string_view_literals;
+    // UTF-32LE's mark begins with UTF-16LE's, so it is looked for first.
+    constexpr std::pair<std::string_view, const char*> Marks[] = {
+        {"\xFF\xFE\0\0"sv, "UTF-32LE"}, {"\0\0\xFE\xFF"sv, "UTF-32BE"},
+        {"\xFF\xFE"sv, "UTF-16LE"},      {"\xFE\xFF"sv, "UTF-16BE"},
+    };
+    for (const auto& [mark, encoding] : Marks)
+        if (text.substr(0, mark.size()) == mark) return RefusedText{0, std::string("byte-order mark of ") + encoding};
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string_view::npos) return RefusedText{zero, "zero byte"};
+    return std::nullopt;
+}
+
+std::size_t firstMalformedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else if (const std::size_t length = multiByteCharacter(text, i); length > 0) {
+            i += length;
+        } else {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 std::vector<std::string> splitLines(std::string_view text) {

@@ -3,6 +3,7 @@
 // loaders. Paths use "/" inside the program; no character set conversion happens here.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,25 @@ std::vector<std::string> splitLines(std::string_view text);
 bool isTrue(std::string_view text);
 // The text as a terminal or a message box may show it: line feeds, tabs and well-formed
 // UTF-8 characters stay, every other byte (controls, stray or malformed UTF-8, such as the
-// bytes of a damaged file) becomes "\xNN".
+// bytes of a damaged file) becomes "\xNN", and so do the bytes of the characters that
+// reorder or break the text around them (bidirectional controls such as U+202E, the line
+// and paragraph separators).
 std::string escapeNonPrintable(std::string_view text);
+// The same for a text that must stay on one line, such as a value quoted in a log line:
+// line feeds and tabs become "\x0A" and "\x09" too.
+std::string escapeWithinLine(std::string_view text);
+// Why bytes are no UTF-8 text that a reader could take, at the offset of the first byte
+// refused: a byte-order mark of UTF-16 or UTF-32 at offset 0 ("byte-order mark of
+// UTF-16LE"), or a zero byte ("zero byte"), which UTF-8 text never holds and which every
+// character of UTF-16 or UTF-32 text in the Latin alphabet does; nothing when neither.
+struct RefusedText {
+    std::size_t offset;
+    std::string reason;
+};
+std::optional<RefusedText> refusedEncoding(std::string_view text);
+// The offset of the first byte that starts no well-formed UTF-8 character (a stray or
+// overlong form, a surrogate, a C1 control), or npos when there is none.
+std::size_t firstMalformedUtf8(std::string_view text);
 bool startsWith(std::string_view text, std::string_view prefix);
 // Appends to `pieces` the pieces of `text` between any of the `separators` characters,
 // dropping empty pieces; returns how many it appended.

@@ -3,7 +3,6 @@
 #include "Framework/core/text/TextUtils.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace zor {
 
@@ -41,19 +40,6 @@ std::size_t tagEnd(std::string_view text, std::size_t from) {
 
 bool startsAt(std::string_view text, std::size_t at, std::string_view prefix) {
     return text.compare(at, prefix.size(), prefix) == 0;
-}
-
-// The name of the encoding whose byte-order mark starts the text, or null for none but
-// UTF-8's. UTF-32LE's mark begins with UTF-16LE's, so it is looked for first.
-const char* foreignByteOrderMark(std::string_view text) {
-    using namespace std::string_view_literals;
-    constexpr std::pair<std::string_view, const char*> Marks[] = {
-        {"\xFF\xFE\0\0"sv, "UTF-32LE"}, {"\0\0\xFE\xFF"sv, "UTF-32BE"},
-        {"\xFF\xFE"sv, "UTF-16LE"},      {"\xFE\xFF"sv, "UTF-16BE"},
-    };
-    for (const auto& [mark, encoding] : Marks)
-        if (startsAt(text, 0, mark)) return encoding;
-    return nullptr;
 }
 
 } // namespace
@@ -97,11 +83,8 @@ std::string refusedMarkupDescription(std::string_view text, std::size_t offset, 
 }
 
 std::optional<RefusedXml> refusedXml(std::string_view text, std::size_t maxDepth) {
-    constexpr const char* ReadAs = " is not allowed (XML files are read as UTF-8)";
-    if (const char* encoding = foreignByteOrderMark(text))
-        return RefusedXml{0, std::string("byte-order mark of ") + encoding + ReadAs};
-    const std::size_t zero = text.find('\0');
-    if (zero != npos) return RefusedXml{zero, std::string("zero byte") + ReadAs};
+    if (const auto refused = refusedEncoding(text))
+        return RefusedXml{refused->offset, refused->reason + " is not allowed (XML files are read as UTF-8)"};
     const std::size_t refused = firstRefusedMarkup(text, maxDepth);
     if (refused == npos) return std::nullopt;
     return RefusedXml{refused, refusedMarkupDescription(text, refused, maxDepth)};

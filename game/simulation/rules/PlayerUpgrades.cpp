@@ -125,6 +125,9 @@ void pouchCapacity(PlayerProgress& progress) {
 
 bool grantFreeUpgrade(const UpgradeDefinition& upgrade, ItemCountMap& items) {
     const std::int32_t owned = itemCount(upgrade.name, items);
+    // Only a tier the data declares is given: the tier look-up clamps to the last one, so a
+    // limit beyond the tiers would have given that last tier's price to every level above it.
+    if (owned >= std::int32_t(upgrade.tiers.size())) return false;
     const UpgradeDefinition::Tier& next = upgrade.tier(owned + 1);
     // An upgrade without tiers is granted by its own rule (a quest, a pocket), not by a price it lacks.
     if (!next.declared || upgrade.consumable || owned >= upgrade.limit || next.goldCost != 0 || next.orbCost != 0)

@@ -23,7 +23,9 @@ void pouchCapacity(PlayerProgress& progress);
 
 // An upgrade unlocked whose next tier the data declares at no cost, neither cash nor orbs,
 // becomes the player's at once: one tier more in `items`, when it is no consumable, is not
-// locked and is below its limit. The tier of an upgrade without tiers is never given. True when it was given; the caller tells the game (itemGained), which applies it.
+// locked and is below its limit. Only declared tiers are given: none past the last one (a
+// limit may be higher), and never the tier of an upgrade without tiers. True when it was
+// given; the caller tells the game (itemGained), which applies it.
 bool grantFreeUpgrade(const UpgradeDefinition& upgrade, ItemCountMap& items);
 
 } // namespace zor

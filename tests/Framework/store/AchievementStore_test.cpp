@@ -409,6 +409,30 @@ TEST_F(AchievementStoreTest, AHostileOrTooLargeProgressFileIsKeptAsideAndTheBack
     }
 }
 
+// A folder in the progress file's place was said nothing of at start, only when the save
+// at the end failed: it is a warning at once, and the backup's progress is used.
+TEST_F(AchievementStoreTest, AFolderAtTheProgressFileIsAWarningAtStart) {
+    startUp(store, oneCounter(AchievementCounterAdd), true);
+    store.updateCounter(3, false, "cntr_a");
+    store.saveProgress();
+    store.saveProgress();
+    const std::filesystem::path file = user / AchievementStore::ProgressFileName;
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    test::LogCapture log;
+    AchievementStore next;
+    startUp(next, oneCounter(AchievementCounterAdd), true);
+    EXPECT_EQ(next.findCounter("cntr_a")->value, 3) << "the backup's progress";
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "left in place";
+    ASSERT_EQ(log.warnings.size(), 2u) << testing::PrintToString(log.warnings);
+    EXPECT_NE(log.warnings[0].find(file.string() + " is a folder, not a file; it is left in place"), std::string::npos)
+        << log.warnings[0];
+    EXPECT_NE(log.warnings[1].find("progress.xml could not be read; the progress of its backup is used"),
+              std::string::npos)
+        << log.warnings[1];
+    std::filesystem::remove(file);
+}
+
 TEST_F(AchievementStoreTest, SaveReplacesTheProgressFileWholeInsteadOfRewritingIt) {
     startUp(store, oneCounter(AchievementCounterAdd), true);
     store.updateCounter(1, false, "cntr_a");

@@ -125,7 +125,8 @@ TEST_F(SettingsSetUpTest, AHostileOrTooLargeUserFileIsKeptAsideAndTheDefaultsAre
         setUpSettings();
         EXPECT_FLOAT_EQ(SettingsHandler::instance().getFloat("SoundVolume"), 0.8f);
         EXPECT_EQ(user.read("settings.xml.corrupt-1"), c.text);
-        ASSERT_FALSE(log.warnings.empty());
+        // One warning, with its reason: a first one without it came before.
+        ASSERT_EQ(log.warnings.size(), 1u) << testing::PrintToString(log.warnings);
         const std::string& line = log.warnings.back();
         EXPECT_NE(line.find("The settings file " + (user / "settings.xml").string() + " cannot be read ("),
                   std::string::npos)

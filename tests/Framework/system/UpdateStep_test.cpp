@@ -6,6 +6,7 @@
 #include "Framework/core/threads/WorkerFailure.h"
 #include "Framework/graphics/debug/DebugDraw.h"
 #include "Framework/graphics/debug/PerfOverlay.h"
+#include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/InputState.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/GameHooks.h"
@@ -200,6 +201,27 @@ TEST_F(UpdateStepTest, ErrorLoggedWhileTheOnScreenLogExistsSwitchesToTheErrorMen
     coreDebugFlags().showLog = true;
     updateStep(0.1f);
     EXPECT_NE(appState().onScreenLogId, 0);
+}
+
+// A damaged value quoted in a log line drew as raw bytes on screen and on the error menu
+// (ESC, 0x01, 0xFF, an overlong form), and a line feed or U+202E in it broke or turned the
+// line: both show each such byte as "\xNN", on one line.
+TEST_F(UpdateStepTest, TheOnScreenLogAndTheErrorMenuShowRawBytesEscapedOnOneLine) {
+    DebugDraw debugDraw;
+    const std::vector<Screen::Viewport> previousViewports = Screen::viewports();
+    Screen::viewports().resize(1);
+    const std::string previousError = appState().lastErrorLine;
+    setOnScreenLog(true);
+    LogHandler::log(LogHandler::Error, "test", "value 'A\x1B[31mRED\x01\xFF\xC0\xAF" "B\xE2\x80\xAE\n  test Error: forged'");
+    const std::string shown = "value 'A\\x1B[31mRED\\x01\\xFF\\xC0\\xAFB\\xE2\\x80\\xAE\\x0A  test Error: forged'";
+    EXPECT_EQ(appState().lastErrorLine, shown);
+    std::vector<std::string> drawn;
+    for (const auto& log : debugDraw.screenLayer.logs)
+        for (const auto& entry : log->entries) drawn.push_back(entry->text);
+    EXPECT_EQ(drawn, std::vector<std::string>{shown});
+    setOnScreenLog(false);
+    appState().lastErrorLine = previousError;
+    Screen::viewports() = previousViewports;
 }
 
 } // namespace

@@ -149,9 +149,9 @@ TEST_F(HostileUserFilesTest, FilesNestedDeepAreSetAsideAndTheClaimPlays) {
 
     for (const auto& [name, text] : hostile) {
         SCOPED_TRACE(name);
-        // The readers of the backed-up files say why; the settings' own warning does.
+        // The readers of the backed-up files say why; for the settings their own one warning does.
         if (name == "settings.xml") {
-            expectLogged("Unreadable " + (user / name).string() + " was moved aside as " + name + ".corrupt-1");
+            expectLogged("The settings file " + (user / name).string() + " cannot be read (");
         } else {
             expectLogged((user / name).string() + " cannot be read (");
             expectLogged("; it was moved aside as " + name + ".corrupt-1");

@@ -30,9 +30,14 @@ protected:
 };
 
 TEST_F(SettingsProgramTest, AWindowSizeTheDisplayCannotShowIsReplacedAndNeverSavedAgain) {
-    // The size reaches the file from the command line, as a player's typo would.
+    // From the command line the size is refused, and never reaches the file.
     ASSERT_EQ(runOnce(environment(), {"-set", "Screen.WindowSize", "100000;100000"}), 0) << readText(errors());
-    ASSERT_TRUE(contains(settingsFile(), "Value=\"100000;100000\"")) << settingsFile();
+    EXPECT_TRUE(contains(readText(log()), "set: '100000;100000' is no value the setting 'Screen.WindowSize' can "
+                                          "hold (it is outside 180 to 16384)"))
+        << readText(log());
+    EXPECT_FALSE(contains(settingsFile(), "100000;100000")) << settingsFile();
+    // Typed into the file, as a player's typo would be, it is replaced at start.
+    user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"100000;100000\"/></Settings>");
 
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);

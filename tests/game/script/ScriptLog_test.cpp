@@ -57,5 +57,23 @@ TEST(ScriptLogTest, LinesShowOnScreenOnlyOnRequestAndWhileTheGraphLives) {
     EXPECT_TRUE(scriptLogLines(debugDraw).empty());
 }
 
+// A damaged value in a script's log line drew as raw bytes (ESC, 0x01, 0xFF, an overlong
+// form), and a line feed or U+202E broke or turned the line.
+TEST(ScriptLogTest, RawBytesShowEscapedOnOneLine) {
+    LogCapture capture;
+    DebugDraw debugDraw;
+    const std::vector<Screen::Viewport> previousViewports = Screen::viewports();
+    Screen::viewports().resize(1);
+    coreDebugFlags().showLog = true;
+    {
+        ScriptSystem shown;
+        coreDebugFlags().showLog = false;
+        LogHandler::log(LogHandler::Info, "ScriptSystem", "'A\x1B[31mRED\x01\xFF\xC0\xAF" "B\xE2\x80\xAE\tC\nD'");
+        EXPECT_EQ(scriptLogLines(debugDraw),
+                  (std::vector<std::string>{"'A\\x1B[31mRED\\x01\\xFF\\xC0\\xAFB\\xE2\\x80\\xAE\\x09C\\x0AD'/10/255"}));
+    }
+    Screen::viewports() = previousViewports;
+}
+
 } // namespace
 } // namespace zor::test

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -558,14 +559,30 @@ TEST_F(WorldSaveFileTest, RefusedFilesFallBackToTheBackup) {
          with([](FileSpec& f) { f.levels[0].position.x = std::numeric_limits<float>::quiet_NaN(); })},
         {"empty", Bytes()},
     };
-    test::LogCapture log;
+    // The warning of the file moved aside says why; a few reasons in full.
+    const std::map<std::string, std::string> reasons = {
+        {"15 bytes", "it is too short for a world save (15 bytes)"},
+        {"version 21", "its version 21 is none from "},
+        {"one trailing byte", "its records do not read"},
+        {"empty", "it is too short for a world save (0 bytes)"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        test::LogCapture log;
         ASSERT_FALSE(decodes(c.bytes));
         writeUserFile(SaveName, c.bytes);
         writeUserFile(std::string(SaveName) + ".backup", backup);
         SaveState state;
         const BackedUpLoad load = readWorldSave(state, SaveName);
+        ASSERT_EQ(log.warnings.size(), 1u);
+        const std::string& warning = log.warnings[0];
+        const std::string refused = (user / SaveName).string() + " cannot be read (";
+        EXPECT_NE(warning.find(refused), std::string::npos) << warning;
+        EXPECT_EQ(warning.find(refused + ")"), std::string::npos) << "a reason: " << warning;
+        EXPECT_NE(warning.find("; it was moved aside as " + std::string(SaveName) + ".corrupt-1"), std::string::npos);
+        if (reasons.count(c.what)) {
+            EXPECT_NE(warning.find(refused + reasons.at(c.what)), std::string::npos) << warning;
+        }
         EXPECT_EQ(load.source, BackedUpLoad::Backup);
         EXPECT_EQ(state.progress.cash, 77);
         EXPECT_EQ(readUserBytes(std::string(SaveName) + ".corrupt-1"), c.bytes);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,11 @@ struct RapidParse {
     std::string fault;
 };
 
+// The parses made by this thread, for the tests that bound the measure's work.
+inline thread_local std::size_t rapidParses = 0;
+
 inline RapidParse rapidParse(std::string_view text) {
+    ++rapidParses;
     // The reader parses a zero-terminated copy, so a zero byte ends its text.
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
@@ -71,43 +76,39 @@ inline RapidParse rapidParse(std::string_view text) {
 
 inline std::string closings(std::size_t count) {
     std::string text;
+    text.reserve(count * 4);
     for (std::size_t i = 0; i < count; ++i) text += "</x>";
     return text;
 }
 
-// The elements open when the parser stands right after `cut` (just past a '>'), found as the
-// number of closing tags that complete the text up to there; false when none does (the cut
-// lies inside a comment, a value or another construct). With `deepest`, the depth of the
+// The elements open when the parser stands right after `cut` (just past a '>'): the number
+// of closing tags that complete the text up to there, in two parses. Given more closings
+// than there are '<' before the cut, the parser closes what is open and stops at the
+// first closing left over, whose place tells the count; the text completed with that many
+// must then read. False when it does not (the cut lies inside a comment, a value or
+// another construct, which takes in the closings). With `deepest`, the depth of the
 // completed tree.
 inline bool openAt(std::string_view text, std::size_t cut, std::size_t& open, std::size_t& deepest) {
     const std::string prefix(text.substr(0, cut));
-    std::size_t low = 0;
-    std::size_t high = std::size_t(std::count(prefix.begin(), prefix.end(), '<'));
-    while (low <= high) {
-        const std::size_t count = low + (high - low) / 2;
-        const RapidParse parse = rapidParse(prefix + closings(count));
-        if (parse.read) {
-            open = count;
-            deepest = parse.depth;
-            return true;
-        }
-        if (parse.faultOffset < prefix.size()) return false;
-        // Too few closings end the text inside an element; too many leave one at the top.
-        if (parse.fault == std::string("unexpected end of data") && parse.faultOffset == prefix.size() + count * 4)
-            low = count + 1;
-        else if (count == 0)
-            return false;
-        else
-            high = count - 1;
-    }
-    return false;
+    const std::size_t most = std::size_t(std::count(prefix.begin(), prefix.end(), '<')) + 1;
+    const RapidParse over = rapidParse(prefix + closings(most));
+    if (over.read || over.faultOffset <= prefix.size() || (over.faultOffset - prefix.size()) % 4 != 1) return false;
+    open = (over.faultOffset - prefix.size()) / 4;
+    const RapidParse exact = rapidParse(prefix + closings(open));
+    deepest = exact.depth;
+    return exact.read;
 }
+
+// Start tags tried before the fault, last first, before the measure gives up: each costs
+// two parses of the text, so the measure's time grows with the text's length alone.
+constexpr std::size_t TriedStartTags = 32;
 
 } // namespace xmldepth
 
 // The depth of the elements the property tree reader's parser opens on `text`, counting
-// the element it was reading when it stopped at a fault.
-inline std::size_t propertyTreeParserDepth(std::string_view text) {
+// the element it was reading when it stopped at a fault; none when the parser stopped
+// after more start tag ends ('>') inside unterminated constructs than the measure tries.
+inline std::optional<std::size_t> propertyTreeParserDepth(std::string_view text) {
     using namespace xmldepth;
     const RapidParse whole = rapidParse(text);
     if (whole.read) return whole.depth;
@@ -120,7 +121,8 @@ inline std::size_t propertyTreeParserDepth(std::string_view text) {
     // last such place before the fault has the count of the elements open there, and the
     // tree up to there has the deepest before.
     std::size_t end = whole.faultOffset;
-    while (end > 0 && (end = text.rfind('>', end - 1)) != std::string_view::npos) {
+    for (std::size_t tried = 0; end > 0 && (end = text.rfind('>', end - 1)) != std::string_view::npos; ++tried) {
+        if (tried == TriedStartTags) return std::nullopt;
         std::size_t open = 0;
         std::size_t deepest = 0;
         if (!openAt(text, end + 1, open, deepest)) continue;

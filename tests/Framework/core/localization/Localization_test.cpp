@@ -5,6 +5,8 @@
 #include "Framework/core/localization/LocalizedFileName.h"
 #include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "tests/support/common/EncodedXml.h"
+#include "tests/support/common/LogCapture.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +118,8 @@ TEST_F(LocalizationTest, TheFirstLanguageIsTheCustomOneThenTheSystemOneThenTheFa
         {"", "nl_NL.UTF-8", "sv", "sv"},
         {"", "C.UTF-8", "en", "en"},
         {"", "", "en", "en"},
-        // A table without entries still counts; an empty file does not.
-        {"ru", "", "en", "ru"},
+        // A table without entries is refused (with a warning), and an empty file is none.
+        {"ru", "", "en", "en"},
         {"de", "", "en", "en"},
         // A region falls back to its language.
         {"sv-FI", "", "en", "sv"},
@@ -148,6 +150,57 @@ TEST_F(LocalizationTest, WithoutAnyTableStartUpFails) {
             ADD_FAILURE() << "no error for fallback " << fallback;
         } catch (const CheckReleaseError& error) {
             EXPECT_STREQ(error.what(), "Default language file not present");
+        }
+    }
+}
+
+// A table in another encoding was taken as a table of no line: the game started and showed
+// "!LINE MISSING!" for every text, without a word. Text that is no UTF-8, or no line at all,
+// is refused: the player's language with a warning naming the file and why (the default
+// language is used), the default language as the game data is, with a fatal error.
+TEST_F(LocalizationTest, ATableThatIsNoUtf8TextOrHoldsNoLineIsRefused) {
+    const std::string english = "menu_quit\tQuit\nui_money\t%1% silver\n";
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::string why;
+    };
+    std::vector<Case> cases;
+    for (const test::TextEncoding& encoding : test::ForeignEncodings)
+        cases.push_back({encoding.name, test::encodeText(english, encoding),
+                         encoding.byteOrderMark
+                             ? std::string("byte-order mark of ") + encoding.name +
+                                   " is not allowed (language tables are read as UTF-8) at offset 0"
+                             : "zero byte is not allowed (language tables are read as UTF-8) at offset "});
+    cases.push_back({"malformed UTF-8", "menu_quit\tAvsluta\nui_money\t%1% \xC0\xAF\n", "malformed UTF-8 at offset 31"});
+    cases.push_back({"no line", "# nothing yet\n\nlonely\n", "it holds no line"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameData.write("Language/sv.csv", c.bytes);
+        gameData.write("Language/en.csv", english);
+        settings.setValue("Language.Custom", std::string("sv"));
+        const std::string path = (gameData.path() / "Language/sv.csv").string();
+        {
+            test::LogCapture log;
+            EXPECT_EQ(startLocalization().currentLanguage(), "en");
+            ASSERT_EQ(log.warnings.size(), 1u);
+            EXPECT_NE(log.warnings[0].find("The language table " + path + ": " + c.why), std::string::npos)
+                << log.warnings[0];
+            EXPECT_EQ(localization->getLine("menu_quit"), "Quit");
+            // Chosen in the menu, it is refused the same way, and the language stays.
+            EXPECT_FALSE(localization->setLanguage("sv"));
+            EXPECT_EQ(localization->currentLanguage(), "en");
+            EXPECT_EQ(log.warnings.size(), 2u);
+        }
+        gameData.write("Language/en.csv", c.bytes);
+        settings.setValue("Language.Custom", std::string(""));
+        try {
+            startLocalization();
+            ADD_FAILURE() << "no error";
+        } catch (const CheckReleaseError& error) {
+            const std::string expected = "Could not read language table " +
+                                         (gameData.path() / "Language/en.csv").string() + ": " + c.why;
+            EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected);
         }
     }
 }

@@ -61,6 +61,12 @@ TEST_F(LogHandlerTest, WriteToConsolePrintsTheTextWithItsRawBytesEscaped) {
     testing::internal::CaptureStdout();
     LogHandler::writeToConsole("actor '\x1B]0;\x01\xFF' \xC3\xA4\n", LogHandler::Error);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "actor '\\x1B]0;\\x01\\xFF' \xC3\xA4\n");
+    // A quoted value cannot forge a line of its own, nor turn the line around.
+    testing::internal::CaptureStdout();
+    LogHandler::writeToConsole("Value=\"0.5\n                 Settings Warning: FORGED\r\tLINE\xE2\x80\xAE\"\n",
+                               LogHandler::Warning);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Value=\"0.5\\x0A                 Settings Warning: FORGED\\x0D\\x09LINE\\xE2\\x80\\xAE\"\n");
 }
 
 TEST_F(LogHandlerTest, IdsCountUpFromTheDefaultSinkAndAreNeverReused) {

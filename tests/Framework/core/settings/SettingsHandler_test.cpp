@@ -199,9 +199,13 @@ TEST_F(SettingsTest, AValueThatDoesNotReadIsAWarningAndTheRestOfTheFileIsKept) {
         SettingValue declared;
         const char* text;
         const char* expected;
+        const char* shown = nullptr;  // the value as the warning quotes it, when not as written
     };
     const Case cases[] = {
         {"Volume.Nan", 0.3f, "nan", "a finite number"},
+        // A line feed in the value must not start a line that reads like a warning of its own.
+        {"Volume.Forged", 0.3f, "0.5&#10;                 Settings Warning: FORGED LINE", "a finite number",
+         "0.5\\x0A                 Settings Warning: FORGED LINE"},
         {"Volume.Inf", 0.3f, "-inf", "a finite number"},
         {"Volume.Huge", 0.3f, "1e400", "a finite number"},
         {"Screen.Switch", std::int32_t(1), "true", "a whole number from -2147483648 to 2147483647"},
@@ -231,7 +235,8 @@ TEST_F(SettingsTest, AValueThatDoesNotReadIsAWarningAndTheRestOfTheFileIsKept) {
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const Case& c = cases[i];
             EXPECT_EQ(settings.setting(c.key).Value, OptionalSettingValue(c.declared)) << c.key;
-            EXPECT_NE(log.warnings[i].find((user / file).string() + ": " + c.key + " \"" + c.text + "\" is not " +
+            EXPECT_NE(log.warnings[i].find((user / file).string() + ": " + c.key + " \"" +
+                                           (c.shown ? c.shown : c.text) + "\" is not " +
                                            c.expected + "; it keeps " + settingTextForm(c.declared)),
                       std::string::npos)
                 << log.warnings[i];
@@ -351,8 +356,8 @@ TEST_F(SettingsTest, ProfileFilesKeepABackupAndFallBackToIt) {
     EXPECT_EQ(settings.getInt("Game.Hints"), 1);
 }
 
-// Read, a damaged profile file is a warning saying why; written over, it is moved aside
-// saying why again.
+// Read, a damaged profile file is moved aside at once with one warning saying why, and the
+// backup stays the backup.
 TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) {
     settings.declare("Game.Hints", "", std::int32_t(1), SettingProfile, SettingPublic);
     settings.setValue("Game.Hints", std::int32_t(2));
@@ -379,12 +384,11 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
         std::filesystem::remove(user / "profile_1.xml.corrupt-1");
         settings.loadProfileSettings("profile_1.xml");
         EXPECT_EQ(settings.getInt("Game.Hints"), 4);
-        ASSERT_EQ(log.warnings.size(), 2u);
-        EXPECT_NE(log.warnings[0].find("The profile settings " + path + " cannot be read ("), std::string::npos)
+        // Warned once: a warning on reading and another on moving it aside said the same twice.
+        ASSERT_EQ(log.warnings.size(), 1u) << testing::PrintToString(log.warnings);
+        EXPECT_NE(log.warnings[0].find(path + " cannot be read ("), std::string::npos) << log.warnings[0];
+        EXPECT_NE(log.warnings[0].find("it was moved aside as profile_1.xml.corrupt-1"), std::string::npos)
             << log.warnings[0];
-        EXPECT_NE(log.warnings[1].find(path + " cannot be read ("), std::string::npos) << log.warnings[1];
-        EXPECT_NE(log.warnings[1].find("it was moved aside as profile_1.xml.corrupt-1"), std::string::npos)
-            << log.warnings[1];
         for (const std::string& warning : log.warnings)
             EXPECT_NE(warning.find(damaged.reason), std::string::npos) << warning;
     }
@@ -457,15 +461,17 @@ TEST_F(SettingsTest, GettersFallBackToTheDefaultWhenTheValueDoesNotConvert) {
     settings.declare("V", "", fpVector2(1280, 720), SettingPermanent, SettingPublic);
     settings.declare("I", "", std::int32_t(4), SettingPermanent, SettingPublic);
 
-    runCommandArguments({"-set", "B", "true", "-set", "B1", "true", "-set", "F", "0.75", "-set", "V", "800x600",
-                         "-set", "I", "12abc"});
+    const std::pair<const char*, const char*> texts[] = {
+        {"B", "true"}, {"B1", "true"}, {"F", "0.75"}, {"V", "800x600"}, {"I", "12abc"}};
+    for (const auto& [key, text] : texts) settings.setValue(key, std::string(text));
     EXPECT_FALSE(settings.getBool("B"));
     EXPECT_TRUE(settings.getBool("B1"));
     EXPECT_EQ(settings.getFloat("F"), 0.75f);
     EXPECT_EQ(settings.getVector2("V"), fpVector2(800, 600));
     EXPECT_EQ(settings.getInt("I"), 12);
 
-    runCommandArguments({"-set", "B", "1", "-set", "F", "fast", "-set", "V", "wide", "-set", "I", "many"});
+    const std::pair<const char*, const char*> others[] = {{"B", "1"}, {"F", "fast"}, {"V", "wide"}, {"I", "many"}};
+    for (const auto& [key, text] : others) settings.setValue(key, std::string(text));
     EXPECT_TRUE(settings.getBool("B"));
     EXPECT_FLOAT_EQ(settings.getFloat("F"), 0.3f);
     EXPECT_EQ(settings.getVector2("V"), fpVector2(1280, 720));
@@ -559,38 +565,78 @@ TEST_F(SettingsTest, TwoThreadsReadKnownAndUnknownKeys) {
     EXPECT_EQ(settings.settings().size(), 1u);
 }
 
-TEST_F(SettingsTest, TheSetCommandWarnsOfUndeclaredKeysAndValuesTheTypeCannotHold) {
-    settings.declare("Screen.VSync", "", std::int32_t(1), SettingPersistent, SettingPublic);
-    settings.declare("Screen.WindowSize", "", fpVector2(1280, 720), SettingPersistent, SettingPublic);
-    settings.declare("Language.Custom", "", std::string(""), SettingPersistent, SettingPublic);
+// A refused value was set all the same, announced as "its default stays in use", and saved
+// over the player's own at the end of the run. It is refused now: the warning says why,
+// and the setting, and so the file, keeps the player's value. The same words arrive over
+// the level editor's channel.
+TEST_F(SettingsTest, TheSetCommandRefusesValuesTheSettingCannotHoldAndTheFileKeepsThePlayersOwn) {
+    settings.declare("Screen.VSync", "", std::int32_t(1), SettingPermanent, SettingPublic);
+    settings.declare("Screen.WindowSize", "", fpVector2(1280, 720), SettingPermanent, SettingPublic);
+    settings.declare("Language.Custom", "", std::string(""), SettingPermanent, SettingPublic);
+    settings.declare("MusicVolume", "", 0.3f, SettingPermanent, SettingPublic);
+    settings.limitRange("Screen.WindowSize", 180.0f, 16384.0f);
+    settings.limitRange("MusicVolume", 0.0f, 1.0f);
+    writeValues("settings.xml", value("MusicVolume", "0.5") + value("Screen.WindowSize", "1024;600") +
+                                    value("Language.Custom", "de"));
+    ASSERT_TRUE(settings.readValues("settings.xml", kUserMask));
     struct Case {
         std::vector<std::string> words;
         std::string warning;  // empty: none
+        std::string held;     // the value's text afterwards
     };
+    const std::string whole = "it is not a whole number from -2147483648 to 2147483647";
     const Case cases[] = {
-        {{"-set", "Screen.VSync", "0"}, ""},
-        {{"-set", "Screen.WindowSize", "800;600"}, ""},
-        {{"-set", "Language.Custom", "any text"}, ""},
-        {{"-set", "Screen.Vsync", "0"}, "set: there is no setting 'Screen.Vsync'"},
+        {{"-set", "Screen.VSync", "0"}, "", "0"},
+        {{"-set", "Screen.Vsync", "0"}, "set: there is no setting 'Screen.Vsync'", "0"},
         {{"-set", "Screen.VSync", "true"},
-         "set: 'true' is no value the setting 'Screen.VSync' can hold; its default stays in use"},
+         "set: 'true' is no value the setting 'Screen.VSync' can hold (" + whole + "); it keeps 0", "0"},
         {{"-set", "Screen.VSync", "99999999999"},
-         "set: '99999999999' is no value the setting 'Screen.VSync' can hold; its default stays in use"},
+         "set: '99999999999' is no value the setting 'Screen.VSync' can hold (" + whole + "); it keeps 0", "0"},
+        {{"-set", "MusicVolume", "\x1B[31m"},
+         "set: '\\x1B[31m' is no value the setting 'MusicVolume' can hold (it is not a finite number); it keeps 0.5",
+         "0.5"},
+        {{"-set", "MusicVolume", "1.5"},
+         "set: '1.5' is no value the setting 'MusicVolume' can hold (it is outside 0 to 1); it keeps 0.5", "0.5"},
         {{"-set", "Screen.WindowSize", "800x600 wide"},
-         "set: '800x600 wide' is no value the setting 'Screen.WindowSize' can hold; its default stays in use"},
+         "set: '800x600 wide' is no value the setting 'Screen.WindowSize' can hold (it is not two finite numbers "
+         "joined by ';'); it keeps 1024;600",
+         "1024;600"},
+        {{"-set", "Screen.WindowSize", "99999999999;-1"},
+         "set: '99999999999;-1' is no value the setting 'Screen.WindowSize' can hold (it is outside 180 to 16384); "
+         "it keeps 1024;600",
+         "1024;600"},
+        {{"-set", "Language.Custom", "\xC3("},
+         "set: '\\xC3(' is no value the setting 'Language.Custom' can hold (it is no well-formed text of printable "
+         "characters); it keeps de",
+         "de"},
+        {{"-set", "Language.Custom", "sv\n                 Settings Warning: FORGED \xE2\x80\xAE"},
+         "set: 'sv\\x0A                 Settings Warning: FORGED \\xE2\\x80\\xAE' is no value the setting "
+         "'Language.Custom' can hold (it is no well-formed text of printable characters); it keeps de",
+         "de"},
+        {{"-set", "MusicVolume", "1"}, "", "1"},
+        {{"-set", "Screen.WindowSize", "800;600"}, "", "800;600"},
+        {{"-set", "Language.Custom", "Grube \xC3\xA4"}, "", "Grube \xC3\xA4"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[1] + " " + c.words[2]);
         test::LogCapture log;
         runCommandArguments(c.words);
         if (c.warning.empty()) {
-            EXPECT_TRUE(log.lines.empty()) << c.words[1] << ": " << log.lines.front();
+            EXPECT_TRUE(log.lines.empty()) << log.lines.front();
         } else {
-            ASSERT_EQ(log.lines.size(), 1u) << c.words[1];
+            ASSERT_EQ(log.lines.size(), 1u);
             EXPECT_EQ(log.lines[0], c.warning + "\n");
         }
-        // Set all the same, as the command always did.
-        EXPECT_EQ(settings.setting(c.words[1]).Value, OptionalSettingValue(c.words[2]));
+        EXPECT_EQ(settingTextForm(settings.setting(c.words[1]).Value.value), c.held);
     }
+    // Only what was taken reaches the file; the refusals left the player's values in place.
+    runCommandArguments({"-set", "MusicVolume", "\x1B[31m", "-set", "Screen.WindowSize", "99999999999;-1"});
+    ASSERT_TRUE(settings.saveUserSettings());
+    settings.resetToDefaults(kUserMask);
+    ASSERT_TRUE(settings.readValues("settings.xml", kUserMask));
+    EXPECT_EQ(settings.getFloat("MusicVolume"), 1.0f);
+    EXPECT_EQ(settings.getVector2("Screen.WindowSize"), fpVector2(800, 600));
+    EXPECT_EQ(settings.getString("Language.Custom"), "Grube \xC3\xA4");
 }
 
 TEST_F(SettingsTest, ValueEqualsComparesByTheHeldAlternative) {

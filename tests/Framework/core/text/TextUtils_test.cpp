@@ -117,8 +117,28 @@ TEST(TextUtilsTest, EscapeNonPrintableKeepsTextAndWellFormedCharactersOnly) {
         {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
         {"beyond \xF4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
         {"c1 \xC2\x85", "c1 \\xC2\\x85"},
+        // Characters that turn or break the line around them.
+        {"abc\xE2\x80\xAE" "def", "abc\\xE2\\x80\\xAEdef"},
+        {"\xE2\x80\xAA\xE2\x80\x8F\xE2\x81\xA6\xE2\x81\xA9\xD8\x9C",
+         "\\xE2\\x80\\xAA\\xE2\\x80\\x8F\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xD8\\x9C"},
+        {"line\xE2\x80\xA8sep\xE2\x80\xA9", "line\\xE2\\x80\\xA8sep\\xE2\\x80\\xA9"},
+        // Their neighbours are ordinary characters.
+        {"\xE2\x80\x94 \xE2\x80\xAF \xE2\x81\xA5 \xE2\x81\xAA \xD8\x9B",
+         "\xE2\x80\x94 \xE2\x80\xAF \xE2\x81\xA5 \xE2\x81\xAA \xD8\x9B"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(escapeNonPrintable(text), shown) << shown;
+}
+
+// A value quoted in one line must not start another: no line feed, return or tab stays.
+TEST(TextUtilsTest, EscapeWithinLineKeepsNoLineBreakOrTab) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"0.5\n                 Settings Warning: FORGED LINE",
+         "0.5\\x0A                 Settings Warning: FORGED LINE"},
+        {"a\r\nb\tc", "a\\x0D\\x0Ab\\x09c"},
+        {"Grube \xC3\xA4 \xE2\x80\xAE", "Grube \xC3\xA4 \\xE2\\x80\\xAE"},
+        {"\x1B[31m\x01\xFF\xC0\xAF", "\\x1B[31m\\x01\\xFF\\xC0\\xAF"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(escapeWithinLine(text), shown) << shown;
 }
 
 TEST(TextUtilsTest, StartsWith) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -43,8 +44,26 @@ TEST(XmlNestingDifferential, TheMeasuresSeeWhatEachParserOpens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(test::propertyTreeParserDepth(c.text), c.propertyTree);
+        EXPECT_EQ(test::propertyTreeParserDepth(c.text).value_or(SIZE_MAX), c.propertyTree);
         EXPECT_EQ(test::pugixmlDepth(c.text), c.pugixml);
+    }
+}
+
+// The measure's work grows with the text's length alone, so that a fuzzer never waits on
+// it: a parser stopped past thousands of '>' in a comment or a value, which the measure
+// once tried one by one with a dozen parses each, costs it a bounded number of parses.
+TEST(XmlNestingDifferential, TheMeasureParsesATextABoundedNumberOfTimes) {
+    const std::string many(4000, '>');
+    const std::string shapes[] = {
+        "<a><b><!-- " + many,
+        "<a><b><c x='" + many,
+        "<a><b><?pi " + many,
+    };
+    for (const std::string& text : shapes) {
+        SCOPED_TRACE(text.substr(0, 16));
+        const std::size_t before = test::xmldepth::rapidParses;
+        test::propertyTreeParserDepth(text);
+        EXPECT_LE(test::xmldepth::rapidParses - before, 1 + 2 * test::xmldepth::TriedStartTags);
     }
 }
 
@@ -64,6 +83,7 @@ TEST(XmlNestingDifferential, NothingTheCheckLetsThroughNestsDeeperThanItsBound) 
     std::bernoulli_distribution half(0.5);
     std::size_t atTheBound = 0;
     std::size_t encoded = 0;
+    std::size_t unmeasured = 0;
     for (int round = 0; round < 80000; ++round) {
         std::vector<std::uint8_t> bytes(std::size_t(length(random)));
         for (std::uint8_t& byte : bytes) byte = std::uint8_t(half(random) ? element(random) : any(random));
@@ -82,13 +102,15 @@ TEST(XmlNestingDifferential, NothingTheCheckLetsThroughNestsDeeperThanItsBound) 
                 << refused->reason;
             continue;
         }
-        const std::size_t propertyTree = test::propertyTreeParserDepth(text);
-        ASSERT_LE(propertyTree, Bound) << text;
+        const std::optional<std::size_t> propertyTree = test::propertyTreeParserDepth(text);
+        if (!propertyTree) ++unmeasured;
+        ASSERT_LE(propertyTree.value_or(0), Bound) << text;
         ASSERT_LE(test::pugixmlDepth(text), Bound) << text;
         if (propertyTree == Bound) ++atTheBound;
     }
     EXPECT_GT(atTheBound, 250u) << "the strings reach the bound";
     EXPECT_GT(encoded, 30000u) << "the strings are encoded";
+    EXPECT_LT(unmeasured, 100u) << "the measure gives up on few strings";
 }
 
 // At the program's own bound, the shapes that passed earlier checks are refused before the
@@ -98,7 +120,7 @@ TEST(XmlNestingDifferential, AtTheProgramsBound) {
     EXPECT_NE(firstRefusedMarkup(test::quotedNameXml("Root", 100000), MaxXmlDepth), std::string::npos);
     const std::string deepest = test::nestedXml("Root", MaxXmlDepth - 1);
     ASSERT_EQ(firstRefusedMarkup(deepest, MaxXmlDepth), std::string::npos);
-    EXPECT_EQ(test::propertyTreeParserDepth(deepest), MaxXmlDepth);
+    EXPECT_EQ(test::propertyTreeParserDepth(deepest).value_or(0), MaxXmlDepth);
     EXPECT_EQ(test::pugixmlDepth(deepest), MaxXmlDepth);
 }
 

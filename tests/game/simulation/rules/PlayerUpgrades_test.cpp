@@ -311,6 +311,7 @@ TEST(GrantFreeUpgrade, OnlyAFreeNextTierOfAnOpenUpgradeIsGiven) {
         const char* unlockedBy;
         Items owned;
         std::int32_t after;  // the upgrade's count afterwards; above the owned count: given
+        std::int32_t limit = 0;  // 0: the number of tiers
     };
     const Case cases[] = {
         {"free", {free}, false, "", {}, 1},
@@ -324,13 +325,18 @@ TEST(GrantFreeUpgrade, OnlyAFreeNextTierOfAnOpenUpgradeIsGiven) {
         {"its second tier priced after a free first", {free, cash}, false, "", {{"jump", 1}}, 1},
         {"without tiers", {undeclared}, false, "", {}, 0},
         {"without tiers, unlocked", {undeclared}, false, "key", {{"key", 1}}, 0},
+        // A limit beyond the declared tiers gave the last tier again for every level up to it.
+        {"one free tier of a limit of 3", {free}, false, "", {}, 1, 3},
+        {"one free tier of a limit of 3, owning 1", {free}, false, "", {{"jump", 1}}, 1, 3},
+        {"one free tier of a limit of 3, owning 2", {free}, false, "", {{"jump", 2}}, 2, 3},
+        {"two tiers of a limit of 3, owning 2", {cash, free}, false, "", {{"jump", 2}}, 2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UpgradeDefinition upgrade;
         upgrade.name = "jump";
         upgrade.tiers = c.tiers;
-        upgrade.limit = std::int32_t(c.tiers.size());
+        upgrade.limit = c.limit > 0 ? c.limit : std::int32_t(c.tiers.size());
         upgrade.consumable = c.consumable;
         upgrade.unlockedByUpgrade = c.unlockedBy;
         upgrade.unlockedByTier = 1;
