@@ -6,6 +6,7 @@
 #include "Framework/core/math/Curve.h"
 #include "Framework/core/math/Randomizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor {
@@ -123,9 +124,12 @@ void updateCamera(World& world, float step) {
     const Level* level = world.level.get();
     if (!level) return;
     for (const fpSegment& line : level->cameraClamps) camera.pushBehindLine(line.start, line.end);
+    // The view may pass the level's bottom by what the interface covers there, so that a
+    // miner at the bottom stands above the inventory bar, not behind it.
+    const float inset = camera.zoom > 0.0f ? std::max(camera.bottomInset, 0.0f) / camera.zoom : 0.0f;
     if (!level->bordersDontClampCamera)
         camera.clampToRect(fpRect(0.0f, 0.0f, float(level->tileMap->width()) * TileSize,
-                                  float(level->tileMap->height()) * TileSize));
+                                  float(level->tileMap->height()) * TileSize + inset));
 }
 
 } // namespace zor

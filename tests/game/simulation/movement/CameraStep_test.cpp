@@ -169,6 +169,33 @@ TEST_F(CameraStep, TheViewStaysInTheLevelUnlessItsBordersDoNotClampButCameraLine
     EXPECT_NEAR(world.camera.visibleRect.x, 0.0f, 0.01f);
 }
 
+// The strip the interface covers at the view's bottom lets the view pass the level's bottom
+// by as much (at the zoom's scale), and no more; the top, the sides and a level that fits in
+// the view are as without it.
+TEST_F(CameraStep, TheBottomInsetLetsTheViewPassTheLevelsBottomByItsHeight) {
+    giveLevel().tileMap = std::make_shared<PersistentTileMap>(40, 30);  // 1600 x 1200 px
+    struct Case {
+        float inset, zoom;
+        fpVector2 at;
+        float top;
+    } const cases[] = {
+        {0.0f, 1.0f, {800.0f, 1190.0f}, 840.0f},   // the level's bottom at the view's
+        {50.0f, 1.0f, {800.0f, 1190.0f}, 890.0f},  // 50 below it
+        {50.0f, 0.5f, {800.0f, 1190.0f}, 580.0f},  // 100 world px at half the size
+        {50.0f, 1.0f, {800.0f, 1000.0f}, 820.0f},  // no clamp needed: the view centres on him
+        {50.0f, 1.0f, {800.0f, 20.0f}, 0.0f},      // the top stays clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "inset " << c.inset << " zoom " << c.zoom << " at " << c.at.y);
+        world.camera.zoom = c.zoom;
+        world.camera.bottomInset = c.inset;
+        world.camera.update();
+        player->setPosition(c.at - (player->center() - player->getPosition()));
+        updateCamera(world, 0.0f);
+        EXPECT_NEAR(world.camera.visibleRect.y, c.top, 0.01f);
+    }
+}
+
 TEST_F(CameraStep, TheCameraLeansTowardANearbyFocusTargetAndForgetsOneThatIsGone) {
     ActorObject& target = *world.spawnActor("crawler", player->getPosition() + fpVector2(200.0f, 0.0f), {1, 0});
     world.cameraFocusTargetId = target.id();
