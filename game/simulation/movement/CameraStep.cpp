@@ -101,6 +101,17 @@ float follow(float current, float desired, float share) {
     return (gap > 0.0f ? next > desired : next < desired) ? desired : next;
 }
 
+// A miner held low in the view by a clamp would stand behind what the interface covers at
+// the view's bottom: the view moves down just as far as his feet need, never by more than
+// that strip, so a level's bottom may show under the strip but nothing more of its top goes.
+void keepFeetAboveInset(Camera& camera, const ActorObject& player) {
+    if (!(camera.zoom > 0.0f) || !(camera.bottomInset > 0.0f)) return;
+    const float inset = camera.bottomInset / camera.zoom;
+    const fpRect body = player.physicalObject.getBounds();
+    const float behind = body.y + body.h - (camera.visibleRect.bottom() - inset);
+    if (behind > 0.0f) camera.setTopLeft(camera.getTopLeft() + fpVector2(0.0f, std::min(behind, inset)));
+}
+
 } // namespace
 
 void updateCamera(World& world, float step) {
@@ -124,12 +135,10 @@ void updateCamera(World& world, float step) {
     const Level* level = world.level.get();
     if (!level) return;
     for (const fpSegment& line : level->cameraClamps) camera.pushBehindLine(line.start, line.end);
-    // The view may pass the level's bottom by what the interface covers there, so that a
-    // miner at the bottom stands above the inventory bar, not behind it.
-    const float inset = camera.zoom > 0.0f ? std::max(camera.bottomInset, 0.0f) / camera.zoom : 0.0f;
     if (!level->bordersDontClampCamera)
         camera.clampToRect(fpRect(0.0f, 0.0f, float(level->tileMap->width()) * TileSize,
-                                  float(level->tileMap->height()) * TileSize + inset));
+                                  float(level->tileMap->height()) * TileSize));
+    keepFeetAboveInset(camera, *player);
 }
 
 } // namespace zor

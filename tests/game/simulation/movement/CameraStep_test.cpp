@@ -169,30 +169,32 @@ TEST_F(CameraStep, TheViewStaysInTheLevelUnlessItsBordersDoNotClampButCameraLine
     EXPECT_NEAR(world.camera.visibleRect.x, 0.0f, 0.01f);
 }
 
-// The strip the interface covers at the view's bottom lets the view pass the level's bottom
-// by as much (at the zoom's scale), and no more; the top, the sides and a level that fits in
-// the view are as without it.
-TEST_F(CameraStep, TheBottomInsetLetsTheViewPassTheLevelsBottomByItsHeight) {
+// A player held low by the level's clamp stands above the strip the interface covers at the
+// view's bottom: the view moves down as far as his feet need, at most the strip's height (at
+// the zoom's scale); a view that follows him freely, or clamped at the top, stays.
+TEST_F(CameraStep, TheViewMovesDownJustSoThePlayersFeetStandAboveTheBottomInset) {
     giveLevel().tileMap = std::make_shared<PersistentTileMap>(40, 30);  // 1600 x 1200 px
     struct Case {
-        float inset, zoom;
-        fpVector2 at;
-        float top;
+        float inset, zoom, feet;
+        float top;  // NaN: centred on the player
     } const cases[] = {
-        {0.0f, 1.0f, {800.0f, 1190.0f}, 840.0f},   // the level's bottom at the view's
-        {50.0f, 1.0f, {800.0f, 1190.0f}, 890.0f},  // 50 below it
-        {50.0f, 0.5f, {800.0f, 1190.0f}, 580.0f},  // 100 world px at half the size
-        {50.0f, 1.0f, {800.0f, 1000.0f}, 820.0f},  // no clamp needed: the view centres on him
-        {50.0f, 1.0f, {800.0f, 20.0f}, 0.0f},      // the top stays clamped
+        {0.0f, 1.0f, 1200.0f, 840.0f},   // the level's bottom at the view's
+        {50.0f, 1.0f, 1200.0f, 890.0f},  // the whole strip below it
+        {50.0f, 1.0f, 1180.0f, 870.0f},  // as far as the feet need
+        {50.0f, 0.5f, 1200.0f, 580.0f},  // 100 world px at half the size
+        {50.0f, 1.0f, 900.0f, NAN},      // followed freely
+        {50.0f, 1.0f, 60.0f, 0.0f},      // clamped at the top
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "inset " << c.inset << " zoom " << c.zoom << " at " << c.at.y);
+        SCOPED_TRACE(testing::Message() << "inset " << c.inset << " zoom " << c.zoom << " feet " << c.feet);
         world.camera.zoom = c.zoom;
         world.camera.bottomInset = c.inset;
         world.camera.update();
-        player->setPosition(c.at - (player->center() - player->getPosition()));
+        const fpRect body = player->physicalObject.getBounds();
+        player->setPosition({800.0f, c.feet - (body.y + body.h - player->getPosition().y)});
         updateCamera(world, 0.0f);
-        EXPECT_NEAR(world.camera.visibleRect.y, c.top, 0.01f);
+        const float top = std::isnan(c.top) ? focus().y - world.camera.viewSize.y / 2.0f : c.top;
+        EXPECT_NEAR(world.camera.visibleRect.y, top, 0.01f);
     }
 }
 
