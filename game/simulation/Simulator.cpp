@@ -123,6 +123,7 @@ bool Simulator::levelExists(const std::string& levelName) const {
 void Simulator::update(const UpdateRecord& record) {
     const float step = record.stepLength;
     fitCameraToViewport();
+    m_world.camera.bottomInset = m_userInterface.coveredViewBottom();
     m_rules->serveDebugCommands(*this);
     refillAtSurface(step);
     if (m_gameOver) slowDownAfterGameOver(step);

@@ -42,6 +42,9 @@ public:
     fpVector2 scroll;
     fpVector2 zoomPivot;
     fpVector2 viewSize;  // screen units
+    // Screen units along the view's bottom that the interface always covers (the inventory
+    // bar): the camera step keeps the player's feet above them.
+    float bottomInset = 0.0f;
 
     // Derived by update().
     fpMatrix4 viewMatrix;

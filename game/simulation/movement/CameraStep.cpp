@@ -6,6 +6,7 @@
 #include "Framework/core/math/Curve.h"
 #include "Framework/core/math/Randomizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor {
@@ -100,6 +101,17 @@ float follow(float current, float desired, float share) {
     return (gap > 0.0f ? next > desired : next < desired) ? desired : next;
 }
 
+// A miner held low in the view by a clamp would stand behind what the interface covers at
+// the view's bottom: the view moves down just as far as his feet need, never by more than
+// that strip, so a level's bottom may show under the strip but nothing more of its top goes.
+void keepFeetAboveInset(Camera& camera, const ActorObject& player) {
+    if (!(camera.zoom > 0.0f) || !(camera.bottomInset > 0.0f)) return;
+    const float inset = camera.bottomInset / camera.zoom;
+    const fpRect body = player.physicalObject.getBounds();
+    const float behind = body.y + body.h - (camera.visibleRect.bottom() - inset);
+    if (behind > 0.0f) camera.setTopLeft(camera.getTopLeft() + fpVector2(0.0f, std::min(behind, inset)));
+}
+
 } // namespace
 
 void updateCamera(World& world, float step) {
@@ -126,6 +138,7 @@ void updateCamera(World& world, float step) {
     if (!level->bordersDontClampCamera)
         camera.clampToRect(fpRect(0.0f, 0.0f, float(level->tileMap->width()) * TileSize,
                                   float(level->tileMap->height()) * TileSize));
+    keepFeetAboveInset(camera, *player);
 }
 
 } // namespace zor

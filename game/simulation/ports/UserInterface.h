@@ -91,6 +91,9 @@ public:
     virtual void flashToolSlot() = 0;
     // The inventory panel shows while the timer runs.
     virtual void showInventoryPanel(float seconds) = 0;
+    // The height, in the first viewport's units, of the strip along the view's bottom that the
+    // interface always covers (the inventory bar at its small size); 0 for none.
+    virtual float coveredViewBottom() const { return 0.0f; }
 };
 
 } // namespace zor

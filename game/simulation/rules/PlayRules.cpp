@@ -4,6 +4,7 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
 #include "game/simulation/audio/GameAudio.h"
+#include "game/simulation/rules/Discarding.h"
 #include "game/simulation/rules/ExperienceLevels.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/World.h"
@@ -54,7 +55,7 @@ void PlayRules::onItemGained(Simulator& simulator, const std::string& name) {
 void PlayRules::onDiscardRequested(Simulator& simulator, std::int32_t slot) {
     World& world = simulator.world();
     InventorySlotList& inventory = world.progress.inventory;
-    if (!hasItemAmount("pickaxe_pre", world.progress.items, 1)) return;
+    if (!discardAllowed(world.progress)) return;
     if (slot < 0 || std::size_t(slot) >= inventory.slots.size()) return;
     inventory.clearSlot(slot);
     world.inventoryChanged.fireNoArgs();

@@ -497,6 +497,8 @@ void IngameInterface::showInventoryPanel(float seconds) {
     if (m_inventory) m_inventory->showInventoryPanel(seconds);
 }
 
+float IngameInterface::coveredViewBottom() const { return m_inventory ? m_inventory->coveredBottom() : 0.0f; }
+
 void IngameInterface::addMapTierDepth(float depthInTiles) {
     if (m_inventory) m_inventory->addMapTierDepth(depthInTiles);
 }

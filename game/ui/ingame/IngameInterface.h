@@ -104,6 +104,7 @@ public:
     void setStatusBarGlow(StatusBar bar, std::int32_t mode, PackedColor color) override;
     void flashToolSlot() override;
     void showInventoryPanel(float seconds) override;
+    float coveredViewBottom() const override;
     void addMapTierDepth(float depthInTiles) override;
     void setMapToolInfo(std::int32_t weaponIndex, float value) override;
     void setMapCellSystem(std::shared_ptr<CellSystem> cells) override;

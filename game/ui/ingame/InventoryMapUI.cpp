@@ -1,6 +1,7 @@
 #include "game/ui/ingame/InventoryMapUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
@@ -17,6 +18,7 @@
 #include "Framework/store/AchievementStore.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/InventoryItemDefinition.h"
+#include "game/simulation/rules/Discarding.h"
 #include "game/ui/ingame/InventorySlotMenuItem.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
@@ -29,6 +31,7 @@ constexpr float LabelRise = 4.0f;  // alpha per second
 constexpr float LabelFall = 3.0f;
 constexpr float FullZoom = 1.0f;
 constexpr const char* DepthCounter = "cntr_depth_reached";
+constexpr const char* CueRefused = "purchase_not_possible";
 
 std::string line(const char* id) {
     return LocalizationHandler::exists() ? LocalizationHandler::instance().getLine(id) : std::string(id);
@@ -88,7 +91,8 @@ InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& 
       m_selectedLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_selected")),
       m_depthLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_depth")),
       m_mapLabel(findScreenItem<AbstractMenuItem>(root(), Layout, "label_map")),
-      m_haulLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_haulvalue")) {
+      m_haulLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_haulvalue")),
+      m_mapHitsLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_maphits")) {
     for (std::int32_t i = 0; i < SlotCount; ++i) {
         auto* slot = findScreenItem<InventorySlotMenuItem>(root(), Layout, slotItemName(i));
         m_slots[std::size_t(i)] = slot;
@@ -117,6 +121,7 @@ void InventoryMapUI::loadTexts() {
     m_emptyText = line("inventory_slot_empty");
     m_formatText = line("inventory_slot_format");
     m_gemFormatText = line("inventory_slot_format_gem");
+    m_discardRefusedText = line("inventory_discard_refused");
 }
 
 std::int32_t InventoryMapUI::capacity() const { return m_world.progress.inventory.capacity; }
@@ -181,6 +186,15 @@ void InventoryMapUI::update(const UpdateRecord& record) {
     // After the items' own layout, which puts their nodes back where the layout has them
     // whenever the screen's area changes.
     if (m_world.level && (capacity() != m_laidOutCapacity || slotAreaChanged())) layoutSlots();
+    if (m_zoom == SmallZoom) measureCoveredBottom();
+}
+
+void InventoryMapUI::measureCoveredBottom() {
+    AbstractMenuItem* panel = root().findItem("label_inventory");
+    Sprite* plate = panel && panel->node() ? panel->node()->findChild("plate") : nullptr;
+    if (!plate) return;
+    // Whole units: the plate's edge is drawn into the pixel row it starts in.
+    m_coveredBottom = std::max(std::ceil(root().rect().bottom() - plate->computeBounds().y), 0.0f);
 }
 
 bool InventoryMapUI::slotAreaChanged() const {
@@ -278,7 +292,13 @@ void InventoryMapUI::discardSelected() {
     const std::vector<InventorySlot>& slots = m_world.progress.inventory.slots;
     if (m_selected >= 0 && m_selected < std::int32_t(slots.size()) && m_slots[std::size_t(m_selected)] &&
         slots[std::size_t(m_selected)].count != 0) {
-        m_world.discardRequested.fire(m_selected);
+        if (discardAllowed(m_world.progress)) {
+            m_world.discardRequested.fire(m_selected);
+            return;
+        }
+        // Said in the item's line, which the next change of the selection restores.
+        if (m_selectedLabel) m_selectedLabel->setTextIfChanged(m_discardRefusedText);
+        playMenuCue(CueRefused);
         return;
     }
     closeSelection();
@@ -292,8 +312,9 @@ void InventoryMapUI::refreshSelection() {
         clearSelection();
     }
     const bool selected = m_selected != -1;
-    show(m_discardIndicator, selected);
+    show(m_discardIndicator, selected && discardAllowed(progress));
     show(m_selectedLabel, selected);
+    show(m_mapHitsLabel, selected && !m_map->tierDepths().empty());
     if (!selected) {
         m_shownItem.clear();
         m_shownCount = 0;

@@ -3,7 +3,8 @@
 // up to nine slots (as many as the pouch holds, centred), the cash, orbs and haul-value
 // labels, the depth and the small map. Selecting a slot (pointer, or the "inventory"
 // button) grows the bar from 75 % to full size, names the item and its value, lets
-// "menu_left" and "menu_right" step through the slots and "discard" throw the stack away;
+// "menu_left" and "menu_right" step through the slots and "discard" throw the stack away
+// (offered, and done, only once the rules allow it; before, the item's line says why);
 // while a slot is selected the screen counts as open, which pauses the game.
 //
 // Made on the main thread with the interface's screens; the level-built listener may run
@@ -60,6 +61,9 @@ public:
     // The world position of the layout node of the name ("treasure", "orbs"); false, and
     // `position` left alone, when the layout has none.
     bool getWidgetPosition(const std::string& nodeName, fpVector2& position) const;
+    // How far the bar's plate reaches up from the screen's bottom edge at the bar's small
+    // size, in the screen's units; measured whenever the bar is at that size (0 before).
+    float coveredBottom() const { return m_coveredBottom; }
     void refreshTexts() override;
 
     void selectSlot(std::int32_t index);
@@ -88,6 +92,7 @@ private:
     void updateZoom(float step);
     bool selectionOutdated() const;
     bool slotAreaChanged() const;
+    void measureCoveredBottom();
     // The text of "label_selected"; remembers what it describes.
     std::string describeSelection();
     std::int32_t capacity() const;
@@ -104,6 +109,8 @@ private:
     LabelMenuItem* m_depthLabel;
     AbstractMenuItem* m_mapLabel;
     LabelMenuItem* m_haulLabel;
+    // What the map's hit counts mean, while a slot is selected and the map shows them.
+    LabelMenuItem* m_mapHitsLabel;
     std::array<InventorySlotMenuItem*, SlotCount> m_slots{};
     std::int32_t m_selected = -1;
     std::string m_shownItem;
@@ -118,8 +125,10 @@ private:
     std::string m_emptyText;
     std::string m_formatText;
     std::string m_gemFormatText;
+    std::string m_discardRefusedText;
     std::int32_t m_laidOutCapacity = 0;
     fpRect m_laidOutArea;
+    float m_coveredBottom = 0.0f;
     float m_zoom = SmallZoom;
     float m_zoomTarget = SmallZoom;
     float m_zoomTimer = 0.0f;

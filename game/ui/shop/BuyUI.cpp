@@ -12,6 +12,7 @@
 #include "Framework/menu/AccordionMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
+#include "Framework/menu/MenuPointer.h"
 #include "Framework/menu/MenuSprites.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ShopDefinition.h"
@@ -209,6 +210,10 @@ void BuyUI::onIntroFinished() {
 
 bool BuyUI::handleInput(InputState& input) {
     if (m_question.takesInput()) return m_question.handleInput(input);
+    if (turnPageByPointer(input)) {
+        playMenuCue(CueSelect);
+        return true;
+    }
     const int count = static_cast<int>(m_entries.size());
     // A page key and a row key may come down in one step (Right and Up typed at once): the
     // page moves first, then the row on the new page, so that neither press is lost.
@@ -245,6 +250,16 @@ bool BuyUI::handleInput(InputState& input) {
         return true;
     }
     return AbstractMenu::handleInput(input);
+}
+
+bool BuyUI::turnPageByPointer(const InputState& input) {
+    const MenuPointer pointer = MenuPointer::read(input);
+    if (!pointer.held || !pointer.wentDown || !m_accordion || !m_newGlowItem || !m_newGlowItem->visible()) return false;
+    const Polygon* area = m_newGlowItem->hitArea().get();
+    if (!area || !area->contains(pointer.position)) return false;
+    const int lastPage = (static_cast<int>(m_entries.size()) - 1) / m_accordion->entriesPerPage();
+    if (m_accordion->page() < lastPage) m_accordion->setPage(m_accordion->page() + 1);
+    return true;
 }
 
 void BuyUI::refuse(const char* linePrefix) {

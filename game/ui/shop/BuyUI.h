@@ -88,6 +88,8 @@ private:
     void onEntrySelected(AbstractInlinedMenu* menu);
     void onEntryDeselected(AbstractInlinedMenu* menu);
     void onPageChanged(int newPage, int oldPage);
+    // A press on the new-goods chevron (">>") turns to the next page; false for any other.
+    bool turnPageByPointer(const InputState& input);
     void onIntroFinished() override;
     void showDescription();
     void refuse(const char* linePrefix);

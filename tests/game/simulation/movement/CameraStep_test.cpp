@@ -169,6 +169,35 @@ TEST_F(CameraStep, TheViewStaysInTheLevelUnlessItsBordersDoNotClampButCameraLine
     EXPECT_NEAR(world.camera.visibleRect.x, 0.0f, 0.01f);
 }
 
+// A player held low by the level's clamp stands above the strip the interface covers at the
+// view's bottom: the view moves down as far as his feet need, at most the strip's height (at
+// the zoom's scale); a view that follows him freely, or clamped at the top, stays.
+TEST_F(CameraStep, TheViewMovesDownJustSoThePlayersFeetStandAboveTheBottomInset) {
+    giveLevel().tileMap = std::make_shared<PersistentTileMap>(40, 30);  // 1600 x 1200 px
+    struct Case {
+        float inset, zoom, feet;
+        float top;  // NaN: centred on the player
+    } const cases[] = {
+        {0.0f, 1.0f, 1200.0f, 840.0f},   // the level's bottom at the view's
+        {50.0f, 1.0f, 1200.0f, 890.0f},  // the whole strip below it
+        {50.0f, 1.0f, 1180.0f, 870.0f},  // as far as the feet need
+        {50.0f, 0.5f, 1200.0f, 580.0f},  // 100 world px at half the size
+        {50.0f, 1.0f, 900.0f, NAN},      // followed freely
+        {50.0f, 1.0f, 60.0f, 0.0f},      // clamped at the top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "inset " << c.inset << " zoom " << c.zoom << " feet " << c.feet);
+        world.camera.zoom = c.zoom;
+        world.camera.bottomInset = c.inset;
+        world.camera.update();
+        const fpRect body = player->physicalObject.getBounds();
+        player->setPosition({800.0f, c.feet - (body.y + body.h - player->getPosition().y)});
+        updateCamera(world, 0.0f);
+        const float top = std::isnan(c.top) ? focus().y - world.camera.viewSize.y / 2.0f : c.top;
+        EXPECT_NEAR(world.camera.visibleRect.y, top, 0.01f);
+    }
+}
+
 TEST_F(CameraStep, TheCameraLeansTowardANearbyFocusTargetAndForgetsOneThatIsGone) {
     ActorObject& target = *world.spawnActor("crawler", player->getPosition() + fpVector2(200.0f, 0.0f), {1, 0});
     world.cameraFocusTargetId = target.id();

@@ -2,6 +2,7 @@
 // interface language, six-fold speed while the pointer is held on the roll, and one
 // finished event when the last row has left the top.
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -63,14 +64,23 @@ TEST_F(CreditsRoll, TheInterfaceLanguagesFile) {
         const char* language;
         const char* secondLine;
     };
-    for (const Case& c : {Case{"en", "A descent in three claims"}, Case{"de", "Ein Abstieg in drei Claims"}}) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const Case& c : {Case{"en", "A descent in three claims"}, Case{"de", "Ein Abstieg in drei Gruben"}}) {
         SCOPED_TRACE(c.language);
         ASSERT_TRUE(localization->setLanguage(c.language));
         auto screen = open();
         const auto& rows = screen->layout().rows();
         ASSERT_GT(rows.size(), 3u);
         ASSERT_FALSE(rows[2].items.empty());
-        EXPECT_NE(rows[2].items[0]->text.find(c.secondLine), std::string::npos) << rows[2].items[0]->text;
+        const std::string& line = rows[2].items[0]->text;
+        EXPECT_NE(line.find(c.secondLine), std::string::npos) << line;
+        // The word the claims screen calls a claim ("Claim I", "Grube I"), not another.
+        const std::string claim = localization->getLine("menu_claim_1");
+        const std::string word = claim.substr(0, claim.find(' '));
+        EXPECT_NE(lower(line).find(lower(word)), std::string::npos) << line << " against " << claim;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/ingame/InventorySlotMenuItem.h"
 #include "game/ui/ingame/ScreenMessages.h"
+#include "game/simulation/movement/CameraStep.h"
 #include "game/world/World.h"
 #include "game/world/entity/Destination.h"
 #include "tests/game/ui/ScreenDrawingFixture.h"
@@ -95,6 +96,43 @@ TEST_F(InventoryBarDrawing, ASelectedStackShowsItsIconDescriptionAndTheMap) {
     EXPECT_EQ(pixelAt(target, 920, 672), pixelAt(target, 980, 672)) << "no seventh slot: the plate alone";
     // The map at the bottom right shows the seen tiles round the player.
     EXPECT_FALSE(pixelAt(target, 1206, 570) == pixelAt(target, 1200, 40));
+}
+
+// At the bottom of a level the camera keeps the miner above the inventory bar as drawn: the
+// bar's highest drawn pixel in the middle of the screen lies below the miner's feet.
+TEST_F(InventoryBarDrawing, AtALevelsBottomTheMinerStandsAboveTheBar) {
+    auto level = std::make_shared<Level>("bar_bottom");
+    level->width = 40;
+    level->height = 30;
+    level->tileMap = std::make_shared<PersistentTileMap>(40, 30);
+    world->level = level;
+    ActorObject* player = world->spawnPlayer();
+    // Feet on the level's bottom edge, the lowest a miner can stand.
+    const fpRect body = player->physicalObject.getBounds();
+    player->setPosition({800.0f, 30.0f * 40.0f - (body.y + body.h - player->getPosition().y)});
+    ScreenMessages messages(*components, [] { return nullptr; });
+    InventoryMapUI bar(*ui, *components, *graphics, *world, messages);
+    UpdateRecord record;
+    record.stepLength = 1.0f / 30.0f;
+    for (int i = 0; i < 10; ++i) bar.update(record);
+    components->quadBatch->setScreenProjection();
+    bar.render();
+    saveScreenshot("inventory_bar_bottom.png");
+    // Target pixels from the top, two a unit; the left edge shows the background only.
+    int barTop = -1;
+    for (int y = 0; y < 720 && barTop < 0; ++y) {
+        if (!(pixelAt(target, 640, y) == pixelAt(target, 2, y))) barTop = y;
+    }
+    ASSERT_GT(barTop, 500) << "the bar is drawn at the bottom";
+
+    Camera& camera = world->camera;
+    camera.viewSize = {640.0f, 360.0f};
+    camera.bottomInset = bar.coveredBottom();
+    camera.update();
+    updateCamera(*world, 0.0f);
+    const fpRect feet = player->physicalObject.getBounds();
+    const float feetInView = (feet.y + feet.h - camera.visibleRect.y) * 2.0f;
+    EXPECT_LE(feetInView, float(barTop)) << "feet " << feetInView << " px down, the bar's top " << barTop;
 }
 
 // Copper, tin and silver ore each show an icon of their own: the middles of their slots

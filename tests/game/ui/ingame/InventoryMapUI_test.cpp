@@ -12,6 +12,7 @@
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/progress/PlayerProgress.h"
 #include "game/ui/widgets/IndicatorMenuItem.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/ingame/InventorySlotMenuItem.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "tests/game/ui/LabelText.h"
@@ -85,6 +86,7 @@ TEST_F(InventoryBar, TheSlotItemsShowLockedEmptyAndUsedWithTheirCountersAndValue
 }
 
 TEST_F(InventoryBar, TheSelectionNamesTheItemWithTheStackOrTheGemPattern) {
+    world.progress.items.counts["pickaxe_pre"] = 1;  // the throw-away key is offered
     fill(0, "ore_00", 3);
     fill(1, "mire_egg", 1);
     struct Case {
@@ -232,6 +234,7 @@ TEST_F(InventoryBar, DiscardFiresTheSlotOfAFullOneAndClosesOnAnEmptyOne) {
         world.discardRequested.connect(&discarded, [](std::vector<std::int32_t>* list, std::int32_t slot) {
             list->push_back(slot);
         });
+    world.progress.items.counts["pickaxe_pre"] = 1;
     fill(1, "ore_00", 2);
     screen->selectSlot(1);
     EXPECT_TRUE(press("Key.X"));
@@ -246,6 +249,62 @@ TEST_F(InventoryBar, DiscardFiresTheSlotOfAFullOneAndClosesOnAnEmptyOne) {
     screen->discardSelected();
     EXPECT_EQ(discarded.size(), 1u) << "a slot the list does not reach";
     EXPECT_EQ(screen->selectedSlot(), -1);
+}
+
+// Before the pick is sharpened the rules keep every stack: X offers nothing then, and
+// pressed anyway says why in the item's line instead of asking in vain; once sharpened, X
+// is offered and throws the stack away.
+TEST_F(InventoryBar, TheThrowAwayKeyIsOfferedAndWorksOnlyOnceThePickIsSharpenedAndSaysWhyBefore) {
+    std::vector<std::int32_t> discarded;
+    EventConnection connection =
+        world.discardRequested.connect(&discarded, [](std::vector<std::int32_t>* list, std::int32_t slot) {
+            list->push_back(slot);
+        });
+    const auto* indicator = screen->root().findItem("indicator_discard");
+    ASSERT_NE(indicator, nullptr);
+    fill(0, "ore_00", 2);
+    EXPECT_TRUE(press("Key.I"));
+    ASSERT_EQ(screen->selectedSlot(), 0);
+    step();
+    EXPECT_FALSE(indicator->visible()) << "no throw-away key offered before the sharpening";
+    const std::string described = text("label_selected");
+    EXPECT_TRUE(press("Key.X"));
+    EXPECT_TRUE(discarded.empty());
+    EXPECT_EQ(text("label_selected"), localLine("inventory_discard_refused"));
+    EXPECT_EQ(screen->selectedSlot(), 0) << "the stack stays selected";
+    step();
+    EXPECT_EQ(text("label_selected"), localLine("inventory_discard_refused")) << "kept while nothing changes";
+    EXPECT_TRUE(press("Key.Right"));
+    EXPECT_TRUE(press("Key.Left"));
+    EXPECT_EQ(text("label_selected"), described) << "the item's line again";
+
+    world.progress.items.counts["pickaxe_pre"] = 1;
+    EXPECT_TRUE(press("Key.I"));
+    EXPECT_TRUE(press("Key.I"));
+    step();
+    EXPECT_TRUE(indicator->visible());
+    EXPECT_TRUE(press("Key.X"));
+    EXPECT_EQ(discarded, std::vector<std::int32_t>{0});
+}
+
+// The map's "x1", "x2" beside its tier lines are explained over it while the bar is open,
+// and only when the map shows such lines.
+TEST_F(InventoryBar, TheMapsHitCountsAreExplainedWhileTheBarIsOpen) {
+    const auto* label = screen->root().findItemOf<LabelMenuItem>("label_maphits");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->visible()) << "closed";
+    screen->selectSlot(0);
+    step();
+    EXPECT_FALSE(label->visible()) << "a map without tier lines";
+    screen->clearSelection();
+    screen->addMapTierDepth(12.0f);
+    screen->selectSlot(0);
+    step();
+    EXPECT_TRUE(label->visible());
+    EXPECT_EQ(text("label_maphits"), localLine("inventory_map_hits"));
+    screen->clearSelection();
+    step();
+    EXPECT_FALSE(label->visible());
 }
 
 TEST_F(InventoryBar, MoneyChangesAndControlLocksClearTheSelection) {

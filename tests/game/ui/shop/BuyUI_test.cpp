@@ -431,6 +431,33 @@ TEST_F(BuyUITest, ANewRowOnALaterPageGlowsUntilThatPageIsReached) {
     EXPECT_FALSE(one->newGlowItem()->visible()) << "new rows on the first page only";
 }
 
+// A click on the ">>" that shows new goods on a later page turns to that page; a click
+// beside it does not.
+TEST_F(BuyUITest, AClickOnTheNewGoodsChevronTurnsThePage) {
+    struct Case {
+        const char* where;
+        float dx;
+        int page;
+    } const cases[] = {{"on the chevron", 0.0f, 1}, {"beside it", 30.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto screen = open("test_six");
+        ASSERT_TRUE(screen->newGlowItem()->visible());
+        const fpRect chevron = screen->newGlowItem()->getHitBounds();
+        ASSERT_GT(chevron.w, 0.0f);
+        const fpVector2 at{chevron.x + chevron.w / 2.0f + c.dx, chevron.y + chevron.h / 2.0f};
+        input.pointerPressed({at});
+        screen->handleInput(input);
+        input.update(0.05f);
+        input.pointerReleased({at});
+        screen->handleInput(input);
+        input.update(0.05f);
+        run(*screen, 1.0f / 60.0f);
+        EXPECT_EQ(screen->accordion().page(), c.page);
+        EXPECT_EQ(screen->accordion().selected() / BuyUI::EntriesPerPage, c.page) << "a row of the page shown";
+    }
+}
+
 TEST_F(BuyUITest, ClosingAfterAPurchaseAsksForASaveBeforeReportingClosed) {
     world.progress.cash = 100;
     for (const bool buy : {false, true}) {
