@@ -35,7 +35,9 @@ constexpr float PulseSeconds = 0.5f;
 constexpr float SmallTextSeconds = 0.7f;
 constexpr float SmallTextExtraTime = 0.1f;
 constexpr float MessageCooldownSeconds = 1.0f;
-constexpr float MessageAboveHead = 10.0f;
+// Over the activation prompt's bubble (50 over the feet, some 30 high), which is drawn over
+// the world and would hide a message rising from just over the head.
+constexpr float MessageAboveHead = 46.0f;
 
 float clampedTo(float value, float maximum) { return std::min(std::max(value, 0.0f), maximum); }
 

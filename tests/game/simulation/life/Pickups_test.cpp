@@ -167,7 +167,7 @@ TEST_F(PickupTest, AMessageWithinTheCooldownIsDropped) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->text, "inventory_full");
     const fpRect body = player().physicalObject.bodies().front().getBounds();
-    EXPECT_EQ(shown[0]->getPosition(), fpVector2(body.x + body.w / 2.0f, body.y - 10.0f));
+    EXPECT_EQ(shown[0]->getPosition(), fpVector2(body.x + body.w / 2.0f, body.y - 46.0f));
     EXPECT_EQ(shown[0]->velocity.y, -20.0f);
     EXPECT_EQ(objects().messageCooldown, 1.0f);
 

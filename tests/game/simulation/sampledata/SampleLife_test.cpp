@@ -5,11 +5,13 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/ResourceObject.h"
+#include "game/world/entity/WorldText.h"
 
 #include "tests/support/game/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,33 @@ TEST(SampleLife, ResourcesArePulledFromTheirShippedReach) {
         EXPECT_EQ(resource->physicalObject.impulse.y > 0.0f, c.pulled);
         world.removeEntity(resource);
     }
+}
+
+// "The lamp has gone dark!" floats up once and is gone once read, and comes again only
+// after a good while; it starts over the activation prompt's bubble, which is drawn over
+// the world (50 units over the feet, some 30 high).
+TEST(SampleLife, TheDarkLampSaysSoOnceInAWhileAboveThePrompt) {
+    HarnessOptions options(1, "mine1");
+    options.sampleData = true;
+    options.gameMovement = true;
+    GameHarness harness(options);
+    World& world = harness.world();
+    ActorObject& miner = *world.player();
+    harness.runSteps(30);
+    miner.lightTime = 0.0f;
+    std::map<std::int32_t, int> stepsShown;
+    for (int step = 0; step < 600; ++step) {
+        for (const auto& [id, text] : world.worldTexts()) {
+            if (!text->alive() || text->lineId != "light_time_depleted") continue;
+            if (stepsShown.find(id) == stepsShown.end()) {
+                EXPECT_LT(text->getPosition().y, miner.getPosition().y - 70.0f) << "starts under the prompt";
+            }
+            ++stepsShown[id];
+        }
+        harness.runSteps(1);
+    }
+    ASSERT_EQ(stepsShown.size(), 1u) << "shown again within ten seconds";
+    EXPECT_LT(stepsShown.begin()->second, 240) << "still floating after four seconds";
 }
 
 TEST(SampleLife, ADeathInTheMineLeavesALastingBagOfTheOre) {
