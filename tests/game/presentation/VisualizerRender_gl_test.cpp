@@ -11,6 +11,8 @@
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/world/World.h"
 #include "game/world/level/PatchLibraryTables.h"
+#include "tests/Framework/graphics/sprite/SpriteTestData.h"
+#include "tests/game/presentation/BlankLevel.h"
 #include "tests/support/gl/GLTestContext.h"
 
 #include <vector>
@@ -97,6 +99,83 @@ TEST_F(VisualizerRenderTest, ADecalAtDepthZIsDrawnAtOneOverOnePlusZTowardsTheCen
     ASSERT_EQ(scene.getSize(), iVector2(160, 80));
     for (const Case& c : cases) EXPECT_EQ(pixelAt(scene, c.x, c.y), c.expected) << c.why;
     world.leavingGame.fireNoArgs();
+}
+
+// A level's cells over its backdrop: the main layer's cells in front, the layer behind it
+// (depth 1) where the main layer has none, the backdrop only where neither has a cell. Each
+// in a flat colour of its own, so a layer left out of the drawing shows another's colour
+// where its cells stand.
+TEST_F(VisualizerRenderTest, TheCellsOfEveryLayerAreDrawnOverTheBackdropWhereTheyStand) {
+    RenderTarget target(160, 80);
+    useTargetAsScreen(target, 160.0f, 80.0f);
+    const Pixel ore{200, 120, 40, 255}, back{60, 60, 160, 255}, wall{40, 40, 40, 255};
+    TextureSet tiles;
+    const auto paint = [&](const char* name, const Pixel& colour) {
+        const std::vector<Pixel> pixels(64, colour);
+        auto texture = Texture::createDynamic(PixelFormatRGBA8, iVector2(8, 8), TextureSampling{});
+        texture->uploadPixels(pixels.data());
+        tiles.add(name, texture, {0, 0, 8, 8});
+    };
+    paint("ore", ore);
+    paint("back", back);
+    VisualizerAssets assets;
+    assets.tiles = &tiles;
+    Randomizer random = Randomizer::fromSeed(3);
+    World world(random);
+    Visualizer visualizer(nullptr, assets, world);
+    visualizer.createRenderResources();
+    // The backdrop's image in a game data folder of the test's own, once the render
+    // resources are read from the sample's.
+    auto data = std::make_unique<test::TempGameData>();
+    data->writeImage("Textures/wall.png", test::solidImage(8, 8, 40, 40, 40));
+
+    // Four by two cells of 40 units, the view's size. The main layer: ore in the top-left
+    // and the bottom-right cell. Behind it, at depth 1 (z = 40 / 320, drawn at 8 / 9 of its
+    // size towards the view's centre (80, 40)): a full layer but for the cell under the
+    // main layer's empty bottom-left cell, which leaves the backdrop there.
+    std::shared_ptr<Level> level = test::texturedLevel("ore", 4, 2, {1, 0, 0, 0, 0, 0, 0, 1});
+    auto tables = std::make_shared<PatchLibraryTables>();
+    tables->tileTypes.resize(3);
+    tables->tileTypes[1].texture = "ore";
+    tables->tileTypes[2].texture = "back";
+    level->library = tables;
+    TileLayerGrid behind = level->mainLayer();
+    behind.depth = 1.0f;
+    behind.tiles = {2, 2, 2, 2, 0, 2, 2, 2};
+    level->layers.push_back(behind);
+    level->backdrop.texture = "Textures/wall.png";
+    level->disableLight = true;  // the scene as drawn, without a light map over it
+    world.level = level;
+    world.levelStarted.fireNoArgs();
+    world.camera.viewSize = {160, 80};
+    world.camera.setTopLeft({0, 0});
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    pumpRenderQueue();
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+
+    bindTarget(target);
+    clearToColor(PackedColor(0xFF000000u));
+    visualizer.render(UpdateRecord{});
+    struct Case {
+        const char* why;
+        int x, y;
+        Pixel expected;
+    } cases[] = {
+        {"the main layer's top-left cell", 20, 20, ore},
+        {"the main layer's bottom-right cell", 140, 60, ore},
+        {"behind the main layer's empty second cell", 60, 20, back},
+        {"behind the main layer's empty third cell, bottom row", 100, 60, back},
+        // The layer behind: its cell (0, 1) at [80 - 80 * 8 / 9, 80 - 40 * 8 / 9) across.
+        {"neither layer's cell: the backdrop", 20, 60, wall},
+    };
+    RenderTarget& scene = *visualizer.sceneTarget();
+    ASSERT_EQ(scene.getSize(), iVector2(160, 80));
+    for (const Case& c : cases)
+        EXPECT_TRUE(test::nearPixel(pixelAt(scene, c.x, c.y), c.expected, 2))
+            << c.why << ": " << testing::PrintToString(pixelAt(scene, c.x, c.y));
+    world.leavingGame.fireNoArgs();
+    data.reset();
+    initFileSystem("BundlePC");
 }
 
 } // namespace

@@ -118,6 +118,47 @@ inline std::string subjectMissing(const CapturedImage& shown, const CapturedImag
     return missing.str();
 }
 
+// A pixel's colour as the frame stores it (blue, green, red).
+struct PixelColour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+inline PixelColour colourOf(const std::uint8_t* p) { return {p[2], p[1], p[0]}; }
+
+// The share of the area's pixels (0..1) whose colour passes the test.
+template <class Test>
+double shareWhere(const CapturedImage& frame, FrameArea area, Test test) {
+    std::size_t passing = 0;
+    const std::size_t pixels = forEachPixel(frame, area, [&](const std::uint8_t* p) { passing += test(colourOf(p)); });
+    return pixels == 0 ? 0.0 : double(passing) / double(pixels);
+}
+
+// Colours of a level's own cells (its main layer) that neither the backdrops nor the layers
+// behind the cells have, as the tile art draws them. Earth: the saturated warm brown of dirt
+// and its rims, blue at most half of red and green at most 0.7 of it; the mine's wall
+// backdrop has blue at 0.76 of red, the dug earth behind the cells 0.65, the town's evening
+// sky is bluish or pale.
+inline bool earthColour(PixelColour c) {
+    return c.red > 40 && c.green >= c.blue && c.blue * 100 <= 50 * c.red && c.green * 100 <= 70 * c.red;
+}
+// Stone: the blue-grey of shale and bedrock, blue a little over red and green alike; the
+// dawn's sky is a deeper blue, its hills red over blue, the cave wall behind the cells warm.
+inline bool stoneColour(PixelColour c) {
+    return c.red >= 16 && c.blue >= c.red + 3 && c.blue - c.red <= 24 && std::abs(c.red - c.green) <= 8;
+}
+
+// What speaks against a frame of the mine or the town showing the level's cells, empty when
+// nothing does: the earth of the cells covers at least a fortieth of the frame. Measured
+// once: 0.05 to 0.25 of the views of the mine and the town, at most 0.011 with the main
+// layer, or every tile layer, left out of the drawing (the HUD, the doors and the
+// townsfolk).
+inline std::string cellsMissing(const CapturedImage& frame) {
+    const double earth = shareWhere(frame, {}, earthColour);
+    if (earth >= 0.025) return "";
+    return "the earth of the level's cells covers only " + std::to_string(earth) + " of the frame, less than 0.025; ";
+}
+
 // A run of a test that judges a subject by its picture: the program as it is ("Drawn"), or a
 // control run ("Hidden") started with the debug switch (of "game debug") that leaves the
 // subject's drawing out, in which the same check must find it missing: a check that passes

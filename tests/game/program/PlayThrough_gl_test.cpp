@@ -7,10 +7,11 @@
 //
 // Each kept picture is judged by its subject (a screen, the level's view, a picture of the
 // front end, the status display and the inventory): the subject changes at least a share of
-// the frame against a frame taken with its drawing left out. The control runs start with
-// the screens and the status display, or the level's view and the front end's pictures, left
-// out, and there every check of those subjects must find them missing: a check that passes
-// there proves nothing.
+// the frame against a frame taken with its drawing left out; a level's view shows the earth
+// of its cells, which neither its backdrop nor the layers behind the cells have. The control
+// runs start with the screens and the status display, or the level's view and the front
+// end's pictures, left out, and there every check of those subjects must find them missing:
+// a check that passes there proves nothing.
 
 #include "tests/game/program/PlayerFixture.h"
 
@@ -133,13 +134,18 @@ protected:
         if (!absent) return;
         const SubjectSwitch subjectSwitch = switchOf(subject);
         const double share = changedShare(*frame, *absent, {}, ChangeTolerance);
+        const std::string cells = subject == Subject::Level ? cellsMissing(*frame) : "";
         if (GetParam().hidden.count(subject) > 0) {
             EXPECT_LT(share, subjectSwitch.leastShare) << screen << " is seen where its drawing is left out";
-            std::cout << "[ CONTROL  ] " << screen << " found missing: " << share << " of the frame differs without it"
-                      << std::endl;
+            if (subject == Subject::Level) {
+                EXPECT_NE(cells, "") << screen << ": the level's cells are seen where its drawing is left out";
+            }
+            std::cout << "[ CONTROL  ] " << screen << " found missing: " << share << " of the frame differs without it; "
+                      << cells << std::endl;
             return;
         }
         EXPECT_GE(share, subjectSwitch.leastShare) << screen << " is not seen: too little differs without it";
+        EXPECT_EQ(cells, "") << screen << ": the level's cells are not seen";
         // A control run leaves a frame blank or like the one before: there only the subjects count.
         if (!GetParam().hidden.empty()) return;
         EXPECT_LE(commonestColourShare(*frame), 0.9) << screen << " is blank";

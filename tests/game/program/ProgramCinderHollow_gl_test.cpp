@@ -2,20 +2,23 @@
 // the drill and the ladders the quests before gave) walks from the town down the hatch
 // and through the drill's door in the mine into the hollow, by key presses alone in the
 // real program: no debug command is sent. Arriving there ends the quest, and the banner of
-// the next one shows: its place holds its colours, unlike the frame after it closed. The
-// control run leaves the banners' drawing out (the debug switch "hideBanners"), and the
-// same check must find no banner there.
+// the next one shows: its place holds its colours, unlike the frame after it closed, and it
+// stands off the miner, found by his pixels. The control run leaves the banners' drawing
+// out (the debug switch "hideBanners"), and the same check must find no banner there.
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zor::test {
 namespace {
@@ -27,6 +30,57 @@ constexpr FrameArea BannerPlaces[] = {{160, 212, 320, 46}, {160, 102, 320, 46}};
 // place), and the header's gold as the layout gives it ("1;0.82;0.35"), which the line
 // "Return to Shalebury." measured 0.015 of the place in.
 const SubjectLook BannerLook{{{28, 25, 29, 0.5}, {255, 209, 89, 0.005}}, 12};
+
+// The view between the status display and the inventory bar, left of the map, where the
+// miner walks: the water bar and the map's mark of him are of his shirt's blue.
+constexpr FrameArea PlayArea{0, 50, 570, 260};
+// His shirt's strong blue, in the lantern's light or the hollow's; the hollow's crystals
+// are paler, its slime green.
+bool shirtBlue(PixelColour c) {
+    return c.blue >= 170 && c.blue - c.red >= 110 && c.blue - c.green >= 30 && c.green >= 70;
+}
+
+// The rows the miner stands in, top and bottom, by his shirt in the play area, nothing when
+// it does not show: his head above it and his legs below it are each about its height.
+std::optional<std::pair<int, int>> minerRows(const CapturedImage& frame) {
+    int top = frame.height, bottom = -1, pixels = 0;
+    for (int y = PlayArea.y; y < PlayArea.y + PlayArea.height; ++y) {
+        const int row = int(shareWhere(frame, {PlayArea.x, y, PlayArea.width, 1}, shirtBlue) * PlayArea.width + 0.5);
+        if (row == 0) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        pixels += row;
+    }
+    if (pixels < 20) return std::nullopt;
+    const int height = bottom - top + 1;
+    return std::make_pair(top - height, bottom + height);
+}
+
+// What speaks against the banner standing off the miner, empty when nothing does: none of
+// the rows where the banner's plate shows, unlike the frame without it, is at his height.
+// At the hollow's arrival he stands at the left end of the banner's width, where a banner
+// at his height touches him.
+std::string bannerOverTheMiner(const CapturedImage& shown, const CapturedImage& absent) {
+    const std::optional<std::pair<int, int>> miner = minerRows(shown);
+    if (!miner) return "the miner is not seen; ";
+    const SubjectLook::Colour& plate = BannerLook.colours.front();
+    const auto isPlate = [&](const std::uint8_t* p) {
+        return std::abs(p[2] - plate.red) <= BannerLook.tolerance && std::abs(p[1] - plate.green) <= BannerLook.tolerance &&
+               std::abs(p[0] - plate.blue) <= BannerLook.tolerance;
+    };
+    for (int y = miner->first; y <= miner->second; ++y) {
+        // A row of the plate spans some 330 pixels.
+        int newPlate = 0;
+        const std::uint8_t* const start = shown.pixels.data();
+        forEachPixel(shown, {PlayArea.x, y, PlayArea.width, 1}, [&](const std::uint8_t* p) {
+            newPlate += isPlate(p) && !isPlate(absent.pixels.data() + (p - start));
+        });
+        if (newPlate >= 100)
+            return "the banner's plate shows in row " + std::to_string(y) + ", at the height of the miner (rows " +
+                   std::to_string(miner->first) + " to " + std::to_string(miner->second) + "); ";
+    }
+    return "";
+}
 
 class CinderHollowTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
@@ -80,6 +134,7 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
         missing += there;
     }
     expectFinding(GetParam(), missing, "the banner");
+    EXPECT_EQ(bannerOverTheMiner(*shown, *absent), "") << "the banner stands over the miner";
 
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(60s), 0) << failureText();

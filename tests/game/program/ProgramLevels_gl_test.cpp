@@ -86,8 +86,9 @@ TEST_P(LevelViewTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftForThe
     ASSERT_TRUE(frame) << readText(log()) << readText(errors());
     writeFramePng(*frame, "program_mine1-" + GetParam().name + ".png");
     // The rendered view: the dug earth of the wall behind the lit cells (brown, red above
-    // green above blue), the unlit cave black; none of the old debug view's flat colours.
-    // Measured once: some 100,000 pixels of lit wall, the status display alone 7,700.
+    // green above blue), the unlit cave black, the cells' own earth; none of the old debug
+    // view's flat colours. Measured once: some 100,000 pixels of lit wall, the status display
+    // alone 7,700.
     int litWall = 0;
     int dark = 0;
     int debugColours = 0;
@@ -101,6 +102,7 @@ TEST_P(LevelViewTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftForThe
     if (litWall <= 40000) missing << "only " << litWall << " pixels of lit wall; ";
     if (dark <= 10000) missing << "only " << dark << " dark pixels; ";
     if (debugColours != 0) missing << debugColours << " pixels of the old debug view's colours; ";
+    missing << cellsMissing(*frame);
     expectFinding(GetParam(), missing.str(), "the mine's view");
     quitToTheMenusAndEnd(*game);
 }
@@ -140,9 +142,11 @@ TEST_P(LevelViewTest, TheTownIsDrawnFromItsTilesAndDecals) {
     std::this_thread::sleep_for(1s);  // past the fade-in
     const std::optional<CapturedImage> image = captureFrame(*game);
     ASSERT_TRUE(image) << readText(log()) << readText(errors());
+    writeFramePng(*image, "program_town-" + GetParam().name + ".png");
     const Frame frame(*image);
     // The town's ground fills the lower part of the view with its textured tiles: no black,
-    // and no two neighbouring cells' worth of one flat colour, as the old debug view drew.
+    // and no two neighbouring cells' worth of one flat colour, as the old debug view drew;
+    // the earth of its cells, which the sky behind them lacks.
     int covered = 0;
     int flat = 0;
     int total = 0;
@@ -159,6 +163,7 @@ TEST_P(LevelViewTest, TheTownIsDrawnFromItsTilesAndDecals) {
     if (flat >= total * 9 / 10) missing << flat << " of " << total << " pixels like the next; ";
     for (const Frame::Colour debug : {Frame::Colour{120, 92, 60}, Frame::Colour{90, 230, 110}})
         if (frame.box(debug)) missing << "a colour of the old debug view; ";
+    missing << cellsMissing(*image);
     expectFinding(GetParam(), missing.str(), "the town's ground");
     quitToTheMenusAndEnd(*game);
 }
@@ -235,8 +240,10 @@ TEST_P(LevelViewTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
     ASSERT_TRUE(game->running()) << readText(errors());
     // The miner's bright blue shirt, which neither stone nor dirt comes near, in the middle
     // fifth of the view, where the camera keeps the player; and round it the warm brown
-    // earth of the unexplored cells, which only the miner's lantern lights. Frames are taken until the
-    // fade-in and the quest's banner over the miner are past (slow builds take longer).
+    // earth of the unexplored cells, which only the miner's lantern lights (the earth of the
+    // cells: the dug wall behind them is greyer). Frames are taken until the fade-in and the
+    // quest's banner over the miner are past (slow builds take longer). Measured once: 5,000
+    // pixels of the cells' earth, 200 with the cells left out of the drawing.
     int shirt = 0;
     int litEarth = 0;
     for (int attempt = 0; attempt < 30 && shirt <= 8; ++attempt) {
@@ -250,12 +257,12 @@ TEST_P(LevelViewTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
             for (int x = image->width * 2 / 5; x < image->width * 3 / 5; ++x) {
                 const Frame::Colour c = frame.at(x, y);
                 if (c[2] > 170 && c[2] - c[0] > 110 && c[1] > 70 && c[1] < 150) ++shirt;
-                if (c[0] > 40 && 4 * c[0] > 5 * c[1] && 3 * c[0] > 5 * c[2]) ++litEarth;
+                if (earthColour({c[0], c[1], c[2]})) ++litEarth;
             }
     }
     std::ostringstream missing;
     if (shirt <= 8) missing << "only " << shirt << " pixels of the miner's shirt; ";
-    if (litEarth <= 100) missing << "only " << litEarth << " pixels of earth in the lantern's light; ";
+    if (litEarth <= 1000) missing << "only " << litEarth << " pixels of earth in the lantern's light; ";
     expectFinding(GetParam(), missing.str(), "the miner under the lantern");
     quitToTheMenusAndEnd(*game);
 }
@@ -352,10 +359,18 @@ TEST_P(LevelViewTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
     const std::unique_ptr<GameProcess> game = play("shalebury_end", GetParam().arguments);
     const auto leftTheGame = [&] { return contains(readText(log()), "Game destroyed, back to the menus"); };
     std::vector<double> shades;
+    // The ground's cells under the miner before the camera rises: the earth of the dirt and
+    // the blue-grey of the shale and bedrock under it in one frame. Measured once: 0.16 and
+    // 0.11 of the first frames; without the cells, the sky's glow gave at most 0.09 of
+    // earth, its blue 0.03 of stone, never both.
+    bool groundSeen = false;
     for (int shot = 0; shot < 40 && game->running() && !leftTheGame(); ++shot) {
         const std::optional<CapturedImage> image = captureFrame(*game);
         if (!image || leftTheGame()) break;
         EXPECT_EQ(healthBarPixels(*image), 0) << "frame " << shot;
+        if (shot == 0) writeFramePng(*image, "program_dawn-" + GetParam().name + ".png");
+        groundSeen = groundSeen || (shareWhere(*image, {}, earthColour) >= 0.12 &&
+                                    shareWhere(*image, {}, stoneColour) >= 0.05);
         shades.push_back(brightness(*image));
         std::this_thread::sleep_for(300ms);
     }
@@ -367,7 +382,8 @@ TEST_P(LevelViewTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
     if (*lit <= 10.0) missing += "never lit; ";
     if (!std::any_of(lit, shades.end(), [&](double shade) { return shade > 0.1 * *lit && shade < 0.8 * *lit; }))
         missing += "no frame part of the way to black: " + ::testing::PrintToString(shades) + "; ";
-    expectFinding(GetParam(), missing, "the dawn's fade");
+    if (!groundSeen) missing += "no frame shows the ground's cells; ";
+    expectFinding(GetParam(), missing, "the dawn's fade over the ground");
     ASSERT_TRUE(game->running()) << readText(errors());
     endFromTheMenus(*game);
 }
