@@ -1,6 +1,7 @@
 // The scripted miner's ways through a level's cells, planned over small pictures: it digs
 // a stair where it holds no ladder, sets ladders up a pit it cannot leave otherwise, and a
-// miner within a ladder falls through the tops of the ladders under it.
+// miner jumping or dropping within a ladder falls through the tops of the ladders under it,
+// one walking into it stands on the top at his feet.
 
 #include "tests/support/game/MinerPaths.h"
 
@@ -93,9 +94,9 @@ TEST(MinerPaths, AMinerSetsALadderForEachThreeCellsOfAPit) {
 }
 
 // Two ladders stand one on the other. A miner who steps onto the top of the upper one stands
-// there and climbs down both; one who walks into the upper one falls through the lower one's
-// top to the foot.
-TEST(MinerPaths, AMinerWithinALadderFallsThroughTheTopsUnderIt) {
+// there and climbs down both; one who walks into the upper one stands on the lower one's top,
+// as the game holds him there.
+TEST(MinerPaths, AMinerOnOrWithinALadderStandsOnTheTopUnderHim) {
     MineCells cells = pictureOf({
         "......",
         "......",
@@ -115,7 +116,7 @@ TEST(MinerPaths, AMinerWithinALadderFallsThroughTheTopsUnderIt) {
     EXPECT_EQ(onTop.moves.back().kind, MinerMove::Descend);
     const MinerPlan within = planMoves(cells, {2, 4}, {{3, 7}}, MinerGoal::StandIn, 0);
     ASSERT_TRUE(within.found);
-    EXPECT_EQ(within.stops, (std::vector<iVector2>{{3, 7}}));
+    EXPECT_EQ(within.stops.front(), (iVector2{3, 4})) << "on the lower ladder's top";
 }
 
 // A stair step onto a ladder that stands on another is no step: the body would be within the

@@ -71,7 +71,7 @@ using test::ScriptedMiner;
 
 // The claims played, each from its own seed (the mine below the entry room is made from
 // it): chosen once and kept. The golden state is one claim's.
-const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
+const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
 constexpr std::uint64_t GoldenHash = 0x0;  // recomputed after the merge
 constexpr int StepsPerSecond = 60;

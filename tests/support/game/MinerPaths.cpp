@@ -193,7 +193,9 @@ private:
             if (breaks(beside)) finish(at, cost + DigCost, {MinerMove::Strike, dx}, beside, cell);
             // Sideways, digging the cell first, and down from it when it has no floor.
             if (passable(beside)) {
-                if (const auto rest = landing(beside, 0))
+                // Walking, the feet meet a top at their own height and stand on it, even
+                // within a ladder that stands on that top.
+                if (const auto rest = floor(beside + Down) ? std::optional<iVector2>(beside) : landing(beside, 0))
                     arrive(at, *rest, ladders, cost + StepCost + digCost(beside), {MinerMove::Side, dx});
             }
             // Over a gap of one cell onto the floor beyond, with room overhead for the arc;

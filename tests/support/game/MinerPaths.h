@@ -22,9 +22,10 @@
 //   - and, to end a way that breaks a cell, strike the cell beside or above it, staying
 //     where it stands (a cell below it breaks by the step down).
 // A drop is at most three cells, short of a fall that does harm; a miner within a ladder
-// falls through the tops of the ladders under it, so a step into one that stands on another
-// is no step. The cells a way's last moves dug are open for the next: a stair cannot turn
-// back onto the head room of its own last step. Cells that cannot be dug are walls, and
+// falls through the tops of the ladders under it, so a jump or a drop into one that stands
+// on another is no step, but a walk into one stands on the top at the feet's height. The
+// cells a way's last moves dug are open for the next: a stair cannot turn back onto the head
+// room of its own last step. Cells that cannot be dug are walls, and
 // so are cells whose breaking would leave ore lying in the way. Where a jump would launch
 // the miner high (a lift's pad), it does not jump.
 
