@@ -218,10 +218,15 @@ void writeEntity(SectionWriter& out, const Entity& entity) {
     kind.add(out.relative(id));
     kind.add(std::uint64_t(entity.type()));
     kind.add(std::uint64_t(entity.alive()));
+    // The record that placed it: what the level's checkpoint keeps it by.
+    kind.add(std::uint64_t(std::int64_t(entity.placementKey.first)));
+    kind.add(std::uint64_t(std::int64_t(entity.placementKey.second)));
     const auto* object = entity.type() == EntityType::GameObject ? static_cast<const GameObject*>(&entity) : nullptr;
     if (object) {
         kind.add(std::uint64_t(object->kind()));
         kind.add(object->gameObjectDefinition().name);
+        // The name scripts address it by.
+        kind.add(object->name);
     }
     out.begin("the position", id).add(entity.getPosition());
     switch (entity.type()) {

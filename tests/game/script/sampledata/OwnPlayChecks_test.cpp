@@ -202,6 +202,8 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         {"an animation recovery", [&] { player.animationRecoveryDuration += 1.0f; }, "the effect timers of '"},
         {"an input to a behaviour machine", [&] { EXPECT_TRUE(postToABehaviour(world, "done")); }, "the machines of '"},
         {"a timed offset", [&] { player.timedOffsetRemaining += 1.0f; }, "the body of '"},
+        {"a script's name", [&] { player.name = "x"; }, "the kind of '"},
+        {"a placement", [&] { player.placementKey.first += 1; }, "the kind of '"},
         {"a wake delay", [&] { player.wakeDelay += 1.0f; }, "the wake and the light of '"},
         // Last: the crawler it spawns stays.
         {"a crawler to spawn", [&] { player.pendingSpawn = "mire_crawler"; }, "the errands of '"},
