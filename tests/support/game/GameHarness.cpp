@@ -169,7 +169,8 @@ void GameHarness::checkOwnGame(const std::string& when) {
 }
 
 void GameHarness::checkSeal() {
-    if (m_game->levelBuildRunning()) return;
+    // The worker's build has the World: it is compared where the build hands it over.
+    if (sealBlind()) return;
     const std::string changed = m_seal.changes(*m_game, m_firstId);
     m_seal.forget();
     if (!changed.empty())
@@ -287,8 +288,9 @@ void GameHarness::step() {
     m_record.totalTime += StepLength;
     playStep();
     m_input.update(StepLength);
-    // A step that leaves the game building a level, or left it, seals nothing.
-    if (m_ownGame && !m_left && !m_game->levelBuildRunning())
+    // A build the step posted runs at the next step's start, before its input: the World
+    // the step left is the one the build takes and is sealed as every other.
+    if (m_ownGame && !m_left && !sealBlind())
         m_seal.keep(*m_game, m_firstId);
     else
         m_seal.forget();

@@ -20,7 +20,8 @@
 // it: the game must be the program's own (OwnGameCheck) at the harness's start and at every
 // level start, and nothing but the game's step may change the World (WorldSeal: the state
 // hash's sections a step left are compared with those the next finds, each named when it
-// differs); each finding is a non-fatal test failure.
+// differs; a build the step posted runs at the next step's start, after the comparison,
+// and is the next step's own work); each finding is a non-fatal test failure.
 
 #include "tests/support/game/InlineWorkQueue.h"
 #include "tests/support/game/OwnRules.h"
@@ -199,6 +200,9 @@ private:
     void watchOwnPlay();
     void checkOwnGame(const std::string& when);
     void checkSeal();
+    // A build on a worker thread of its own has the World until it hands it back: the seal
+    // neither reads it then nor keeps the World a step left with the build running.
+    bool sealBlind() const { return m_threadedWorker && m_game->levelBuildRunning(); }
     KeyCode keyOf(const std::string& button);
 
     std::shared_ptr<RecordingPorts> m_ports = std::make_shared<RecordingPorts>();

@@ -7,6 +7,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
+#include "game/world/entity/BehaviorMachine.h"
 #include "game/world/entity/Destination.h"
 #include "game/world/entity/EffectObject.h"
 #include "game/world/entity/LightObject.h"
@@ -80,6 +81,15 @@ void addNamed(StateHash& hash, const std::map<std::string, Value, std::less<>>& 
     }
 }
 
+// Each machine of the tree down the current states: its state and its pending inputs.
+void addMachine(StateHash& hash, const BehaviorMachine* machine) {
+    hash.add(std::uint64_t(machine != nullptr));
+    for (; machine; machine = dynamic_cast<const BehaviorMachine*>(&machine->currentState())) {
+        hash.add(machine->currentStateName());
+        hash.add(std::uint64_t(machine->inputMask()));
+    }
+}
+
 void writeActor(SectionWriter& out, const ActorObject& actor) {
     const std::int32_t id = actor.id();
     StateHash& health = out.begin("the health", id);
@@ -128,6 +138,40 @@ void writeActor(SectionWriter& out, const ActorObject& actor) {
     addFlags(movement, {actor.normalJump, actor.chargedJumpActive, actor.doubleJumpActive});
     addFloats(movement, {actor.climbDirection, actor.charge, actor.groundSpeed, actor.fallDistance});
 
+    StateHash& intent = out.begin("the intent", id);
+    intent.add(actor.moveVector);
+    intent.add(actor.aimVector);
+    for (const iVector2& direction : {actor.aimDirection, actor.lastDirectionInput}) {
+        intent.add(std::uint64_t(std::int64_t(direction.x)));
+        intent.add(std::uint64_t(std::int64_t(direction.y)));
+    }
+    addFlags(intent, {actor.runHeld, actor.jumpPressed, actor.jumpHeld, actor.attackPressed, actor.activatePressed,
+                      actor.useToolPressed, actor.attackRepeat, actor.lookUpRequest, actor.downPressed,
+                      actor.upPressed, actor.leftPressed, actor.rightPressed});
+
+    // What the next step spawns, activates or answers for.
+    StateHash& errands = out.begin("the errands", id);
+    errands.add(actor.pendingSpawn);
+    errands.add(actor.constantSound);
+    errands.add(actor.lootOffset);
+    errands.add(out.relative(actor.activationTargetId));
+    errands.add(std::uint64_t(actor.ownedEntityIds.size()));
+    for (std::int32_t owned : actor.ownedEntityIds) errands.add(out.relative(owned));
+
+    StateHash& effects = out.begin("the effect timers", id);
+    addFloats(effects, {actor.attackPitchTime, actor.animationRecoveryDuration, actor.runningEffectTimer,
+                        actor.slideEffectTimer, actor.steamTrailTimer, actor.rumbleStrength});
+    addFlags(effects, {actor.footstepRequest, actor.simpleAnimationOnce});
+    effects.add(actor.simpleAnimation);
+
+    StateHash& machines = out.begin("the machines", id);
+    addMachine(machines, actor.behaviorMachine.get());
+    for (const auto& [part, animation] : actor.animationParts) {
+        machines.add(part);
+        addFlags(machines, {animation.restart});
+        addMachine(machines, animation.machine.get());
+    }
+
     addNamed(out.begin("the behaviour's values", id), actor.namedValues);
 }
 
@@ -139,6 +183,20 @@ void writeGameObject(SectionWriter& out, const GameObject& object) {
     body.add(object.physicalObject.getBounds());
     addFlags(body, {object.onGround, object.gravityHold, object.visible});
     body.add(std::uint64_t(object.restSteps));
+    body.add(object.timedOffset);
+    addFloats(body, {object.timedOffsetRemaining, object.timedOffsetDuration});
+
+    StateHash& wake = out.begin("the wake and the light", id);
+    wake.add(std::uint64_t(object.lastUpdateFrame));
+    addFloats(wake, {object.wakeDelay, object.forcedUpdateTime, object.lastNoiseAmount, object.animationSpeed,
+                     object.lightScale, object.lightStrength});
+    addFlags(wake, {object.updateOnce, object.platformCollision, object.roundPosition, object.beamsEnabled,
+                    object.hasBeenSeen});
+    wake.add(out.relative(object.lightId));
+    wake.add(std::uint64_t(object.beamIds.size()));
+    for (std::int32_t beam : object.beamIds) wake.add(out.relative(beam));
+    wake.add(std::uint64_t(object.pendingSounds.size()));
+    for (const std::string& sound : object.pendingSounds) wake.add(sound);
     switch (object.kind()) {
     case GameObjectKind::Actor: writeActor(out, static_cast<const ActorObject&>(object)); break;
     case GameObjectKind::Resource:
@@ -160,10 +218,15 @@ void writeEntity(SectionWriter& out, const Entity& entity) {
     kind.add(out.relative(id));
     kind.add(std::uint64_t(entity.type()));
     kind.add(std::uint64_t(entity.alive()));
+    // The record that placed it: what the level's checkpoint keeps it by.
+    kind.add(std::uint64_t(std::int64_t(entity.placementKey.first)));
+    kind.add(std::uint64_t(std::int64_t(entity.placementKey.second)));
     const auto* object = entity.type() == EntityType::GameObject ? static_cast<const GameObject*>(&entity) : nullptr;
     if (object) {
         kind.add(std::uint64_t(object->kind()));
         kind.add(object->gameObjectDefinition().name);
+        // The name scripts address it by.
+        kind.add(object->name);
     }
     out.begin("the position", id).add(entity.getPosition());
     switch (entity.type()) {

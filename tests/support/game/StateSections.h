@@ -2,7 +2,8 @@
 // The game's state as the state hash takes it, in named sections: the World's own (the
 // money, the talk variants, the camera, the boss fight, the generator...) and, for every
 // entity in id order, its parts (its position, velocity, health, lamp, water, flags,
-// timers...). The state hash folds the sections; the World seal compares them one by one,
+// timers, the intent its controls or behaviour set, what it is to spawn or activate, its
+// machines' states and pending inputs...). The state hash folds the sections; the World seal compares them one by one,
 // so that what changed is named by its section.
 //
 //     std::vector<StateSection> sections;

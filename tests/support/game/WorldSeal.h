@@ -1,9 +1,10 @@
 #pragma once
 // What only the game's step may change, kept at the end of one step and compared at the
-// start of the next: all the state hash takes (StateSections: every entity's parts, the
-// money, the items, the talk variants, the camera, the boss fight, the generator...) and
-// the level's cells. A scenario's harness seals the game after each step, so that a write
-// of a test between two steps shows as what it changed.
+// start of the next: all the state hash takes (StateSections: every entity's parts, its
+// intent, errands and machines among them, the money, the items, the talk variants, the
+// camera, the boss fight, the generator...) and the level's cells. A scenario's harness
+// seals the game after each step, a step that posts a level build too, so that a write of
+// a test between two steps shows as what it changed.
 //
 //     seal.keep(game, firstId);        // the end of a step
 //     ... between steps ...

@@ -9,6 +9,7 @@
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/BehaviorMachine.h"
 #include "game/world/level/Level.h"
 
 #include "Framework/core/debug/DebugFlags.h"
@@ -47,6 +48,16 @@ HarnessOptions scenario(ContextChange change = nullptr) {
         return context;
     };
     return options;
+}
+
+// Posts the input to the first behaviour machine that knows it.
+bool postToABehaviour(World& world, const char* input) {
+    for (const auto& [id, object] : world.gameObjects()) {
+        if (object->kind() != GameObjectKind::Actor) continue;
+        const auto& machine = static_cast<ActorObject&>(*object).behaviorMachine;
+        if (machine && machine->postEvent(input)) return true;
+    }
+    return false;
 }
 
 class OwnPlayChecks : public ::testing::Test {
@@ -182,6 +193,20 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         {"the camera", [&] { world.shake.remaining += 1.0f; }, "the camera"},
         {"the generator", [&] { world.random().next(); }, "the random generator"},
         {"an entity that is no game object", [&] { world.spawnWorldText(player.getPosition(), "x"); }, "the new entity"},
+        // What the next step reads besides the hash's parts.
+        {"a held direction", [&] { player.moveVector.x = 1.0f; }, "the intent of '"},
+        {"a jump pressed", [&] { player.jumpPressed = true; }, "the intent of '"},
+        {"an activation target", [&] { player.activationTargetId = player.id(); }, "the errands of '"},
+        {"an owned entity", [&] { player.ownedEntityIds.push_back(player.id()); }, "the errands of '"},
+        {"the attack's pitch time", [&] { player.attackPitchTime += 1.0f; }, "the effect timers of '"},
+        {"an animation recovery", [&] { player.animationRecoveryDuration += 1.0f; }, "the effect timers of '"},
+        {"an input to a behaviour machine", [&] { EXPECT_TRUE(postToABehaviour(world, "done")); }, "the machines of '"},
+        {"a timed offset", [&] { player.timedOffsetRemaining += 1.0f; }, "the body of '"},
+        {"a script's name", [&] { player.name = "x"; }, "the kind of '"},
+        {"a placement", [&] { player.placementKey.first += 1; }, "the kind of '"},
+        {"a wake delay", [&] { player.wakeDelay += 1.0f; }, "the wake and the light of '"},
+        // Last: the crawler it spawns stays.
+        {"a crawler to spawn", [&] { player.pendingSpawn = "mire_crawler"; }, "the errands of '"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.write);
@@ -190,6 +215,26 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         // The step after keeps what the World is now: nothing more is named.
         harness.runSteps(1);
     }
+}
+
+// A level build the step posts runs at the next step's start: what was written in between
+// is named as between any two steps, and the World the build hands over is sealed again.
+TEST_F(OwnPlayChecks, AWriteWhileALevelIsBeingBuiltIsNamedWhenTheNextStepBegins) {
+    GameHarness harness(scenario());
+    harness.runSteps(2);
+    const std::string start = harness.world().level->name;
+    const std::string next = start == "mine1" ? "shalebury" : "mine1";
+    harness.simulator().requestLevel(next, Simulator::StartEntry, fpVector2());
+    EXPECT_NONFATAL_FAILURE(harness.runSteps(1), "the level change");
+    constexpr int MostStepsToTheBuild = 120;
+    for (int step = 0; step < MostStepsToTheBuild && !harness.game().levelBuildRunning(); ++step) harness.runSteps(1);
+    ASSERT_TRUE(harness.game().levelBuildRunning());
+    harness.world().progress.cash += 100;
+    EXPECT_NONFATAL_FAILURE(harness.runSteps(1), "cash");
+    ASSERT_EQ(harness.world().level->name, next);
+    // The new level's World is sealed from the step that took it over.
+    harness.world().progress.cash += 100;
+    EXPECT_NONFATAL_FAILURE(harness.runSteps(1), "cash");
 }
 
 } // namespace
