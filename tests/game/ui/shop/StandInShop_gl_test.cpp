@@ -98,6 +98,9 @@ public:
     }
 
     std::vector<std::string> play(const Script& script) {
+        // The screens stand still while the game's own fade to the level runs; both timelines
+        // start once it is over.
+        EXPECT_TRUE(m_harness.runUntil([this] { return m_harness.game().fadeOver(); }, 2.0f));
         World& world = m_harness.world();
         world.progress.cash = 100;
         world.player()->hitPoints = 1.0f;

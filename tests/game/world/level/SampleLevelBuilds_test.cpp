@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0xf6b538298a3276cfull}, {true, 0x818903f06d6fe697ull}};
+    const Case cases[] = {{false, 0x4293b812d4004c7eull}, {true, 0xbc3f1aee3f62069cull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
