@@ -74,6 +74,18 @@ protected:
         }
         return arrived();
     }
+    // From a claim going on at the deep vault's landing (claimAtTheVaultLanding): plays from
+    // the menus, waits for the quest's banner (play has begun and keys count), and walks right
+    // through the door against the landing's right wall into the sentinel's vault.
+    bool walkIntoTheVault(GameProcess& game) {
+        if (!waitUntilShown(game, log()) || !playFromTheMenus(game, log())) return false;
+        if (!game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) return false;
+        if (!game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) return false;
+        // The door stands ten cells right of the tube's mouth: a walk to the wall leaves the
+        // tube's reach behind.
+        holdKey("Right", 3000ms);
+        return walkUntilLogged(game, "Right", "Entered sentinel_vault at [start]", 3s);
+    }
     // Walks right from the town's arrival onto the hatch, where Crake starts the talk in which
     // he hands over his ladders; the hold may reach the hatch, else a walk goes on to it.
     bool walkToCrakesLadders(GameProcess& game, std::chrono::milliseconds hold) {

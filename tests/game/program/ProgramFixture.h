@@ -183,6 +183,17 @@ struct CapturedImage {
 };
 
 // Keeps a captured frame as a picture to look at.
+// The text of a line in the game data's table of the language (empty when it has none).
+inline std::string lineOf(const std::string& language, const std::string& id) {
+    std::istringstream table(readText(fs::path("BundlePC") / "Language" / (language + ".csv")));
+    for (std::string line; std::getline(table, line);) {
+        if (line.compare(0, id.size() + 1, id + "\t") != 0) continue;
+        const std::string text = line.substr(id.size() + 1);
+        return text.substr(0, text.find('\t'));
+    }
+    return std::string();
+}
+
 inline void writeFramePng(const CapturedImage& frame, const fs::path& file) {
     spriteset::RgbaImage image(frame.width, frame.height);
     for (int y = 0; y < frame.height; ++y)

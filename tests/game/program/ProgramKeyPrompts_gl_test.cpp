@@ -23,16 +23,6 @@
 namespace zor::test {
 namespace {
 
-std::string lineOf(const std::string& language, const std::string& id) {
-    std::istringstream table(readText(fs::path("BundlePC") / "Language" / (language + ".csv")));
-    for (std::string line; std::getline(table, line);) {
-        if (line.compare(0, id.size() + 1, id + "\t") != 0) continue;
-        const std::string text = line.substr(id.size() + 1);
-        return text.substr(0, text.find('\t'));
-    }
-    return std::string();
-}
-
 const std::uint8_t* pixel(const CapturedImage& frame, int x, int row) {
     return &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
 }

@@ -56,18 +56,10 @@ double share(const CapturedImage& frame, FrameArea area, PixelTest look) {
 class SentinelSeenTest : public PlayerTest {};
 
 TEST_F(SentinelSeenTest, TheVaultShowsTheShieldedOrbWhereItHangs) {
-    writeClaim(user, {"q_deep_vault",
-                      {{"pickaxe", 1}, {"pickaxe_pre", 1}, {"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}},
-                      "deepvault"});
+    writeClaim(user, claimAtTheVaultLanding());
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
-    // The door stands against the landing's right wall.
-    holdKey("Right", 3000ms);
-    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered sentinel_vault at [start]", 3s)) << failureText();
+    ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
     const std::optional<CapturedImage> shown = keepFrame(game, "sentinel-seen", 2000ms);
     ASSERT_TRUE(shown);
 

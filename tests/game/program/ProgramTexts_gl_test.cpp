@@ -20,17 +20,6 @@
 namespace zor::test {
 namespace {
 
-// The text of a line in the game data's table of the language.
-std::string lineOf(const std::string& language, const std::string& id) {
-    std::istringstream table(readText(fs::path("BundlePC") / "Language" / (language + ".csv")));
-    for (std::string line; std::getline(table, line);) {
-        if (line.compare(0, id.size() + 1, id + "\t") != 0) continue;
-        const std::string text = line.substr(id.size() + 1);
-        return text.substr(0, text.find('\t'));
-    }
-    return std::string();
-}
-
 class ProgramTextsTest : public ProgramTest {
 protected:
     // The game in a small window in the language, with the first claim played before.

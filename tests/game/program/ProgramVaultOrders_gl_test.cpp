@@ -35,25 +35,14 @@ protected:
 };
 
 TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
-    writeClaim(user, {"q_deep_vault",
-                      {{"pickaxe", 1}, {"pickaxe_pre", 1}, {"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}},
-                      "deepvault"});
+    writeClaim(user, claimAtTheVaultLanding());
     // The language is read from the settings file before any argument.
     const bool german = GetParam().name == "DrawnInGerman";
     const std::unique_ptr<GameProcess> running = startShownGame(
         errors(), log(), GetParam().arguments,
         german ? "<Setting Key=\"Language.Custom\" Value=\"de\"/>" : std::string());
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
-    // The quest's banner shows once the play has begun and keys count.
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
-
-    // The door stands ten cells right of the tube's mouth, where the claim goes on, against
-    // the landing's right wall: a walk to the wall leaves the tube's reach behind.
-    holdKey("Right", 3000ms);
-    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered sentinel_vault at [start]", 3s)) << failureText();
+    ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
     const std::string name = "vault-orders-" + GetParam().name;
     const std::optional<CapturedImage> shown = keepFrame(game, name, 2000ms);
     ASSERT_TRUE(shown);

@@ -79,5 +79,12 @@ inline void writeClaim(const TempFolder& user, const PlayedClaim& claim) {
     state.progress.questIndex = 0;
     writeSave(user, "savegame_0.dat", state);
 }
+// A claim whose play goes on at the deep vault's landing, on the quest that leads into the
+// sentinel's vault.
+inline PlayedClaim claimAtTheVaultLanding() {
+    return {"q_deep_vault",
+            {{"pickaxe", 1}, {"pickaxe_pre", 1}, {"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}},
+            "deepvault"};
+}
 
 } // namespace zor::test
