@@ -57,6 +57,8 @@ public:
     // The townsperson's walking state, made with its defaults around the actor's position
     // on the first call.
     NPCBehaviorData& npcBehaviorData();
+    // Null until npcBehaviorData made it; looking does not make it.
+    const NPCBehaviorData* npcBehaviorDataIfMade() const { return m_npcData.get(); }
     // Posts the input to the machine of the part, or to every part's machine for an empty
     // part name; the result of the last machine posted to (whether it knows the input),
     // false when there was none.

@@ -346,7 +346,7 @@ void GameHarness::release(const std::string& button) {
 
 std::uint64_t GameHarness::stateHash() {
     std::vector<StateSection> sections;
-    stateSections(*m_game, m_firstId, StateCells::Hashed, sections);
+    stateSections(*m_game, m_firstId, StateUse::Hash, sections);
     return foldSections(sections);
 }
 

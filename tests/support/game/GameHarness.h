@@ -19,7 +19,7 @@
 // A scenario that claims the game can be played (HarnessOptions::checkOwnPlay) is held to
 // it: the game must be the program's own (OwnGameCheck) at the harness's start and at every
 // level start, and nothing but the game's step may change the World (WorldSeal: the state
-// hash's sections a step left are compared with those the next finds, each named when it
+// sections a step left are compared with those the next finds, each named when it
 // differs; a build the step posted runs at the next step's start, after the comparison,
 // and is the next step's own work); each finding is a non-fatal test failure.
 

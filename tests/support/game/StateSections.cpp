@@ -1,6 +1,7 @@
 #include "tests/support/game/StateSections.h"
 
-#include "tests/support/game/StateHash.h"
+#include "tests/support/game/SectionWriter.h"
+#include "tests/support/game/SteeringSections.h"
 
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
@@ -18,7 +19,6 @@
 #include "game/world/level/Level.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,51 +26,6 @@
 namespace zor::test {
 
 namespace {
-
-// Hands out the hash of one section after the other and keeps each finished one.
-class SectionWriter {
-public:
-    SectionWriter(std::int32_t firstId, std::vector<StateSection>& sections) : m_firstId(firstId), m_sections(sections) {
-        m_sections.clear();
-    }
-    ~SectionWriter() { close(); }
-
-    StateHash& begin(const char* part, std::int32_t entityId = WorldPart) {
-        close();
-        m_open = {part, entityId, 0};
-        m_hash = StateHash();
-        m_isOpen = true;
-        return m_hash;
-    }
-    // An id by its distance from the game's first; 0 (none) apart.
-    std::uint64_t relative(std::int32_t id) const {
-        return std::uint64_t(id == 0 ? -1 : std::int64_t(id) - m_firstId);
-    }
-
-private:
-    void close() {
-        if (!m_isOpen) return;
-        m_open.digest = m_hash.value();
-        m_sections.push_back(m_open);
-        m_isOpen = false;
-    }
-
-    std::int32_t m_firstId;
-    std::vector<StateSection>& m_sections;
-    StateSection m_open{};
-    StateHash m_hash;
-    bool m_isOpen = false;
-};
-
-void addFloats(StateHash& hash, std::initializer_list<float> values) {
-    for (float value : values) hash.add(value);
-}
-
-void addFlags(StateHash& hash, std::initializer_list<bool> values) {
-    std::uint64_t bits = 0;
-    for (bool value : values) bits = bits << 1 | std::uint64_t(value);
-    hash.add(bits);
-}
 
 template <class Value>
 void addNamed(StateHash& hash, const std::map<std::string, Value, std::less<>>& values) {
@@ -258,9 +213,10 @@ void writeEntity(SectionWriter& out, const Entity& entity) {
     case EntityType::Shape:
     case EntityType::Exit: break;
     }
+    if (out.sealing()) writeEntitySteering(out, entity);
 }
 
-void writeLevel(SectionWriter& out, const World& world, StateCells cells) {
+void writeLevel(SectionWriter& out, const World& world) {
     if (!world.level) return;
     const Level& level = *world.level;
     const PersistentTileMap& grid = *level.tileMap;
@@ -268,7 +224,8 @@ void writeLevel(SectionWriter& out, const World& world, StateCells cells) {
     shape.add(level.name);
     shape.add(std::uint64_t(grid.width()));
     shape.add(std::uint64_t(grid.height()));
-    if (cells == StateCells::Left) return;
+    // The seal compares the cells itself, to name the first that changed.
+    if (out.sealing()) return;
     StateHash& cellHash = out.begin("the cells");
     cellHash.add(grid.data().data(), grid.data().size());
     if (!level.layers.empty()) {
@@ -336,15 +293,15 @@ void writeView(SectionWriter& out, const World& world) {
 
 } // namespace
 
-void stateSections(Game& game, std::int32_t firstId, StateCells cells, std::vector<StateSection>& sections) {
-    SectionWriter out(firstId, sections);
+void stateSections(Game& game, std::int32_t firstId, StateUse use, std::vector<StateSection>& sections) {
+    SectionWriter out(firstId, use, sections);
     const World& world = game.world();
     out.begin("the step counter").add(std::uint64_t(world.stepCounter));
     StateHash& entities = out.begin("the entities");
     entities.add(std::uint64_t(world.entities().size()));
     entities.add(out.relative(world.player() ? world.player()->id() : 0));
     for (const auto& [id, entity] : world.entities()) writeEntity(out, *entity);
-    writeLevel(out, world, cells);
+    writeLevel(out, world);
     writeView(out, world);
     StateHash& boss = out.begin("the boss phase");
     boss.add(std::uint64_t(world.bossPhase));
@@ -361,6 +318,7 @@ void stateSections(Game& game, std::int32_t firstId, StateCells cells, std::vect
     StateHash& random = out.begin("the random generator");
     random.add(std::uint64_t(game.random().w()));
     random.add(std::uint64_t(game.random().z()));
+    if (out.sealing()) writeWorldSteering(out, world);
 }
 
 std::uint64_t foldSections(const std::vector<StateSection>& sections) {

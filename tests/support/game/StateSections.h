@@ -7,7 +7,7 @@
 // so that what changed is named by its section.
 //
 //     std::vector<StateSection> sections;
-//     stateSections(game, firstId, StateCells::Hashed, sections);
+//     stateSections(game, firstId, StateUse::Hash, sections);
 //     const std::uint64_t hash = foldSections(sections);
 
 #include <cstdint>
@@ -31,14 +31,17 @@ inline bool sameKey(const StateSection& a, const StateSection& b) {
     return a.part == b.part && a.entityId == b.entityId;
 }
 
-// The level's cells (the byte grid and the main layer's tiles) as a section, or left out
-// for a caller that compares them itself.
-enum class StateCells { Hashed, Left };
+// What the sections are for. The hash: the parts its golden values were taken with, the
+// level's cells (the byte grid and the main layer's tiles) among them. The seal: those parts
+// but the cells, which it compares itself, and besides them what only steers the next step
+// (SteeringSections): a difference there shows in the hash's parts once played, but a write
+// of it between two steps must be named at once.
+enum class StateUse { Hash, Seal };
 
 // Replaces `sections` by the game's. Ids, those of the entities and those their state holds,
 // enter by their distance from `firstId`, the first id of the game: each game of a program
 // counts on from the last.
-void stateSections(Game& game, std::int32_t firstId, StateCells cells, std::vector<StateSection>& sections);
+void stateSections(Game& game, std::int32_t firstId, StateUse use, std::vector<StateSection>& sections);
 
 // One digest of the sections, in order.
 std::uint64_t foldSections(const std::vector<StateSection>& sections);

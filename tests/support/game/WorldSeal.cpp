@@ -95,7 +95,7 @@ void WorldSeal::keep(Game& game, std::int32_t firstId) {
     const World& world = game.world();
     m_kept = true;
     m_level = world.level.get();
-    stateSections(game, firstId, StateCells::Left, m_sections);
+    stateSections(game, firstId, StateUse::Seal, m_sections);
     const PlayerProgress& progress = world.progress;
     m_cash = progress.cash;
     m_orbs = progress.orbs;
@@ -120,7 +120,7 @@ std::string WorldSeal::changes(Game& game, std::int32_t firstId) {
     if (progress.experience != m_experience) notes.note("experience ", m_experience, " -> ", progress.experience);
     if (progress.secretsFound != m_secrets) notes.note("secrets ", m_secrets, " -> ", progress.secretsFound);
     if (progress.questIndex != m_quest) notes.note("quest ", m_quest, " -> ", progress.questIndex);
-    stateSections(game, firstId, StateCells::Left, m_now);
+    stateSections(game, firstId, StateUse::Seal, m_now);
     noteSections(notes, world, m_sections, m_now);
     if (m_level) {
         const std::vector<std::uint8_t>& grid = m_level->tileMap->data();

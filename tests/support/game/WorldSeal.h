@@ -2,7 +2,10 @@
 // What only the game's step may change, kept at the end of one step and compared at the
 // start of the next: all the state hash takes (StateSections: every entity's parts, its
 // intent, errands and machines among them, the money, the items, the talk variants, the
-// camera, the boss fight, the generator...) and the level's cells. A scenario's harness
+// camera, the boss fight, the generator...), what only steers the next step besides
+// (SteeringSections: the physics' set-up and sleep, a projectile's contact, a townsperson's
+// walk, the cell records, the level's rules, the checkpoint...) and the level's cells. A
+// scenario's harness
 // seals the game after each step, a step that posts a level build too, so that a write of
 // a test between two steps shows as what it changed.
 //

@@ -10,6 +10,10 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/BehaviorMachine.h"
+#include "game/world/entity/ExitObject.h"
+#include "game/world/entity/LightObject.h"
+#include "game/world/entity/NPCBehaviorData.h"
+#include "game/world/entity/ShapeObject.h"
 #include "game/world/level/Level.h"
 
 #include "Framework/core/debug/DebugFlags.h"
@@ -58,6 +62,21 @@ bool postToABehaviour(World& world, const char* input) {
         if (machine && machine->postEvent(input)) return true;
     }
     return false;
+}
+
+// The first entity of the table, which the test's town must have.
+template <class Table>
+auto& firstOf(const Table& table) {
+    EXPECT_FALSE(table.empty());
+    return *table.begin()->second;
+}
+
+// The first townsperson whose walk its behaviour has started.
+ActorObject& aWalkingTownsperson(World& world) {
+    for (const auto& [id, actor] : world.actors())
+        if (actor->npcBehaviorDataIfMade()) return *actor;
+    ADD_FAILURE() << "no townsperson walks";
+    return *world.player();
 }
 
 class OwnPlayChecks : public ::testing::Test {
@@ -205,6 +224,24 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         {"a script's name", [&] { player.name = "x"; }, "the kind of '"},
         {"a placement", [&] { player.placementKey.first += 1; }, "the kind of '"},
         {"a wake delay", [&] { player.wakeDelay += 1.0f; }, "the wake and the light of '"},
+        // What only steers the next step, of entities of each kind and of the World.
+        {"an impulse", [&] { player.physicalObject.impulse.y -= 300.0f; }, "the physics of '"},
+        {"the idle sound", [&] { player.hasIdleSound = !player.hasIdleSound; }, "the sounds of '"},
+        {"another definition", [&] { player.installDefinition(std::make_shared<ActorDefinition>(player.definition())); },
+         "the definition of '"},
+        {"a townsperson's walk", [&] { aWalkingTownsperson(world).npcBehaviorData().patrolTimer += 1.0f; },
+         "the townsperson's walk of '"},
+        {"a trigger touched", [&] { firstOf(world.shapeObjects()).activated = true; }, "the shape of (entity"},
+        {"an exit's body", [&] { firstOf(world.exits()).physicalObject.collidable = false; }, "the physics of (entity"},
+        {"a light's place", [&] { firstOf(world.lights()).offset.x += 1.0f; }, "the light's look of (entity"},
+        // A record for the corner's cell, then its resource.
+        {"a cell record", [&] { world.level->cellRecords[0] = CellRecord(); }, "the cell records"},
+        {"a cell's resource", [&] { world.level->cellRecords.at(0).resourceIndex += 1; }, "the cell records"},
+        {"a level marker", [&] { world.level->markers["planted"].emplace_back(); }, "the level's marks"},
+        {"the level's rule", [&] { world.level->playerInvulnerable = !world.level->playerInvulnerable; },
+         "the level's rules"},
+        {"a screen open", [&] { world.screenOpen = !world.screenOpen; }, "the screens and the requests"},
+        {"the checkpoint's money", [&] { world.saveState.progress.cash += 100; }, "the checkpoint"},
         // Last: the crawler it spawns stays.
         {"a crawler to spawn", [&] { player.pendingSpawn = "mire_crawler"; }, "the errands of '"},
     };
