@@ -312,6 +312,12 @@ void stateSections(Game& game, std::int32_t firstId, StateUse use, std::vector<S
     StateHash& change = out.begin("the level change");
     change.add(simulator.requestedLevel());
     change.add(simulator.timeScale());
+    if (out.sealing()) {
+        // Another entry of the same level changes no name.
+        StateHash& entry = out.begin("the level change's entry");
+        entry.add(simulator.requestedEntry());
+        entry.add(simulator.requestedPosition());
+    }
     StateHash& fade = out.begin("the fade");
     fade.add(game.fade().elapsed);
     fade.add(std::uint64_t(game.fade().direction));

@@ -263,6 +263,10 @@ TEST_F(OwnPlayChecks, AWriteWhileALevelIsBeingBuiltIsNamedWhenTheNextStepBegins)
     const std::string next = start == "mine1" ? "shalebury" : "mine1";
     harness.simulator().requestLevel(next, Simulator::StartEntry, fpVector2());
     EXPECT_NONFATAL_FAILURE(harness.runSteps(1), "the level change");
+    // The pending change sent to another entry of the same level (one it lacks: the start's
+    // is taken).
+    harness.simulator().requestLevel(next, "planted", fpVector2());
+    EXPECT_NONFATAL_FAILURE(harness.runSteps(1), "the level change's entry");
     constexpr int MostStepsToTheBuild = 120;
     for (int step = 0; step < MostStepsToTheBuild && !harness.game().levelBuildRunning(); ++step) harness.runSteps(1);
     ASSERT_TRUE(harness.game().levelBuildRunning());
