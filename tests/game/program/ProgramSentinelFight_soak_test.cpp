@@ -200,10 +200,8 @@ protected:
         else
             holdWhileTapping(way, "j", time / 350, 250ms);
     }
-    // Keeps the frame as "screenshots/sentinel-fight-<moment>.png".
     static void keep(const CapturedImage& frame, const std::string& moment) {
-        fs::create_directories("screenshots");
-        writeFramePng(frame, fs::path("screenshots") / ("sentinel-fight-" + moment + ".png"));
+        keepPicture(frame, "sentinel-fight-" + moment);
     }
 };
 
