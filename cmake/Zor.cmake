@@ -36,15 +36,15 @@ function(zor_add_library name)
   zor_warnings(${name})
 endfunction()
 
-# Gives the tests gtest_discover_tests finds in <target> every one of the labels. Its own
-# PROPERTIES option splits a list value into separate arguments, so a second label would
-# be read as a property name and lost; a script included after the discovered tests sets
-# them from the list of names discovery leaves in <target>_TESTS.
-function(zor_label_discovered_tests target labels)
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+# Gives the tests gtest_discover_tests finds in <target> the property's value (every one
+# of a list's). Its own PROPERTIES option splits a list value into separate arguments, so a
+# second label would be read as a property name and lost; a script included after the
+# discovered tests sets it from the list of names discovery leaves in <target>_TESTS.
+function(zor_set_discovered_tests_property target property value)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_${property}.cmake)
   file(CONFIGURE OUTPUT ${script} CONTENT
 "if(${target}_TESTS)
-  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\")
+  set_tests_properties(\${${target}_TESTS} PROPERTIES ${property} \"${value}\")
 endif()
 " @ONLY)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
@@ -115,7 +115,7 @@ function(zor_add_tests name)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       DISCOVERY_TIMEOUT 60
       DISCOVERY_MODE PRE_TEST)
-    zor_label_discovered_tests(${target} "${labels}")
+    zor_set_discovered_tests_property(${target} LABELS "${labels}")
   endforeach()
 endfunction()
 

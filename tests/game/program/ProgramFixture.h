@@ -411,11 +411,14 @@ protected:
         std::this_thread::sleep_for(settle);
         std::optional<CapturedImage> frame = game.running() ? screenshot() : std::nullopt;
         EXPECT_TRUE(frame) << file << "\n" << failureText();
-        if (!frame) return frame;
+        if (frame) keepPicture(*frame, file);
+        return frame;
+    }
+    // Keeps a frame already taken as "screenshots/<file>.png".
+    static void keepPicture(const CapturedImage& frame, const std::string& file) {
         const fs::path folder = fs::current_path() / "screenshots";
         fs::create_directories(folder);
-        writeFramePng(*frame, folder / (file + ".png"));
-        return frame;
+        writeFramePng(frame, folder / (file + ".png"));
     }
     // The name after the number of the test's next kept frame: "07-shop".
     std::string numbered(const std::string& name) {
