@@ -28,6 +28,12 @@ constexpr float WallJumpLock = 0.05f;  // seconds
 constexpr float ReleasedJumpRise = -220.0f;
 constexpr float RunBoost = 0.4f;
 constexpr float LowWater = 0.1f;
+// How far a jump pressed in the air may drop before the ground and still be taken there: a
+// cell and a quarter, the drop into the cell a miner digs under his feet with room to spare,
+// however slowly he falls (from a standstill, or sliding down its wall with a direction
+// held: half a second). From a longer fall only a press in its last cell waits, which at
+// the speed of a fall of two cells is the last eighth of a second.
+constexpr float JumpWaitDrop = 50.0f;  // px
 using animationInput::LegsPart;
 
 enum class Launch { None, Jump, Plate };
@@ -106,7 +112,28 @@ Launch takeOff(GameObjectSimulator& objects, ActorObject& actor, const fpVector2
     return Launch::Jump;
 }
 
-void afterLaunch(GameObjectSimulator& objects, ActorObject& actor, Launch launch) {
+// A press of the player's that found him in the air and no jump there (no double or wall
+// jump) waits; in the step his feet touch the ground it is pressed again, unless he fell
+// too far since. Only a press waits, never a held key, so a key held down through a
+// landing lifts him no second time. True when this step's press is the one that waited.
+bool takeWaitingJump(const GameObjectSimulator& objects, ActorObject& actor) {
+    if (&actor != objects.world().player()) return false;
+    const float feet = actor.getPosition().y;
+    if (feet > actor.jumpWaitFeet + JumpWaitDrop) actor.jumpWaiting = false;
+    if (actor.groundState != 0) {
+        const bool waited = actor.jumpWaiting && !actor.jumpPressed;
+        actor.jumpWaiting = false;
+        if (waited) actor.jumpPressed = true;
+        return waited;
+    }
+    if (actor.jumpPressed) {
+        actor.jumpWaiting = true;
+        actor.jumpWaitFeet = feet;
+    }
+    return false;
+}
+
+void afterLaunch(GameObjectSimulator& objects, ActorObject& actor, Launch launch, bool waited) {
     const ActorDefinition& definition = actor.definition();
     PhysicalObject& body = actor.physicalObject;
     if (actor.wallSide != 0) {
@@ -121,7 +148,10 @@ void afterLaunch(GameObjectSimulator& objects, ActorObject& actor, Launch launch
     // now moves up, and a wall it pushes against must not brake the jump.
     body.wallFriction = 0.0f;
     const bool charged = actor.charge > 0.0f;
-    actor.normalJump = !charged && launch != Launch::Plate;
+    // A press that waited for the ground rises in full: the time it was held says nothing
+    // of the height wanted, since it began in the air.
+    actor.normalJump = !charged && launch != Launch::Plate && !waited;
+    actor.jumpWaiting = false;
     actor.sendAnimationInput("jump", definition.animationState);
     actor.sendAnimationInput("hide", LegsPart);
     actor.charge = 0.0f;
@@ -163,6 +193,7 @@ void afterEffects(GameObjectSimulator& objects, ActorObject& actor, float step) 
 
 void updateJumps(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context) {
     const ActorDefinition& definition = actor.definition();
+    const bool waited = takeWaitingJump(objects, actor);
     const bool free = actor.groundState == 0 && actor.poolId == 0 && actor.wallSide == 0;
     const bool idle = !actor.jumpHeld && !actor.jumpPressed && !(actor.charge > 0.0f);
     if ((free && !definition.enableDoubleJump) || idle) {
@@ -182,7 +213,7 @@ void updateJumps(GameObjectSimulator& objects, ActorObject& actor, ObjectStepCon
                        physics->testRect(actor.physicalObject.getBounds(), CollisionGroup::Transport);
     if (!charge(objects, actor, plate, context.step)) {
         const Launch launch = takeOff(objects, actor, direction, plate);
-        if (launch != Launch::None) afterLaunch(objects, actor, launch);
+        if (launch != Launch::None) afterLaunch(objects, actor, launch, waited);
     }
     afterEffects(objects, actor, context.step);
 }

@@ -143,6 +143,10 @@ public:
     // Latched until their consumers clear them.
     bool jumpPressed = false;
     bool jumpHeld = false;
+    // A jump pressed in the air that nothing took waits for the ground; the feet's height
+    // at the press.
+    bool jumpWaiting = false;
+    float jumpWaitFeet = 0.0f;
     bool attackPressed = false;
     bool activatePressed = false;  // cleared at the end of every player input step
     bool useToolPressed = false;

@@ -340,17 +340,29 @@ TEST_F(ClimbingOut, AStandingJumpClearsOneCellAndARunningJumpTwo) {
 
 // Space and a direction pressed together, or either up to a tenth of a second after the
 // other, carry the miner over a one-cell step: out of the hole he digs under the arrival,
-// out of a hole of one cell under a chamber, and onto a step in front of him. Space is
-// tapped (let go early, which cuts the rise short) or held.
+// also when pressed while he still drops into it (the press waits for his feet), out of a
+// hole of one cell under a chamber, and onto a step in front of him. Space is tapped (let
+// go early, which cuts the rise short) or held.
 TEST_F(ClimbingOut, AJumpWithItsDirectionClearsAOneCellStepAtAnyTiming) {
     enum class Place { ArrivalHole, Hole, Step };
-    for (const Place place : {Place::ArrivalHole, Place::Hole, Place::Step}) {
+    struct Start {
+        Place place;
+        int stepsAfterTheBreak;  // into the arrival's hole, from the step its cell broke; -1: on its floor
+    };
+    // The drop into the arrival's hole lasts 19 steps of 1/60 s.
+    for (const Start start : {Start{Place::ArrivalHole, -1}, Start{Place::ArrivalHole, 0}, Start{Place::ArrivalHole, 4},
+                              Start{Place::ArrivalHole, 8}, Start{Place::ArrivalHole, 12},
+                              Start{Place::ArrivalHole, 16}, Start{Place::Hole, -1}, Start{Place::Step, -1}}) {
+        const Place place = start.place;
         for (const int spaceSteps : {4, 9, 30}) {
             for (const bool directionFirst : {true, false}) {
                 for (const int delay : {0, 1, 2, 4, 5, 6}) {  // steps of 1/60 s: 0, 0.02 .. 0.1 s
                     if (delay == 0 && !directionFirst) continue;
                     SetUp();
                     SCOPED_TRACE(std::string(place == Place::Step ? "a step, " : "a hole, ") +
+                                 (start.stepsAfterTheBreak >= 0
+                                      ? std::to_string(start.stepsAfterTheBreak) + " steps after its cell broke, "
+                                      : std::string()) +
                                  (directionFirst ? "direction" : "Space") + " first, the other " +
                                  std::to_string(delay) + " steps later, Space held " + std::to_string(spaceSteps) +
                                  " steps");
@@ -358,10 +370,15 @@ TEST_F(ClimbingOut, AJumpWithItsDirectionClearsAOneCellStepAtAnyTiming) {
                     if (place == Place::ArrivalHole) {
                         at = miner->cell() + iVector2(0, 1);
                         ASSERT_TRUE(miner->swingAt(at, "move_down"));
-                        // On the hole's floor: the ore broken out lies in the hole a moment, and he on it.
                         const float floor = float(at.y + 1) * Cell;
-                        ASSERT_TRUE(harness->runUntil(
-                            [&] { return player().getPosition().y > floor - 1.0f && miner->standing(); }, 3.0f));
+                        if (start.stepsAfterTheBreak >= 0) {
+                            harness->runSteps(start.stepsAfterTheBreak);
+                            ASSERT_LT(player().getPosition().y, floor - 1.0f) << "still dropping";
+                        } else {
+                            // On the hole's floor: the ore broken out lies in the hole a moment, and he on it.
+                            ASSERT_TRUE(harness->runUntil(
+                                [&] { return player().getPosition().y > floor - 1.0f && miner->standing(); }, 3.0f));
+                        }
                     } else if (place == Place::Hole) {
                         at = {PitColumn, ChamberFloor};
                         digPit(1);
@@ -386,6 +403,51 @@ TEST_F(ClimbingOut, AJumpWithItsDirectionClearsAOneCellStepAtAnyTiming) {
                 }
             }
         }
+    }
+}
+
+// A jump pressed in the air waits for the miner's feet while he drops no more than about a
+// cell: pressed in the last cell of a fall of three, tapped or held, it lifts him as he
+// lands; pressed higher it is lost, and a key held down lifts him once, not again at each
+// landing.
+TEST_F(ClimbingOut, AJumpPressedInTheAirIsTakenWhenHeLandsSoonAfter) {
+    constexpr int FloorRow = 14;
+    constexpr int Column = 33;
+    const float floor = float(FloorRow + 1) * Cell;
+    struct Case {
+        const char* what;
+        float above;  // the feet's height over the floor at the press; 0: standing on it
+        int heldSteps;
+        int lifts;  // times he rises off the floor within three seconds
+    };
+    for (const Case c : {Case{"tapped just before landing", 8.0f, 2, 1}, Case{"tapped half a cell up", 20.0f, 2, 1},
+                         Case{"held from a cell up", 36.0f, 200, 1}, Case{"held from two cells up", 80.0f, 200, 0},
+                         Case{"tapped two and a half cells up", 100.0f, 2, 0},
+                         Case{"held down from a jump on the floor", 0.0f, 300, 1}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        blast(Column - 2, FloorRow - 5, Column + 2, FloorRow);
+        standAt(Column, FloorRow);
+        if (c.above > 0.0f) {
+            player().setPosition({(float(Column) + 0.5f) * Cell, floor - 3.0f * Cell});
+            ASSERT_TRUE(harness->runUntil([&] { return player().getPosition().y >= floor - c.above; }, 2.0f));
+            ASSERT_EQ(player().groundState, 0);
+        }
+        harness->press("jump");
+        bool landed = false;
+        bool up = false;
+        int lifts = 0;
+        for (int step = 0; step < 180; ++step) {
+            if (step == c.heldSteps) harness->release("jump");
+            harness->runSteps(1);
+            landed = landed || player().getPosition().y > floor - 1.0f;
+            const bool nowUp = landed && player().getPosition().y < floor - 10.0f;
+            lifts += nowUp && !up;
+            up = nowUp;
+        }
+        harness->release("jump");
+        EXPECT_EQ(lifts, c.lifts);
+        EXPECT_TRUE(tookNoHarm());
     }
 }
 
