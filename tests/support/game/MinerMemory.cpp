@@ -1,0 +1,110 @@
+#include "tests/support/game/MinerMemory.h"
+
+#include "tests/support/game/ActingUserInterface.h"
+#include "tests/support/game/GameHarness.h"
+
+#include "game/presentation/ObjectSight.h"
+#include "game/world/SharedConstants.h"
+#include "game/world/World.h"
+#include "game/world/entity/ExitObject.h"
+#include "game/world/level/PatchSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zor::test {
+
+MinerMemory::MinerMemory(GameHarness& harness, std::set<std::string> standing)
+    : m_harness(harness), m_standing(std::move(standing)) {}
+
+void MinerMemory::look() {
+    World& world = m_harness.world();
+    if (m_harness.game().levelBuildRunning() || !world.level) {
+        m_building = true;
+        return;
+    }
+    const std::string& level = world.level->name;
+    if (m_building || level != m_level) {
+        ++m_visit;
+        m_level = level;
+        m_building = false;
+    }
+    m_lastLook = m_harness.steps();
+    const fpRect view = world.camera.visibleRect;
+    auto& across = m_seenAcross.try_emplace(level, view.x, view.x + view.w).first->second;
+    across = {std::min(across.first, view.x), std::max(across.second, view.x + view.w)};
+
+    const fpRect area = presentation::drawnArea(world, world.camera);
+    for (const auto& [id, object] : world.gameObjects()) {
+        if (object->kind() != GameObjectKind::Actor) continue;
+        const fpRect box = object->physicalObject.getBounds();
+        if (!presentation::steppedForDrawing(*object, box, area) || !presentation::spriteShows(*object) ||
+            !rectsOverlap(box, view))
+            continue;
+        const std::string& name = object->gameObjectDefinition().name;
+        const fpVector2 at = object->getPosition();
+        const std::int32_t key =
+            m_standing.count(name) ? std::int32_t(std::floor(at.y / TileSize)) * 65536 + std::int32_t(std::floor(at.x / TileSize)) : 0;
+        m_actors[{level, name, key}] = {level, name, object->getPosition(), 0.0f, id, m_visit, m_lastLook};
+    }
+    for (const auto& [id, exit] : world.exits()) {
+        const PatchExit& link = *exit->link;
+        const fpRect span(link.x - link.halfSize, link.y - TileSize, 2.0f * link.halfSize, TileSize);
+        if (!rectsOverlap(span, view)) continue;
+        m_exits[{level, link.targetLevel, std::int32_t(std::floor(link.x / TileSize))}] = {
+            level, link.targetLevel, {link.x, link.y}, link.halfSize, id, m_visit, m_lastLook};
+    }
+
+    auto* screens = dynamic_cast<ActingUserInterface*>(&m_harness.userInterface());
+    if (screens && screens->shopShown()) {
+        std::vector<Offer>& rows = m_shops[screens->shop()->shopkeeper()];
+        rows.clear();
+        for (const auto& item : screens->shop()->items()) {
+            const BuyCost cost = item->getCost();
+            rows.push_back({item->getItemName(), cost.cash, cost.orbs, item->isLocked(), item->isMaxed()});
+        }
+    }
+}
+
+const MinerMemory::Sighting*
+MinerMemory::latest(const std::map<std::tuple<std::string, std::string, std::int32_t>, Sighting>& kept,
+                    const std::string& name) const {
+    const Sighting* found = nullptr;
+    for (const auto& [key, sighting] : kept)
+        if (sighting.level == m_level && sighting.name == name && (!found || sighting.step > found->step))
+            found = &sighting;
+    return found;
+}
+
+const MinerMemory::Sighting* MinerMemory::inView(const std::string& name) const {
+    const Sighting* seen = lastSeen(name);
+    return seen && seen->step == m_lastLook && !m_building ? seen : nullptr;
+}
+
+const MinerMemory::Sighting* MinerMemory::lastSeen(const std::string& name) const { return latest(m_actors, name); }
+
+std::vector<const MinerMemory::Sighting*> MinerMemory::standing(const std::string& name) const {
+    std::vector<const Sighting*> found;
+    for (const auto& [key, sighting] : m_actors)
+        if (sighting.level == m_level && sighting.name == name) found.push_back(&sighting);
+    return found;
+}
+
+const MinerMemory::Sighting* MinerMemory::exitTo(const std::string& level) const { return latest(m_exits, level); }
+
+bool MinerMemory::thisVisit(const Sighting& sighting) const {
+    return !m_building && sighting.level == m_level && sighting.visit == m_visit;
+}
+
+std::optional<std::pair<float, float>> MinerMemory::seenAcross() const {
+    const auto found = m_seenAcross.find(m_level);
+    if (found == m_seenAcross.end()) return std::nullopt;
+    return found->second;
+}
+
+const std::vector<MinerMemory::Offer>* MinerMemory::shopSeen(const std::string& shopkeeper) const {
+    const auto found = m_shops.find(shopkeeper);
+    return found == m_shops.end() ? nullptr : &found->second;
+}
+
+} // namespace zor::test
