@@ -16,15 +16,15 @@
 // quarter of a second after they are drawn (MinerSight.h), with no aim read before a laser
 // shows. The townsfolk, the town's teleporter, the exits and the mine's lifts it knows only
 // as its views showed them (MinerMemory.h): in the view, or where it saw them last; what it
-// has not seen it looks for by walking along the level. What the forge sells, and for how
-// much, it knows from Brannoc's screen when it last showed, and opens it to look. It reads
-// more than a player sees: the cells and ore of the whole mine, dark or not, and which cells
-// are loose rock or too hard for its pick; townsfolk, exits and lifts in the view in the
-// dark, at once rather than a reaction time late; a townsperson it walks to where he
-// strolls, out of the view too; the prices of health and ladders before Wenna's screen
-// shows them; loose ore near it in the dark, and crawlers in the view in the dark; how many
-// more ladders the level takes before it refuses one; whether a sale's tally runs. The
-// second scenario knows where the entry room's lift stands and where its pack lies. The golden
+// has not seen it looks for by walking along the level. What the shops sell, and for how
+// much, it knows from their screens when they last showed (it opens the forge's to look).
+// It reads more than a player sees: the cells and ore of the whole mine, dark or not, and
+// which cells are loose rock or too hard for its pick; townsfolk, exits and lifts in the
+// view in the dark, at once rather than a reaction time late; a townsperson it walks to
+// where he strolls, out of the view too; loose ore near it in the dark, and crawlers in the
+// view in the dark; how many more ladders the level takes before it refuses one; whether a
+// sale's tally runs. The second scenario knows where the entry room's lift stands and where
+// its pack lies. The golden
 // value changes when the sample data or the game's behaviour changes; after checking that
 // the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
@@ -33,7 +33,6 @@
 #include "game/definitions/QuestDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/script/PlayContext.h"
-#include "game/simulation/rules/ShopStock.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
@@ -77,6 +76,8 @@ namespace {
 using test::GameHarness;
 using test::HarnessOptions;
 using test::ScriptedMiner;
+// The rows of a shop's screen as the miner saw them.
+using Offers = std::vector<test::MinerMemory::Offer>;
 
 // The claims played, each from its own seed (the mine below the entry room is made from
 // it): chosen once and kept. The golden state is one claim's.
@@ -295,13 +296,16 @@ protected:
         if (!screens->readThrough()) return failed("the talk with " + name + " did not end");
         return ::testing::AssertionSuccess();
     }
-    // Talks to the shopkeeper, buys what is wanted at the shop the talk opens, and leaves;
-    // fails when one of them was not bought.
-    ::testing::AssertionResult shopAt(const std::string& keeper, const std::vector<std::string>& wanted) {
+    // Talks to the shopkeeper, buys what is chosen from the rows the screen of the shop the
+    // talk opens shows, and leaves; fails when one of them was not bought.
+    ::testing::AssertionResult shopChoosing(const std::string& keeper,
+                                            const std::function<std::vector<std::string>(const Offers&)>& choose) {
         if (auto talked = talkTo(keeper); !talked) return talked;
         // Its rows are read once it has faded in.
         if (!harness->runUntil([&] { return acting().shopShown(); }, 1.0f)) return failed(keeper + "'s shop did not open");
-        for (const std::string& item : wanted) {
+        const Offers* rows = memory->shopSeen(keeper);
+        if (!rows) return failed(keeper + "'s shop was not seen");
+        for (const std::string& item : choose(*rows)) {
             const auto answer = screens->buy(item);
             if (answer != ShopSales::Answer::Ask && answer != ShopSales::Answer::BuyNow)
                 return failed(keeper + " did not sell " + item);
@@ -309,6 +313,22 @@ protected:
         }
         if (!screens->leaveShop()) return failed(keeper + "'s shop was not left");
         return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult shopAt(const std::string& keeper, const std::vector<std::string>& wanted) {
+        return shopChoosing(keeper, [&](const Offers&) { return wanted; });
+    }
+    // The row of the screen that sells the item and takes a press (neither locked nor full).
+    static const test::MinerMemory::Offer* offering(const Offers& rows, const std::string& item) {
+        for (const test::MinerMemory::Offer& row : rows)
+            if (row.item == item && !row.locked && !row.maxed) return &row;
+        return nullptr;
+    }
+    // Whether the refill the screen offers buys a hit point at the least: its price is for
+    // the points missing, and any cash buys as far as it goes.
+    bool refillBuysAPoint(const Offers& rows) {
+        const test::MinerMemory::Offer* refill = offering(rows, "hp");
+        const float missing = player().definition().hitPoints - player().hitPoints;
+        return refill && missing > 0.0f && float(world().progress.cash) * missing >= float(refill->cash);
     }
     // Isolde buys the pack: the sale must start and bring money.
     ::testing::AssertionResult sell() {
@@ -324,30 +344,33 @@ protected:
         return ::testing::AssertionSuccess();
     }
     // Health bought at Wenna's, back to full or as far as the cash goes.
-    ::testing::AssertionResult heal() {
-        const float before = player().hitPoints;
-        if (before >= player().definition().hitPoints || world().progress.cash < CashPerHitPoint)
-            return ::testing::AssertionSuccess();
-        if (auto bought = shopAt("wenna", {"hp"}); !bought) return bought;
-        if (!(player().hitPoints > before)) return failed("no health bought");
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult heal() { return restock(0); }
 
-    // At Wenna's before a trip: health back to full, and ladders for the trip, as many as the
-    // cash left after the health pays for, up to a trip's worth.
-    ::testing::AssertionResult restock() {
-        const float missing = player().definition().hitPoints - player().hitPoints;
-        const std::int32_t health = missing > 0.0f ? std::int32_t(std::ceil(missing * float(CashPerHitPoint))) : 0;
-        const std::int32_t ladderPrice = findUpgradeDefinition("ladder").tier(1).goldCost;
-        const std::int32_t ladders = std::clamp(std::min(LaddersForATrip - miner->laddersHeld(),
-                                                         (world().progress.cash - health) / ladderPrice),
-                                                0, LaddersForATrip);
-        if (ladders == 0) return heal();
+    // At Wenna's before a trip: health back to full, and ladders, as many as the cash left
+    // after the health pays for, up to the number asked, at the prices her screen shows.
+    // She is not visited by a miner at full health who cannot pay a ladder at the price her
+    // screen showed last.
+    ::testing::AssertionResult restock(std::int32_t laddersWanted = LaddersForATrip) {
         const float before = player().hitPoints;
-        std::vector<std::string> wanted(std::size_t(ladders), "ladder");
-        if (health > 0 && world().progress.cash >= CashPerHitPoint) wanted.insert(wanted.begin(), "hp");
-        if (auto bought = shopAt("wenna", wanted); !bought) return bought;
-        if (health > 0 && !(player().hitPoints > before)) return failed("no health bought");
+        const bool hurt = before < player().definition().hitPoints;
+        const std::int32_t cash = world().progress.cash;
+        const std::int32_t laddersMissing = std::max(0, laddersWanted - miner->laddersHeld());
+        const Offers* seen = memory->shopSeen("wenna");
+        const test::MinerMemory::Offer* ladderSeen = seen ? offering(*seen, "ladder") : nullptr;
+        if (cash == 0 || (!hurt && (laddersMissing == 0 || (seen && !(ladderSeen && cash >= ladderSeen->cash)))))
+            return ::testing::AssertionSuccess();
+        bool refill = false;
+        const auto choose = [&](const Offers& rows) {
+            refill = refillBuysAPoint(rows);
+            const test::MinerMemory::Offer* ladder = offering(rows, "ladder");
+            const std::int32_t left = cash - (refill ? std::min(cash, offering(rows, "hp")->cash) : 0);
+            const std::int32_t ladders = ladder ? std::min(laddersMissing, left / ladder->cash) : 0;
+            std::vector<std::string> wanted(std::size_t(ladders), "ladder");
+            if (refill) wanted.insert(wanted.begin(), "hp");
+            return wanted;
+        };
+        if (auto bought = shopChoosing("wenna", choose); !bought) return bought;
+        if (refill && !(player().hitPoints > before)) return failed("no health bought");
         return ::testing::AssertionSuccess();
     }
 
