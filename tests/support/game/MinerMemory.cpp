@@ -43,9 +43,8 @@ void MinerMemory::look() {
             continue;
         const std::string& name = object->gameObjectDefinition().name;
         const fpVector2 at = object->getPosition();
-        const std::int32_t key =
-            m_standing.count(name) ? std::int32_t(std::floor(at.y / TileSize)) * 65536 + std::int32_t(std::floor(at.x / TileSize)) : 0;
-        m_actors[{level, name, key}] = {level, name, object->getPosition(), 0.0f, id, m_visit, m_lastLook};
+        const std::int32_t cell = std::int32_t(std::floor(at.y / TileSize)) * 65536 + std::int32_t(std::floor(at.x / TileSize));
+        m_actors[{level, name, m_standing.count(name) ? cell : 0}] = {level, name, at, 0.0f, id, m_visit, m_lastLook};
     }
     for (const auto& [id, exit] : world.exits()) {
         const PatchExit& link = *exit->link;
