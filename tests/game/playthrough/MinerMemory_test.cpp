@@ -2,7 +2,8 @@
 // town's east end it knows neither Wenna nor the hatch, which stand a view's width and
 // more to the west; it finds each by walking along the town until the view shows it, and
 // keeps the place where it saw it once the view has moved on. What the forge sells, and for
-// how much, it knows only from the forge's screen once that has shown.
+// how much, it knows only from the forge's screen once that has shown. Each it takes in a
+// reaction time after it was drawn.
 
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/script/PlayContext.h"
@@ -36,6 +37,8 @@ using test::ScriptedMiner;
 
 // The town's east end, by its teleporter: Wenna's place and the hatch are out of its view.
 constexpr float EastEnd = 1560.0f;
+constexpr float ReactionSeconds = 0.25f;
+constexpr std::int32_t ReactionSteps = 15;
 
 class MinerMemoryTest : public ::testing::Test {
 protected:
@@ -52,7 +55,7 @@ protected:
         ASSERT_TRUE(miner->settle(5.0f));
         // Walked to the east end before the memory begins: it has seen nothing of the west.
         ASSERT_TRUE(walkEast());
-        memory = std::make_unique<MinerMemory>(*harness, std::set<std::string>{});
+        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{});
         harness->observeSteps([this] { memory->look(); });
         miner->rememberWith(memory.get());
         harness->runSteps(1);
@@ -84,6 +87,7 @@ TEST_F(MinerMemoryTest, APersonOutOfViewIsFoundByWalkingAndRememberedWhereSeen) 
 
     ASSERT_TRUE(miner->lookFor([&] { return memory->inView("wenna") != nullptr; }, std::nullopt));
     const MinerMemory::Sighting seen = *memory->inView("wenna");
+    EXPECT_EQ(seen.step, harness->steps() - ReactionSteps) << "seen sooner or later than a reaction time";
     const Entity* wenna = world().findEntity(seen.id);
     ASSERT_NE(wenna, nullptr);
     EXPECT_EQ(static_cast<const GameObject*>(wenna)->gameObjectDefinition().name, "wenna");
@@ -125,10 +129,14 @@ TEST_F(MinerMemoryTest, AShopsStockIsKnownOnlyFromItsScreen) {
     ASSERT_TRUE(miner->lookFor([&] { return memory->inView("brannoc") != nullptr; }, std::nullopt));
     ASSERT_TRUE(miner->activate(memory->inView("brannoc")->id));
     ASSERT_TRUE(screens->readThrough());
-    // Open, the shop is not read until its screen has faded in.
+    // Open, the shop is not read until its screen has faded in, and then a reaction time
+    // later.
     ASSERT_TRUE(harness->runUntil([&] { return screens->screens().shopOpen(); }, 1.0f));
     EXPECT_EQ(memory->shopSeen("brannoc"), nullptr);
     ASSERT_TRUE(harness->runUntil([&] { return screens->screens().shopShown(); }, 1.0f));
+    harness->runSteps(ReactionSteps - 1);
+    EXPECT_EQ(memory->shopSeen("brannoc"), nullptr) << "read before a reaction time passed";
+    harness->runSteps(1);
     const std::vector<MinerMemory::Offer>* rows = memory->shopSeen("brannoc");
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->size(), screens->screens().shop()->items().size());

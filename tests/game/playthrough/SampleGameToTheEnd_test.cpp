@@ -15,12 +15,13 @@
 // lasers, eggs and generators, and the crawlers, only as they are drawn in the view and a
 // quarter of a second after they are drawn (MinerSight.h), with no aim read before a laser
 // shows. The townsfolk, the town's teleporter, the exits and the mine's lifts it knows only
-// as its views showed them (MinerMemory.h): in the view, or where it saw them last; what it
+// as its views showed them, a quarter of a second late (MinerMemory.h): in the view, or
+// where it saw them last; what it
 // has not seen it looks for by walking along the level. What the shops sell, and for how
 // much, it knows from their screens when they last showed (it opens the forge's to look).
 // It reads more than a player sees: the cells and ore of the whole mine, dark or not, and
 // which cells are loose rock or too hard for its pick; townsfolk, exits and lifts in the
-// view in the dark, at once rather than a reaction time late; a townsperson it walks to
+// view in the dark; a townsperson it walks to
 // where he strolls, out of the view too; loose ore near it in the dark, and crawlers in the
 // view in the dark; how many more ladders the level takes before it refuses one; whether a
 // sale's tally runs. The second scenario knows where the entry room's lift stands and where
@@ -83,7 +84,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x38e5c5f74b49659f;
+constexpr std::uint64_t GoldenHash = 0x4882ae60f2732fef;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -170,7 +171,7 @@ protected:
         statistics->measureStretch("from the sharpened pick to the full pack", questNamed("q_buy_drill"),
                                    questNamed("q_full_pack"));
         sight = std::make_unique<test::MinerSight>(*harness, ReactionSeconds);
-        memory = std::make_unique<test::MinerMemory>(*harness, std::set<std::string>{Lift});
+        memory = std::make_unique<test::MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{Lift});
         harness->observeSteps([this] {
             statistics->observe();
             sight->look();
@@ -301,10 +302,12 @@ protected:
     ::testing::AssertionResult shopChoosing(const std::string& keeper,
                                             const std::function<std::vector<std::string>(const Offers&)>& choose) {
         if (auto talked = talkTo(keeper); !talked) return talked;
-        // Its rows are read once it has faded in.
+        // Its rows are read once it has faded in, a reaction time after.
         if (!harness->runUntil([&] { return acting().shopShown(); }, 1.0f)) return failed(keeper + "'s shop did not open");
+        const std::int32_t shown = harness->steps();
+        if (!harness->runUntil([&] { return memory->shopSeen(keeper, shown) != nullptr; }, 1.0f))
+            return failed(keeper + "'s shop was not seen");
         const Offers* rows = memory->shopSeen(keeper);
-        if (!rows) return failed(keeper + "'s shop was not seen");
         for (const std::string& item : choose(*rows)) {
             const auto answer = screens->buy(item);
             if (answer != ShopSales::Answer::Ask && answer != ShopSales::Answer::BuyNow)

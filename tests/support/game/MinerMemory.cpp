@@ -14,26 +14,38 @@
 
 namespace zor::test {
 
-MinerMemory::MinerMemory(GameHarness& harness, std::set<std::string> standing)
-    : m_harness(harness), m_standing(std::move(standing)) {}
+MinerMemory::MinerMemory(GameHarness& harness, float reactionSeconds, std::set<std::string> standing)
+    : m_harness(harness),
+      m_reactionSteps(std::int32_t(std::lround(reactionSeconds / GameHarness::StepLength))),
+      m_standing(std::move(standing)) {}
 
 void MinerMemory::look() {
     World& world = m_harness.world();
     if (m_harness.game().levelBuildRunning() || !world.level) {
         m_building = true;
-        return;
+    } else {
+        const std::string& level = world.level->name;
+        if (m_building || level != m_level) {
+            ++m_visit;
+            m_level = level;
+            m_building = false;
+        }
+        m_drawn.push_back(draw(level));
     }
-    const std::string& level = world.level->name;
-    if (m_building || level != m_level) {
-        ++m_visit;
-        m_level = level;
-        m_building = false;
+    while (!m_drawn.empty() && m_drawn.front().step <= m_harness.steps() - m_reactionSteps) {
+        takeIn(m_drawn.front());
+        m_drawn.pop_front();
     }
-    m_lastLook = m_harness.steps();
-    const fpRect view = world.camera.visibleRect;
-    auto& across = m_seenAcross.try_emplace(level, view.x, view.x + view.w).first->second;
-    across = {std::min(across.first, view.x), std::max(across.second, view.x + view.w)};
+}
 
+MinerMemory::Scene MinerMemory::draw(const std::string& level) {
+    World& world = m_harness.world();
+    Scene scene;
+    scene.step = m_harness.steps();
+    scene.visit = m_visit;
+    scene.level = level;
+    const fpRect view = world.camera.visibleRect;
+    scene.across = {view.x, view.x + view.w};
     const fpRect area = presentation::drawnArea(world, world.camera);
     for (const auto& [id, object] : world.gameObjects()) {
         if (object->kind() != GameObjectKind::Actor) continue;
@@ -44,30 +56,39 @@ void MinerMemory::look() {
         const std::string& name = object->gameObjectDefinition().name;
         const fpVector2 at = object->getPosition();
         const std::int32_t cell = std::int32_t(std::floor(at.y / TileSize)) * 65536 + std::int32_t(std::floor(at.x / TileSize));
-        m_actors[{level, name, m_standing.count(name) ? cell : 0}] = {level, name, at, 0.0f, id, m_visit, m_lastLook};
+        scene.actors.push_back({{level, name, m_standing.count(name) ? cell : 0}, {level, name, at, 0.0f, id, m_visit, scene.step}});
     }
     for (const auto& [id, exit] : world.exits()) {
         const PatchExit& link = *exit->link;
         const fpRect span(link.x - link.halfSize, link.y - TileSize, 2.0f * link.halfSize, TileSize);
         if (!rectsOverlap(span, view)) continue;
-        m_exits[{level, link.targetLevel, std::int32_t(std::floor(link.x / TileSize))}] = {
-            level, link.targetLevel, {link.x, link.y}, link.halfSize, id, m_visit, m_lastLook};
+        scene.exits.push_back({{level, link.targetLevel, std::int32_t(std::floor(link.x / TileSize))},
+                               {level, link.targetLevel, {link.x, link.y}, link.halfSize, id, m_visit, scene.step}});
     }
-
     auto* screens = dynamic_cast<ActingUserInterface*>(&m_harness.userInterface());
     if (screens && screens->shopShown()) {
-        std::vector<Offer>& rows = m_shops[screens->shop()->shopkeeper()];
-        rows.clear();
+        std::vector<Offer> rows;
         for (const auto& item : screens->shop()->items()) {
             const BuyCost cost = item->getCost();
             rows.push_back({item->getItemName(), cost.cash, cost.orbs, item->isLocked(), item->isMaxed()});
         }
+        scene.shop.emplace(screens->shop()->shopkeeper(), std::move(rows));
     }
+    return scene;
+}
+
+void MinerMemory::takeIn(Scene& scene) {
+    m_lastTaken = scene.step;
+    m_takenVisit = scene.visit;
+    auto& across = m_seenAcross.try_emplace(scene.level, scene.across).first->second;
+    across = {std::min(across.first, scene.across.first), std::max(across.second, scene.across.second)};
+    for (auto& [key, sighting] : scene.actors) m_actors[key] = std::move(sighting);
+    for (auto& [key, sighting] : scene.exits) m_exits[key] = std::move(sighting);
+    if (scene.shop) m_shops[scene.shop->first] = {scene.step, std::move(scene.shop->second)};
 }
 
 const MinerMemory::Sighting*
-MinerMemory::latest(const std::map<std::tuple<std::string, std::string, std::int32_t>, Sighting>& kept,
-                    const std::string& name) const {
+MinerMemory::latest(const std::map<Key, Sighting>& kept, const std::string& name) const {
     const Sighting* found = nullptr;
     for (const auto& [key, sighting] : kept)
         if (sighting.level == m_level && sighting.name == name && (!found || sighting.step > found->step))
@@ -77,7 +98,7 @@ MinerMemory::latest(const std::map<std::tuple<std::string, std::string, std::int
 
 const MinerMemory::Sighting* MinerMemory::inView(const std::string& name) const {
     const Sighting* seen = lastSeen(name);
-    return seen && seen->step == m_lastLook && !m_building ? seen : nullptr;
+    return seen && seen->step == m_lastTaken && !m_building ? seen : nullptr;
 }
 
 const MinerMemory::Sighting* MinerMemory::lastSeen(const std::string& name) const { return latest(m_actors, name); }
@@ -101,9 +122,9 @@ std::optional<std::pair<float, float>> MinerMemory::seenAcross() const {
     return found->second;
 }
 
-const std::vector<MinerMemory::Offer>* MinerMemory::shopSeen(const std::string& shopkeeper) const {
+const std::vector<MinerMemory::Offer>* MinerMemory::shopSeen(const std::string& shopkeeper, std::int32_t since) const {
     const auto found = m_shops.find(shopkeeper);
-    return found == m_shops.end() ? nullptr : &found->second;
+    return found == m_shops.end() || found->second.first < since ? nullptr : &found->second.second;
 }
 
 } // namespace zor::test

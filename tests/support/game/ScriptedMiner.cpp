@@ -174,7 +174,8 @@ bool ScriptedMiner::waitForLevel(const std::string& level, float seconds) {
     return m_harness.runUntil(
         [&] {
             return !m_harness.simulator().levelChangePending() && !m_harness.game().levelBuildRunning() &&
-                   m_harness.world().level->name == level && m_harness.game().fadeOver();
+                   m_harness.world().level->name == level && m_harness.game().fadeOver() &&
+                   (!m_memory || m_memory->seenThisVisit());
         },
         seconds);
 }

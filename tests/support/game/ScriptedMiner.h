@@ -64,7 +64,8 @@ public:
     // on to the other end; false when it never came into view, or when a talk started on
     // the way (a townsperson calling the player over), which the caller reads through.
     bool lookFor(const std::function<bool()>& seen, std::optional<float> remembered);
-    // Steps until the level is played: built, entered and its fade over.
+    // Steps until the level is played: built, entered and its fade over, and, given a
+    // memory, its first view seen.
     bool waitForLevel(const std::string& level, float seconds = 10.0f);
 
     // The weapon that digs: its tier decides which cells are walls.
