@@ -16,16 +16,15 @@
 // quarter of a second after they are drawn (MinerSight.h), with no aim read before a laser
 // shows. The townsfolk, the town's teleporter, the exits and the mine's lifts it knows only
 // as its views showed them, a quarter of a second late (MinerMemory.h): in the view, or
-// where it saw them last; what it
-// has not seen it looks for by walking along the level. What the shops sell, and for how
-// much, it knows from their screens when they last showed (it opens the forge's to look).
-// It reads more than a player sees: the cells and ore of the whole mine, dark or not, and
-// which cells are loose rock or too hard for its pick; townsfolk, exits and lifts in the
-// view in the dark; a townsperson it walks to
-// where he strolls, out of the view too; loose ore near it in the dark, and crawlers in the
-// view in the dark; how many more ladders the level takes before it refuses one; whether a
-// sale's tally runs. The second scenario knows where the entry room's lift stands and where
-// its pack lies. The golden
+// where it saw them last; what it has not seen it looks for by walking along the level.
+// What the shops sell, and for how much, it knows from their screens when they last showed
+// (it opens the forge's to look). It reads more than a player sees: the cells and ore of
+// the whole mine, dark or not, and which cells are loose rock or too hard for its pick;
+// townsfolk, exits and lifts in the view in the dark or under the status display and the
+// inventory bar; a townsperson or pad it walks to where it stands, out of the view too;
+// loose ore near it in the dark, and crawlers in the view in the dark; how many more
+// ladders the level takes before it refuses one; whether a sale's tally runs. The second
+// scenario knows where the entry room's lift stands and where its pack lies. The golden
 // value changes when the sample data or the game's behaviour changes; after checking that
 // the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'

@@ -10,7 +10,8 @@
 //     harness.observeSteps([&] { memory.look(); });
 //     if (const MinerMemory::Sighting* crake = memory.inView("crake")) miner.activate(crake->id);
 //
-// Darkness hides nothing here: a thing in the view counts as seen, lit or not.
+// Darkness hides nothing here, nor what the screen draws over the view (the status display,
+// the inventory bar): a thing in the view counts as seen.
 
 #include "Framework/core/math/Vector.h"
 
