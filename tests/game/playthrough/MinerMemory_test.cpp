@@ -1,4 +1,4 @@
-// The miner knows where townsfolk and exits are only from what its views showed: at the
+// The miner knows where townsfolk, exits and lifts are only from what its views showed: at the
 // town's east end it knows neither Wenna nor the hatch, which stand a view's width and
 // more to the west; it finds each by walking along the town until the view shows it, and
 // keeps the place where it saw it once the view has moved on. What the forge sells, and for
@@ -58,7 +58,7 @@ protected:
         memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{});
         harness->observeSteps([this] { memory->look(); });
         miner->rememberWith(memory.get());
-        harness->runSteps(1);
+        ASSERT_TRUE(harness->runUntil([&] { return memory->seenThisVisit(); }, 1.0f));
     }
     void TearDown() override { harness->observeSteps(nullptr); }
 
@@ -98,7 +98,7 @@ TEST_F(MinerMemoryTest, APersonOutOfViewIsFoundByWalkingAndRememberedWhereSeen) 
 
     // Back east, she is out of view and remembered where she was seen last.
     ASSERT_TRUE(walkEast());
-    harness->runSteps(1);
+    harness->runSteps(ReactionSteps);
     EXPECT_EQ(memory->inView("wenna"), nullptr);
     ASSERT_NE(memory->lastSeen("wenna"), nullptr);
     EXPECT_FALSE(shows(memory->lastSeen("wenna")->place));
@@ -113,7 +113,7 @@ TEST_F(MinerMemoryTest, AnExitIsKnownOnlyOnceSeenAndTakenFromWhereItWasSeen) {
 
     // Walked away until the view no longer shows it, the miner goes back to it and down.
     ASSERT_TRUE(walkEast());
-    harness->runSteps(1);
+    harness->runSteps(ReactionSteps);
     ASSERT_FALSE(rectsOverlap(world().camera.visibleRect,
                               fpRect(hatch.place.x - hatch.halfSize, hatch.place.y - 1.0f, 2.0f * hatch.halfSize, 1.0f)));
     ASSERT_NE(memory->exitTo("mine1"), nullptr);
@@ -147,6 +147,36 @@ TEST_F(MinerMemoryTest, AShopsStockIsKnownOnlyFromItsScreen) {
     EXPECT_FALSE(pick->maxed);
     ASSERT_TRUE(screens->leaveShop());
     EXPECT_NE(memory->shopSeen("brannoc"), nullptr) << "forgotten once the screen closed";
+}
+
+// Below the mine's arrival: the entry room's lift, at its foot, is out of the view until the
+// miner digs its way down to it; then it is known where it stands, by the id the view shows.
+TEST(MinerMemoryInTheMine, ALiftIsKnownOnlyOnceTheViewShowedIt) {
+    initFileSystem("BundlePC");
+    HarnessOptions options(3, "mine1");
+    options.sampleData = true;
+    options.playContext = &playContext;
+    GameHarness harness(options);
+    ScriptedMiner miner(harness);
+    MinerMemory memory(harness, ReactionSeconds, {"mine_lift"});
+    harness.observeSteps([&] { memory.look(); });
+    miner.rememberWith(&memory);
+    ASSERT_TRUE(miner.settle(5.0f));
+    harness.runSteps(ReactionSteps);
+    EXPECT_TRUE(memory.standing("mine_lift").empty()) << "a lift known before the view showed one";
+
+    const iVector2 lift{20, 22};
+    ASSERT_TRUE(miner.goTo({lift}));
+    harness.runSteps(ReactionSteps);
+    const std::vector<const MinerMemory::Sighting*> seen = memory.standing("mine_lift");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(iVector2(std::int32_t(seen.front()->place.x / TileSize), std::int32_t((seen.front()->place.y - 1.0f) / TileSize)),
+              lift);
+    EXPECT_TRUE(memory.thisVisit(*seen.front()));
+    const Entity* pad = harness.world().findEntity(seen.front()->id);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(static_cast<const GameObject*>(pad)->gameObjectDefinition().name, "mine_lift");
+    harness.observeSteps(nullptr);
 }
 
 } // namespace
