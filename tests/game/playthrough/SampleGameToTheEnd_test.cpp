@@ -9,15 +9,22 @@
 // The game plays by its own rules and screens; the stand-ins are the presses and the clock.
 // A second scenario shows that a claim left with nothing after a death gets going again.
 //
-// The miner decides on the World only (the quest, the money, the tiles, where things are),
+// The miner decides on the World only (the quest, the money, the tiles, what it saw),
 // never on the clock, so the game plays the same way every time and each claim ends in one
 // state; one claim's is golden. Danger it meets as a player does: the sentinel, its field,
 // lasers, eggs and generators, and the crawlers, only as they are drawn in the view and a
 // quarter of a second after they are drawn (MinerSight.h), with no aim read before a laser
-// shows. It reads more than a player sees: the cells and ore of the whole mine, dark or not,
-// and which cells are loose rock or too hard for its pick; where every lift stands, found or
-// not; loose ore near it in the dark, and crawlers in the view in the dark; how many more
-// ladders the level takes before it refuses one; whether a sale's tally runs. The golden
+// shows. The townsfolk, the town's teleporter, the exits and the mine's lifts it knows only
+// as its views showed them, a quarter of a second late (MinerMemory.h): in the view, or
+// where it saw them last; what it has not seen it looks for by walking along the level.
+// What the shops sell, and for how much, it knows from their screens when they last showed
+// (it opens the forge's to look). It reads more than a player sees: the cells and ore of
+// the whole mine, dark or not, and which cells are loose rock or too hard for its pick;
+// townsfolk, exits and lifts in the view in the dark or under the status display and the
+// inventory bar; a townsperson or pad it walks to where it stands, out of the view too;
+// loose ore near it in the dark, and crawlers in the view in the dark; how many more
+// ladders the level takes before it refuses one; whether a sale's tally runs. The second
+// scenario knows where the entry room's lift stands and where its pack lies. The golden
 // value changes when the sample data or the game's behaviour changes; after checking that
 // the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
@@ -26,12 +33,10 @@
 #include "game/definitions/QuestDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/script/PlayContext.h"
-#include "game/simulation/rules/ShopStock.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
-#include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ShapeObject.h"
 #include "game/world/progress/InventorySlotList.h"
 #include "game/world/progress/ItemCountMap.h"
@@ -42,6 +47,7 @@
 #include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/OwnRules.h"
+#include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/MinerSight.h"
 #include "tests/support/game/RunStatistics.h"
 #include "tests/support/game/ScriptedMiner.h"
@@ -54,10 +60,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +76,8 @@ namespace {
 using test::GameHarness;
 using test::HarnessOptions;
 using test::ScriptedMiner;
+// The rows of a shop's screen as the miner saw them.
+using Offers = std::vector<test::MinerMemory::Offer>;
 
 // The claims played, each from its own seed (the mine below the entry room is made from
 // it): chosen once and kept. The golden state is one claim's.
@@ -119,6 +129,8 @@ constexpr int MaxTripsForThePick = 6;
 constexpr float ShaftX = 980.0f;
 constexpr std::int32_t ShaftLeft = 23;
 constexpr std::int32_t ShaftFootRow = 22;
+// The mine's lifts up to the town, which the miner remembers where it saw them.
+const std::string Lift = "mine_lift";
 // The deaths a careful player may suffer on the whole way.
 constexpr std::size_t MaxDeaths = 5;
 // The ladders a miner takes into the mine, bought at Wenna's before each trip.
@@ -158,11 +170,14 @@ protected:
         statistics->measureStretch("from the sharpened pick to the full pack", questNamed("q_buy_drill"),
                                    questNamed("q_full_pack"));
         sight = std::make_unique<test::MinerSight>(*harness, ReactionSeconds);
+        memory = std::make_unique<test::MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{Lift});
         harness->observeSteps([this] {
             statistics->observe();
             sight->look();
+            memory->look();
         });
         miner->seeWith(sight.get());
+        miner->rememberWith(memory.get());
         levelsEntered = world().levelStarted.connect(this, [](SampleGame* test) {
             const std::string& level = test->world().level->name;
             if (test->levels.empty() || test->levels.back() != level) test->levels.push_back(level);
@@ -175,6 +190,7 @@ protected:
         statistics.reset();
         screens.reset();
         miner.reset();
+        memory.reset();
         sight.reset();
         harness.reset();
     }
@@ -199,14 +215,22 @@ protected:
         return names;
     }
     std::int32_t quest() { return world().progress.questIndex; }
-    // Whether Brannoc's forge lists the upgrade for the player as he is now, and he can pay for it.
+    // Whether Brannoc's screen, when it was last shown, offered the upgrade at a price the
+    // player can pay now. A forge never looked into, or one that did not offer it then, is
+    // looked into: its stock grows with the player's experience.
     bool affordableAtTheForge(const std::string& upgrade) {
-        const auto forge = findShopDefinition("brannoc_forge");
-        if (!forge) return false;
-        for (const UpgradeGroup& row : shopStock(*forge, world().progress))
-            for (const auto& offered : row)
-                if (offered->name == upgrade) return world().progress.cash >= offered->tier(1).goldCost;
-        return false;
+        const auto offered = [&]() -> const test::MinerMemory::Offer* {
+            const std::vector<test::MinerMemory::Offer>* rows = memory->shopSeen("brannoc");
+            if (!rows) return nullptr;
+            for (const test::MinerMemory::Offer& row : *rows)
+                if (row.item == upgrade && !row.locked && !row.maxed) return &row;
+            return nullptr;
+        };
+        if (!offered()) {
+            EXPECT_TRUE(shopAt("brannoc", {}));
+        }
+        const test::MinerMemory::Offer* row = offered();
+        return row && world().progress.cash >= row->cash && world().progress.orbs >= row->orbs;
     }
     static std::int32_t questNamed(const std::string& name) { return questIndexByName(name); }
     void report(const char* what) {
@@ -218,11 +242,22 @@ protected:
                     player().hitPoints, at.x, at.y);
     }
 
-    ActorObject* actorNamed(const std::string& name) {
+    // For the checks only (the miner finds nothing by it): an actor of the name lives in the
+    // level.
+    bool livesInTheLevel(const std::string& name) {
         for (const auto& [id, object] : world().gameObjects())
-            if (object->kind() == GameObjectKind::Actor && object->gameObjectDefinition().name == name)
-                return static_cast<ActorObject*>(object);
-        return nullptr;
+            if (object->kind() == GameObjectKind::Actor && object->gameObjectDefinition().name == name) return true;
+        return false;
+    }
+    // The actor of the name as the view shows it, found as a player finds it: in the view,
+    // or walked toward where it was seen last, or looked for along the level; null when
+    // it did not come into view.
+    const test::MinerMemory::Sighting* findInView(const std::string& name) {
+        const test::MinerMemory::Sighting* last = memory->lastSeen(name);
+        if (!miner->lookFor([&] { return memory->inView(name) != nullptr; },
+                            last ? std::optional<float>(last->place.x) : std::nullopt))
+            return nullptr;
+        return memory->inView(name);
     }
     // A helper's failure: what the play was doing, what did not happen, and where.
     ::testing::AssertionResult failed(const std::string& what) {
@@ -251,20 +286,28 @@ protected:
     }
     // Talks to the townsperson and reads the talk through.
     ::testing::AssertionResult talkTo(const std::string& name) {
-        ActorObject* person = actorNamed(name);
-        if (!person) return failed(name + " is not in the level");
-        if (auto called = readACallOnTheWay([&] { return miner->activate(person->id()); }); !called) return called;
+        const auto found = [&] {
+            const test::MinerMemory::Sighting* person = findInView(name);
+            return person && miner->activate(person->id);
+        };
+        if (auto called = readACallOnTheWay(found); !called) return called;
         if (!harness->runUntil([&] { return acting().conversationOpen(); }, 2.0f))
             return failed("no talk with " + name + " started");
         if (!screens->readThrough()) return failed("the talk with " + name + " did not end");
         return ::testing::AssertionSuccess();
     }
-    // Talks to the shopkeeper, buys what is wanted at the shop the talk opens, and leaves;
-    // fails when one of them was not bought.
-    ::testing::AssertionResult shopAt(const std::string& keeper, const std::vector<std::string>& wanted) {
+    // Talks to the shopkeeper, buys what is chosen from the rows the screen of the shop the
+    // talk opens shows, and leaves; fails when one of them was not bought.
+    ::testing::AssertionResult shopChoosing(const std::string& keeper,
+                                            const std::function<std::vector<std::string>(const Offers&)>& choose) {
         if (auto talked = talkTo(keeper); !talked) return talked;
-        if (!harness->runUntil([&] { return acting().shop() != nullptr; }, 1.0f)) return failed(keeper + "'s shop did not open");
-        for (const std::string& item : wanted) {
+        // Its rows are read once it has faded in, a reaction time after.
+        if (!harness->runUntil([&] { return acting().shopShown(); }, 1.0f)) return failed(keeper + "'s shop did not open");
+        const std::int32_t shown = harness->steps();
+        if (!harness->runUntil([&] { return memory->shopSeen(keeper, shown) != nullptr; }, 1.0f))
+            return failed(keeper + "'s shop was not seen");
+        const Offers* rows = memory->shopSeen(keeper);
+        for (const std::string& item : choose(*rows)) {
             const auto answer = screens->buy(item);
             if (answer != ShopSales::Answer::Ask && answer != ShopSales::Answer::BuyNow)
                 return failed(keeper + " did not sell " + item);
@@ -272,6 +315,22 @@ protected:
         }
         if (!screens->leaveShop()) return failed(keeper + "'s shop was not left");
         return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult shopAt(const std::string& keeper, const std::vector<std::string>& wanted) {
+        return shopChoosing(keeper, [&](const Offers&) { return wanted; });
+    }
+    // The row of the screen that sells the item and takes a press (neither locked nor full).
+    static const test::MinerMemory::Offer* offering(const Offers& rows, const std::string& item) {
+        for (const test::MinerMemory::Offer& row : rows)
+            if (row.item == item && !row.locked && !row.maxed) return &row;
+        return nullptr;
+    }
+    // Whether the refill the screen offers buys a hit point at the least: its price is for
+    // the points missing, and any cash buys as far as it goes.
+    bool refillBuysAPoint(const Offers& rows) {
+        const test::MinerMemory::Offer* refill = offering(rows, "hp");
+        const float missing = player().definition().hitPoints - player().hitPoints;
+        return refill && missing > 0.0f && float(world().progress.cash) * missing >= float(refill->cash);
     }
     // Isolde buys the pack: the sale must start and bring money.
     ::testing::AssertionResult sell() {
@@ -287,73 +346,91 @@ protected:
         return ::testing::AssertionSuccess();
     }
     // Health bought at Wenna's, back to full or as far as the cash goes.
-    ::testing::AssertionResult heal() {
+    ::testing::AssertionResult heal() { return restock(0); }
+
+    // At Wenna's before a trip: health back to full, and ladders, as many as the cash left
+    // after the health pays for, up to the number asked, at the prices her screen shows.
+    // She is not visited by a miner at full health who cannot pay a ladder at the price her
+    // screen showed last.
+    ::testing::AssertionResult restock(std::int32_t laddersWanted = LaddersForATrip) {
         const float before = player().hitPoints;
-        if (before >= player().definition().hitPoints || world().progress.cash < CashPerHitPoint)
+        const bool hurt = before < player().definition().hitPoints;
+        const std::int32_t cash = world().progress.cash;
+        const std::int32_t laddersMissing = std::max(0, laddersWanted - miner->laddersHeld());
+        const Offers* seen = memory->shopSeen("wenna");
+        const test::MinerMemory::Offer* ladderSeen = seen ? offering(*seen, "ladder") : nullptr;
+        if (cash == 0 || (!hurt && (laddersMissing == 0 || (seen && !(ladderSeen && cash >= ladderSeen->cash)))))
             return ::testing::AssertionSuccess();
-        if (auto bought = shopAt("wenna", {"hp"}); !bought) return bought;
-        if (!(player().hitPoints > before)) return failed("no health bought");
+        bool refill = false;
+        const auto choose = [&](const Offers& rows) {
+            refill = refillBuysAPoint(rows);
+            const test::MinerMemory::Offer* ladder = offering(rows, "ladder");
+            const std::int32_t left = cash - (refill ? std::min(cash, offering(rows, "hp")->cash) : 0);
+            const std::int32_t ladders = ladder ? std::min(laddersMissing, left / ladder->cash) : 0;
+            std::vector<std::string> wanted(std::size_t(ladders), "ladder");
+            if (refill) wanted.insert(wanted.begin(), "hp");
+            return wanted;
+        };
+        if (auto bought = shopChoosing("wenna", choose); !bought) return bought;
+        if (refill && !(player().hitPoints > before)) return failed("no health bought");
         return ::testing::AssertionSuccess();
     }
 
-    // At Wenna's before a trip: health back to full, and ladders for the trip, as many as the
-    // cash left after the health pays for, up to a trip's worth.
-    ::testing::AssertionResult restock() {
-        const float missing = player().definition().hitPoints - player().hitPoints;
-        const std::int32_t health = missing > 0.0f ? std::int32_t(std::ceil(missing * float(CashPerHitPoint))) : 0;
-        const std::int32_t ladderPrice = findUpgradeDefinition("ladder").tier(1).goldCost;
-        const std::int32_t ladders = std::clamp(std::min(LaddersForATrip - miner->laddersHeld(),
-                                                         (world().progress.cash - health) / ladderPrice),
-                                                0, LaddersForATrip);
-        if (ladders == 0) return heal();
-        const float before = player().hitPoints;
-        std::vector<std::string> wanted(std::size_t(ladders), "ladder");
-        if (health > 0 && world().progress.cash >= CashPerHitPoint) wanted.insert(wanted.begin(), "hp");
-        if (auto bought = shopAt("wenna", wanted); !bought) return bought;
-        if (health > 0 && !(player().hitPoints > before)) return failed("no health bought");
-        return ::testing::AssertionSuccess();
+    // The cell a player on the lift seen there stands in.
+    static iVector2 liftCell(const test::MinerMemory::Sighting& lift) {
+        return {std::int32_t(lift.place.x / TileSize), std::int32_t((lift.place.y - 1.0f) / TileSize)};
     }
-
-    // The lifts of the level, by the cell a player on one stands in.
-    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> lifts() {
-        std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> found;
-        for (const auto& [id, object] : world().gameObjects())
-            if (object->gameObjectDefinition().name == "mine_lift")
-                found[{std::int32_t(object->getPosition().x / TileSize),
-                       std::int32_t((object->getPosition().y - 1.0f) / TileSize)}] = id;
-        return found;
-    }
+    // The cells of the lifts of the level the miner has seen.
     std::vector<iVector2> liftCells() {
         std::vector<iVector2> cells;
-        for (const auto& [at, id] : lifts()) cells.push_back({at.first, at.second});
+        for (const test::MinerMemory::Sighting* lift : memory->standing(Lift)) cells.push_back(liftCell(*lift));
         return cells;
     }
-    // The cells a player uses the exit leading there from: its record stands on their
-    // floor and reaches its half size to either side.
+    // The cells a player uses the exit leading there from, as the miner saw it: its record
+    // stands on their floor and reaches its half size to either side.
     std::vector<iVector2> exitCells(const std::string& level) {
         std::vector<iVector2> cells;
-        for (const auto& [id, exit] : world().exits()) {
-            const PatchExit& link = *exit->link;
-            if (link.targetLevel != level) continue;
-            for (float x = link.x - link.halfSize; x < link.x + link.halfSize; x += TileSize)
-                cells.push_back({std::int32_t(x / TileSize), std::int32_t((link.y - 1.0f) / TileSize)});
-        }
+        if (const test::MinerMemory::Sighting* exit = memory->exitTo(level))
+            for (float x = exit->place.x - exit->halfSize; x < exit->place.x + exit->halfSize; x += TileSize)
+                cells.push_back({std::int32_t(x / TileSize), std::int32_t((exit->place.y - 1.0f) / TileSize)});
         return cells;
     }
-    // Goes along the level to the exit leading there and uses it (one used on contact leads
-    // on by itself).
+    // Goes along the level to the exit leading there, seen now or before (else looked for
+    // along the level), and uses it (one used on contact leads on by itself).
     bool goToTheExitTo(const std::string& level) {
         const auto leaving = [&] { return harness->simulator().levelChangePending() || this->level() == level; };
+        if (!miner->lookFor([&] { return memory->exitTo(level) != nullptr; }, std::nullopt) && !leaving()) return false;
         if (!miner->goTo(exitCells(level)) && !leaving()) return false;
         if (!leaving() && !miner->walkOutThrough(level)) return false;
         return miner->waitForLevel(level) && miner->settle();
     }
-    // Goes to the nearest lift it can reach and rides it up to the town.
+    // The ways up to the town the miner knows of in the mine: the lifts seen and the exit
+    // it came down by, asked again as the miner digs.
+    std::function<std::vector<iVector2>()> waysUp() {
+        return [this] {
+            std::vector<iVector2> cells = liftCells();
+            for (const iVector2& cell : exitCells("shalebury")) cells.push_back(cell);
+            return cells;
+        };
+    }
+    // Goes to the nearest lift seen that it can reach and rides it up to the town; with none
+    // seen in reach, goes up by the way it came down.
     bool rideALift() {
-        const auto all = lifts();
-        if (!miner->goTo(liftCells())) return false;
-        const iVector2 at = miner->cell();
-        return miner->rideTeleporter(all.at({at.x, at.y}), "shalebury");
+        if (miner->goTo(liftCells())) {
+            const iVector2 at = miner->cell();
+            for (const test::MinerMemory::Sighting* lift : memory->standing(Lift))
+                if (liftCell(*lift) == at && memory->thisVisit(*lift)) return miner->rideTeleporter(lift->id, "shalebury");
+        }
+        return player().isAlive() && level() == "mine1" && !harness->simulator().levelChangePending() &&
+               goToTheExitTo("shalebury");
+    }
+    // The town's teleporter, where it was seen last (it shows once a lift has been ridden);
+    // null when it was never seen or is not there.
+    const test::MinerMemory::Sighting* townTeleporter() {
+        const test::MinerMemory::Sighting* last = memory->lastSeen("town_teleporter");
+        if (!last || !miner->lookFor([&] { return memory->inView("town_teleporter") != nullptr; }, last->place.x))
+            return nullptr;
+        return memory->inView("town_teleporter");
     }
     // A careful miner turns back when the lamp runs low or it has been hurt.
     bool timeToGoBack() {
@@ -368,16 +445,16 @@ protected:
         ASSERT_TRUE(restock());
         std::int32_t dug = 0;
         for (const bool byTeleporter : {true, false}) {
-            ActorObject* teleporter = actorNamed("town_teleporter");
             if (byTeleporter) {
-                if (!teleporter || !teleporter->visible) continue;
-                ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down by the teleporter").message();
+                const test::MinerMemory::Sighting* teleporter = townTeleporter();
+                if (!teleporter) continue;
+                ASSERT_TRUE(miner->rideTeleporter(teleporter->id, "mine1")) << failed("no ride down by the teleporter").message();
             } else {
                 ASSERT_TRUE(miner->walkOutThrough("mine1")) << failed("no way down the hatch").message();
             }
             ASSERT_TRUE(miner->settle());
             const PersistentTileMap& grid = *world().level->tileMap;
-            const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), liftCells(),
+            const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), waysUp(),
                                                              [&] { return timeToGoBack(); });
             if (!haul.survived) {
                 continueAfterADeath();
@@ -759,6 +836,7 @@ protected:
     std::unique_ptr<test::ScreenPlayer> screens;
     std::unique_ptr<test::RunStatistics> statistics;
     std::unique_ptr<test::MinerSight> sight;
+    std::unique_ptr<test::MinerMemory> memory;
     // The last laser the miner saw: the eye fires along it again until a sweep turns it.
     std::optional<test::MinerSight::Laser> lastLaser;
     // Where the miner saw generators stand that it has not seen fall: the view does not
@@ -814,7 +892,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     stage = "the first haul";
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
-    const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
+    const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), waysUp(), [] { return false; });
     ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
     ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
     report("mined the entry room");
@@ -871,7 +949,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
     // The crawler comes for the miner: met at the way in and struck down once it is seen near.
-    ASSERT_NE(actorNamed("mire_crawler"), nullptr);
+    ASSERT_TRUE(livesInTheLevel("mire_crawler"));
     std::int32_t crawlerId = 0;
     ASSERT_TRUE(harness->runUntil(
         [&] {
@@ -983,6 +1061,8 @@ protected:
     static constexpr std::size_t OresInTheHaul = 3;
     // Two copper ores and a tin ore.
     static constexpr std::uint32_t HaulValue = 4 + 4 + 7;
+    // The cell a player on the entry room's lift, at its foot, stands in.
+    static constexpr iVector2 EntryRoomLift{20, 22};
 
     // The first haul dug, and the fall into the shaft with the pack unsold.
     void dieWithThePackInTheShaft() {
@@ -992,13 +1072,14 @@ protected:
         ASSERT_TRUE(talkTo("crake"));
         ASSERT_TRUE(miner->walkOutThrough("mine1"));
         ASSERT_TRUE(miner->settle());
-        const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), liftCells(), [] { return false; });
+        const ScriptedMiner::Haul firstHaul = miner->mineOres(iRect(14, 3, 9, 20), waysUp(), [] { return false; });
         ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
         ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
 
-        // Up by the lift, down the hatch with the pack unsold, and off the arrival's edge into
-        // the shaft.
+        // Up by the lift (down to the room's foot, where it comes into view), down the hatch
+        // with the pack unsold, and off the arrival's edge into the shaft.
         stage = "the fall";
+        ASSERT_TRUE(miner->goTo({EntryRoomLift})) << failed("no way down to the entry room's lift").message();
         ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
         ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(miner->walkOutThrough("mine1"));
@@ -1033,9 +1114,9 @@ protected:
     // down by the town's teleporter to the lift, through the dirt, the pack picked up, and up
     // by the lift.
     void fetchThePackFromTheShaft() {
-        ActorObject* teleporter = actorNamed("town_teleporter");
-        ASSERT_TRUE(teleporter && teleporter->visible) << failed("no teleporter to the lift").message();
-        ASSERT_TRUE(miner->rideTeleporter(teleporter->id(), "mine1")) << failed("no ride down").message();
+        const test::MinerMemory::Sighting* teleporter = townTeleporter();
+        ASSERT_TRUE(teleporter) << failed("no teleporter to the lift").message();
+        ASSERT_TRUE(miner->rideTeleporter(teleporter->id, "mine1")) << failed("no ride down").message();
         ASSERT_TRUE(miner->settle());
         // It hops when it drops: the cell it came to rest in, at the foot of the shaft.
         const GameObject* pack = nullptr;

@@ -97,25 +97,38 @@ bool ScriptedMiner::activate(std::int32_t targetId) {
     return false;
 }
 
+std::size_t ScriptedMiner::talksStarted() {
+    return m_harness.recordings().callsStartingWith("UserInterface.startConversation").size();
+}
+
 bool ScriptedMiner::walkUntilActivatable(std::int32_t targetId) {
-    std::string held;
-    int jumpSteps = 0;  // left of the held jump
-    float lastX = player().getPosition().x;
     // A talk the way starts (a townsperson calling the player over) stops the walk: the world
     // waits while it is open.
-    const std::size_t talks = m_harness.recordings().callsStartingWith("UserInterface.startConversation").size();
-    const auto talkStarted = [&] {
-        return m_harness.recordings().callsStartingWith("UserInterface.startConversation").size() > talks;
-    };
+    const std::size_t talks = talksStarted();
+    const auto talkStarted = [&] { return talksStarted() > talks; };
     // Ids are the level's own: once the level changes, the id names something else.
     const std::string level = m_harness.world().level->name;
-    for (int step = 0; step < 30 * StepsPerSecond && player().activationTargetId != targetId && !talkStarted() &&
-                       !leaving(level);
-         ++step) {
-        const Entity* target = m_harness.world().findEntity(targetId);
-        if (!target) break;
-        // Townsfolk stroll: the way turns with them.
-        const float apart = target->getPosition().x - player().getPosition().x;
+    // Townsfolk stroll: the way turns with them.
+    walkToward(
+        [&]() -> std::optional<float> {
+            const Entity* target = m_harness.world().findEntity(targetId);
+            if (!target) return std::nullopt;
+            return target->getPosition().x;
+        },
+        [&] { return player().activationTargetId == targetId || talkStarted() || leaving(level); });
+    return player().activationTargetId == targetId;
+}
+
+void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal, const std::function<bool()>& done,
+                               int giveUpSteps) {
+    std::string held;
+    int jumpSteps = 0;  // left of the held jump
+    int stuckSteps = 0;
+    float lastX = player().getPosition().x;
+    for (int step = 0; step < 30 * StepsPerSecond && !done(); ++step) {
+        const std::optional<float> x = goal();
+        if (!x) break;
+        const float apart = *x - player().getPosition().x;
         const std::string button = std::fabs(apart) < 4.0f ? std::string() : apart < 0.0f ? "move_left" : "move_right";
         if (button != held) {
             if (!held.empty()) m_harness.release(held);
@@ -128,26 +141,58 @@ bool ScriptedMiner::walkUntilActivatable(std::int32_t targetId) {
             m_harness.press("jump");
             jumpSteps = StepsPerSecond / 3;
         }
+        stuckSteps = player().getPosition().x == lastX ? stuckSteps + 1 : 0;
+        if (giveUpSteps > 0 && stuckSteps >= giveUpSteps) break;
         lastX = player().getPosition().x;
     }
     m_harness.release("jump");
     if (!held.empty()) m_harness.release(held);
-    return player().activationTargetId == targetId;
+}
+
+bool ScriptedMiner::lookFor(const std::function<bool()>& seen, std::optional<float> remembered) {
+    if (seen()) return true;
+    const std::string level = m_harness.world().level->name;
+    const float width = float(m_harness.world().level->tileMap->width()) * TileSize;
+    std::vector<float> goals;
+    if (remembered) goals.push_back(*remembered);
+    const float x = player().getPosition().x;
+    const auto across = m_memory ? m_memory->seenAcross() : std::nullopt;
+    const bool leftFirst = (across ? across->first : x) > width - (across ? across->second : x);
+    goals.push_back(leftFirst ? 0.0f : width);
+    goals.push_back(leftFirst ? width : 0.0f);
+    // As on a walk to activate something, a talk the way starts stops it.
+    const std::size_t talks = talksStarted();
+    const auto stopped = [&] { return leaving(level) || talksStarted() > talks; };
+    for (const float to : goals) {
+        walkToward([to] { return std::optional<float>(to); }, [&] { return seen() || stopped(); }, StepsPerSecond);
+        if (seen() || stopped()) break;
+    }
+    return seen() && !stopped();
 }
 
 bool ScriptedMiner::waitForLevel(const std::string& level, float seconds) {
     return m_harness.runUntil(
         [&] {
             return !m_harness.simulator().levelChangePending() && !m_harness.game().levelBuildRunning() &&
-                   m_harness.world().level->name == level && m_harness.game().fadeOver();
+                   m_harness.world().level->name == level && m_harness.game().fadeOver() &&
+                   (!m_memory || m_memory->seenThisVisit());
         },
         seconds);
 }
 
 bool ScriptedMiner::walkOutThrough(const std::string& level) {
-    for (const auto& [id, exit] : m_harness.world().exits())
-        if (exit->link->targetLevel == level) return activate(exit->id()) && waitForLevel(level);
-    return false;
+    if (!m_memory) {
+        for (const auto& [id, exit] : m_harness.world().exits())
+            if (exit->link->targetLevel == level) return activate(exit->id()) && waitForLevel(level);
+        return false;
+    }
+    const auto shown = [&] {
+        const MinerMemory::Sighting* exit = m_memory->exitTo(level);
+        return exit && m_memory->thisVisit(*exit);
+    };
+    const MinerMemory::Sighting* remembered = m_memory->exitTo(level);
+    if (!lookFor(shown, remembered ? std::optional<float>(remembered->place.x) : std::nullopt)) return false;
+    return activate(m_memory->exitTo(level)->id) && waitForLevel(level);
 }
 
 bool ScriptedMiner::solid(const iVector2& at) {
@@ -306,7 +351,7 @@ std::string ScriptedMiner::sketch(const iRect& area, const std::vector<iVector2>
     return text;
 }
 
-ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::vector<iVector2>& exits,
+ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::function<std::vector<iVector2>()>& exits,
                                             const std::function<bool()>& enough) {
     Haul haul;
     // Ores given up: beyond the way out, or their way closed on the way there.
@@ -322,7 +367,7 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::vector
         // The way out from where the miner will be, with what the way there digs dug and
         // the ladders it sets standing.
         const Ahead there{next.rest, next.dug, next.ladders, laddersToSet() - std::int32_t(next.ladders.size())};
-        if (!plan(exits, MinerGoal::StandIn, there).found) {
+        if (!plan(exits(), MinerGoal::StandIn, there).found) {
             given.insert({next.target.x, next.target.y});
             continue;
         }

@@ -2,10 +2,12 @@
 // A miner played through the harness's buttons alone, for scenarios that play the game as
 // a player would: it walks to townsfolk, exits and pads and activates them, and digs and
 // climbs its way through a level along paths it plans over the level's cells. It reads
-// the World to decide (the tiles, where the player stands, who stands where), never the
-// clock; the creatures it fights only as a player sees them, drawn and a reaction time
-// late (MinerSight.h). Everything it does is a button held or tapped, checked by what it
-// did to the World.
+// the World to decide (the tiles, where the player stands, where a townsperson or pad it
+// walks to stands, out of the view too), never the clock; the creatures it fights only as
+// a player sees them, drawn and a reaction time late (MinerSight.h); the exits, given a
+// memory, only as its views showed them (MinerMemory.h), looking along the level for one
+// it has not seen. Everything it does is a button held or tapped, checked by what it did
+// to the World.
 //
 //     ScriptedMiner miner(harness);
 //     ASSERT_TRUE(miner.activate(crake->id()));
@@ -18,6 +20,7 @@
 // lift's pad stands on, which dug away would leave the pad over a hole, out of reach.
 
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/MinerPaths.h"
 #include "tests/support/game/MinerSight.h"
 
@@ -52,9 +55,17 @@ public:
     // approach. False when the entity is gone or never in reach, or when a talk started on
     // the way (a townsperson calling the player over), which the caller reads through.
     bool activate(std::int32_t targetId);
-    // Activates the exit leading to the level and waits until the level is entered.
+    // Activates the exit leading to the level and waits until the level is entered. With a
+    // memory, only an exit the view shows or showed is known: one remembered from an
+    // earlier visit is walked to until the view shows it, one never seen looked for.
     bool walkOutThrough(const std::string& level);
-    // Steps until the level is played: built, entered and its fade over.
+    // Walks along the level until `seen` says what is looked for is in the view: toward
+    // where it was seen last, then to the side of the level the views showed least of, and
+    // on to the other end; false when it never came into view, or when a talk started on
+    // the way (a townsperson calling the player over), which the caller reads through.
+    bool lookFor(const std::function<bool()>& seen, std::optional<float> remembered);
+    // Steps until the level is played: built, entered and its fade over, and, given a
+    // memory, its first view seen.
     bool waitForLevel(const std::string& level, float seconds = 10.0f);
 
     // The weapon that digs: its tier decides which cells are walls.
@@ -87,12 +98,14 @@ public:
     std::vector<iVector2> oreCells(const iRect& area);
     // Digs out the nearest ore of the area, again and again, until `enough` says so or no
     // ore is left in reach, taking only ore from where one of the exits (cells to stand
-    // in) can still be reached with the ladders left.
+    // in, asked again for each ore: more come into view as the miner digs) can still be
+    // reached with the ladders left.
     struct Haul {
         bool survived = true;
         std::int32_t oresDug = 0;
     };
-    Haul mineOres(const iRect& area, const std::vector<iVector2>& exits, const std::function<bool()>& enough);
+    Haul mineOres(const iRect& area, const std::function<std::vector<iVector2>()>& exits,
+                  const std::function<bool()>& enough);
     // The cells of the rectangle as the miner sees them, a line a row: '@' the miner, '.'
     // open, '#' what it can dig, 'L' loose rock, 'X' what it cannot, 'o' ore, 'H' a ladder,
     // '=' one of the cells given (the lifts).
@@ -116,6 +129,9 @@ public:
     // What the miner sees of the creatures it fights (see MinerSight.h): without a sight it
     // sees none, and fights none.
     void seeWith(const MinerSight* sight) { m_sight = sight; }
+    // What the miner remembers of where things are (see MinerMemory.h): without one it
+    // finds the exits in the World.
+    void rememberWith(const MinerMemory* memory) { m_memory = memory; }
     // Strikes at the actor as the sight shows it, facing it, while it is seen alive; false
     // when it is still seen alive after `seconds`.
     bool strike(std::int32_t targetId, float seconds);
@@ -152,9 +168,16 @@ private:
     bool centre();
     // True once a change away from the level is under way.
     bool leaving(const std::string& level);
+    // The talks started since the game began.
+    std::size_t talksStarted();
     // Walks toward the entity until the player may activate it; false when it never may, or
     // when a talk started on the way.
     bool walkUntilActivatable(std::int32_t targetId);
+    // Walks along the floor toward the goal's x, jumping up the steps it runs into, until
+    // `done` or the goal is gone; with `giveUpSteps`, also once the body made no headway
+    // for that many steps (at a wall, or at the goal).
+    void walkToward(const std::function<std::optional<float>()>& goal, const std::function<bool()>& done,
+                    int giveUpSteps = 0);
     // Strikes at the creatures to fight off within their reach; false when one is left.
     bool defend();
 
@@ -163,6 +186,7 @@ private:
     std::vector<std::string> m_foes;
     float m_foeReach = 0.0f;
     const MinerSight* m_sight = nullptr;
+    const MinerMemory* m_memory = nullptr;
 };
 
 } // namespace zor::test

@@ -1,0 +1,183 @@
+// The miner knows where townsfolk, exits and lifts are only from what its views showed: at the
+// town's east end it knows neither Wenna nor the hatch, which stand a view's width and
+// more to the west; it finds each by walking along the town until the view shows it, and
+// keeps the place where it saw it once the view has moved on. What the forge sells, and for
+// how much, it knows only from the forge's screen once that has shown. Each it takes in a
+// reaction time after it was drawn.
+
+#include "game/definitions/UpgradeDefinition.h"
+#include "game/script/PlayContext.h"
+#include "game/simulation/Game.h"
+#include "game/world/SharedConstants.h"
+#include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+
+#include "Framework/core/io/Files.h"
+
+#include "tests/support/game/GameHarness.h"
+#include "tests/support/game/MinerMemory.h"
+#include "tests/support/game/ScreenPlayer.h"
+#include "tests/support/game/ScriptedMiner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace zor {
+namespace {
+
+using test::GameHarness;
+using test::HarnessOptions;
+using test::MinerMemory;
+using test::ScriptedMiner;
+
+// The town's east end, by its teleporter: Wenna's place and the hatch are out of its view.
+constexpr float EastEnd = 1560.0f;
+constexpr float ReactionSeconds = 0.25f;
+constexpr std::int32_t ReactionSteps = 15;
+
+class MinerMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initFileSystem("BundlePC");
+        HarnessOptions options(1, "shalebury");
+        options.sampleData = true;
+        options.actingScreens = true;
+        options.playContext = &playContext;
+        harness = std::make_unique<GameHarness>(options);
+        miner = std::make_unique<ScriptedMiner>(*harness);
+        screens = std::make_unique<test::ScreenPlayer>(*harness);
+        ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+        ASSERT_TRUE(miner->settle(5.0f));
+        // Walked to the east end before the memory begins: it has seen nothing of the west.
+        ASSERT_TRUE(walkEast());
+        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{});
+        harness->observeSteps([this] { memory->look(); });
+        miner->rememberWith(memory.get());
+        ASSERT_TRUE(harness->runUntil([&] { return memory->seenThisVisit(); }, 1.0f));
+    }
+    void TearDown() override { harness->observeSteps(nullptr); }
+
+    World& world() { return harness->world(); }
+    // Along the town (up its steps) to the east end; Crake calls the player over at the
+    // hatch, and the talk is read through.
+    bool walkEast() {
+        const auto there = [&] { return miner->player().getPosition().x >= EastEnd - 8.0f; };
+        for (int talk = 0; talk < 3 && !miner->lookFor(there, EastEnd); ++talk) {
+            if (!screens->readThrough() || !miner->settle()) return false;
+        }
+        return there() && miner->settle();
+    }
+    bool shows(const fpVector2& place) { return world().camera.visibleRect.contains(place); }
+
+    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<ScriptedMiner> miner;
+    std::unique_ptr<test::ScreenPlayer> screens;
+    std::unique_ptr<MinerMemory> memory;
+};
+
+TEST_F(MinerMemoryTest, APersonOutOfViewIsFoundByWalkingAndRememberedWhereSeen) {
+    ASSERT_EQ(memory->lastSeen("wenna"), nullptr) << "known before the view showed her";
+    ASSERT_EQ(memory->inView("wenna"), nullptr);
+    const float from = miner->player().getPosition().x;
+
+    ASSERT_TRUE(miner->lookFor([&] { return memory->inView("wenna") != nullptr; }, std::nullopt));
+    const MinerMemory::Sighting seen = *memory->inView("wenna");
+    EXPECT_EQ(seen.step, harness->steps() - ReactionSteps) << "seen sooner or later than a reaction time";
+    const Entity* wenna = world().findEntity(seen.id);
+    ASSERT_NE(wenna, nullptr);
+    EXPECT_EQ(static_cast<const GameObject*>(wenna)->gameObjectDefinition().name, "wenna");
+    // Her body meets the view's edge at least.
+    const fpRect view = world().camera.visibleRect;
+    EXPECT_LT(std::fabs(seen.place.x - (view.x + view.w / 2.0f)), view.w / 2.0f + TileSize) << "seen at " << seen.place.x;
+    EXPECT_LT(miner->player().getPosition().x, from - 200.0f) << "found without walking toward her";
+
+    // Back east, she is out of view and remembered where she was seen last.
+    ASSERT_TRUE(walkEast());
+    harness->runSteps(ReactionSteps);
+    EXPECT_EQ(memory->inView("wenna"), nullptr);
+    ASSERT_NE(memory->lastSeen("wenna"), nullptr);
+    EXPECT_FALSE(shows(memory->lastSeen("wenna")->place));
+    EXPECT_LT(std::fabs(memory->lastSeen("wenna")->place.x - seen.place.x), 200.0f);
+}
+
+TEST_F(MinerMemoryTest, AnExitIsKnownOnlyOnceSeenAndTakenFromWhereItWasSeen) {
+    ASSERT_EQ(memory->exitTo("mine1"), nullptr) << "the hatch known before the view showed it";
+    ASSERT_TRUE(miner->lookFor([&] { return memory->exitTo("mine1") != nullptr; }, std::nullopt));
+    const MinerMemory::Sighting hatch = *memory->exitTo("mine1");
+    EXPECT_EQ(hatch.level, "shalebury");
+
+    // Walked away until the view no longer shows it, the miner goes back to it and down.
+    ASSERT_TRUE(walkEast());
+    harness->runSteps(ReactionSteps);
+    ASSERT_FALSE(rectsOverlap(world().camera.visibleRect,
+                              fpRect(hatch.place.x - hatch.halfSize, hatch.place.y - 1.0f, 2.0f * hatch.halfSize, 1.0f)));
+    ASSERT_NE(memory->exitTo("mine1"), nullptr);
+    EXPECT_EQ(memory->exitTo("mine1")->place, hatch.place);
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    EXPECT_EQ(world().level->name, "mine1");
+    // A new level: what the town showed is not this level's.
+    EXPECT_EQ(memory->lastSeen("wenna"), nullptr);
+}
+
+TEST_F(MinerMemoryTest, AShopsStockIsKnownOnlyFromItsScreen) {
+    ASSERT_EQ(memory->shopSeen("brannoc"), nullptr);
+    ASSERT_TRUE(miner->lookFor([&] { return memory->inView("brannoc") != nullptr; }, std::nullopt));
+    ASSERT_TRUE(miner->activate(memory->inView("brannoc")->id));
+    ASSERT_TRUE(screens->readThrough());
+    // Open, the shop is not read until its screen has faded in, and then a reaction time
+    // later.
+    ASSERT_TRUE(harness->runUntil([&] { return screens->screens().shopOpen(); }, 1.0f));
+    EXPECT_EQ(memory->shopSeen("brannoc"), nullptr);
+    ASSERT_TRUE(harness->runUntil([&] { return screens->screens().shopShown(); }, 1.0f));
+    harness->runSteps(ReactionSteps - 1);
+    EXPECT_EQ(memory->shopSeen("brannoc"), nullptr) << "read before a reaction time passed";
+    harness->runSteps(1);
+    const std::vector<MinerMemory::Offer>* rows = memory->shopSeen("brannoc");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->size(), screens->screens().shop()->items().size());
+    const auto pick = std::find_if(rows->begin(), rows->end(), [](const auto& row) { return row.item == "pickaxe_pre"; });
+    ASSERT_NE(pick, rows->end());
+    EXPECT_EQ(pick->cash, findUpgradeDefinition("pickaxe_pre").tier(1).goldCost);
+    EXPECT_FALSE(pick->locked);
+    EXPECT_FALSE(pick->maxed);
+    ASSERT_TRUE(screens->leaveShop());
+    EXPECT_NE(memory->shopSeen("brannoc"), nullptr) << "forgotten once the screen closed";
+}
+
+// Below the mine's arrival: the entry room's lift, at its foot, is out of the view until the
+// miner digs its way down to it; then it is known where it stands, by the id the view shows.
+TEST(MinerMemoryInTheMine, ALiftIsKnownOnlyOnceTheViewShowedIt) {
+    initFileSystem("BundlePC");
+    HarnessOptions options(3, "mine1");
+    options.sampleData = true;
+    options.playContext = &playContext;
+    GameHarness harness(options);
+    ScriptedMiner miner(harness);
+    MinerMemory memory(harness, ReactionSeconds, {"mine_lift"});
+    harness.observeSteps([&] { memory.look(); });
+    miner.rememberWith(&memory);
+    ASSERT_TRUE(miner.settle(5.0f));
+    harness.runSteps(ReactionSteps);
+    EXPECT_TRUE(memory.standing("mine_lift").empty()) << "a lift known before the view showed one";
+
+    const iVector2 lift{20, 22};
+    ASSERT_TRUE(miner.goTo({lift}));
+    harness.runSteps(ReactionSteps);
+    const std::vector<const MinerMemory::Sighting*> seen = memory.standing("mine_lift");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(iVector2(std::int32_t(seen.front()->place.x / TileSize), std::int32_t((seen.front()->place.y - 1.0f) / TileSize)),
+              lift);
+    EXPECT_TRUE(memory.thisVisit(*seen.front()));
+    const Entity* pad = harness.world().findEntity(seen.front()->id);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(static_cast<const GameObject*>(pad)->gameObjectDefinition().name, "mine_lift");
+    harness.observeSteps(nullptr);
+}
+
+} // namespace
+} // namespace zor
