@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace zor {
 namespace {
@@ -72,6 +73,35 @@ TEST_F(SeenLate, AThingIsSeenTheReactionTimeAfterTheStepThatDrewItWhereThatStepD
     EXPECT_EQ(seen->position, drawn);
     EXPECT_EQ(*seen->name, "mire_crawler");
     EXPECT_TRUE(seen->alive);
+}
+
+// Motion is what two frames drew: none on first sight, then the move from the frame before,
+// whatever the body's own velocity says (it is not drawn).
+TEST_F(SeenLate, AThingsMotionIsTheMoveBetweenTwoFramesAndNoneOnFirstSight) {
+    ActorObject& crawler = crawlerBeside(Beside);
+    crawler.physicalObject.velocity = {-120.0f, 0.0f};
+    const std::int32_t id = crawler.id();
+    std::optional<MinerSight::Thing> before;
+    std::int32_t beforeStep = -1;
+    int moving = 0;
+    for (std::int32_t step = 0; step < 4 * ReactionSteps; ++step) {
+        harness->runSteps(1);
+        const MinerSight::Scene& scene = sight->view();
+        const MinerSight::Thing* seen = scene.find(id);
+        if (!seen) continue;
+        if (!before) {
+            EXPECT_EQ(seen->velocity, fpVector2()) << "moving on first sight";
+        } else {
+            ASSERT_EQ(scene.step, beforeStep + 1);
+            const fpVector2 move = (seen->position - before->position) * (1.0f / GameHarness::StepLength);
+            EXPECT_NEAR(seen->velocity.x, move.x, 1.0e-3f) << "at step " << scene.step;
+            EXPECT_NEAR(seen->velocity.y, move.y, 1.0e-3f) << "at step " << scene.step;
+            moving += seen->velocity != fpVector2();
+        }
+        before = *seen;
+        beforeStep = scene.step;
+    }
+    EXPECT_GT(moving, 0) << "the crawler never moved";
 }
 
 TEST_F(SeenLate, WhatTheViewDoesNotShowOrTheGameDoesNotDrawIsNotSeen) {

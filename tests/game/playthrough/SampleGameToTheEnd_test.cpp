@@ -968,6 +968,45 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SampleGameToTheEnd, ::testing::ValuesIn(Seeds),
                              return "Seed" + std::to_string(seed.param);
                          });
 
+// The scenario's miner sees nothing sooner than a player could: a quarter of a second after
+// the game first drew it, as a screen that takes in each step's drawing at once shows, from
+// the town's first talk down into the mine.
+TEST_F(SampleGame, TheMinerSeesNothingSoonerThanAPlayersReaction) {
+    constexpr std::int32_t PlayersReactionSteps = StepsPerSecond / 4;
+    test::MinerSight screen(*harness, 0.0f);
+    // The step each thing was first drawn in, by level and id.
+    std::map<std::pair<std::string, std::int32_t>, std::int32_t> firstDrawn;
+    std::vector<std::string> tooSoon;
+    std::size_t seen = 0;
+    harness->observeSteps([&] {
+        statistics->observe();
+        sight->look();
+        screen.look();
+        for (const test::MinerSight::Thing& thing : screen.view().things)
+            firstDrawn.emplace(std::make_pair(screen.view().level, thing.id), screen.view().step);
+        const test::MinerSight::Scene& scene = sight->view();
+        for (const test::MinerSight::Thing& thing : scene.things) {
+            ++seen;
+            const auto drawn = firstDrawn.find({scene.level, thing.id});
+            const std::int32_t after = drawn == firstDrawn.end() ? -1 : harness->steps() - drawn->second;
+            if (after < PlayersReactionSteps && tooSoon.size() < 5)
+                tooSoon.push_back(*thing.name + " in " + scene.level + ", " + std::to_string(after) + " steps after it was drawn");
+        }
+    });
+    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(talkTo("crake"));
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    harness->runSteps(StepsPerSecond);
+    harness->observeSteps([this] {
+        statistics->observe();
+        sight->look();
+    });
+    EXPECT_GT(seen, 0u);
+    EXPECT_EQ(tooSoon, std::vector<std::string>()) << "seen sooner than " << PlayersReactionSteps << " steps";
+}
+
 // The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
 // the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in
 // the town with no cash, no ore, and the health and lamp of a respawn, the miner gets going

@@ -51,10 +51,13 @@ void MinerSight::draw(Scene& scene) {
     scene.lasers.clear();
     scene.sentinelSeen = false;
     scene.fieldStands = false;
-    if (m_harness.game().levelBuildRunning()) {
+    // Ids are a level's own.
+    if (m_harness.game().levelBuildRunning() || scene.level != m_lastLevel) {
+        m_lastLevel = scene.level;
+        m_lastThings.clear();
         m_lastLasers.clear();
-        return;
     }
+    if (m_harness.game().levelBuildRunning()) return;
     const fpRect area = presentation::drawnArea(world, world.camera);
     for (const auto& [id, object] : world.gameObjects()) {
         const fpRect box = object->physicalObject.getBounds();
@@ -66,7 +69,8 @@ void MinerSight::draw(Scene& scene) {
         thing.name = &object->gameObjectDefinition().name;
         thing.kind = object->kind();
         thing.position = object->getPosition();
-        thing.velocity = object->physicalObject.velocity;
+        for (const Thing& before : m_lastThings)
+            if (before.id == id) thing.velocity = (thing.position - before.position) * (1.0f / GameHarness::StepLength);
         thing.box = box;
         if (object->kind() == GameObjectKind::Actor) {
             const auto& actor = static_cast<const ActorObject&>(*object);
@@ -99,6 +103,7 @@ void MinerSight::draw(Scene& scene) {
                                 GameHarness::StepLength;
         scene.lasers.push_back(laser);
     }
+    m_lastThings = scene.things;
     m_lastLasers = scene.lasers;
 }
 

@@ -36,6 +36,7 @@ public:
         const std::string* name = nullptr;  // the definition's, which lives for the run
         GameObjectKind kind = GameObjectKind::Actor;
         fpVector2 position;
+        // Pixels a second, as the frame before shows it: none on first sight.
         fpVector2 velocity;
         fpRect box;
         bool alive = true;
@@ -85,7 +86,10 @@ private:
     std::size_t m_next = 0;
     std::int32_t m_looks = 0;
     Scene m_nothing;
-    // The lasers of the last scene drawn, which show how the next one's sweep.
+    // The things and lasers of the last scene drawn, which show how the next one's move and
+    // sweep.
+    std::string m_lastLevel;
+    std::vector<Thing> m_lastThings;
     std::vector<Laser> m_lastLasers;
 };
 
