@@ -12,12 +12,17 @@
 // The miner decides on the World only (the quest, the money, the tiles, where things are),
 // never on the clock, so the game plays the same way every time and each claim ends in one
 // state; one claim's is golden. Danger it meets as a player does: the sentinel, its field,
-// lasers, eggs and generators, and the crawlers, only as they are drawn in the view and a
-// quarter of a second after they are drawn (MinerSight.h), with no aim read before a laser
-// shows. It reads more than a player sees: the cells and ore of the whole mine, dark or not,
-// and which cells are loose rock or too hard for its pick; where every lift stands, found or
-// not; loose ore near it in the dark, and crawlers in the view in the dark; how many more
-// ladders the level takes before it refuses one; whether a sale's tally runs. The golden
+// lasers, eggs and generators, and the crawlers, only as they are drawn in the view, lit and
+// not under the interface, a quarter of a second after they are drawn, their motion as two
+// frames show it (MinerSight.h), with no aim read before a laser shows; and the fight's
+// decisions (dodging lasers and eggs, meeting crawlers, striking generators, standing under
+// the orb) take its own body as drawn as late. It reads more than a player sees: the cells
+// and ore of the whole mine, dark or not, and which cells are loose rock or too hard for its
+// pick; where every lift stands, found or not; loose ore near it in the dark; how many more
+// ladders the level takes before it refuses one; whether a sale's tally runs; its health and
+// lamp as they are, not as the status display showed them a reaction time ago; and its own
+// body live wherever it walks, climbs and digs (ScriptedMiner.h), and in the fight where a
+// step toward a place stops within 6 pixels of it, and a step that made no headway jumps. The golden
 // value changes when the sample data or the game's behaviour changes; after checking that
 // the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
@@ -73,7 +78,7 @@ using test::ScriptedMiner;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x0dfb2468ddee0c57;
+constexpr std::uint64_t GoldenHash = 0x2b012c1e8e6f97a3;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -158,10 +163,7 @@ protected:
         statistics->measureStretch("from the sharpened pick to the full pack", questNamed("q_buy_drill"),
                                    questNamed("q_full_pack"));
         sight = std::make_unique<test::MinerSight>(*harness, ReactionSeconds);
-        harness->observeSteps([this] {
-            statistics->observe();
-            sight->look();
-        });
+        harness->observeSteps([this] { observe(); });
         miner->seeWith(sight.get());
         levelsEntered = world().levelStarted.connect(this, [](SampleGame* test) {
             const std::string& level = test->world().level->name;
@@ -179,6 +181,11 @@ protected:
         harness.reset();
     }
 
+    // After every step: the run's figures and the sight.
+    void observe() {
+        statistics->observe();
+        sight->look();
+    }
     test::ActingUserInterface& acting() { return screens->screens(); }
     World& world() { return harness->world(); }
     ActorObject& player() { return miner->player(); }
@@ -426,6 +433,18 @@ protected:
         const test::MinerSight::Scene& scene = sight->view();
         return scene.step >= 0 && scene.level == level() ? &scene : nullptr;
     }
+    // The miner's own body as the scene shows it, alive: where the fight's decisions take it
+    // from. False when the scene shows it not, or dead.
+    bool seeSelf(const test::MinerSight::Scene& scene) {
+        const test::MinerSight::Thing* body = scene.find(player().id());
+        if (!body || !body->alive) return false;
+        selfSeen = *body;
+        return true;
+    }
+    // The middle of the body seen.
+    fpVector2 self() const {
+        return {selfSeen.box.x + selfSeen.box.w / 2.0f, selfSeen.box.y + selfSeen.box.h / 2.0f};
+    }
     static std::vector<const test::MinerSight::Thing*> seenAlive(const test::MinerSight::Scene& scene,
                                                                  const std::string& name) {
         std::vector<const test::MinerSight::Thing*> found;
@@ -436,7 +455,7 @@ protected:
     // How near the line of a laser passes the miner's body standing at x: the ray from the
     // eye, for a sighting line shows where the burning one will shine.
     float laserDistance(const test::MinerSight::Laser& laser, float x) {
-        const fpVector2 body(x, player().center().y);
+        const fpVector2 body(x, self().y);
         const fpVector2 apart = body - (laser.from + laser.direction * std::max(0.0f, (body - laser.from).dot(laser.direction)));
         return std::sqrt(apart.dot(apart));
     }
@@ -450,7 +469,7 @@ protected:
     }
     // How near a burning laser's line comes to the miner walking from where it stands to x.
     float burningOnTheWay(const test::MinerSight::Scene& scene, float x) {
-        const float from = player().center().x;
+        const float from = self().x;
         float nearest = 1.0e6f;
         for (const test::MinerSight::Laser& laser : scene.lasers) {
             if (!laser.burns) continue;
@@ -463,7 +482,7 @@ protected:
     }
     // How far the miner can walk to either side: the generators seen stop it.
     std::pair<float, float> walkable(const test::MinerSight::Scene& scene) {
-        const float x = player().center().x;
+        const float x = self().x;
         float left = ArenaLeft;
         float right = ArenaRight;
         for (const test::MinerSight::Thing* generator : seenAlive(scene, "sentinel_generator")) {
@@ -478,7 +497,7 @@ protected:
     // down, or the one farthest from them; the way there must not cross a laser seen
     // burning, unless the miner stands in one.
     float safest(const test::MinerSight::Scene& scene, const std::vector<float>& places) {
-        const float x = player().center().x;
+        const float x = self().x;
         const auto [left, right] = walkable(scene);
         const bool burnt = burningOnTheWay(scene, x) < LaserClearance;
         float best = x;
@@ -500,7 +519,7 @@ protected:
     // the miner against a generator; a crawler is only turned to, by a tap of the side, as the
     // miner walked into it would be bitten.
     void swingAt(const fpVector2& target, bool upwards, bool pressOn = true) {
-        const fpVector2 apart = target - player().getPosition();
+        const fpVector2 apart = target - selfSeen.position;
         const bool below = apart.y > TileSize / 4 && std::fabs(apart.x) < TileSize / 2;
         const std::string towards = upwards ? "move_up" : below ? "move_down" : apart.x < 0.0f ? "move_left" : "move_right";
         miner->press(towards);
@@ -535,7 +554,7 @@ protected:
     const test::MinerSight::Thing* nearestCrawler(const test::MinerSight::Scene& scene, float reach) {
         const test::MinerSight::Thing* nearest = nullptr;
         for (const test::MinerSight::Thing* crawler : seenAlive(scene, "mire_crawler")) {
-            const float apart = std::fabs(crawler->position.x - player().getPosition().x);
+            const float apart = std::fabs(crawler->position.x - selfSeen.position.x);
             if (apart < reach) {
                 nearest = crawler;
                 reach = apart;
@@ -553,7 +572,7 @@ protected:
             if (thing.kind != GameObjectKind::Resource || *thing.name == Refill) continue;
             InventorySlotList pouch = world().progress.inventory;
             if (pouch.add(*thing.name, 1) != 0) continue;
-            const float apart = std::fabs(thing.position.x - player().center().x);
+            const float apart = std::fabs(thing.position.x - self().x);
             if (apart < reach) {
                 nearest = &thing;
                 reach = apart;
@@ -568,7 +587,7 @@ protected:
         float reach = RefillReach;
         for (const test::MinerSight::Thing& thing : scene.things) {
             if (*thing.name != Refill) continue;
-            const float apart = std::fabs(thing.position.x - player().center().x);
+            const float apart = std::fabs(thing.position.x - self().x);
             if (apart < reach) {
                 nearest = &thing;
                 reach = apart;
@@ -581,7 +600,7 @@ protected:
     std::optional<float> laserCrossing(const test::MinerSight::Laser& laser, float turnedBy) {
         const float angle = std::atan2(laser.direction.y, laser.direction.x) + turnedBy;
         const fpVector2 direction(std::cos(angle), std::sin(angle));
-        const float y = player().center().y;
+        const float y = self().y;
         if (direction.y < 0.05f || y < laser.from.y) return std::nullopt;
         return laser.from.x + direction.x * (y - laser.from.y) / direction.y;
     }
@@ -589,7 +608,7 @@ protected:
     // sweep, which passes it quickest. Where to, past it; none when no such laser comes or a
     // generator stands in the way.
     std::optional<float> crossingOfASweep(const test::MinerSight::Scene& scene) {
-        const float x = player().center().x;
+        const float x = self().x;
         for (const test::MinerSight::Laser& laser : scene.lasers) {
             if (!laser.burns || std::fabs(laser.turning) < SweepTurning) continue;
             const std::optional<float> now = laserCrossing(laser, 0.0f);
@@ -626,7 +645,7 @@ protected:
     }
     // Where an egg seen in flight comes down on the floor the miner stands on.
     float eggLanding(const test::MinerSight::Thing& egg) {
-        const float floor = player().physicalObject.getBounds().bottom();
+        const float floor = selfSeen.box.bottom();
         fpVector2 at = egg.position;
         fpVector2 velocity = egg.velocity;
         for (int step = 0; step < 3 * StepsPerSecond && at.y < floor; ++step) {
@@ -658,13 +677,13 @@ protected:
                 continue;
             }
             const test::MinerSight::Scene* scene = seen();
-            if (!scene || !scene->sentinelSeen || !player().isAlive()) {
+            if (!scene || !scene->sentinelSeen || !seeSelf(*scene)) {
                 harness->runSteps(StepsPerSecond / 4);
                 continue;
             }
             if (!scene->lasers.empty()) lastLaser = scene->lasers.front();
             rememberGenerators(*scene);
-            const float x = player().center().x;
+            const float x = self().x;
             // Out of the way by a step or two, or as far as the generators let it.
             const auto [left, right] = walkable(*scene);
             const std::vector<float> dodges{x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge,
@@ -681,7 +700,7 @@ protected:
             // A crawler is met at the edge of the pick's reach: struck there, or awaited while
             // it comes on.
             if (const test::MinerSight::Thing* crawler = nearestCrawler(*scene, CrawlerReach)) {
-                const float apart = crawler->position.x - player().getPosition().x;
+                const float apart = crawler->position.x - selfSeen.position.x;
                 if (std::fabs(apart) <= StrikeReach) {
                     swingAt(crawler->position, false, false);
                     continue;
@@ -717,7 +736,7 @@ protected:
                                                 return std::fabs(a->position.x - place) < std::fabs(b->position.x - place);
                                             }))->position;
                 stepToward(place);
-                if (std::fabs(generator.x - player().center().x) < GeneratorReach + TileSize / 4)
+                if (std::fabs(generator.x - self().x) < GeneratorReach + TileSize / 4)
                     swingAt(generator, false);
                 else
                     harness->runSteps(StepsPerSecond / 4);
@@ -759,6 +778,8 @@ protected:
     std::unique_ptr<test::ScreenPlayer> screens;
     std::unique_ptr<test::RunStatistics> statistics;
     std::unique_ptr<test::MinerSight> sight;
+    // The miner's body as it saw it last (seeSelf).
+    test::MinerSight::Thing selfSeen;
     // The last laser the miner saw: the eye fires along it again until a sweep turns it.
     std::optional<test::MinerSight::Laser> lastLaser;
     // Where the miner saw generators stand that it has not seen fall: the view does not
@@ -876,7 +897,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(harness->runUntil(
         [&] {
             const test::MinerSight::Scene* scene = seen();
-            const test::MinerSight::Thing* near = scene ? nearestCrawler(*scene, 60.0f) : nullptr;
+            const test::MinerSight::Thing* near = scene && seeSelf(*scene) ? nearestCrawler(*scene, 60.0f) : nullptr;
             crawlerId = near ? near->id : 0;
             return near != nullptr;
         },
@@ -979,8 +1000,7 @@ TEST_F(SampleGame, TheMinerSeesNothingSoonerThanAPlayersReaction) {
     std::vector<std::string> tooSoon;
     std::size_t seen = 0;
     harness->observeSteps([&] {
-        statistics->observe();
-        sight->look();
+        observe();
         screen.look();
         for (const test::MinerSight::Thing& thing : screen.view().things)
             firstDrawn.emplace(std::make_pair(screen.view().level, thing.id), screen.view().step);
@@ -999,10 +1019,7 @@ TEST_F(SampleGame, TheMinerSeesNothingSoonerThanAPlayersReaction) {
     ASSERT_TRUE(miner->walkOutThrough("mine1"));
     ASSERT_TRUE(miner->settle());
     harness->runSteps(StepsPerSecond);
-    harness->observeSteps([this] {
-        statistics->observe();
-        sight->look();
-    });
+    harness->observeSteps([this] { observe(); });
     EXPECT_GT(seen, 0u);
     EXPECT_EQ(tooSoon, std::vector<std::string>()) << "seen sooner than " << PlayersReactionSteps << " steps";
 }

@@ -3,9 +3,16 @@
 // a player would: it walks to townsfolk, exits and pads and activates them, and digs and
 // climbs its way through a level along paths it plans over the level's cells. It reads
 // the World to decide (the tiles, where the player stands, who stands where), never the
-// clock; the creatures it fights only as a player sees them, drawn and a reaction time
-// late (MinerSight.h). Everything it does is a button held or tapped, checked by what it
-// did to the World.
+// clock; the creatures it fights only as a player sees them, drawn, lit, not under the
+// interface and a reaction time late, and itself beside them as late (MinerSight.h).
+// Everything it does is a button held or tapped, checked by what it did to the World.
+//
+// What it reads that a player could not: its own body live, not a reaction time late,
+// wherever it walks, climbs and digs (its cell, whether it stands still on the ground, a
+// walk stopped within 4 to 12 pixels of its goal, the rise of a jump before a swing, a
+// ladder taken hold of, the weapon's cooldown, what it may activate); every cell of the
+// level and its ore, dark or not, and which are loose or too hard; the ladders, pads and
+// loose ore anywhere; and how many more buildings the level takes.
 //
 //     ScriptedMiner miner(harness);
 //     ASSERT_TRUE(miner.activate(crake->id()));
