@@ -24,9 +24,11 @@ namespace {
 // A laser drawn no wider than this is a sighting line; wider, it burns.
 constexpr float SightingLineWidth = 4.0f;
 // A thing drawn this bright (of its own colours) at its brightest is seen; darker, it is
-// lost in the black around it. The cell light of a full lamp draws a cell's edge at 0.87,
-// the middle of the next cell (one cell beyond what was seen) at 0.46 and its far edge at
-// 0.07; an empty lamp halves it all.
+// lost in the black around it. In the program's frame of the mine's entry room the rock
+// under the lit room reads 57 of 255 on average, a quarter of that (14) still shows its
+// grain against the black two thirds of a cell beyond the light's full reach, and below
+// a tenth (5 to 8) it is black to the eye. The cell light of a full lamp draws the middle
+// of the cell beyond what was seen at 0.46 and its far edge at 0.07; an empty lamp halves it.
 constexpr float LitEnough = 0.25f;
 // A box is judged at its corners, the middles of its sides and its middle.
 constexpr int PointsAcross = 3;
