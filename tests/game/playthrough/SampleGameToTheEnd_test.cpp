@@ -1024,6 +1024,33 @@ TEST_F(SampleGame, TheMinerSeesNothingSoonerThanAPlayersReaction) {
     EXPECT_EQ(tooSoon, std::vector<std::string>()) << "seen sooner than " << PlayersReactionSteps << " steps";
 }
 
+// The fight takes the miner's own body from the scene drawn a reaction time ago: walking
+// through the town, where the fight would put it is where the game drew it then.
+TEST_F(SampleGame, TheFightTakesTheMinersBodyAsDrawnAReactionTimeAgo) {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+    ASSERT_TRUE(miner->settle());
+    // The body's middle as each step drew it.
+    std::map<std::int32_t, fpVector2> drawn;
+    harness->observeSteps([&] {
+        observe();
+        drawn[harness->steps()] = player().center();
+    });
+    miner->press("move_right");
+    int compared = 0;
+    for (int step = 0; step < 2 * StepsPerSecond; ++step) {
+        harness->runSteps(1);
+        const test::MinerSight::Scene* scene = seen();
+        if (!scene || !seeSelf(*scene) || !drawn.count(scene->step)) continue;
+        ASSERT_EQ(harness->steps() - scene->step, sight->reactionSteps());
+        EXPECT_EQ(self(), drawn[scene->step]) << "at step " << harness->steps();
+        EXPECT_NE(self(), player().center()) << "the body as it is, at step " << harness->steps();
+        ++compared;
+    }
+    miner->release("move_right");
+    harness->observeSteps([this] { observe(); });
+    EXPECT_GT(compared, StepsPerSecond);
+}
+
 // The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
 // the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in
 // the town with no cash, no ore, and the health and lamp of a respawn, the miner gets going
