@@ -28,9 +28,6 @@ namespace zor {
 
 namespace {
 
-// Assets are authored at three times the layout unit.
-constexpr float AssetScale = 1.0f / 3.0f;
-
 const char* const GameDataFolder = "BundlePC";
 
 // The game data folder: in the working folder, else beside the program, so the game also

@@ -5,6 +5,10 @@
 
 namespace zor {
 
+// Assets are authored at three times the layout unit: the scale of every texture and
+// texture map the program loads.
+constexpr float AssetScale = 1.0f / 3.0f;
+
 // Start-up in its fixed order: quit signals, store, crash translator, load-error and quit
 // handlers, log, system events, file roots ("BundlePC" of the working folder, else beside
 // the program, and the user folder), settings, window and OpenGL checks, viewport, asset

@@ -25,6 +25,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "game/definitions/BeamDefinition.h"
 #include "game/presentation/BeamDrawing.h"
+#include "game/presentation/CellLight.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/presentation/DrawableRules.h"
 #include "game/presentation/TileLayerDrawing.h"
@@ -151,7 +152,7 @@ void Visualizer::renderFrame() {
     const Screen::Viewport& viewport = Screen::currentViewport();
     fitTargets(frameSizes({viewport.width, viewport.height}, viewport.scale, m_scenePixelsCap));
     const BatchTransform projection = worldProjection();
-    const bool lightOn = !m_world.level->disableLight;
+    const bool lightOn = lightMapped(*m_world.level);
     if (lightOn) drawLightMap(projection);
 
     useTarget(*m_sceneTarget);

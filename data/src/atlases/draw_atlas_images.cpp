@@ -10,6 +10,8 @@
 
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
+#include "game/presentation/CellLight.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -391,18 +393,13 @@ RgbaImage oreIcon(const std::string& name) {
     });
 }
 
-// The light of one cell, drawn centred on it with the brighter of overlapping lights kept:
-// full out to just past the cell's corners, so a run of lit cells reads as one even light,
-// then fading to nothing one cell beyond the cell's side, so the edge of what was seen
-// fades out softly instead of showing each cell as a blob.
+// The light of one cell, drawn centred on it with the brighter of overlapping lights kept,
+// three cells wide, by the fall-off the game judges darkness by.
 RgbaImage cellLight() {
     constexpr int Size = 3 * Cell;
-    constexpr float Full = 0.5f * Cell * 1.45f;  // past the half diagonal (0.707 of the cell)
-    constexpr float None = 1.5f * Cell;
     return paint(Size, Size, [&](int x, int y) {
         const float d = std::hypot(x + 0.5f - Size / 2.0f, y + 0.5f - Size / 2.0f);
-        const float t = std::clamp((d - Full) / (None - Full), 0.0f, 1.0f);
-        return Rgba{1.0f, 1.0f, 1.0f, 1.0f - t * t * (3.0f - 2.0f * t)};
+        return Rgba{1.0f, 1.0f, 1.0f, zor::presentation::cellLightShare(d / Cell)};
     });
 }
 

@@ -3,19 +3,27 @@
 // after the first step that drew it, where it was drawn then, and struck no sooner; what
 // the view does not show or the game does not draw is not seen at all.
 
+#include "game/presentation/CellLight.h"
 #include "game/script/PlayContext.h"
+#include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
 #include "Framework/core/io/Files.h"
+#include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/graphics/screen/Screen.h"
 
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/InterfaceCover.h"
 #include "tests/support/game/MinerSight.h"
 #include "tests/support/game/ScriptedMiner.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -53,9 +61,33 @@ protected:
                                             {-1.0f, 0.0f});
     }
 
+    // A crawler held where it is put (as the sight takes in each step), its box's middle at
+    // the point of the view, given in the viewport's units; null when that is out of the view.
+    ActorObject* crawlerHeldAt(const fpVector2& onScreen) {
+        const fpRect view = harness->world().camera.visibleRect;
+        const Screen::Viewport& screen = Screen::viewports().front();
+        const fpVector2 middle(view.x + onScreen.x * view.w / screen.virtualWidth,
+                               view.y + onScreen.y * view.h / screen.virtualHeight);
+        ActorObject* crawler = harness->world().spawnActor("mire_crawler", middle, {-1.0f, 0.0f});
+        const fpRect box = crawler->physicalObject.getBounds();
+        const fpVector2 place = crawler->getPosition() + (middle - fpVector2(box.x + box.w / 2.0f, box.y + box.h / 2.0f));
+        held.push_back({crawler, place});
+        return crawler;
+    }
+    void holdCrawlers() {
+        harness->observeSteps([this] {
+            for (auto& [crawler, place] : held) {
+                crawler->setPosition(place);
+                crawler->physicalObject.velocity = {};
+            }
+            sight->look();
+        });
+    }
+
     std::unique_ptr<GameHarness> harness;
     std::unique_ptr<MinerSight> sight;
     std::unique_ptr<ScriptedMiner> miner;
+    std::vector<std::pair<ActorObject*, fpVector2>> held;
 };
 
 TEST_F(SeenLate, AThingIsSeenTheReactionTimeAfterTheStepThatDrewItWhereThatStepDrewIt) {
@@ -74,6 +106,35 @@ TEST_F(SeenLate, AThingIsSeenTheReactionTimeAfterTheStepThatDrewItWhereThatStepD
     EXPECT_TRUE(seen->alive);
 }
 
+// Motion is what two frames drew: none on first sight, then the move from the frame before,
+// whatever the body's own velocity says (it is not drawn).
+TEST_F(SeenLate, AThingsMotionIsTheMoveBetweenTwoFramesAndNoneOnFirstSight) {
+    ActorObject& crawler = crawlerBeside(Beside);
+    crawler.physicalObject.velocity = {-120.0f, 0.0f};
+    const std::int32_t id = crawler.id();
+    std::optional<MinerSight::Thing> before;
+    std::int32_t beforeStep = -1;
+    int moving = 0;
+    for (std::int32_t step = 0; step < 4 * ReactionSteps; ++step) {
+        harness->runSteps(1);
+        const MinerSight::Scene& scene = sight->view();
+        const MinerSight::Thing* seen = scene.find(id);
+        if (!seen) continue;
+        if (!before) {
+            EXPECT_EQ(seen->velocity, fpVector2()) << "moving on first sight";
+        } else {
+            ASSERT_EQ(scene.step, beforeStep + 1);
+            const fpVector2 move = (seen->position - before->position) * (1.0f / GameHarness::StepLength);
+            EXPECT_NEAR(seen->velocity.x, move.x, 1.0e-3f) << "at step " << scene.step;
+            EXPECT_NEAR(seen->velocity.y, move.y, 1.0e-3f) << "at step " << scene.step;
+            moving += seen->velocity != fpVector2();
+        }
+        before = *seen;
+        beforeStep = scene.step;
+    }
+    EXPECT_GT(moving, 0) << "the crawler never moved";
+}
+
 TEST_F(SeenLate, WhatTheViewDoesNotShowOrTheGameDoesNotDrawIsNotSeen) {
     const std::int32_t far = crawlerBeside(OutOfView).id();
     ActorObject& hidden = crawlerBeside(Beside);
@@ -82,6 +143,71 @@ TEST_F(SeenLate, WhatTheViewDoesNotShowOrTheGameDoesNotDrawIsNotSeen) {
     EXPECT_EQ(sight->view().find(far), nullptr);
     EXPECT_EQ(sight->view().find(hidden.id()), nullptr);
     EXPECT_NE(sight->view().find(miner->player().id()), nullptr) << "the miner itself is in the view";
+}
+
+// What the interface covers is not seen: a crawler held under the inventory bar's plate,
+// beside one held in the open. The pieces are the layouts' own, as the screens lay them
+// out (the status display's pieces are each smaller than a crawler).
+TEST_F(SeenLate, WhatTheInterfaceCoversIsNotSeen) {
+    const Screen::Viewport& screen = Screen::viewports().front();
+    const std::vector<fpRect>& covered = test::interfaceCover({screen.virtualWidth, screen.virtualHeight});
+    ASSERT_FALSE(covered.empty());
+    const fpRect* plate = nullptr;
+    for (const fpRect& piece : covered)
+        if (piece.y >= screen.virtualHeight / 2.0f) plate = &piece;
+    ASSERT_NE(plate, nullptr);
+    ActorObject* underThePlate = crawlerHeldAt({plate->x + plate->w / 2.0f, plate->y + plate->h / 2.0f});
+    const fpRect view = harness->world().camera.visibleRect;
+    const fpVector2 here = miner->player().center();
+    ActorObject* inTheOpen = crawlerHeldAt({(here.x + Beside - view.x) * screen.virtualWidth / view.w,
+                                            (here.y - view.y) * screen.virtualHeight / view.h});
+    // The cells there counted as seen, so that they are lit and only the plate hides it.
+    PersistentTileMap& cells = *harness->world().level->tileMap;
+    const fpVector2 under = underThePlate->center();
+    for (std::int32_t row = std::int32_t(under.y / TileSize) - 1; row <= std::int32_t(under.y / TileSize) + 1; ++row)
+        for (std::int32_t column = std::int32_t(under.x / TileSize) - 1; column <= std::int32_t(under.x / TileSize) + 1;
+             ++column)
+            if (column >= 0 && row >= 0 && column < cells.width() && row < cells.height())
+                *cells.cell(column, row) |= TileBits::Seen;
+    holdCrawlers();
+    harness->runSteps(2 * ReactionSteps);
+    const fpRect box = underThePlate->physicalObject.getBounds();
+    ASSERT_LE(box.w * screen.virtualWidth / view.w, plate->w) << "the crawler is wider than the plate";
+    EXPECT_EQ(sight->view().find(underThePlate->id()), nullptr) << "seen under the inventory bar";
+    EXPECT_NE(sight->view().find(inTheOpen->id()), nullptr) << "not seen in the open";
+}
+
+// What lies in the dark is not seen: a crawler held where the cells' light draws nothing
+// (the rule the light map is drawn by) beside one in the lit entry room.
+TEST_F(SeenLate, WhatLiesInTheDarkIsNotSeen) {
+    const Screen::Viewport& screen = Screen::viewports().front();
+    const fpRect view = harness->world().camera.visibleRect;
+    const fpVector2 range = SettingsHandler::instance().getVector2("Visualizer.TileLight");
+    const fpVector2 here = miner->player().center();
+    // The most light within the reach of the point (five points across).
+    const auto lightAround = [&](const fpVector2& middle, float reach) {
+        float most = 0.0f;
+        for (int row = -2; row <= 2; ++row)
+            for (int column = -2; column <= 2; ++column)
+                most = std::max(most, presentation::cellLightAt(harness->world(), range,
+                                                                middle + fpVector2(float(column), float(row)) * (reach / 2.0f)));
+        return most;
+    };
+    EXPECT_GT(presentation::cellLightAt(harness->world(), range, here), 0.9f) << "the miner stands in its lamp's light";
+    // The darkest place of the view's middle half, away from the miner.
+    std::optional<fpVector2> dark;
+    for (float y = view.y + view.h / 4.0f; y < view.y + 3.0f * view.h / 4.0f && !dark; y += 10.0f)
+        for (float x = view.x + view.w / 4.0f; x < view.x + 3.0f * view.w / 4.0f && !dark; x += 10.0f)
+            if (lightAround({x, y}, 30.0f) == 0.0f) dark = fpVector2(x, y);
+    ASSERT_TRUE(dark) << "no dark place in the view";
+    ActorObject* inTheDark =
+        crawlerHeldAt({(dark->x - view.x) * screen.virtualWidth / view.w, (dark->y - view.y) * screen.virtualHeight / view.h});
+    ActorObject* inTheLight = crawlerHeldAt({(here.x + Beside - view.x) * screen.virtualWidth / view.w,
+                                             (here.y - view.y) * screen.virtualHeight / view.h});
+    holdCrawlers();
+    harness->runSteps(2 * ReactionSteps);
+    EXPECT_EQ(sight->view().find(inTheDark->id()), nullptr) << "seen in the dark at " << dark->x << "," << dark->y;
+    EXPECT_NE(sight->view().find(inTheLight->id()), nullptr) << "not seen in the light";
 }
 
 TEST_F(SeenLate, TheMinerStrikesAtACrawlerNoSoonerThanItSeesIt) {

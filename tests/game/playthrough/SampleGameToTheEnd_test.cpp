@@ -12,19 +12,24 @@
 // The miner decides on the World only (the quest, the money, the tiles, what it saw),
 // never on the clock, so the game plays the same way every time and each claim ends in one
 // state; one claim's is golden. Danger it meets as a player does: the sentinel, its field,
-// lasers, eggs and generators, and the crawlers, only as they are drawn in the view and a
-// quarter of a second after they are drawn (MinerSight.h), with no aim read before a laser
-// shows. The townsfolk, the town's teleporter, the exits and the mine's lifts it knows only
-// as its views showed them, a quarter of a second late (MinerMemory.h): in the view, or
-// where it saw them last; what it has not seen it looks for by walking along the level.
-// What the shops sell, and for how much, it knows from their screens when they last showed
-// (it opens the forge's to look). It reads more than a player sees: the cells and ore of
-// the whole mine, dark or not, and which cells are loose rock or too hard for its pick;
-// townsfolk, exits and lifts in the view in the dark or under the status display and the
-// inventory bar; a townsperson or pad it walks to where it stands, out of the view too;
-// loose ore near it in the dark, and crawlers in the view in the dark; how many more
-// ladders the level takes before it refuses one; whether a sale's tally runs. The second
-// scenario knows where the entry room's lift stands and where its pack lies. The golden
+// lasers, eggs and generators, and the crawlers, only as they are drawn in the view, lit and
+// not under the interface, a quarter of a second after they are drawn, their motion as two
+// frames show it (MinerSight.h), with no aim read before a laser shows; and the fight's
+// decisions (dodging lasers and eggs, meeting crawlers, striking generators, standing under
+// the orb) take its own body as drawn as late. The townsfolk, the town's teleporter, the
+// exits and the mine's lifts it knows only as its views showed them, a quarter of a second
+// late (MinerMemory.h): in the view, or where it saw them last; what it has not seen it
+// looks for by walking along the level. What the shops sell, and for how much, it knows
+// from their screens when they last showed (it opens the forge's to look). It reads more
+// than a player sees: the cells and ore of the whole mine, dark or not, and which cells are
+// loose rock or too hard for its pick; townsfolk, exits and lifts in the view in the dark or
+// under the status display and the inventory bar; a townsperson or pad it walks to where it
+// stands, out of the view too; loose ore near it in the dark; how many more ladders the
+// level takes before it refuses one; whether a sale's tally runs; its health and lamp as
+// they are, not as the status display showed them a reaction time ago; and its own body
+// live wherever it walks, climbs and digs (ScriptedMiner.h), and in the fight where a step
+// toward a place stops within 6 pixels of it, and a step that made no headway jumps. The
+// second scenario knows where the entry room's lift stands and where its pack lies. The golden
 // value changes when the sample data or the game's behaviour changes; after checking that
 // the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
@@ -83,7 +88,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0xe5ccafd051c7209c;
+constexpr std::uint64_t GoldenHash = 0x2b012c1e8e6f97a3;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -171,11 +176,7 @@ protected:
                                    questNamed("q_full_pack"));
         sight = std::make_unique<test::MinerSight>(*harness, ReactionSeconds);
         memory = std::make_unique<test::MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{Lift});
-        harness->observeSteps([this] {
-            statistics->observe();
-            sight->look();
-            memory->look();
-        });
+        harness->observeSteps([this] { observe(); });
         miner->seeWith(sight.get());
         miner->rememberWith(memory.get());
         levelsEntered = world().levelStarted.connect(this, [](SampleGame* test) {
@@ -195,6 +196,12 @@ protected:
         harness.reset();
     }
 
+    // After every step: the run's figures and the sight.
+    void observe() {
+        statistics->observe();
+        sight->look();
+        memory->look();
+    }
     test::ActingUserInterface& acting() { return screens->screens(); }
     World& world() { return harness->world(); }
     ActorObject& player() { return miner->player(); }
@@ -503,6 +510,18 @@ protected:
         const test::MinerSight::Scene& scene = sight->view();
         return scene.step >= 0 && scene.level == level() ? &scene : nullptr;
     }
+    // The miner's own body as the scene shows it, alive: where the fight's decisions take it
+    // from. False when the scene shows it not, or dead.
+    bool seeSelf(const test::MinerSight::Scene& scene) {
+        const test::MinerSight::Thing* body = scene.find(player().id());
+        if (!body || !body->alive) return false;
+        selfSeen = *body;
+        return true;
+    }
+    // The middle of the body seen.
+    fpVector2 self() const {
+        return {selfSeen.box.x + selfSeen.box.w / 2.0f, selfSeen.box.y + selfSeen.box.h / 2.0f};
+    }
     static std::vector<const test::MinerSight::Thing*> seenAlive(const test::MinerSight::Scene& scene,
                                                                  const std::string& name) {
         std::vector<const test::MinerSight::Thing*> found;
@@ -513,7 +532,7 @@ protected:
     // How near the line of a laser passes the miner's body standing at x: the ray from the
     // eye, for a sighting line shows where the burning one will shine.
     float laserDistance(const test::MinerSight::Laser& laser, float x) {
-        const fpVector2 body(x, player().center().y);
+        const fpVector2 body(x, self().y);
         const fpVector2 apart = body - (laser.from + laser.direction * std::max(0.0f, (body - laser.from).dot(laser.direction)));
         return std::sqrt(apart.dot(apart));
     }
@@ -527,7 +546,7 @@ protected:
     }
     // How near a burning laser's line comes to the miner walking from where it stands to x.
     float burningOnTheWay(const test::MinerSight::Scene& scene, float x) {
-        const float from = player().center().x;
+        const float from = self().x;
         float nearest = 1.0e6f;
         for (const test::MinerSight::Laser& laser : scene.lasers) {
             if (!laser.burns) continue;
@@ -540,7 +559,7 @@ protected:
     }
     // How far the miner can walk to either side: the generators seen stop it.
     std::pair<float, float> walkable(const test::MinerSight::Scene& scene) {
-        const float x = player().center().x;
+        const float x = self().x;
         float left = ArenaLeft;
         float right = ArenaRight;
         for (const test::MinerSight::Thing* generator : seenAlive(scene, "sentinel_generator")) {
@@ -555,7 +574,7 @@ protected:
     // down, or the one farthest from them; the way there must not cross a laser seen
     // burning, unless the miner stands in one.
     float safest(const test::MinerSight::Scene& scene, const std::vector<float>& places) {
-        const float x = player().center().x;
+        const float x = self().x;
         const auto [left, right] = walkable(scene);
         const bool burnt = burningOnTheWay(scene, x) < LaserClearance;
         float best = x;
@@ -577,7 +596,7 @@ protected:
     // the miner against a generator; a crawler is only turned to, by a tap of the side, as the
     // miner walked into it would be bitten.
     void swingAt(const fpVector2& target, bool upwards, bool pressOn = true) {
-        const fpVector2 apart = target - player().getPosition();
+        const fpVector2 apart = target - selfSeen.position;
         const bool below = apart.y > TileSize / 4 && std::fabs(apart.x) < TileSize / 2;
         const std::string towards = upwards ? "move_up" : below ? "move_down" : apart.x < 0.0f ? "move_left" : "move_right";
         miner->press(towards);
@@ -612,7 +631,7 @@ protected:
     const test::MinerSight::Thing* nearestCrawler(const test::MinerSight::Scene& scene, float reach) {
         const test::MinerSight::Thing* nearest = nullptr;
         for (const test::MinerSight::Thing* crawler : seenAlive(scene, "mire_crawler")) {
-            const float apart = std::fabs(crawler->position.x - player().getPosition().x);
+            const float apart = std::fabs(crawler->position.x - selfSeen.position.x);
             if (apart < reach) {
                 nearest = crawler;
                 reach = apart;
@@ -630,7 +649,7 @@ protected:
             if (thing.kind != GameObjectKind::Resource || *thing.name == Refill) continue;
             InventorySlotList pouch = world().progress.inventory;
             if (pouch.add(*thing.name, 1) != 0) continue;
-            const float apart = std::fabs(thing.position.x - player().center().x);
+            const float apart = std::fabs(thing.position.x - self().x);
             if (apart < reach) {
                 nearest = &thing;
                 reach = apart;
@@ -645,7 +664,7 @@ protected:
         float reach = RefillReach;
         for (const test::MinerSight::Thing& thing : scene.things) {
             if (*thing.name != Refill) continue;
-            const float apart = std::fabs(thing.position.x - player().center().x);
+            const float apart = std::fabs(thing.position.x - self().x);
             if (apart < reach) {
                 nearest = &thing;
                 reach = apart;
@@ -658,7 +677,7 @@ protected:
     std::optional<float> laserCrossing(const test::MinerSight::Laser& laser, float turnedBy) {
         const float angle = std::atan2(laser.direction.y, laser.direction.x) + turnedBy;
         const fpVector2 direction(std::cos(angle), std::sin(angle));
-        const float y = player().center().y;
+        const float y = self().y;
         if (direction.y < 0.05f || y < laser.from.y) return std::nullopt;
         return laser.from.x + direction.x * (y - laser.from.y) / direction.y;
     }
@@ -666,7 +685,7 @@ protected:
     // sweep, which passes it quickest. Where to, past it; none when no such laser comes or a
     // generator stands in the way.
     std::optional<float> crossingOfASweep(const test::MinerSight::Scene& scene) {
-        const float x = player().center().x;
+        const float x = self().x;
         for (const test::MinerSight::Laser& laser : scene.lasers) {
             if (!laser.burns || std::fabs(laser.turning) < SweepTurning) continue;
             const std::optional<float> now = laserCrossing(laser, 0.0f);
@@ -703,7 +722,7 @@ protected:
     }
     // Where an egg seen in flight comes down on the floor the miner stands on.
     float eggLanding(const test::MinerSight::Thing& egg) {
-        const float floor = player().physicalObject.getBounds().bottom();
+        const float floor = selfSeen.box.bottom();
         fpVector2 at = egg.position;
         fpVector2 velocity = egg.velocity;
         for (int step = 0; step < 3 * StepsPerSecond && at.y < floor; ++step) {
@@ -735,13 +754,13 @@ protected:
                 continue;
             }
             const test::MinerSight::Scene* scene = seen();
-            if (!scene || !scene->sentinelSeen || !player().isAlive()) {
+            if (!scene || !scene->sentinelSeen || !seeSelf(*scene)) {
                 harness->runSteps(StepsPerSecond / 4);
                 continue;
             }
             if (!scene->lasers.empty()) lastLaser = scene->lasers.front();
             rememberGenerators(*scene);
-            const float x = player().center().x;
+            const float x = self().x;
             // Out of the way by a step or two, or as far as the generators let it.
             const auto [left, right] = walkable(*scene);
             const std::vector<float> dodges{x - LaserDodge, x + LaserDodge, x - 2.0f * LaserDodge, x + 2.0f * LaserDodge,
@@ -758,7 +777,7 @@ protected:
             // A crawler is met at the edge of the pick's reach: struck there, or awaited while
             // it comes on.
             if (const test::MinerSight::Thing* crawler = nearestCrawler(*scene, CrawlerReach)) {
-                const float apart = crawler->position.x - player().getPosition().x;
+                const float apart = crawler->position.x - selfSeen.position.x;
                 if (std::fabs(apart) <= StrikeReach) {
                     swingAt(crawler->position, false, false);
                     continue;
@@ -794,7 +813,7 @@ protected:
                                                 return std::fabs(a->position.x - place) < std::fabs(b->position.x - place);
                                             }))->position;
                 stepToward(place);
-                if (std::fabs(generator.x - player().center().x) < GeneratorReach + TileSize / 4)
+                if (std::fabs(generator.x - self().x) < GeneratorReach + TileSize / 4)
                     swingAt(generator, false);
                 else
                     harness->runSteps(StepsPerSecond / 4);
@@ -837,6 +856,8 @@ protected:
     std::unique_ptr<test::RunStatistics> statistics;
     std::unique_ptr<test::MinerSight> sight;
     std::unique_ptr<test::MinerMemory> memory;
+    // The miner's body as it saw it last (seeSelf).
+    test::MinerSight::Thing selfSeen;
     // The last laser the miner saw: the eye fires along it again until a sweep turns it.
     std::optional<test::MinerSight::Laser> lastLaser;
     // Where the miner saw generators stand that it has not seen fall: the view does not
@@ -954,7 +975,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(harness->runUntil(
         [&] {
             const test::MinerSight::Scene* scene = seen();
-            const test::MinerSight::Thing* near = scene ? nearestCrawler(*scene, 60.0f) : nullptr;
+            const test::MinerSight::Thing* near = scene && seeSelf(*scene) ? nearestCrawler(*scene, 60.0f) : nullptr;
             crawlerId = near ? near->id : 0;
             return near != nullptr;
         },
@@ -1045,6 +1066,68 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SampleGameToTheEnd, ::testing::ValuesIn(Seeds),
                          [](const ::testing::TestParamInfo<std::uint32_t>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });
+
+// The scenario's miner sees nothing sooner than a player could: a quarter of a second after
+// the game first drew it, as a screen that takes in each step's drawing at once shows, from
+// the town's first talk down into the mine.
+TEST_F(SampleGame, TheMinerSeesNothingSoonerThanAPlayersReaction) {
+    constexpr std::int32_t PlayersReactionSteps = StepsPerSecond / 4;
+    test::MinerSight screen(*harness, 0.0f);
+    // The step each thing was first drawn in, by level and id.
+    std::map<std::pair<std::string, std::int32_t>, std::int32_t> firstDrawn;
+    std::vector<std::string> tooSoon;
+    std::size_t seen = 0;
+    harness->observeSteps([&] {
+        observe();
+        screen.look();
+        for (const test::MinerSight::Thing& thing : screen.view().things)
+            firstDrawn.emplace(std::make_pair(screen.view().level, thing.id), screen.view().step);
+        const test::MinerSight::Scene& scene = sight->view();
+        for (const test::MinerSight::Thing& thing : scene.things) {
+            ++seen;
+            const auto drawn = firstDrawn.find({scene.level, thing.id});
+            const std::int32_t after = drawn == firstDrawn.end() ? -1 : harness->steps() - drawn->second;
+            if (after < PlayersReactionSteps && tooSoon.size() < 5)
+                tooSoon.push_back(*thing.name + " in " + scene.level + ", " + std::to_string(after) + " steps after it was drawn");
+        }
+    });
+    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+    ASSERT_TRUE(miner->settle());
+    ASSERT_TRUE(talkTo("crake"));
+    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(miner->settle());
+    harness->runSteps(StepsPerSecond);
+    harness->observeSteps([this] { observe(); });
+    EXPECT_GT(seen, 0u);
+    EXPECT_EQ(tooSoon, std::vector<std::string>()) << "seen sooner than " << PlayersReactionSteps << " steps";
+}
+
+// The fight takes the miner's own body from the scene drawn a reaction time ago: walking
+// through the town, where the fight would put it is where the game drew it then.
+TEST_F(SampleGame, TheFightTakesTheMinersBodyAsDrawnAReactionTimeAgo) {
+    ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
+    ASSERT_TRUE(miner->settle());
+    // The body's middle as each step drew it.
+    std::map<std::int32_t, fpVector2> drawn;
+    harness->observeSteps([&] {
+        observe();
+        drawn[harness->steps()] = player().center();
+    });
+    miner->press("move_right");
+    int compared = 0;
+    for (int step = 0; step < 2 * StepsPerSecond; ++step) {
+        harness->runSteps(1);
+        const test::MinerSight::Scene* scene = seen();
+        if (!scene || !seeSelf(*scene) || !drawn.count(scene->step)) continue;
+        ASSERT_EQ(harness->steps() - scene->step, sight->reactionSteps());
+        EXPECT_EQ(self(), drawn[scene->step]) << "at step " << harness->steps();
+        EXPECT_NE(self(), player().center()) << "the body as it is, at step " << harness->steps();
+        ++compared;
+    }
+    miner->release("move_right");
+    harness->observeSteps([this] { observe(); });
+    EXPECT_GT(compared, StepsPerSecond);
+}
 
 // The worst a claim can honestly come to: the entry room's ore dug, and the miner dead in
 // the shaft beside the arrival before any sale, its pack left at the foot of the shaft. Back in

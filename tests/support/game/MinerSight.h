@@ -11,10 +11,15 @@
 // Drawn means: a game object the world's drawing takes into its draw list by its own rules
 // (presentation/ObjectSight.h: stepped for drawing, shown, its sprite turned to some size;
 // the body's box stands for the sprite's bounds, which a harness without a screen has not)
-// and whose box meets the view's rectangle, with its place, its motion (what two frames show) and whether it lives (a dead one shows its
+// of whose box some point lies in the view's rectangle, under no piece of the interface
+// (the status display's and the inventory bar's, InterfaceCover.h) and lit enough by the
+// cells' light (presentation/CellLight.h, the rule the light map is drawn by; the light of
+// lamps set and of glows is not counted, so a thing lit by those alone is not seen); with
+// its place, its motion (what two frames show) and whether it lives (a dead one shows its
 // death); a laser that shines or fades out, by its line, its sweep (what two frames show)
-// and its look, wide where it burns and a thin line where it only sights; and the sentinel's body, shielded while its field
-// stands. Darkness hides nothing here: a thing in the view counts as drawn, lit or not.
+// and its look, wide where it burns and a thin line where it only sights (it is its own
+// light); and the sentinel's body, shielded while its field stands. The miner's own body
+// is one of the things.
 
 #include "Framework/core/math/Rect.h"
 #include "Framework/core/math/Vector.h"
@@ -36,6 +41,7 @@ public:
         const std::string* name = nullptr;  // the definition's, which lives for the run
         GameObjectKind kind = GameObjectKind::Actor;
         fpVector2 position;
+        // Pixels a second, as the frame before shows it: none on first sight.
         fpVector2 velocity;
         fpRect box;
         bool alive = true;
@@ -85,7 +91,10 @@ private:
     std::size_t m_next = 0;
     std::int32_t m_looks = 0;
     Scene m_nothing;
-    // The lasers of the last scene drawn, which show how the next one's sweep.
+    // The things and lasers of the last scene drawn, which show how the next one's move and
+    // sweep.
+    std::string m_lastLevel;
+    std::vector<Thing> m_lastThings;
     std::vector<Laser> m_lastLasers;
 };
 

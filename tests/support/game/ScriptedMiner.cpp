@@ -662,11 +662,13 @@ bool ScriptedMiner::moveTo(float x) {
 bool ScriptedMiner::defend() {
     if (!m_sight) return true;
     const MinerSight::Scene& scene = m_sight->view();
-    if (scene.level != m_harness.world().level->name) return true;
+    // Near as the scene shows the miner too.
+    const MinerSight::Thing* self = scene.find(player().id());
+    if (scene.level != m_harness.world().level->name || !self) return true;
     for (const MinerSight::Thing& thing : scene.things) {
         if (thing.kind != GameObjectKind::Actor || !thing.alive) continue;
         if (std::find(m_foes.begin(), m_foes.end(), *thing.name) == m_foes.end()) continue;
-        const fpVector2 apart = thing.position - player().getPosition();
+        const fpVector2 apart = thing.position - self->position;
         if (apart.dot(apart) > m_foeReach * m_foeReach) continue;
         // The scene changes with every step: one at a time.
         return strike(thing.id, 5.0f) && defend();
@@ -683,8 +685,9 @@ bool ScriptedMiner::strike(std::int32_t targetId, float seconds) {
     };
     for (int swing = 0; swing < int(seconds * 2.0f); ++swing) {
         const MinerSight::Thing* target = seenAlive();
-        if (!target) break;
-        const std::string button = target->position.x < player().getPosition().x ? "move_left" : "move_right";
+        const MinerSight::Thing* self = m_sight->view().find(player().id());
+        if (!target || !self) break;
+        const std::string button = target->position.x < self->position.x ? "move_left" : "move_right";
         m_harness.press(button);
         tap("attack");
         m_harness.runSteps(StepsPerSecond / 2);

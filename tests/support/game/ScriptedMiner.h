@@ -4,10 +4,18 @@
 // climbs its way through a level along paths it plans over the level's cells. It reads
 // the World to decide (the tiles, where the player stands, where a townsperson or pad it
 // walks to stands, out of the view too), never the clock; the creatures it fights only as
-// a player sees them, drawn and a reaction time late (MinerSight.h); the exits, given a
-// memory, only as its views showed them (MinerMemory.h), looking along the level for one
-// it has not seen. Everything it does is a button held or tapped, checked by what it did
-// to the World.
+// a player sees them, drawn, lit, not under the interface and a reaction time late, and
+// itself beside them as late (MinerSight.h); the exits, given a memory, only as its views
+// showed them (MinerMemory.h), looking along the level for one it has not seen. Everything
+// it does is a button held or tapped, checked by what it did to the World.
+//
+// What it reads that a player could not: its own body live, not a reaction time late,
+// wherever it walks, climbs and digs (its cell, whether it stands still on the ground, a
+// walk stopped within 4 to 12 pixels of its goal, the rise of a jump before a swing, a
+// ladder taken hold of, the weapon's cooldown, what it may activate); every cell of the
+// level and its ore, dark or not, and which are loose or too hard; the ladders and loose
+// ore anywhere, and a townsperson or pad it walks to out of the view; and how many more
+// buildings the level takes.
 //
 //     ScriptedMiner miner(harness);
 //     ASSERT_TRUE(miner.activate(crake->id()));

@@ -1,0 +1,87 @@
+#include "tests/support/game/InterfaceCover.h"
+
+#include "game/ui/ingame/InventoryMapUI.h"
+#include "game/ui/ingame/StatusUI.h"
+
+#include "Framework/core/io/Files.h"
+#include "Framework/graphics/sprite/SpriteManager.h"
+#include "Framework/graphics/sprite/SpriteSet.h"
+#include "Framework/graphics/texture/Texture.h"
+#include "Framework/graphics/textureset/AtlasMap.h"
+#include "Framework/graphics/textureset/TextureSet.h"
+#include "Framework/system/StartUp.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace zor::test {
+
+namespace {
+
+constexpr const char* InterfaceSet = "Sprites/ui";
+
+// The interface's sprite set with its atlas pages' rectangles, which give its images their
+// sizes, and no pixels: a run without a screen lays its layouts out as the screens do.
+SpriteManager& measuringSprites() {
+    static const std::unique_ptr<SpriteManager> manager = [] {
+        ByteArray data;
+        const std::string folder = InterfaceSet;
+        const std::size_t size = readFile(data, folder + "/spriteset.dat", FileLocation::GameData, false);
+        std::shared_ptr<SpriteSet> set = readSpriteSet(data, size, folder);
+        set->textureSet = std::make_unique<TextureSet>();
+        const auto noPixels = std::make_shared<Texture>(std::make_shared<Texture::CachedTexture>());
+        std::vector<std::string> pages;
+        readLines(folder + "/atlas.lst", pages, FileLocation::GameData, false);
+        for (const std::string& page : pages) {
+            if (page.find(".map") == std::string::npos) continue;
+            const std::string map = folder + "/" + page;
+            std::vector<std::string> lines;
+            readLines(map, lines, FileLocation::GameData, false);
+            for (const AtlasMapEntry& entry : parseAtlasMap(lines, map, AssetScale))
+                set->textureSet->add(entry.name, noPixels, entry.rect);
+        }
+        return std::make_unique<SpriteManager>(set);
+    }();
+    return *manager;
+}
+
+// The layout as its menu lays it out: at the viewport's middle, at its idle frame.
+SpritePtr laidOut(const std::string& name, const fpVector2& viewportSize) {
+    SpritePtr layout = measuringSprites().createSprite(name);
+    if (!layout) throw std::runtime_error("The interface has no layout '" + name + "'");
+    layout->setPosition(viewportSize.x / 2.0f, viewportSize.y / 2.0f);
+    layout->setFrameByName("idle");
+    layout->update(0.0f, false);
+    return layout;
+}
+
+std::vector<fpRect> measure(const fpVector2& viewportSize) {
+    std::vector<fpRect> covered;
+    const SpritePtr status = laidOut(StatusUI::Layout, viewportSize);
+    for (int i = 0; i < status->childCount(); ++i) {
+        const fpRect piece = status->child(i).computeBounds();
+        if (piece.w > 0.0f && piece.h > 0.0f) covered.push_back(piece);
+    }
+    const SpritePtr inventory = laidOut(InventoryMapUI::Layout, viewportSize);
+    Sprite* panel = inventory->findChild("label_inventory");
+    Sprite* plate = panel ? panel->findChild("plate") : nullptr;
+    if (!plate) throw std::runtime_error("The inventory bar has no plate");
+    panel->setScale(InventoryMapUI::SmallZoom, InventoryMapUI::SmallZoom);
+    inventory->update(0.0f, false);
+    covered.push_back(plate->computeBounds());
+    return covered;
+}
+
+} // namespace
+
+const std::vector<fpRect>& interfaceCover(const fpVector2& viewportSize) {
+    static std::map<std::pair<float, float>, std::vector<fpRect>> measured;
+    const auto found = measured.find({viewportSize.x, viewportSize.y});
+    if (found != measured.end()) return found->second;
+    return measured[{viewportSize.x, viewportSize.y}] = measure(viewportSize);
+}
+
+} // namespace zor::test
