@@ -136,10 +136,7 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     expectFinding(GetParam(), missing, "the banner");
     EXPECT_EQ(bannerOverTheMiner(*shown, *absent), "") << "the banner stands over the miner";
 
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
-    EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
-    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    expectAnEndWithoutErrors(game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Banners, CinderHollowTest,

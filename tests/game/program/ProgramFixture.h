@@ -316,6 +316,14 @@ protected:
     std::string failureText() const { return logText() + readText(errors()); }
     // How often the log holds the line.
     std::size_t logged(const std::string& line) const { return occurrences(logText(), line); }
+    // Ends the game as the desktop does and expects a clean exit: code 0, no error logged, no
+    // sanitizer's report.
+    void expectAnEndWithoutErrors(GameProcess& game) const {
+        game.signal(SIGTERM);
+        EXPECT_EQ(game.exitCode(60s), 0) << failureText();
+        EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
+        EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    }
 
     // Every game of the tests gets its own display, user folder and level-editor channel,
     // so games started side by side do not meet.

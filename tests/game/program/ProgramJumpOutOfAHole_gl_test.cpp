@@ -105,10 +105,7 @@ TEST_F(JumpOutOfAHoleTest, SpaceWithTheDirectionClearsTheStepOutOfAOneCellHoleAt
         }
     }
 
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
-    EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
-    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    expectAnEndWithoutErrors(game);
 }
 
 } // namespace

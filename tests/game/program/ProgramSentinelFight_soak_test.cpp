@@ -319,10 +319,7 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     EXPECT_GE(fellAt, 0.0) << "the orb's fall was never seen\n" << trace.str();
     if (ended()) keepFrame(game, "sentinel-fight-end", 3000ms);
 
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
-    EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
-    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    expectAnEndWithoutErrors(game);
 }
 
 } // namespace

@@ -72,10 +72,7 @@ TEST_F(SentinelSeenTest, TheVaultShowsTheShieldedOrbWhereItHangs) {
         EXPECT_LT(away * 3.0, part.least) << part.name << "'s colours cover " << away << " of the bare wall";
     }
 
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
-    EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
-    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    expectAnEndWithoutErrors(game);
 }
 
 } // namespace

@@ -52,10 +52,7 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     flipWorldTexts();
     expectFinding(GetParam(), subjectMissing(*shown, *absent, OrdersArea, OrdersLook), "the instruction");
 
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.exitCode(60s), 0) << failureText();
-    EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
-    EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
+    expectAnEndWithoutErrors(game);
 }
 
 // The instruction in either language, and the control run.
