@@ -17,13 +17,12 @@
 // frames show it (MinerSight.h), with no aim read before a laser shows; and the fight's
 // decisions (dodging lasers and eggs, meeting crawlers, striking generators, standing under
 // the orb) take its own body as drawn as late. The townsfolk, the town's teleporter, the
-// exits and the mine's lifts it knows only as its views showed them, a quarter of a second
-// late (MinerMemory.h): in the view, or where it saw them last; what it has not seen it
+// exits and the mine's lifts it knows only as its views showed them, lit and not under
+// the interface, a quarter of a second late (MinerMemory.h): in the view, or where it saw them last; what it has not seen it
 // looks for by walking along the level. What the shops sell, and for how much, it knows
 // from their screens when they last showed (it opens the forge's to look). It reads more
 // than a player sees: the cells and ore of the whole mine, dark or not, and which cells are
-// loose rock or too hard for its pick; townsfolk, exits and lifts in the view in the dark or
-// under the status display and the inventory bar; a townsperson or pad it walks to where it
+// loose rock or too hard for its pick; a townsperson or pad it walks to where it
 // stands, out of the view too; loose ore near it in the dark; how many more ladders the
 // level takes before it refuses one; whether a sale's tally runs; its health and lamp as
 // they are, not as the status display showed them a reaction time ago; and its own body
@@ -88,7 +87,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x846e07c0a270cb68;
+constexpr std::uint64_t GoldenHash = 0x10d4f55aab59f791;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;

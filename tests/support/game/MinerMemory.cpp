@@ -2,6 +2,7 @@
 
 #include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/ShownInView.h"
 
 #include "game/presentation/ObjectSight.h"
 #include "game/world/SharedConstants.h"
@@ -47,11 +48,12 @@ MinerMemory::Scene MinerMemory::draw(const std::string& level) {
     const fpRect view = world.camera.visibleRect;
     scene.across = {view.x, view.x + view.w};
     const fpRect area = presentation::drawnArea(world, world.camera);
+    const ShownInView shown(world);
     for (const auto& [id, object] : world.gameObjects()) {
         if (object->kind() != GameObjectKind::Actor) continue;
         const fpRect box = object->physicalObject.getBounds();
         if (!presentation::steppedForDrawing(*object, box, area) || !presentation::spriteShows(*object) ||
-            !rectsOverlap(box, view))
+            !shown.shows(box))
             continue;
         const std::string& name = object->gameObjectDefinition().name;
         const fpVector2 at = object->getPosition();
@@ -61,7 +63,7 @@ MinerMemory::Scene MinerMemory::draw(const std::string& level) {
     for (const auto& [id, exit] : world.exits()) {
         const PatchExit& link = *exit->link;
         const fpRect span(link.x - link.halfSize, link.y - TileSize, 2.0f * link.halfSize, TileSize);
-        if (!rectsOverlap(span, view)) continue;
+        if (!shown.shows(span)) continue;
         scene.exits.push_back({{level, link.targetLevel, std::int32_t(std::floor(link.x / TileSize))},
                                {level, link.targetLevel, {link.x, link.y}, link.halfSize, id, m_visit, scene.step}});
     }

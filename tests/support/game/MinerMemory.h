@@ -1,17 +1,15 @@
 #pragma once
 // What a player remembers of the places he has seen: after every step, look() takes in the
 // actors the game draws in the camera's view (by the drawing's own rules, as MinerSight
-// judges them), the exits whose place the view shows, and the rows of a shop's screen
-// while it is shown, each a reaction time after it was drawn. Each is kept with the level
+// judges them) and the exits whose place the view shows, both lit and not under the
+// interface (ShownInView.h), and the rows of a shop's screen while it is shown, each a
+// reaction time after it was drawn. Each is kept with the level
 // and the place it was last seen at, so a scenario asks the memory, not the World, where
 // the townsfolk stand, where the way out is and what the forge sells for how much.
 //
 //     MinerMemory memory(harness, 0.25f, {"mine_lift"});
 //     harness.observeSteps([&] { memory.look(); });
 //     if (const MinerMemory::Sighting* crake = memory.inView("crake")) miner.activate(crake->id);
-//
-// Darkness hides nothing here, nor what the screen draws over the view (the status display,
-// the inventory bar): a thing in the view counts as seen.
 
 #include "Framework/core/math/Vector.h"
 

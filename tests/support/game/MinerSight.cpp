@@ -1,20 +1,15 @@
 #include "tests/support/game/MinerSight.h"
 
 #include "tests/support/game/GameHarness.h"
-#include "tests/support/game/InterfaceCover.h"
+#include "tests/support/game/ShownInView.h"
 
 #include "game/definitions/BeamDefinition.h"
-#include "game/presentation/CellLight.h"
 #include "game/presentation/ObjectSight.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
 
-#include "Framework/core/settings/SettingsHandler.h"
-#include "Framework/graphics/screen/Screen.h"
-
-#include <algorithm>
 #include <cmath>
 
 namespace zor::test {
@@ -23,33 +18,6 @@ namespace {
 
 // A laser drawn no wider than this is a sighting line; wider, it burns.
 constexpr float SightingLineWidth = 4.0f;
-// A thing drawn this bright (of its own colours) at its brightest is seen; darker, it is
-// lost in the black around it. In the program's frame of the mine's entry room the rock
-// under the lit room reads 57 of 255 on average, a quarter of that (14) still shows its
-// grain against the black two thirds of a cell beyond the light's full reach, and below
-// a tenth (5 to 8) it is black to the eye. The cell light of a full lamp draws the middle
-// of the cell beyond what was seen at 0.46 and its far edge at 0.07; an empty lamp halves it.
-constexpr float LitEnough = 0.25f;
-// A box is judged at its corners, the middles of its sides and its middle.
-constexpr int PointsAcross = 3;
-
-// Whether a point of the box (in the world) shows: in the view, and under no piece of the
-// interface (`covered`, in the viewport's units) and lit enough.
-bool shows(const World& world, const fpRect& view, const fpVector2& viewport, const std::vector<fpRect>& covered,
-           const fpVector2& tileLightRange, const fpRect& box) {
-    for (int row = 0; row < PointsAcross; ++row)
-        for (int column = 0; column < PointsAcross; ++column) {
-            const fpVector2 point(box.x + box.w * float(column) / float(PointsAcross - 1),
-                                  box.y + box.h * float(row) / float(PointsAcross - 1));
-            if (!view.contains(point)) continue;
-            const fpVector2 onScreen((point.x - view.x) * viewport.x / view.w, (point.y - view.y) * viewport.y / view.h);
-            if (std::any_of(covered.begin(), covered.end(), [&](const fpRect& piece) { return piece.contains(onScreen); }))
-                continue;
-            if (presentation::cellLightAt(world, tileLightRange, point) >= LitEnough) return true;
-        }
-    return false;
-}
-
 } // namespace
 
 const MinerSight::Thing* MinerSight::Scene::find(std::int32_t id) const {
@@ -91,14 +59,11 @@ void MinerSight::draw(Scene& scene) {
     }
     if (m_harness.game().levelBuildRunning()) return;
     const fpRect area = presentation::drawnArea(world, world.camera);
-    const Screen::Viewport& screen = Screen::viewports().front();
-    const fpVector2 viewport(screen.virtualWidth, screen.virtualHeight);
-    const std::vector<fpRect>& covered = interfaceCover(viewport);
-    const fpVector2 tileLightRange = SettingsHandler::instance().getVector2("Visualizer.TileLight");
+    const ShownInView shown(world);
     for (const auto& [id, object] : world.gameObjects()) {
         const fpRect box = object->physicalObject.getBounds();
         if (!presentation::steppedForDrawing(*object, box, area) || !presentation::spriteShows(*object) ||
-            !shows(world, scene.view, viewport, covered, tileLightRange, box))
+            !shown.shows(box))
             continue;
         Thing thing;
         thing.id = id;

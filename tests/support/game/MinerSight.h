@@ -11,10 +11,7 @@
 // Drawn means: a game object the world's drawing takes into its draw list by its own rules
 // (presentation/ObjectSight.h: stepped for drawing, shown, its sprite turned to some size;
 // the body's box stands for the sprite's bounds, which a harness without a screen has not)
-// of whose box some point lies in the view's rectangle, under no piece of the interface
-// (the status display's and the inventory bar's, InterfaceCover.h) and lit enough by the
-// cells' light (presentation/CellLight.h, the rule the light map is drawn by; the light of
-// lamps set and of glows is not counted, so a thing lit by those alone is not seen); with
+// whose box shows in the view: not under the interface and lit enough (ShownInView.h); with
 // its place, its motion (what two frames show) and whether it lives (a dead one shows its
 // death); a laser that shines or fades out, by its line, its sweep (what two frames show)
 // and its look, wide where it burns and a thin line where it only sights (it is its own
