@@ -6,7 +6,6 @@
 // has it).
 
 #include "game/definitions/DamageData.h"
-#include "game/script/PlayContext.h"
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/World.h"
@@ -17,6 +16,7 @@
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,7 @@ protected:
         miner.reset();
         harness.reset();
         initFileSystem("BundlePC");
-        HarnessOptions options(3, "mine1");
-        options.sampleData = true;
-        options.playContext = &playContext;
+        HarnessOptions options = test::sampleLevelOptions(3, "mine1");
         harness = std::make_unique<GameHarness>(options);
         miner = std::make_unique<ScriptedMiner>(*harness);
         harness->runSteps(120);

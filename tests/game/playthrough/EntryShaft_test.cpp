@@ -3,7 +3,6 @@
 // falls straight down it and does not survive; one who keeps pushing against the far wall
 // slides down it, and the slide breaks the fall (the README says both).
 
-#include "game/script/PlayContext.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -12,6 +11,7 @@
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,7 @@ struct Fall {
 // all the way down when asked.
 Fall fallDownTheShaft(bool holdAgainstTheWall) {
     initFileSystem("BundlePC");
-    HarnessOptions options(3, "mine1");
-    options.sampleData = true;
-    options.playContext = &playContext;
+    HarnessOptions options = test::sampleLevelOptions(3, "mine1");
     GameHarness harness(options);
     ScriptedMiner miner(harness);
     harness.runSteps(120);

@@ -6,7 +6,6 @@
 // reaction time after it was drawn.
 
 #include "game/definitions/UpgradeDefinition.h"
-#include "game/script/PlayContext.h"
 #include "game/simulation/Game.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
@@ -18,6 +17,7 @@
 #include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +44,8 @@ class MinerMemoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         initFileSystem("BundlePC");
-        HarnessOptions options(1, "shalebury");
-        options.sampleData = true;
+        HarnessOptions options = test::sampleLevelOptions(1, "shalebury");
         options.actingScreens = true;
-        options.playContext = &playContext;
         harness = std::make_unique<GameHarness>(options);
         miner = std::make_unique<ScriptedMiner>(*harness);
         screens = std::make_unique<test::ScreenPlayer>(*harness);
@@ -153,9 +151,7 @@ TEST_F(MinerMemoryTest, AShopsStockIsKnownOnlyFromItsScreen) {
 // miner digs its way down to it; then it is known where it stands, by the id the view shows.
 TEST(MinerMemoryInTheMine, ALiftIsKnownOnlyOnceTheViewShowedIt) {
     initFileSystem("BundlePC");
-    HarnessOptions options(3, "mine1");
-    options.sampleData = true;
-    options.playContext = &playContext;
+    HarnessOptions options = test::sampleLevelOptions(3, "mine1");
     GameHarness harness(options);
     ScriptedMiner miner(harness);
     MinerMemory memory(harness, ReactionSeconds, {"mine_lift"});

@@ -4,7 +4,6 @@
 // the view does not show or the game does not draw is not seen at all.
 
 #include "game/presentation/CellLight.h"
-#include "game/script/PlayContext.h"
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -17,6 +16,7 @@
 #include "tests/support/game/InterfaceCover.h"
 #include "tests/support/game/MinerSight.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,7 @@ class SeenLate : public ::testing::Test {
 protected:
     void SetUp() override {
         initFileSystem("BundlePC");
-        HarnessOptions options(3, "mine1");
-        options.sampleData = true;
-        options.playContext = &playContext;
+        HarnessOptions options = test::sampleLevelOptions(3, "mine1");
         harness = std::make_unique<GameHarness>(options);
         sight = std::make_unique<MinerSight>(*harness, ReactionSeconds);
         harness->observeSteps([this] { sight->look(); });

@@ -6,7 +6,6 @@
 // (MinerPaths.h); the whole-game scenario shows they are walked as planned. The silver
 // Crake sends the miner for after the drill lies where he says, in every mine.
 
-#include "game/script/PlayContext.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/level/Level.h"
@@ -17,6 +16,7 @@
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +48,7 @@ TEST(MinesInReach, EveryMineHasItsLiftsInReachWithoutLaddersAndItsOreWithATripsL
     initFileSystem("BundlePC");
     for (std::uint32_t seed = 1; seed <= Mines; ++seed) {
         SCOPED_TRACE("the mine of seed " + std::to_string(seed));
-        HarnessOptions options(seed, "mine1");
-        options.sampleData = true;
-        options.playContext = &playContext;
+        HarnessOptions options = test::sampleLevelOptions(seed, "mine1");
         GameHarness harness(options);
         ScriptedMiner miner(harness);
         ASSERT_TRUE(miner.settle());
@@ -98,9 +96,7 @@ TEST(MinesInReach, SilverLiesWhereCrakeSaysItDoes) {
     };
     for (std::uint32_t seed = 1; seed <= SilverMines; ++seed) {
         SCOPED_TRACE("the mine of seed " + std::to_string(seed));
-        HarnessOptions options(seed, "mine1");
-        options.sampleData = true;
-        options.playContext = &playContext;
+        HarnessOptions options = test::sampleLevelOptions(seed, "mine1");
         GameHarness harness(options);
         const Level& level = *harness.world().level;
         std::size_t lifts = 0;
@@ -117,9 +113,7 @@ TEST(MinesInReach, SilverLiesWhereCrakeSaysItDoes) {
         EXPECT_GE(lifts, 2u);
     }
 
-    HarnessOptions options(1, "cinder_hollow");
-    options.sampleData = true;
-    options.playContext = &playContext;
+    HarnessOptions options = test::sampleLevelOptions(1, "cinder_hollow");
     GameHarness harness(options);
     ScriptedMiner miner(harness);
     ASSERT_TRUE(miner.settle());

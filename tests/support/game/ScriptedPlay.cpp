@@ -1,6 +1,7 @@
 #include "tests/support/game/ScriptedPlay.h"
 
 #include "game/definitions/ActorDefinition.h"
+#include "game/script/PlayContext.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
@@ -33,6 +34,13 @@ HarnessOptions scriptedPlayOptions(std::uint32_t seed) {
     options.saveFiles = true;
     options.gameMovement = true;
     options.gameContacts = true;
+    return options;
+}
+
+HarnessOptions sampleLevelOptions(std::uint32_t seed, const std::string& level) {
+    HarnessOptions options(seed, level);
+    options.sampleData = true;
+    options.playContext = &playContext;
     return options;
 }
 

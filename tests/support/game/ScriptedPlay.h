@@ -26,6 +26,9 @@ namespace zor::test {
 // with its save files, and the game's own rules, movement and contacts. The user folder
 // (ZOR_USER_DIR) is the caller's.
 HarnessOptions scriptedPlayOptions(std::uint32_t seed);
+// A level of the sample data played by the program's own context (playContext), with no
+// session.
+HarnessOptions sampleLevelOptions(std::uint32_t seed, const std::string& level);
 
 struct PlayTally {
     std::int32_t rounds = 0;
