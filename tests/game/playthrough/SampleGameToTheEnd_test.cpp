@@ -14,22 +14,21 @@
 // state; one claim's is golden. Danger it meets as a player does: the sentinel, its field,
 // lasers, eggs and generators, and the crawlers, only as they are drawn in the view, lit and
 // not under the interface, a quarter of a second after they are drawn, their motion as two
-// frames show it (MinerSight.h), with no aim read before a laser shows; and the fight's
-// decisions (dodging lasers and eggs, meeting crawlers, striking generators, standing under
-// the orb) take its own body as drawn as late. The townsfolk, the town's teleporter, the
-// exits and the mine's lifts it knows only as its views showed them, lit and not under
-// the interface, a quarter of a second late (MinerMemory.h): in the view, or where it saw them last; what it has not seen it
-// looks for by walking along the level. What the shops sell, and for how much, it knows
-// from their screens when they last showed (it opens the forge's to look). It reads more
-// than a player sees: the cells and ore of the whole mine, dark or not, and which cells are
-// loose rock or too hard for its pick; a townsperson or pad it walks to where it
-// stands, out of the view too; loose ore near it in the dark; how many more ladders the
-// level takes before it refuses one; whether a sale's tally runs; its health and lamp as
-// they are, not as the status display showed them a reaction time ago; and its own body
-// live wherever it walks, climbs and digs (ScriptedMiner.h), and in the fight where a step
-// toward a place stops within 6 pixels of it, and a step that made no headway jumps. The
-// second scenario knows where the entry room's lift stands and where its pack lies. The golden
-// value changes when the sample data or the game's behaviour changes; after checking that
+// frames show it (MinerSight.h), with no aim read before a laser shows. Its own body it
+// sees as late, wherever it walks, climbs, digs and fights (ScriptedMiner.h): where it
+// stands by now it judges from where the view showed it and the motion two frames showed;
+// its health and lamp it takes from the status display as it showed them then. Only its
+// own presses it knows at once. The townsfolk, the town's teleporter, the exits and the
+// mine's lifts it knows only as its views showed them, lit and not under the interface, a
+// quarter of a second late (MinerMemory.h): in the view, or where it saw them last; what it
+// has not seen it looks for by walking along the level. What the shops sell, and for how
+// much, it knows from their screens when they last showed (it opens the forge's to look).
+// It reads more than a player sees: the cells and ore of the whole mine, dark or not, and
+// which cells are loose rock or too hard for its pick; a townsperson or pad it walks to
+// where it stands, out of the view too; loose ore near it in the dark; what its pouch
+// holds; how many more ladders the level takes before it refuses one; whether a sale's
+// tally runs; and the rest ScriptedMiner.h lists. The second scenario knows where the entry
+// room's lift stands and where its pack lies. The golden value changes when the sample data or the game's behaviour changes; after checking that
 // the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
@@ -87,7 +86,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x10d4f55aab59f791;
+constexpr std::uint64_t GoldenHash = 0x1d0d95f507e63694;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -335,7 +334,7 @@ protected:
     // the points missing, and any cash buys as far as it goes.
     bool refillBuysAPoint(const Offers& rows) {
         const test::MinerMemory::Offer* refill = offering(rows, "hp");
-        const float missing = player().definition().hitPoints - player().hitPoints;
+        const float missing = player().definition().hitPoints - healthShown();
         return refill && missing > 0.0f && float(world().progress.cash) * missing >= float(refill->cash);
     }
     // Isolde buys the pack: the sale must start and bring money.
@@ -360,7 +359,7 @@ protected:
     // screen showed last.
     ::testing::AssertionResult restock(std::int32_t laddersWanted = LaddersForATrip) {
         const float before = player().hitPoints;
-        const bool hurt = before < player().definition().hitPoints;
+        const bool hurt = healthShown() < player().definition().hitPoints;
         const std::int32_t cash = world().progress.cash;
         const std::int32_t laddersMissing = std::max(0, laddersWanted - miner->laddersHeld());
         const Offers* seen = memory->shopSeen("wenna");
@@ -427,7 +426,7 @@ protected:
             for (const test::MinerMemory::Sighting* lift : memory->standing(Lift))
                 if (liftCell(*lift) == at && memory->thisVisit(*lift)) return miner->rideTeleporter(lift->id, "shalebury");
         }
-        return player().isAlive() && level() == "mine1" && !harness->simulator().levelChangePending() &&
+        return miner->alive() && level() == "mine1" && !harness->simulator().levelChangePending() &&
                goToTheExitTo("shalebury");
     }
     // The town's teleporter, where it was seen last (it shows once a lift has been ridden);
@@ -440,8 +439,8 @@ protected:
     }
     // A careful miner turns back when the lamp runs low or it has been hurt.
     bool timeToGoBack() {
-        return player().lightTime < LightForTheWayBack ||
-               player().hitPoints <= HealthForTheWayBack * player().definition().hitPoints;
+        return sight->view().lamp < LightForTheWayBack ||
+               healthShown() <= HealthForTheWayBack * player().definition().hitPoints;
     }
     // Health and ladders from Wenna's; down into the mine by the town's teleporter (back to
     // the lift ridden last) or, when no ore is in reach from there, by the hatch; digging out
@@ -470,7 +469,7 @@ protected:
             if (haul.oresDug > 0) break;
             // Nothing in reach: back up the way it came, or by a lift.
             const bool up = byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift();
-            if (!up && !player().isAlive()) {
+            if (!up && !miner->alive()) {
                 continueAfterADeath();
                 return;
             }
@@ -479,7 +478,7 @@ protected:
         }
         ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
         const bool up = rideALift();
-        if (!up && !player().isAlive()) {
+        if (!up && !miner->alive()) {
             continueAfterADeath();
             return;
         }
@@ -517,9 +516,13 @@ protected:
         selfSeen = *body;
         return true;
     }
-    // The middle of the body seen.
+    // The health the status display showed a reaction time ago.
+    float healthShown() const { return sight->view().health; }
+    // The middle of the body where the miner judges it stands by now: where it was seen,
+    // carried on by the motion seen over the reaction time.
     fpVector2 self() const {
-        return {selfSeen.box.x + selfSeen.box.w / 2.0f, selfSeen.box.y + selfSeen.box.h / 2.0f};
+        return {selfSeen.box.x + selfSeen.box.w / 2.0f + selfSeen.velocity.x * ReactionSeconds,
+                selfSeen.box.y + selfSeen.box.h / 2.0f};
     }
     static std::vector<const test::MinerSight::Thing*> seenAlive(const test::MinerSight::Scene& scene,
                                                                  const std::string& name) {
@@ -607,25 +610,30 @@ protected:
         harness->runSteps(StepsPerSecond / 2);
         miner->release(towards);
     }
-    // A quarter of a second's walk toward x, so that the scene is looked at again soon.
+    // A quarter of a second's walk toward x, so that the scene is looked at again soon; where
+    // the body is by now the miner judges from the view (ScriptedMiner::judgedX).
     void stepToward(float x) {
-        const float offset = x - player().center().x;
+        const float offset = x - miner->judgedX();
         if (std::fabs(offset) <= 6.0f) {
             harness->runSteps(StepsPerSecond / 10);
             return;
         }
         const std::string button = offset < 0.0f ? "move_left" : "move_right";
-        const auto there = [&] { return std::fabs(x - player().center().x) <= 6.0f; };
-        const float from = player().center().x;
+        const auto there = [&] { return std::fabs(x - miner->judgedX()) <= 6.0f; };
+        // Shards the pouch has no room for lie in the way: jumped over, once the view shows
+        // the body still on the ground while the last step was walking it the same way.
+        const test::MinerSight::Thing& body = miner->self();
+        const std::int32_t shown = sight->view().step;
+        const bool heldBack = lastWalk.button == button && shown > lastWalk.from + 2 && shown <= lastWalk.until &&
+                              body.onGround && std::fabs(body.velocity.x) < 1.0f;
+        lastWalk.button = button;
+        lastWalk.from = harness->steps();
         miner->press(button);
-        harness->runUntil(there, 0.25f);
-        // Shards the pouch has no room for lie in the way: jumped over.
-        if (std::fabs(player().center().x - from) < 1.0f && player().groundState != 0) {
-            miner->press("jump");
-            harness->runUntil(there, 0.5f);
-            miner->release("jump");
-        }
+        if (heldBack) miner->press("jump");
+        harness->runUntil(there, heldBack ? 0.5f : 0.25f);
+        miner->release("jump");
         miner->release(button);
+        lastWalk.until = harness->steps();
     }
     const test::MinerSight::Thing* nearestCrawler(const test::MinerSight::Scene& scene, float reach) {
         const test::MinerSight::Thing* nearest = nullptr;
@@ -658,7 +666,7 @@ protected:
     }
     // The nearest seen of what a fallen generator leaves, which heals, while the miner is hurt.
     const test::MinerSight::Thing* nearestRefill(const test::MinerSight::Scene& scene) {
-        if (player().hitPoints > player().definition().hitPoints - 1.0f) return nullptr;
+        if (healthShown() > player().definition().hitPoints - 1.0f) return nullptr;
         const test::MinerSight::Thing* nearest = nullptr;
         float reach = RefillReach;
         for (const test::MinerSight::Thing& thing : scene.things) {
@@ -857,6 +865,12 @@ protected:
     std::unique_ptr<test::MinerMemory> memory;
     // The miner's body as it saw it last (seeSelf).
     test::MinerSight::Thing selfSeen;
+    // The last step toward a place: the walk's button, and the steps it was held between.
+    struct Walk {
+        std::string button;
+        std::int32_t from = 0;
+        std::int32_t until = 0;
+    } lastWalk;
     // The last laser the miner saw: the eye fires along it again until a sweep turns it.
     std::optional<test::MinerSight::Laser> lastLaser;
     // Where the miner saw generators stand that it has not seen fall: the view does not
@@ -1101,9 +1115,11 @@ TEST_F(SampleGame, TheMinerSeesNothingSoonerThanAPlayersReaction) {
     EXPECT_EQ(tooSoon, std::vector<std::string>()) << "seen sooner than " << PlayersReactionSteps << " steps";
 }
 
-// The fight takes the miner's own body from the scene drawn a reaction time ago: walking
-// through the town, where the fight would put it is where the game drew it then.
-TEST_F(SampleGame, TheFightTakesTheMinersBodyAsDrawnAReactionTimeAgo) {
+// The miner takes its own body from the scene drawn a reaction time ago, wherever it walks,
+// climbs, digs or fights: walking through the town, the body it steers by is where the
+// game drew it then, and where it judges it stands by now is that place carried on by the
+// motion the two frames before showed, not where the body is.
+TEST_F(SampleGame, TheMinerTakesItsOwnBodyAsDrawnAReactionTimeAgo) {
     ASSERT_TRUE(harness->runUntil([&] { return harness->game().fadeOver(); }, 2.0f));
     ASSERT_TRUE(miner->settle());
     // The body's middle as each step drew it.
@@ -1112,15 +1128,24 @@ TEST_F(SampleGame, TheFightTakesTheMinersBodyAsDrawnAReactionTimeAgo) {
         observe();
         drawn[harness->steps()] = player().center();
     });
+    const auto middle = [](const fpRect& box) { return fpVector2(box.x + box.w / 2.0f, box.y + box.h / 2.0f); };
     miner->press("move_right");
     int compared = 0;
     for (int step = 0; step < 2 * StepsPerSecond; ++step) {
         harness->runSteps(1);
         const test::MinerSight::Scene* scene = seen();
-        if (!scene || !seeSelf(*scene) || !drawn.count(scene->step)) continue;
+        if (!scene || !seeSelf(*scene) || !drawn.count(scene->step) || !drawn.count(scene->step - 1)) continue;
         ASSERT_EQ(harness->steps() - scene->step, sight->reactionSteps());
-        EXPECT_EQ(self(), drawn[scene->step]) << "at step " << harness->steps();
-        EXPECT_NE(self(), player().center()) << "the body as it is, at step " << harness->steps();
+        const fpVector2 then = drawn[scene->step];
+        const float motion = (then.x - drawn[scene->step - 1].x) * float(StepsPerSecond);
+        const std::string at = "at step " + std::to_string(harness->steps());
+        EXPECT_EQ(middle(miner->self().box), then) << "the body it steers by, " << at;
+        EXPECT_EQ(miner->cell(), iVector2(std::int32_t(std::floor(then.x / TileSize)),
+                                          std::int32_t(std::floor((miner->self().box.bottom() - 1.0f) / TileSize))))
+            << at;
+        EXPECT_FLOAT_EQ(miner->judgedX(), then.x + motion * ReactionSeconds) << "where it judges it walks, " << at;
+        EXPECT_FLOAT_EQ(self().x, then.x + motion * ReactionSeconds) << "where the fight judges it stands, " << at;
+        EXPECT_NE(middle(miner->self().box), player().center()) << "the body as it is, " << at;
         ++compared;
     }
     miner->release("move_right");

@@ -335,6 +335,7 @@ void GameHarness::press(const std::string& button) {
     m_input.setKeyPressed(key, true);
     m_input.setKeyHeld(key, true);
     m_held.insert(button);
+    m_lastButtonChange = m_steps;
 }
 
 void GameHarness::release(const std::string& button) {
@@ -342,6 +343,7 @@ void GameHarness::release(const std::string& button) {
     m_input.setKeyReleased(key, true);
     m_input.setKeyHeld(key, false);
     m_held.erase(button);
+    m_lastButtonChange = m_steps;
 }
 
 std::uint64_t GameHarness::stateHash() {

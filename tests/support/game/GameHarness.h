@@ -165,6 +165,8 @@ public:
     // release shows in the next step.
     void press(const std::string& button);
     void release(const std::string& button);
+    // The step the last press or release goes down in (-1: none yet).
+    std::int32_t lastButtonChange() const { return m_lastButtonChange; }
 
     // A digest of the simulation, folded from its sections (StateSections): every entity in
     // id order (ids counted from the harness's first) with its parts, the level's name and
@@ -221,6 +223,7 @@ private:
     InputState m_input;
     std::map<std::string, KeyCode> m_keys;
     std::set<std::string> m_held;
+    std::int32_t m_lastButtonChange = -1;
     std::int32_t m_firstId;
     std::unique_ptr<Game> m_game;
     UpdateRecord m_record;

@@ -10,6 +10,7 @@
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::test {
@@ -18,6 +19,9 @@ namespace {
 
 // A laser drawn no wider than this is a sighting line; wider, it burns.
 constexpr float SightingLineWidth = 4.0f;
+// What the interface is asked to show while the player stands where a press of activate
+// acts.
+const std::string ActivatePrompt = "UserInterface.showIndicator activate";
 } // namespace
 
 const MinerSight::Thing* MinerSight::Scene::find(std::int32_t id) const {
@@ -37,6 +41,8 @@ void MinerSight::look() {
     ++m_looks;
 }
 
+float MinerSight::reactionSeconds() const { return float(m_reactionSteps) * GameHarness::StepLength; }
+
 const MinerSight::Scene& MinerSight::view() const {
     // The oldest of the ring is the one the next look replaces.
     return m_looks < std::int32_t(m_scenes.size()) ? m_nothing : m_scenes[m_next];
@@ -51,6 +57,15 @@ void MinerSight::draw(Scene& scene) {
     scene.lasers.clear();
     scene.sentinelSeen = false;
     scene.fieldStands = false;
+    const std::vector<std::string>& calls = m_harness.recordings().calls;
+    scene.activatePrompt = std::any_of(calls.begin() + std::ptrdiff_t(std::min(m_callsSeen, calls.size())), calls.end(),
+                                       [](const std::string& call) { return call.rfind(ActivatePrompt, 0) == 0; });
+    m_callsSeen = calls.size();
+    if (const ActorObject* player = world.player()) {
+        scene.health = player->hitPoints;
+        scene.lamp = player->lightTime;
+        scene.tool = player->toolIndex;
+    }
     // Ids are a level's own.
     if (m_harness.game().levelBuildRunning() || scene.level != m_lastLevel) {
         m_lastLevel = scene.level;
@@ -76,6 +91,8 @@ void MinerSight::draw(Scene& scene) {
         if (object->kind() == GameObjectKind::Actor) {
             const auto& actor = static_cast<const ActorObject&>(*object);
             thing.alive = actor.isAlive();
+            thing.onGround = actor.groundState != 0;
+            thing.climbing = actor.climbing != 0;
             // The body shows its shield from the field's rise to its fall: the inputs that
             // turn the body's look go with `hidden`, and a harness steps no drawing that
             // would turn the look itself.

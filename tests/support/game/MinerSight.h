@@ -16,7 +16,8 @@
 // death); a laser that shines or fades out, by its line, its sweep (what two frames show)
 // and its look, wide where it burns and a thin line where it only sights (it is its own
 // light); and the sentinel's body, shielded while its field stands. The miner's own body
-// is one of the things.
+// is one of the things, and the interface shows its health, lamp, tool and the activate
+// prompt.
 
 #include "Framework/core/math/Rect.h"
 #include "Framework/core/math/Vector.h"
@@ -42,6 +43,9 @@ public:
         fpVector2 velocity;
         fpRect box;
         bool alive = true;
+        // An actor's pose: standing or walking on the ground, or on a ladder.
+        bool onGround = false;
+        bool climbing = false;
     };
     struct Laser {
         std::int32_t id = 0;
@@ -64,6 +68,12 @@ public:
         bool sentinelSeen = false;
         fpVector2 sentinel;
         bool fieldStands = false;
+        // The player's side of the interface: the activate prompt over the miner, the health
+        // and lamp the status display shows, and the tool the inventory bar marks.
+        bool activatePrompt = false;
+        float health = 0.0f;
+        float lamp = 0.0f;
+        std::int32_t tool = -1;
 
         const Thing* find(std::int32_t id) const;
     };
@@ -77,6 +87,7 @@ public:
     // after the sight began.
     const Scene& view() const;
     std::int32_t reactionSteps() const { return m_reactionSteps; }
+    float reactionSeconds() const;
 
 private:
     void draw(Scene& scene);
@@ -93,6 +104,8 @@ private:
     std::string m_lastLevel;
     std::vector<Thing> m_lastThings;
     std::vector<Laser> m_lastLasers;
+    // The interface's calls already looked through for the activate prompt.
+    std::size_t m_callsSeen = 0;
 };
 
 } // namespace zor::test

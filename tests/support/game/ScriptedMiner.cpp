@@ -27,10 +27,16 @@ constexpr int MovesPerTarget = 400;
 constexpr int MovesFailedPerTarget = 3;
 // Jumps a swing from a jump may take to break a cell.
 constexpr int JumpsPerCell = 8;
+// The beat after the jump's press at which a swing from a jump is pressed, by the steps it
+// takes the body to rise into the cell's reach: held up, a swing upward; hopped, one to the
+// side (counted from the hop's release).
+constexpr int JumpSwingBeatUp = 3;
+constexpr int JumpSwingBeatSide = 7;
+// How near a townsperson (pixels) the miner walks before it trusts the activate prompt to
+// be for them.
+constexpr float TalkNear = 40.0f;
 // Steps a walk makes no headway before the miner jumps over what lies in its way.
 constexpr int StepsStuckBeforeAJump = 4;
-// How far the body rises (pixels) before a swing from a jump is pressed.
-constexpr float JumpSwingRise = 14.0f;
 // Swings at a cell over a ladder's top, and the seconds a climb may take.
 constexpr int StrikesFromALadder = 12;
 constexpr float LadderSeconds = 3.0f;
@@ -47,15 +53,58 @@ ScriptedMiner::ScriptedMiner(GameHarness& harness) : m_harness(harness) {}
 
 ActorObject& ScriptedMiner::player() { return *m_harness.world().player(); }
 
+const MinerSight::Thing* ScriptedMiner::shownBody() {
+    if (m_sight) {
+        const MinerSight::Scene& scene = m_sight->view();
+        return scene.level == m_harness.world().level->name ? scene.find(player().id()) : nullptr;
+    }
+    const ActorObject& body = player();
+    m_live.id = body.id();
+    m_live.name = &body.gameObjectDefinition().name;
+    m_live.position = body.getPosition();
+    m_live.velocity = body.physicalObject.velocity;
+    m_live.box = body.physicalObject.getBounds();
+    m_live.alive = body.isAlive();
+    m_live.onGround = body.groundState != 0;
+    m_live.climbing = body.climbing != 0;
+    return &m_live;
+}
+
+const MinerSight::Thing& ScriptedMiner::self() {
+    if (const MinerSight::Thing* shown = shownBody()) m_self = *shown;
+    return m_self;
+}
+
+float ScriptedMiner::lateness() const { return m_sight ? m_sight->reactionSeconds() : 0.0f; }
+
+float ScriptedMiner::judgedX() {
+    const MinerSight::Thing& body = self();
+    return body.box.x + body.box.w / 2.0f + body.velocity.x * lateness();
+}
+
+bool ScriptedMiner::keysShown() const { return !m_sight || m_sight->view().step > m_harness.lastButtonChange(); }
+
+bool ScriptedMiner::promptShown() {
+    return m_sight ? m_sight->view().activatePrompt : player().activationTargetId != 0;
+}
+
+std::int32_t ScriptedMiner::toolShown() { return m_sight ? m_sight->view().tool : player().toolIndex; }
+
+bool ScriptedMiner::alive() {
+    m_harness.runSteps(m_sight ? m_sight->reactionSteps() : 0);
+    return self().alive;
+}
+
 iVector2 ScriptedMiner::cell() {
-    const fpRect body = player().physicalObject.getBounds();
+    const fpRect body = self().box;
     return {std::int32_t(std::floor((body.x + body.w / 2.0f) / TileSize)),
             std::int32_t(std::floor((body.bottom() - 1.0f) / TileSize))};
 }
 
 bool ScriptedMiner::standing() {
-    return player().groundState != 0 && std::fabs(player().physicalObject.velocity.x) < 1.0f &&
-           std::fabs(player().physicalObject.velocity.y) < 1.0f;
+    const MinerSight::Thing* body = shownBody();
+    return body && keysShown() && body->onGround && std::fabs(body->velocity.x) < 1.0f &&
+           std::fabs(body->velocity.y) < 1.0f;
 }
 
 bool ScriptedMiner::settle(float seconds) {
@@ -63,6 +112,7 @@ bool ScriptedMiner::settle(float seconds) {
 }
 
 void ScriptedMiner::tap(const std::string& button) {
+    if (button == "attack") m_swungAt = m_harness.steps();
     m_harness.press(button);
     m_harness.runSteps(1);
     m_harness.release(button);
@@ -74,24 +124,22 @@ bool ScriptedMiner::activate(std::int32_t targetId) {
     const bool toAnExit = wanted && wanted->type() == EntityType::Exit;
     for (int approach = 0; approach < 4; ++approach) {
         const bool inReach = walkUntilActivatable(targetId);
-        // An exit used on contact leads on before it is in reach.
+            // An exit used on contact leads on before it is in reach.
         if (leaving(level)) return toAnExit;
         if (!inReach) return false;
         // The game looks for what the player may activate five times a second: standing
-        // still, the target it found last is the one a press reaches.
+        // still, the prompt the view shows is for what a press reaches.
         if (!settle(2.0f)) return false;
         m_harness.runSteps(StepsPerSecond / 4);
-        if (player().activationTargetId == targetId) {
+        if (mayActivate(targetId)) {
             // The press must reach the target: an exit leads on, a townsperson talks.
             const Entity* target = m_harness.world().findEntity(targetId);
             const bool exit = target && target->type() == EntityType::Exit;
-            const std::size_t talks = m_harness.recordings().callsStartingWith("UserInterface.startConversation").size();
+            const std::size_t talks = talksStarted();
             tap("activate");
-            m_harness.runSteps(1);
-            const bool talked =
-                m_harness.recordings().callsStartingWith("UserInterface.startConversation").size() > talks;
-            const bool leaving = m_harness.simulator().levelChangePending();
-            return exit ? leaving : talked && !leaving;
+            m_harness.runSteps(std::max(1, m_sight ? m_sight->reactionSteps() : 0));
+            const bool talked = talksStarted() > talks;
+            return exit ? leaving(level) : talked && !leaving(level);
         }
     }
     return false;
@@ -115,8 +163,23 @@ bool ScriptedMiner::walkUntilActivatable(std::int32_t targetId) {
             if (!target) return std::nullopt;
             return target->getPosition().x;
         },
-        [&] { return player().activationTargetId == targetId || talkStarted() || leaving(level); });
-    return player().activationTargetId == targetId;
+        [&] { return mayActivate(targetId) || talkStarted() || leaving(level); });
+    return mayActivate(targetId);
+}
+
+bool ScriptedMiner::mayActivate(std::int32_t targetId) {
+    const Entity* target = m_harness.world().findEntity(targetId);
+    if (!target || !promptShown()) return false;
+    // Standing at an exit (a player sees the door or hatch he stands at), the prompt is the
+    // exit's: it goes before any townsperson.
+    const auto standsAt = [&](const ExitObject& exit) {
+        return std::fabs(exit.getPosition().x - self().position.x) < exit.link->halfSize + self().box.w / 2.0f &&
+               std::fabs(exit.getPosition().y - self().position.y) < 2.0f * exit.link->halfSize;
+    };
+    if (target->type() == EntityType::Exit) return standsAt(static_cast<const ExitObject&>(*target));
+    for (const auto& [id, exit] : m_harness.world().exits())
+        if (standsAt(*exit)) return false;
+    return std::fabs(target->getPosition().x - self().position.x) < TalkNear;
 }
 
 void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal, const std::function<bool()>& done,
@@ -124,11 +187,11 @@ void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal
     std::string held;
     int jumpSteps = 0;  // left of the held jump
     int stuckSteps = 0;
-    float lastX = player().getPosition().x;
+    float lastX = self().position.x;
     for (int step = 0; step < 30 * StepsPerSecond && !done(); ++step) {
         const std::optional<float> x = goal();
         if (!x) break;
-        const float apart = *x - player().getPosition().x;
+        const float apart = *x - judgedX();
         const std::string button = std::fabs(apart) < 4.0f ? std::string() : apart < 0.0f ? "move_left" : "move_right";
         if (button != held) {
             if (!held.empty()) m_harness.release(held);
@@ -137,13 +200,15 @@ void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal
         }
         m_harness.runSteps(1);
         if (jumpSteps > 0 && --jumpSteps == 0) m_harness.release("jump");
-        if (!held.empty() && jumpSteps == 0 && player().groundState != 0 && player().getPosition().x == lastX) {
+        // No headway, once the view shows the keys as they are held.
+        const bool stuck = keysShown() && self().position.x == lastX;
+        if (!held.empty() && jumpSteps == 0 && self().onGround && stuck) {
             m_harness.press("jump");
             jumpSteps = StepsPerSecond / 3;
         }
-        stuckSteps = player().getPosition().x == lastX ? stuckSteps + 1 : 0;
+        stuckSteps = stuck ? stuckSteps + 1 : 0;
         if (giveUpSteps > 0 && stuckSteps >= giveUpSteps) break;
-        lastX = player().getPosition().x;
+        lastX = self().position.x;
     }
     m_harness.release("jump");
     if (!held.empty()) m_harness.release(held);
@@ -155,7 +220,7 @@ bool ScriptedMiner::lookFor(const std::function<bool()>& seen, std::optional<flo
     const float width = float(m_harness.world().level->tileMap->width()) * TileSize;
     std::vector<float> goals;
     if (remembered) goals.push_back(*remembered);
-    const float x = player().getPosition().x;
+    const float x = self().position.x;
     const auto across = m_memory ? m_memory->seenAcross() : std::nullopt;
     const bool leftFirst = (across ? across->first : x) > width - (across ? across->second : x);
     goals.push_back(leftFirst ? 0.0f : width);
@@ -288,7 +353,7 @@ bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal)
             return goal == MinerGoal::StandIn ? cell() == target : !solid(target);
         };
         if (std::any_of(targets.begin(), targets.end(), done)) return true;
-        if (!player().isAlive() || !defend()) return false;
+        if (!self().alive || !defend()) return false;
         const MinerPlan next = plan(targets, goal);
         if (next.moves.empty()) return false;
         // A move the World did not follow (a creature or loose ore in the way) is planned
@@ -313,7 +378,7 @@ bool ScriptedMiner::pouchTakes(std::int32_t resourceIndex) {
     InventorySlotList pouch = m_harness.world().progress.inventory;
     for (const auto& [id, object] : m_harness.world().gameObjects()) {
         if (object->kind() != GameObjectKind::Resource || object->gameObjectDefinition().name != name) continue;
-        const fpVector2 apart = object->getPosition() - player().getPosition();
+        const fpVector2 apart = object->getPosition() - self().position;
         if (apart.dot(apart) < OreOnItsWay * OreOnItsWay) pouch.add(name, 1);
     }
     // One more besides: ore of the kind lying loose somewhere is drawn to the miner when it
@@ -372,7 +437,7 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::functi
             continue;
         }
         if (!digTo(next.target)) {
-            if (!player().isAlive()) {
+            if (!alive()) {
                 haul.survived = false;
                 break;
             }
@@ -427,31 +492,25 @@ bool ScriptedMiner::jumpSwingAt(const iVector2& target, const std::string& direc
     if (resource > 0 && !pouchTakes(resource)) return false;
     const bool up = direction == "move_up";
     for (int jump = 0; jump < JumpsPerCell && solid(target); ++jump) {
-        // The swing lands a moment after the press: it is pressed once the body has risen
-        // far enough, from under the cell two above (its reach up is a cell and a quarter),
-        // or into the row of the cell beside (a swing lower down would break the step). A
-        // swing to the side strikes the first solid cell ahead at the body's middle, feet or
-        // head: from a hop, the jump let go at once, the middle stays in the row of the cell
-        // beside while the swing lands, where a full jump would carry it on to the cell over
-        // that one.
-        if (!m_harness.runUntil([&] { return !(player().weaponCooldown > 0.0f); }, 1.0f)) return false;
-        const float ground = player().center().y;
-        const float rowBottom = float(target.y + 1) * TileSize;
+        // The swing lands a moment after the press: it is pressed a beat after the jump,
+        // once the body has risen far enough, from under the cell two above (its reach up is
+        // a cell and a quarter), or into the row of the cell beside (a swing lower down would
+        // break the step). A swing to the side strikes the first solid cell ahead at the
+        // body's middle, feet or head: from a hop, the jump let go at once, the middle stays
+        // in the row of the cell beside while the swing lands, where a full jump would carry
+        // it on to the cell over that one. A player knows the pick's rhythm: the jump waits
+        // for the cooldown of the last swing.
+        m_harness.runSteps(std::max(0, m_swungAt + swingRhythm() - m_harness.steps()));
         if (up) m_harness.press(direction);
         m_harness.press("jump");
         if (!up) {
             m_harness.runSteps(1);
             m_harness.release("jump");
         }
-        const bool risen = m_harness.runUntil(
-            [&] {
-                const float y = player().center().y;
-                return up ? y < ground - JumpSwingRise : y < rowBottom;
-            },
-            0.5f);
+        m_harness.runSteps(up ? JumpSwingBeatUp : JumpSwingBeatSide);
         // A side only once the miner rises, or the jump would kick off the wall.
         m_harness.press(direction);
-        if (risen) tap("attack");
+        tap("attack");
         m_harness.runSteps(14);
         m_harness.release("jump");
         m_harness.release(direction);
@@ -460,6 +519,12 @@ bool ScriptedMiner::jumpSwingAt(const iVector2& target, const std::string& direc
     if (solid(target)) return false;
     if (resource > 0) collect(resource);
     return true;
+}
+
+std::int32_t ScriptedMiner::swingRhythm() {
+    float longest = 0.0f;
+    for (const ActorDefinition::Weapon& weapon : player().definition().weapons) longest = std::max(longest, weapon.cooldown);
+    return std::int32_t(std::ceil(longest * float(StepsPerSecond)));
 }
 
 bool ScriptedMiner::stepSide(std::int32_t dx) {
@@ -478,7 +543,7 @@ bool ScriptedMiner::stepSide(std::int32_t dx) {
     // Walks until the body's centre passes the middle of the cell, then lets it come to rest;
     // what lies in the way (ore the pouch has no room for) is jumped over.
     m_harness.press(button);
-    float lastX = player().center().x;
+    float lastX = self().position.x;
     int jumpSteps = 0;
     const std::string level = m_harness.world().level->name;
     int stuckSteps = 0;
@@ -487,14 +552,15 @@ bool ScriptedMiner::stepSide(std::int32_t dx) {
             // A step onto an exit used on contact: the key is let go as the level changes, or
             // it would walk the miner on where the next level puts it.
             if (leaving(level)) return true;
-            const float x = player().center().x;
-            stuckSteps = x == lastX ? stuckSteps + 1 : 0;
+            const float seenX = self().position.x;
+            stuckSteps = keysShown() && seenX == lastX ? stuckSteps + 1 : 0;
             if (jumpSteps > 0 && --jumpSteps == 0) m_harness.release("jump");
-            if (jumpSteps == 0 && player().groundState != 0 && stuckSteps >= StepsStuckBeforeAJump && !solid(beside)) {
+            if (jumpSteps == 0 && self().onGround && stuckSteps >= StepsStuckBeforeAJump && !solid(beside)) {
                 m_harness.press("jump");
                 jumpSteps = StepsPerSecond / 4;
             }
-            lastX = x;
+            lastX = seenX;
+            const float x = judgedX();
             return dx < 0 ? x <= middle + 4.0f : x >= middle - 4.0f;
         },
         3.0f);
@@ -542,13 +608,13 @@ bool ScriptedMiner::climb(std::int32_t dx) {
     // The step holds the body back until its feet are over it.
     const bool over = m_harness.runUntil(
         [&] {
-            const float x = player().center().x;
+            const float x = judgedX();
             return dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f;
         },
         2.0f);
     m_harness.release(button);
-    // Still flying, it is held back from the cell beyond by a tap the other way.
-    if (over && player().groundState == 0) tap(dx < 0 ? "move_right" : "move_left");
+    // Seen still flying, it is held back from the cell beyond by a tap the other way.
+    if (over && !self().onGround) tap(dx < 0 ? "move_right" : "move_left");
     if (!settle()) return false;
     if (cell().y == up.y && cell() != up && !solid(up)) moveTo(middle);
     return cell() == up;
@@ -567,7 +633,7 @@ bool ScriptedMiner::setLadder(const iVector2& top) {
 bool ScriptedMiner::climbLadders(const iVector2& end, bool up) {
     const std::string button = up ? "move_up" : "move_down";
     m_harness.press(button);
-    const bool held = m_harness.runUntil([&] { return player().climbing != 0; }, 1.0f);
+    const bool held = m_harness.runUntil([&] { return self().climbing; }, 1.0f);
     // Held on until the miner stands at the end: off the top of the highest ladder, or at the
     // foot of the lowest. A solid cell over the top ladder stops the climb under it, and is
     // struck from the ladder.
@@ -575,8 +641,9 @@ bool ScriptedMiner::climbLadders(const iVector2& end, bool up) {
     for (int turn = 0; held && !arrived && turn < StrikesFromALadder; ++turn) {
         const bool stopped = m_harness.runUntil(
             [&] {
-                arrived = up ? player().climbing == 0 && standing() : standing() && cell() == end;
-                return arrived || (up && solid(end) && std::fabs(player().physicalObject.velocity.y) < 1.0f);
+                arrived = up ? !self().climbing && standing() : standing() && cell() == end;
+                return arrived || (up && solid(end) && keysShown() && self().climbing &&
+                                   std::fabs(self().velocity.y) < 1.0f);
             },
             LadderSeconds);
         if (!stopped) break;
@@ -598,12 +665,12 @@ bool ScriptedMiner::leap(std::int32_t dx) {
     const float edge = dx < 0 ? left : left + TileSize;
     if (!moveTo(dx < 0 ? left + TileSize - 12.0f : left + 12.0f)) return false;
     m_harness.press(button);
-    m_harness.runUntil([&] { return std::fabs(player().center().x - edge) <= 12.0f; }, 1.0f);
+    m_harness.runUntil([&] { return std::fabs(judgedX() - edge) <= 12.0f; }, 1.0f);
     m_harness.press("jump");
     const float middle = (float(beyond.x) + 0.5f) * TileSize;
     m_harness.runUntil(
         [&] {
-            const float x = player().center().x;
+            const float x = judgedX();
             return dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f;
         },
         2.0f);
@@ -617,11 +684,11 @@ bool ScriptedMiner::leap(std::int32_t dx) {
 bool ScriptedMiner::useTool(const std::string& countedUpgrade) {
     const std::vector<ActorDefinition::Tool>& tools = player().definition().tools;
     for (std::size_t turn = 0; turn <= tools.size(); ++turn) {
-        const std::int32_t index = player().toolIndex;
+        const std::int32_t index = toolShown();
         if (index >= 0 && std::size_t(index) < tools.size() && tools[std::size_t(index)].countedUpgrade == countedUpgrade)
             break;
         tap("cycle_tool");
-        m_harness.runSteps(2);
+        m_harness.runUntil([&] { return keysShown(); }, 1.0f);
     }
     const std::int32_t before = itemCount(countedUpgrade, m_harness.world().progress.items);
     tap("use_tool");
@@ -637,22 +704,23 @@ bool ScriptedMiner::rideTeleporter(std::int32_t padId, const std::string& toLeve
 }
 
 bool ScriptedMiner::moveTo(float x) {
-    float closest = std::fabs(player().center().x - x);
+    float closest = std::fabs(judgedX() - x);
     const std::string level = m_harness.world().level->name;
     // Gives up when three tries in a row bring it no closer (something stands in the way).
     for (int nudge = 0, stuck = 0; nudge < 40 && stuck < 3; ++nudge) {
         if (leaving(level)) return false;
-        const float offset = player().center().x - x;
+        const float offset = judgedX() - x;
         if (std::fabs(offset) <= 6.0f) return true;
         const std::string button = offset > 0.0f ? "move_left" : "move_right";
         m_harness.press(button);
         if (std::fabs(offset) > 30.0f)
-            m_harness.runUntil([&] { return leaving(level) || std::fabs(player().center().x - x) < 20.0f; }, 3.0f);
+            m_harness.runUntil([&] { return leaving(level) || std::fabs(judgedX() - x) < 20.0f; }, 3.0f);
         else
-            m_harness.runSteps(std::max(1, int(std::fabs(offset) / 8.0f)));
+            // A nudge that brought it no closer is pressed longer.
+            m_harness.runSteps(std::max(1, int(std::fabs(offset) / 8.0f)) + 2 * stuck);
         m_harness.release(button);
         settle(1.0f);
-        const float now = std::fabs(player().center().x - x);
+        const float now = std::fabs(judgedX() - x);
         stuck = now < closest - 0.5f ? 0 : stuck + 1;
         closest = std::min(closest, now);
     }
@@ -663,12 +731,12 @@ bool ScriptedMiner::defend() {
     if (!m_sight) return true;
     const MinerSight::Scene& scene = m_sight->view();
     // Near as the scene shows the miner too.
-    const MinerSight::Thing* self = scene.find(player().id());
-    if (scene.level != m_harness.world().level->name || !self) return true;
+    const MinerSight::Thing* body = scene.find(player().id());
+    if (scene.level != m_harness.world().level->name || !body) return true;
     for (const MinerSight::Thing& thing : scene.things) {
         if (thing.kind != GameObjectKind::Actor || !thing.alive) continue;
         if (std::find(m_foes.begin(), m_foes.end(), *thing.name) == m_foes.end()) continue;
-        const fpVector2 apart = thing.position - self->position;
+        const fpVector2 apart = thing.position - body->position;
         if (apart.dot(apart) > m_foeReach * m_foeReach) continue;
         // The scene changes with every step: one at a time.
         return strike(thing.id, 5.0f) && defend();
@@ -685,9 +753,9 @@ bool ScriptedMiner::strike(std::int32_t targetId, float seconds) {
     };
     for (int swing = 0; swing < int(seconds * 2.0f); ++swing) {
         const MinerSight::Thing* target = seenAlive();
-        const MinerSight::Thing* self = m_sight->view().find(player().id());
-        if (!target || !self) break;
-        const std::string button = target->position.x < self->position.x ? "move_left" : "move_right";
+        const MinerSight::Thing* body = m_sight->view().find(player().id());
+        if (!target || !body) break;
+        const std::string button = target->position.x < body->position.x ? "move_left" : "move_right";
         m_harness.press(button);
         tap("attack");
         m_harness.runSteps(StepsPerSecond / 2);

@@ -1,21 +1,26 @@
 #pragma once
 // A miner played through the harness's buttons alone, for scenarios that play the game as
 // a player would: it walks to townsfolk, exits and pads and activates them, and digs and
-// climbs its way through a level along paths it plans over the level's cells. It reads
-// the World to decide (the tiles, where the player stands, where a townsperson or pad it
-// walks to stands, out of the view too), never the clock; the creatures it fights only as
-// a player sees them, drawn, lit, not under the interface and a reaction time late, and
-// itself beside them as late (MinerSight.h); the exits, given a memory, only as its views
-// showed them (MinerMemory.h), looking along the level for one it has not seen. Everything
-// it does is a button held or tapped, checked by what it did to the World.
+// climbs its way through a level along paths it plans over the level's cells. It never
+// reads the clock. Given a sight (MinerSight.h), it sees itself as it sees the creatures it
+// fights: drawn, lit, not under the interface and a reaction time late. Its own body (its
+// cell, whether it stands still on the ground or holds a ladder, whether it lives), the
+// activate prompt and the tool the inventory bar marks it takes from that view; where the
+// body stands by now it judges from where the view shows it, carried on by the motion two
+// frames showed; and it waits for the view to show what its last press or release did
+// before it trusts that the body stands still. Only its own presses it knows at once: a
+// swing from a jump is pressed a beat after the jump, and swings keep the rhythm of the
+// pick. Given a memory, it knows the exits only as its views showed them (MinerMemory.h),
+// looking along the level for one it has not seen. Everything it does is a button held or
+// tapped, checked by what it did to the World. Without a sight it reads its body, prompt
+// and tool as they are (tests of the game's rules rather than of a player's view).
 //
-// What it reads that a player could not: its own body live, not a reaction time late,
-// wherever it walks, climbs and digs (its cell, whether it stands still on the ground, a
-// walk stopped within 4 to 12 pixels of its goal, the rise of a jump before a swing, a
-// ladder taken hold of, the weapon's cooldown, what it may activate); every cell of the
-// level and its ore, dark or not, and which are loose or too hard; the ladders and loose
-// ore anywhere, and a townsperson or pad it walks to out of the view; and how many more
-// buildings the level takes.
+// What it reads that a player could not: every cell of the level and its ore, dark or not,
+// which are loose or too hard, and a cell broken the step it breaks; the ladders and pads
+// anywhere; a townsperson or pad it walks to where it stands, out of the view too; the exit
+// it stands at, which tells whose the activate prompt is; what the pouch and the tool belt
+// hold, and loose ore near it in the dark; a change of level the step it begins; and how
+// many more buildings the level takes.
 //
 //     ScriptedMiner miner(harness);
 //     ASSERT_TRUE(miner.activate(crake->id()));
@@ -51,12 +56,23 @@ class ScriptedMiner {
 public:
     explicit ScriptedMiner(GameHarness& harness);
 
+    // The player's actor: its id and definition (what a player knows of the miner he plays);
+    // its state the miner takes from the view (self()).
     ActorObject& player();
-    // The cell the player's body stands in (its centre column, the row above its feet).
+    // The miner's body as the view shows it now (a reaction time late, with a sight), or as
+    // it showed it last.
+    const MinerSight::Thing& self();
+    // The cell the body stands in (its centre column, the row above its feet), as seen.
     iVector2 cell();
+    // Seen standing still on the ground, in a view drawn after the last press or release.
     bool standing();
     // Steps until the player stands still on the ground; false after `seconds`.
     bool settle(float seconds = 3.0f);
+    // Whether the miner lives, as the view shows it a reaction time after the question.
+    bool alive();
+    // Where the body's centre is by now as a player judges it: where the view shows it,
+    // carried on by the motion the view shows over the view's lateness.
+    float judgedX();
 
     // Walks to the entity (jumping up the steps it runs into) until the player may
     // activate it, and activates it. Townsfolk stroll, so that may take more than one
@@ -134,8 +150,8 @@ public:
     // Swings the weapon held in the direction until the cell breaks; false after `swings`,
     // or at once for a cell whose ore the pouch has no room for.
     bool swingAt(const iVector2& cell, const std::string& direction, int swings = 12);
-    // What the miner sees of the creatures it fights (see MinerSight.h): without a sight it
-    // sees none, and fights none.
+    // What the miner sees of itself and of the creatures it fights (see MinerSight.h):
+    // without a sight it reads itself as it is, and sees and fights no creature.
     void seeWith(const MinerSight* sight) { m_sight = sight; }
     // What the miner remembers of where things are (see MinerMemory.h): without one it
     // finds the exits in the World.
@@ -189,12 +205,32 @@ private:
     // Strikes at the creatures to fight off within their reach; false when one is left.
     bool defend();
 
+    // The body as the view shows it now: null while the view shows it not. Without a sight,
+    // the body as it is, in m_live.
+    const MinerSight::Thing* shownBody();
+    // How late the view is (seconds).
+    float lateness() const;
+    // Whether the view shows a frame drawn after the last press or release.
+    bool keysShown() const;
+    // The activate prompt, and the tool the inventory bar marks, as the view shows them.
+    bool promptShown();
+    std::int32_t toolShown();
+    // The prompt shows, and the miner stands at the target: an exit it overlaps (the prompt
+    // is for it), or a townsperson within a step.
+    bool mayActivate(std::int32_t targetId);
+    // The steps between swings a player keeps to: the longest cooldown of the miner's weapons.
+    std::int32_t swingRhythm();
+
     GameHarness& m_harness;
     std::int32_t m_tier = 1;
     std::vector<std::string> m_foes;
     float m_foeReach = 0.0f;
     const MinerSight* m_sight = nullptr;
     const MinerMemory* m_memory = nullptr;
+    MinerSight::Thing m_self;
+    MinerSight::Thing m_live;
+    // The step of the last swing pressed.
+    std::int32_t m_swungAt = -1000;
 };
 
 } // namespace zor::test
