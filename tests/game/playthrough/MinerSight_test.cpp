@@ -1,7 +1,8 @@
 // The miner sees what the game draws in the view, a reaction time late, and acts on nothing
 // sooner: a crawler put beside it in the mine's entry room is seen only the reaction time
 // after the first step that drew it, where it was drawn then, and struck no sooner; what
-// the view does not show or the game does not draw is not seen at all.
+// the view does not show or the game does not draw is not seen at all. What lies in the dark
+// or under the interface the miner's memory (MinerMemory.h) does not take in either.
 
 #include "game/presentation/CellLight.h"
 #include "game/world/PersistentTileMap.h"
@@ -14,13 +15,17 @@
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/InterfaceCover.h"
+#include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/MinerSight.h"
 #include "tests/support/game/ScriptedMiner.h"
 #include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,6 +35,7 @@ namespace {
 
 using test::GameHarness;
 using test::HarnessOptions;
+using test::MinerMemory;
 using test::MinerSight;
 using test::ScriptedMiner;
 
@@ -46,7 +52,9 @@ protected:
         HarnessOptions options = test::sampleLevelOptions(3, "mine1");
         harness = std::make_unique<GameHarness>(options);
         sight = std::make_unique<MinerSight>(*harness, ReactionSeconds);
-        harness->observeSteps([this] { sight->look(); });
+        // Each crawler remembered by its place.
+        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{"mire_crawler"});
+        harness->observeSteps([this] { look(); });
         miner = std::make_unique<ScriptedMiner>(*harness);
         miner->seeWith(sight.get());
         ASSERT_TRUE(miner->settle(5.0f));
@@ -78,12 +86,21 @@ protected:
                 crawler->setPosition(place);
                 crawler->physicalObject.velocity = {};
             }
-            sight->look();
+            look();
         });
+    }
+    void look() {
+        sight->look();
+        memory->look();
+    }
+    bool remembered(std::int32_t id) const {
+        const std::vector<const MinerMemory::Sighting*> crawlers = memory->standing("mire_crawler");
+        return std::any_of(crawlers.begin(), crawlers.end(), [id](const MinerMemory::Sighting* seen) { return seen->id == id; });
     }
 
     std::unique_ptr<GameHarness> harness;
     std::unique_ptr<MinerSight> sight;
+    std::unique_ptr<MinerMemory> memory;
     std::unique_ptr<ScriptedMiner> miner;
     std::vector<std::pair<ActorObject*, fpVector2>> held;
 };
@@ -143,10 +160,10 @@ TEST_F(SeenLate, WhatTheViewDoesNotShowOrTheGameDoesNotDrawIsNotSeen) {
     EXPECT_NE(sight->view().find(miner->player().id()), nullptr) << "the miner itself is in the view";
 }
 
-// What the interface covers is not seen: a crawler held under the inventory bar's plate,
-// beside one held in the open. The pieces are the layouts' own, as the screens lay them
-// out (the status display's pieces are each smaller than a crawler).
-TEST_F(SeenLate, WhatTheInterfaceCoversIsNotSeen) {
+// What the interface covers is neither seen nor remembered: a crawler held under the
+// inventory bar's plate, beside one held in the open. The pieces are the layouts' own, as
+// the screens lay them out (the status display's pieces are each smaller than a crawler).
+TEST_F(SeenLate, WhatTheInterfaceCoversIsNeitherSeenNorRemembered) {
     const Screen::Viewport& screen = Screen::viewports().front();
     const std::vector<fpRect>& covered = test::interfaceCover({screen.virtualWidth, screen.virtualHeight});
     ASSERT_FALSE(covered.empty());
@@ -173,11 +190,13 @@ TEST_F(SeenLate, WhatTheInterfaceCoversIsNotSeen) {
     ASSERT_LE(box.w * screen.virtualWidth / view.w, plate->w) << "the crawler is wider than the plate";
     EXPECT_EQ(sight->view().find(underThePlate->id()), nullptr) << "seen under the inventory bar";
     EXPECT_NE(sight->view().find(inTheOpen->id()), nullptr) << "not seen in the open";
+    EXPECT_FALSE(remembered(underThePlate->id())) << "remembered under the inventory bar";
+    EXPECT_TRUE(remembered(inTheOpen->id())) << "not remembered in the open";
 }
 
-// What lies in the dark is not seen: a crawler held where the cells' light draws nothing
-// (the rule the light map is drawn by) beside one in the lit entry room.
-TEST_F(SeenLate, WhatLiesInTheDarkIsNotSeen) {
+// What lies in the dark is neither seen nor remembered: a crawler held where the cells'
+// light draws nothing (the rule the light map is drawn by) beside one in the lit entry room.
+TEST_F(SeenLate, WhatLiesInTheDarkIsNeitherSeenNorRemembered) {
     const Screen::Viewport& screen = Screen::viewports().front();
     const fpRect view = harness->world().camera.visibleRect;
     const fpVector2 range = SettingsHandler::instance().getVector2("Visualizer.TileLight");
@@ -206,6 +225,8 @@ TEST_F(SeenLate, WhatLiesInTheDarkIsNotSeen) {
     harness->runSteps(2 * ReactionSteps);
     EXPECT_EQ(sight->view().find(inTheDark->id()), nullptr) << "seen in the dark at " << dark->x << "," << dark->y;
     EXPECT_NE(sight->view().find(inTheLight->id()), nullptr) << "not seen in the light";
+    EXPECT_FALSE(remembered(inTheDark->id())) << "remembered in the dark";
+    EXPECT_TRUE(remembered(inTheLight->id())) << "not remembered in the light";
 }
 
 TEST_F(SeenLate, TheMinerStrikesAtACrawlerNoSoonerThanItSeesIt) {
