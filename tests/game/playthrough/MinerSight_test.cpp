@@ -229,6 +229,29 @@ TEST_F(SeenLate, WhatLiesInTheDarkIsNeitherSeenNorRemembered) {
     EXPECT_TRUE(remembered(inTheLight->id())) << "not remembered in the light";
 }
 
+// Where the miner judges its body stands by now, from the late view and the motion it shows,
+// a wall stops: running at the entry room's wall, it never judges itself inside it, and it
+// judges itself at the wall once the view shows it there.
+TEST_F(SeenLate, TheMinerJudgesItselfNoFurtherThanTheWallItRunsAt) {
+    const iVector2 from = miner->cell();
+    std::int32_t column = from.x + 1;
+    while (!miner->solid({column, from.y})) ++column;
+    const float wall = float(column) * TileSize;
+    ASSERT_GT(wall - miner->player().center().x, 2.0f * TileSize) << "too near the wall for a run-up";
+    const float halfWidth = miner->self().box.w / 2.0f;
+    bool judgedAhead = false;
+    miner->press("move_right");
+    for (int step = 0; step < 12 * ReactionSteps; ++step) {
+        harness->runSteps(1);
+        const float judged = miner->judgedX();
+        ASSERT_LE(judged + halfWidth, wall + 0.01f) << "judged inside the wall at step " << step;
+        judgedAhead = judgedAhead || judged > miner->self().box.x + halfWidth + 1.0f;
+    }
+    miner->release("move_right");
+    EXPECT_TRUE(judgedAhead) << "never judged ahead of where the view showed it";
+    EXPECT_NEAR(miner->judgedX() + halfWidth, wall, 0.01f) << "not at the wall";
+}
+
 TEST_F(SeenLate, TheMinerStrikesAtACrawlerNoSoonerThanItSeesIt) {
     const std::int32_t id = crawlerBeside(Beside).id();
     const std::int32_t put = harness->steps();

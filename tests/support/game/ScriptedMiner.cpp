@@ -32,6 +32,8 @@ constexpr int JumpsPerCell = 8;
 // side (counted from the hop's release).
 constexpr int JumpSwingBeatUp = 3;
 constexpr int JumpSwingBeatSide = 7;
+// How far above the body's box (pixels) its head still meets a wall.
+constexpr float HeadReach = 2.0f;
 // How near a townsperson (pixels) the miner walks before it trusts the activate prompt to
 // be for them.
 constexpr float TalkNear = 40.0f;
@@ -79,7 +81,22 @@ float ScriptedMiner::lateness() const { return m_sight ? m_sight->reactionSecond
 
 float ScriptedMiner::judgedX() {
     const MinerSight::Thing& body = self();
-    return body.box.x + body.box.w / 2.0f + body.velocity.x * lateness();
+    float carried = body.velocity.x * lateness();
+    // A wall stops it: carried no further than the first solid cell beside the rows it was
+    // seen in, its head's reach a little above them (the head hits a roof's corner).
+    const auto cellOf = [](float at) { return std::int32_t(std::floor(at / TileSize)); };
+    const bool right = carried > 0.0f;
+    const float edge = right ? body.box.x + body.box.w : body.box.x;
+    const std::int32_t step = right ? 1 : -1;
+    const std::int32_t last = cellOf(edge + carried);
+    for (std::int32_t column = right ? cellOf(edge - 0.5f) + 1 : cellOf(edge + 0.5f) - 1;
+         carried != 0.0f && (right ? column <= last : column >= last); column += step)
+        for (std::int32_t row = cellOf(body.box.y - HeadReach); row <= cellOf(body.box.bottom() - 1.0f); ++row)
+            if (solid({column, row})) {
+                carried = float(right ? column : column + 1) * TileSize - edge;
+                break;
+            }
+    return body.box.x + body.box.w / 2.0f + carried;
 }
 
 bool ScriptedMiner::keysShown() const { return !m_sight || m_sight->view().step > m_harness.lastButtonChange(); }
