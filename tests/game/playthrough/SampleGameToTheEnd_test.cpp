@@ -24,8 +24,8 @@
 // has not seen it looks for by walking along the level. What the shops sell, and for how
 // much, it knows from their screens when they last showed (it opens the forge's to look).
 // It reads more than a player sees: the cells and ore of the whole mine, dark or not, and
-// which cells are loose rock or too hard for its pick; a townsperson or pad it walks to
-// where it stands, out of the view too; loose ore near it in the dark; what its pouch
+// which cells are loose rock or too hard for its pick; a pad it walks to where it stands,
+// out of the view too; loose ore near it in the dark; what its pouch
 // holds; how many more ladders the level takes before it refuses one; whether a sale's
 // tally runs; and the rest ScriptedMiner.h lists. The second scenario knows where the entry
 // room's lift stands and where its pack lies. The golden value changes when the sample data or the game's behaviour changes; after checking that

@@ -141,7 +141,7 @@ bool ScriptedMiner::activate(std::int32_t targetId) {
     const bool toAnExit = wanted && wanted->type() == EntityType::Exit;
     for (int approach = 0; approach < 4; ++approach) {
         const bool inReach = walkUntilActivatable(targetId);
-            // An exit used on contact leads on before it is in reach.
+        // An exit used on contact leads on before it is in reach.
         if (leaving(level)) return toAnExit;
         if (!inReach) return false;
         // The game looks for what the player may activate five times a second: standing
@@ -174,19 +174,29 @@ bool ScriptedMiner::walkUntilActivatable(std::int32_t targetId) {
     // Ids are the level's own: once the level changes, the id names something else.
     const std::string level = m_harness.world().level->name;
     // Townsfolk stroll: the way turns with them.
-    walkToward(
-        [&]() -> std::optional<float> {
-            const Entity* target = m_harness.world().findEntity(targetId);
-            if (!target) return std::nullopt;
-            return target->getPosition().x;
-        },
-        [&] { return mayActivate(targetId) || talkStarted() || leaving(level); });
+    walkToward([&] { return placeSeen(targetId); },
+               [&] { return mayActivate(targetId) || talkStarted() || leaving(level); });
     return mayActivate(targetId);
+}
+
+std::optional<float> ScriptedMiner::placeSeen(std::int32_t targetId) {
+    const Entity* target = m_harness.world().findEntity(targetId);
+    if (!target) return std::nullopt;
+    if (m_sight && target->type() == EntityType::GameObject) {
+        const MinerSight::Scene& scene = m_sight->view();
+        if (scene.level == m_harness.world().level->name)
+            if (const MinerSight::Thing* seen = scene.find(targetId)) return seen->position.x;
+        const std::string& name = static_cast<const GameObject&>(*target).gameObjectDefinition().name;
+        if (const MinerMemory::Sighting* last = m_memory ? m_memory->lastSeen(name) : nullptr; last && last->id == targetId)
+            return last->place.x;
+    }
+    return target->getPosition().x;
 }
 
 bool ScriptedMiner::mayActivate(std::int32_t targetId) {
     const Entity* target = m_harness.world().findEntity(targetId);
-    if (!target || !promptShown()) return false;
+    const std::optional<float> place = placeSeen(targetId);
+    if (!target || !place || !promptShown()) return false;
     // Standing at an exit (a player sees the door or hatch he stands at), the prompt is the
     // exit's: it goes before any townsperson.
     const auto standsAt = [&](const ExitObject& exit) {
@@ -196,7 +206,7 @@ bool ScriptedMiner::mayActivate(std::int32_t targetId) {
     if (target->type() == EntityType::Exit) return standsAt(static_cast<const ExitObject&>(*target));
     for (const auto& [id, exit] : m_harness.world().exits())
         if (standsAt(*exit)) return false;
-    return std::fabs(target->getPosition().x - self().position.x) < TalkNear;
+    return std::fabs(*place - self().position.x) < TalkNear;
 }
 
 void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal, const std::function<bool()>& done,

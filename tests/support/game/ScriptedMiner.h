@@ -5,22 +5,23 @@
 // reads the clock. Given a sight (MinerSight.h), it sees itself as it sees the creatures it
 // fights: drawn, lit, not under the interface and a reaction time late. Its own body (its
 // cell, whether it stands still on the ground or holds a ladder, whether it lives), the
-// activate prompt and the tool the inventory bar marks it takes from that view; where the
-// body stands by now it judges from where the view shows it, carried on by the motion two
-// frames showed; and it waits for the view to show what its last press or release did
-// before it trusts that the body stands still. Only its own presses it knows at once: a
-// swing from a jump is pressed a beat after the jump, and swings keep the rhythm of the
-// pick. Given a memory, it knows the exits only as its views showed them (MinerMemory.h),
-// looking along the level for one it has not seen. Everything it does is a button held or
-// tapped, checked by what it did to the World. Without a sight it reads its body, prompt
+// townsperson it walks to, the activate prompt and the tool the inventory bar marks it
+// takes from that view; where the body stands by now it judges from where the view shows
+// it, carried on by the motion two frames showed as far as the walls let it; and it waits
+// for the view to show what its last press or release did before it trusts that the body
+// stands still. Only its own presses it knows at once: a swing from a jump is pressed a
+// beat after the jump, and swings keep the rhythm of the pick. Given a memory, it knows
+// townsfolk out of the view and the exits only as its views showed them (MinerMemory.h),
+// looking along the level for an exit it has not seen. Everything it does is a button held
+// or tapped, checked by what it did to the World. Without a sight it reads its body, prompt
 // and tool as they are (tests of the game's rules rather than of a player's view).
 //
 // What it reads that a player could not: every cell of the level and its ore, dark or not,
 // which are loose or too hard, and a cell broken the step it breaks; the ladders and pads
-// anywhere; a townsperson or pad it walks to where it stands, out of the view too; the exit
-// it stands at, which tells whose the activate prompt is; what the pouch and the tool belt
-// hold, and loose ore near it in the dark; a change of level the step it begins; and how
-// many more buildings the level takes.
+// anywhere; a pad it walks to where it stands, out of the view too, and so a townsperson it
+// neither sees nor remembers; the exit it stands at, which tells whose the activate prompt
+// is; what the pouch and the tool belt hold, and loose ore near it in the dark; a change of
+// level the step it begins; and how many more buildings the level takes.
 //
 //     ScriptedMiner miner(harness);
 //     ASSERT_TRUE(miner.activate(crake->id()));
@@ -215,6 +216,9 @@ private:
     // The activate prompt, and the tool the inventory bar marks, as the view shows them.
     bool promptShown();
     std::int32_t toolShown();
+    // Where the miner sees the target: a townsperson where the view shows them, or where the
+    // memory saw them last; one never seen, an exit or a pad where it stands.
+    std::optional<float> placeSeen(std::int32_t targetId);
     // The prompt shows, and the miner stands at the target: an exit it overlaps (the prompt
     // is for it), or a townsperson within a step.
     bool mayActivate(std::int32_t targetId);
