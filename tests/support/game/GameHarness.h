@@ -165,7 +165,8 @@ public:
     // release shows in the next step.
     void press(const std::string& button);
     void release(const std::string& button);
-    // The step the last press or release goes down in (-1: none yet).
+    // Steps run when the last press or release was made (-1: none yet): a step counted
+    // after it shows it.
     std::int32_t lastButtonChange() const { return m_lastButtonChange; }
 
     // A digest of the simulation, folded from its sections (StateSections): every entity in
