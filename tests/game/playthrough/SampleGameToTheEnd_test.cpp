@@ -25,11 +25,13 @@
 // much, it knows from their screens when they last showed (it opens the forge's to look).
 // It reads more than a player sees: the cells and ore of the whole mine, dark or not, and
 // which cells are loose rock or too hard for its pick; a pad it walks to where it stands,
-// out of the view too; loose ore near it in the dark; what its pouch
-// holds; how many more ladders the level takes before it refuses one; whether a sale's
-// tally runs; and the rest ScriptedMiner.h lists. The second scenario knows where the entry
-// room's lift stands and where its pack lies. The golden value changes when the sample data or the game's behaviour changes; after checking that
-// the change is intended, run
+// out of the view too; loose ore near it in the dark; what its pouch holds; its money,
+// orbs and experience and the quest as they are, not as the interface showed them a
+// reaction time ago; how many more ladders the level takes before it refuses one; whether
+// a sale's tally runs; and the rest ScriptedMiner.h lists. The second scenario knows where
+// the entry room's lift stands and where its pack lies. The golden value changes when the
+// sample data or the game's behaviour changes; after checking that the change is intended,
+// run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
