@@ -523,8 +523,7 @@ protected:
     // The middle of the body where the miner judges it stands by now: where it was seen,
     // carried on by the motion seen over the reaction time.
     fpVector2 self() const {
-        return {selfSeen.box.x + selfSeen.box.w / 2.0f + selfSeen.velocity.x * ReactionSeconds,
-                selfSeen.box.y + selfSeen.box.h / 2.0f};
+        return selfSeen.middle() + fpVector2(selfSeen.velocity.x * ReactionSeconds, 0.0f);
     }
     static std::vector<const test::MinerSight::Thing*> seenAlive(const test::MinerSight::Scene& scene,
                                                                  const std::string& name) {
@@ -1130,7 +1129,6 @@ TEST_F(SampleGame, TheMinerTakesItsOwnBodyAsDrawnAReactionTimeAgo) {
         observe();
         drawn[harness->steps()] = player().center();
     });
-    const auto middle = [](const fpRect& box) { return fpVector2(box.x + box.w / 2.0f, box.y + box.h / 2.0f); };
     miner->press("move_right");
     int compared = 0;
     for (int step = 0; step < 2 * StepsPerSecond; ++step) {
@@ -1141,13 +1139,13 @@ TEST_F(SampleGame, TheMinerTakesItsOwnBodyAsDrawnAReactionTimeAgo) {
         const fpVector2 then = drawn[scene->step];
         const float motion = (then.x - drawn[scene->step - 1].x) * float(StepsPerSecond);
         const std::string at = "at step " + std::to_string(harness->steps());
-        EXPECT_EQ(middle(miner->self().box), then) << "the body it steers by, " << at;
+        EXPECT_EQ(miner->self().middle(), then) << "the body it steers by, " << at;
         EXPECT_EQ(miner->cell(), iVector2(std::int32_t(std::floor(then.x / TileSize)),
                                           std::int32_t(std::floor((miner->self().box.bottom() - 1.0f) / TileSize))))
             << at;
         EXPECT_FLOAT_EQ(miner->judgedX(), then.x + motion * ReactionSeconds) << "where it judges it walks, " << at;
         EXPECT_FLOAT_EQ(self().x, then.x + motion * ReactionSeconds) << "where the fight judges it stands, " << at;
-        EXPECT_NE(middle(miner->self().box), player().center()) << "the body as it is, " << at;
+        EXPECT_NE(miner->self().middle(), player().center()) << "the body as it is, " << at;
         ++compared;
     }
     miner->release("move_right");

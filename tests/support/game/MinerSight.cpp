@@ -41,8 +41,6 @@ void MinerSight::look() {
     ++m_looks;
 }
 
-float MinerSight::reactionSeconds() const { return float(m_reactionSteps) * GameHarness::StepLength; }
-
 const MinerSight::Scene& MinerSight::view() const {
     // The oldest of the ring is the one the next look replaces.
     return m_looks < std::int32_t(m_scenes.size()) ? m_nothing : m_scenes[m_next];

@@ -46,6 +46,8 @@ public:
         // An actor's pose: standing or walking on the ground, or on a ladder.
         bool onGround = false;
         bool climbing = false;
+
+        fpVector2 middle() const { return {box.x + box.w / 2.0f, box.y + box.h / 2.0f}; }
     };
     struct Laser {
         std::int32_t id = 0;
@@ -87,7 +89,6 @@ public:
     // after the sight began.
     const Scene& view() const;
     std::int32_t reactionSteps() const { return m_reactionSteps; }
-    float reactionSeconds() const;
 
 private:
     void draw(Scene& scene);

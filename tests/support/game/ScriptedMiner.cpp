@@ -77,11 +77,11 @@ const MinerSight::Thing& ScriptedMiner::self() {
     return m_self;
 }
 
-float ScriptedMiner::lateness() const { return m_sight ? m_sight->reactionSeconds() : 0.0f; }
+std::int32_t ScriptedMiner::lateSteps() const { return m_sight ? m_sight->reactionSteps() : 0; }
 
 float ScriptedMiner::judgedX() {
     const MinerSight::Thing& body = self();
-    float carried = body.velocity.x * lateness();
+    float carried = body.velocity.x * (float(lateSteps()) * GameHarness::StepLength);
     // A wall stops it: carried no further than the first solid cell beside the rows it was
     // seen in, its head's reach a little above them (the head hits a roof's corner).
     const auto cellOf = [](float at) { return std::int32_t(std::floor(at / TileSize)); };
@@ -96,7 +96,7 @@ float ScriptedMiner::judgedX() {
                 carried = float(right ? column : column + 1) * TileSize - edge;
                 break;
             }
-    return body.box.x + body.box.w / 2.0f + carried;
+    return body.middle().x + carried;
 }
 
 bool ScriptedMiner::keysShown() const { return !m_sight || m_sight->view().step > m_harness.lastButtonChange(); }
@@ -108,7 +108,7 @@ bool ScriptedMiner::promptShown() {
 std::int32_t ScriptedMiner::toolShown() { return m_sight ? m_sight->view().tool : player().toolIndex; }
 
 bool ScriptedMiner::alive() {
-    m_harness.runSteps(m_sight ? m_sight->reactionSteps() : 0);
+    m_harness.runSteps(lateSteps());
     return self().alive;
 }
 
@@ -154,7 +154,7 @@ bool ScriptedMiner::activate(std::int32_t targetId) {
             const bool exit = target && target->type() == EntityType::Exit;
             const std::size_t talks = talksStarted();
             tap("activate");
-            m_harness.runSteps(std::max(1, m_sight ? m_sight->reactionSteps() : 0));
+            m_harness.runSteps(std::max(1, lateSteps()));
             const bool talked = talksStarted() > talks;
             return exit ? leaving(level) : talked && !leaving(level);
         }
@@ -197,16 +197,17 @@ bool ScriptedMiner::mayActivate(std::int32_t targetId) {
     const Entity* target = m_harness.world().findEntity(targetId);
     const std::optional<float> place = placeSeen(targetId);
     if (!target || !place || !promptShown()) return false;
+    const MinerSight::Thing& body = self();
     // Standing at an exit (a player sees the door or hatch he stands at), the prompt is the
     // exit's: it goes before any townsperson.
     const auto standsAt = [&](const ExitObject& exit) {
-        return std::fabs(exit.getPosition().x - self().position.x) < exit.link->halfSize + self().box.w / 2.0f &&
-               std::fabs(exit.getPosition().y - self().position.y) < 2.0f * exit.link->halfSize;
+        return std::fabs(exit.getPosition().x - body.position.x) < exit.link->halfSize + body.box.w / 2.0f &&
+               std::fabs(exit.getPosition().y - body.position.y) < 2.0f * exit.link->halfSize;
     };
     if (target->type() == EntityType::Exit) return standsAt(static_cast<const ExitObject&>(*target));
     for (const auto& [id, exit] : m_harness.world().exits())
         if (standsAt(*exit)) return false;
-    return std::fabs(*place - self().position.x) < TalkNear;
+    return std::fabs(*place - body.position.x) < TalkNear;
 }
 
 void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal, const std::function<bool()>& done,
@@ -756,11 +757,10 @@ bool ScriptedMiner::moveTo(float x) {
 
 bool ScriptedMiner::defend() {
     if (!m_sight) return true;
-    const MinerSight::Scene& scene = m_sight->view();
     // Near as the scene shows the miner too.
-    const MinerSight::Thing* body = scene.find(player().id());
-    if (scene.level != m_harness.world().level->name || !body) return true;
-    for (const MinerSight::Thing& thing : scene.things) {
+    const MinerSight::Thing* body = shownBody();
+    if (!body) return true;
+    for (const MinerSight::Thing& thing : m_sight->view().things) {
         if (thing.kind != GameObjectKind::Actor || !thing.alive) continue;
         if (std::find(m_foes.begin(), m_foes.end(), *thing.name) == m_foes.end()) continue;
         const fpVector2 apart = thing.position - body->position;
@@ -780,7 +780,7 @@ bool ScriptedMiner::strike(std::int32_t targetId, float seconds) {
     };
     for (int swing = 0; swing < int(seconds * 2.0f); ++swing) {
         const MinerSight::Thing* target = seenAlive();
-        const MinerSight::Thing* body = m_sight->view().find(player().id());
+        const MinerSight::Thing* body = shownBody();
         if (!target || !body) break;
         const std::string button = target->position.x < body->position.x ? "move_left" : "move_right";
         m_harness.press(button);

@@ -209,8 +209,8 @@ private:
     // The body as the view shows it now: null while the view shows it not. Without a sight,
     // the body as it is, in m_live.
     const MinerSight::Thing* shownBody();
-    // How late the view is (seconds).
-    float lateness() const;
+    // How late the view is (steps).
+    std::int32_t lateSteps() const;
     // Whether the view shows a frame drawn after the last press or release.
     bool keysShown() const;
     // The activate prompt, and the tool the inventory bar marks, as the view shows them.
