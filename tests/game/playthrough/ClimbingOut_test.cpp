@@ -449,6 +449,51 @@ TEST_F(ClimbingOut, AJumpPressedInTheAirIsTakenWhenHeLandsSoonAfter) {
     }
 }
 
+// A second tap of Space in a standing jump: made while the miner rises it belongs to the
+// jump he is in and lifts him no second time; made on the way down it waits for the floor
+// and lifts him again as he lands. A waiting tap is dropped when his controls lock before
+// he lands (a talk or a shop opening), even when they are free again by then. The tapped
+// jump tops out 16 steps after its press and lands 18 steps later.
+TEST_F(ClimbingOut, ASecondTapInAStandingJumpLiftsHimAgainOnlyWhenMadeOnTheWayDown) {
+    constexpr int FloorRow = 14;
+    constexpr int Column = 33;
+    const float floor = float(FloorRow + 1) * Cell;
+    struct Case {
+        const char* what;
+        int stepsAfterTheFirst;
+        bool lockedMeanwhile;
+        int lifts;  // times he rises off the floor within three seconds
+    };
+    for (const Case c : {Case{"3 steps after, rising fast", 3, false, 1}, Case{"10 steps after", 10, false, 1},
+                         Case{"14 steps after, near the top", 14, false, 1},
+                         Case{"20 steps after, on the way down", 20, false, 2}, Case{"30 steps after", 30, false, 2},
+                         Case{"32 steps after, just over the floor", 32, false, 2},
+                         Case{"20 steps after, the controls locked meanwhile", 20, true, 1},
+                         Case{"28 steps after, the controls locked meanwhile", 28, true, 1}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        blast(Column - 2, FloorRow - 5, Column + 2, FloorRow);
+        standAt(Column, FloorRow);
+        const int second = c.stepsAfterTheFirst;
+        bool up = false;
+        int lifts = 0;
+        for (int step = 0; step < 180; ++step) {
+            if (step == 0 || step == second) harness->press("jump");
+            if (step == 2 || step == second + 2) harness->release("jump");
+            if (c.lockedMeanwhile && step == second + 2) player().busyFlags |= BusyFlag::Screen;
+            if (c.lockedMeanwhile && step == second + 3) player().busyFlags &= ~BusyFlag::Screen;
+            harness->runSteps(1);
+            if (step == second) {
+                ASSERT_EQ(player().groundState, 0) << "the second tap is made in the air";
+            }
+            const bool nowUp = player().getPosition().y < floor - 10.0f;
+            lifts += nowUp && !up;
+            up = nowUp;
+        }
+        EXPECT_EQ(lifts, c.lifts);
+    }
+}
+
 // A pit dug down from a corridor one cell high is left by ladders, a jump and the side keys
 // alone, to either side, whether the last ladder the miner can set ends level with the
 // corridor's floor, a cell under it (the next would reach into the ceiling: he jumps from
