@@ -101,7 +101,8 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     EXPECT_EQ(logged("Started state Intro"), 0u) << "the claim has seen the intro";
 
     // Right onto the hatch and down it; the drill's door stands on the rock right of the
-    // mine's arrival, a step short of its deep shaft: short strokes, "activate" after each.
+    // mine's arrival, against the post on its deep shaft's lip: short strokes, "activate"
+    // after each.
     holdKey("Right", 2000ms);
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered cinder_hollow at [start]")) << failureText();
