@@ -3,9 +3,10 @@
 // to dig sideways; the strike as the first creature comes into view, in Cinder Hollow. Each
 // is a row of key caps, every key and mouse button bound to its actions ("Left click / J"),
 // under its label in the language. The log names each prompt and its keys as it comes up;
-// the frame shows the caps at the prompt's own place, against a frame of the same moment
-// with the lessons' drawing switched off (the debug switch "hideKeyLessons"), where the
-// caps of another prompt, as the "activate" key's beside a door, stay. The control run
+// the game's frame shows the caps at the prompt's own place, against its next frame with
+// the lessons' drawing switched off (the debug switch "hideKeyLessons"), where the caps of
+// another prompt, as the "activate" key's beside a door, stay: any one prompt left undrawn
+// shows no caps of its own. The control run
 // starts with the lessons' drawing left out, and the same check must find no cap. Each prompt
 // looked at is kept as "screenshots/keys-<prompt>-<run>-<language>.png" beside the tests.
 //
@@ -25,7 +26,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -151,8 +151,10 @@ protected:
     void flipLessons() const { sendCommand(switchFlips({"hideKeyLessons"})); }
 
     // Waits for the log to name the prompt with its label in the language (more often than
-    // `before`), then looks at the frame, kept as a screenshot, and at the same moment with
-    // the lessons' drawing switched.
+    // `before`), then looks at the game's own frame and at the next one with the lessons'
+    // drawing switched, which the game draws only once it has taken the switch. The prompt
+    // fades in: while its caps are fewer than the keys the log names, the pair is taken
+    // again, a few times at most. Both are kept as screenshots.
     std::optional<Seen> promptShown(GameProcess& game, const std::string& language, const std::string& lineId,
                                     std::size_t before = 0) {
         const std::string line = promptLine(language, lineId);
@@ -160,17 +162,23 @@ protected:
             ADD_FAILURE() << "never logged: " << line << "\n" << failureText();
             return std::nullopt;
         }
-        // Past the prompt's fade-in.
         const std::string name = "keys-" + lineId + "-" + GetParam().name + "-" + language;
-        const std::optional<CapturedImage> shown = keepFrame(game, name, 500ms);
-        flipLessons();
-        const std::optional<CapturedImage> absent = keepFrame(game, name + "-switched", 300ms);
-        flipLessons();
-        if (!shown || !absent) return std::nullopt;
         Seen seen;
         seen.keys = keysLogged(line);
-        seen.caps = capRow(*shown, *absent);
-        seen.label = seen.caps.row >= 0 ? labelWidth(*shown, seen.caps, shown->height / 12, shown->width / 4) : 0;
+        for (int look = 0; look < 3 && (look == 0 || seen.caps.caps != keysNamed(seen.keys)); ++look) {
+            const std::optional<CapturedImage> shown = captureFrame(game);
+            flipLessons();
+            const std::optional<CapturedImage> absent = captureFrame(game);
+            flipLessons();
+            if (!shown || !absent) {
+                ADD_FAILURE() << "no frame of " << name << "\n" << failureText();
+                return std::nullopt;
+            }
+            keepPicture(*shown, name);
+            keepPicture(*absent, name + "-switched");
+            seen.caps = capRow(*shown, *absent);
+            seen.label = seen.caps.row >= 0 ? labelWidth(*shown, seen.caps, shown->height / 12, shown->width / 4) : 0;
+        }
         return seen;
     }
     // What speaks against the prompt's caps at its place, empty when nothing does: as many
@@ -245,31 +253,28 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
     expectFinding(GetParam(), missing.str(), "the key caps of the first prompts");
 }
 
-// A claim on its way to Cinder Hollow, as the quests leave it when Crake sends the miner
-// there (the drill bought, the mine's first lessons learnt), walks from the town through the
-// drill's door into the hollow and on until its first creature comes into view.
+// A claim that goes on in Cinder Hollow, where Crake sent the miner (the drill bought, none
+// of the lessons learnt yet), walks on from the hollow's arrival until its first creature
+// comes into view, unless one is in view at once.
 TEST_P(KeyPromptsTest, TheStrikeIsTaughtAtTheFirstCreatureWithEachOfItsKeys) {
     std::ostringstream missing;
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
         for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
-        writeClaim(user, {"q_glimmer", {{"ladder", 3}, {"pickaxe_pre", 1}, {"drill_1", 1}}, ""});
+        writeClaim(user, {"q_glimmer", {{"ladder", 3}, {"pickaxe_pre", 1}, {"drill_1", 1}}, "cinder_hollow"});
         const std::unique_ptr<GameProcess> running = startShownGame(
             errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
         GameProcess& game = *running;
-        startInTheTown(game);
-        // Right onto the hatch and down it; the drill's door stands on the rock right of the
-        // mine's arrival.
-        holdKey("Right", 2000ms);
-        ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered cinder_hollow at [start]") > 0; }, 60s) &&
+                    logged("Entered cinder_hollow at [start]") > 0)
+            << failureText();
         const std::string line = promptLine(language, "lesson_strike");
-        const std::size_t before = logged(line);
-        ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered cinder_hollow at [start]")) << failureText();
-        // Into the hollow, until its first creature is in view, unless one is at the arrival.
-        if (logged(line) == before) {
+        if (!game.waitUntil([&] { return logged(line) > 0; }, 3s) || logged(line) == 0) {
             ASSERT_TRUE(walkUntilLogged(game, "Right", line)) << failureText();
         }
-        const std::optional<Seen> strike = promptShown(game, language, "lesson_strike", before);
+        const std::optional<Seen> strike = promptShown(game, language, "lesson_strike");
         ASSERT_TRUE(strike);
         const std::string both = lineOf(language, "keycap_Mouse.Left") + " / J";
         EXPECT_EQ(strike->keys, both) << "the mouse button and the key of the strike, in the language";
