@@ -3,12 +3,12 @@
 // to dig sideways; the strike as the first creature comes into view, in Cinder Hollow. Each
 // is a row of key caps, every key and mouse button bound to its actions ("Left click / J"),
 // under its label in the language. The log names each prompt and its keys as it comes up;
-// the game's frame shows the caps at the prompt's own place, against its next frame with
-// the lessons' drawing switched off (the debug switch "hideKeyLessons"), where the caps of
-// another prompt, as the "activate" key's beside a door, stay: any one prompt left undrawn
-// shows no caps of its own. The control run
-// starts with the lessons' drawing left out, and the same check must find no cap. Each prompt
-// looked at is kept as "screenshots/keys-<prompt>-<run>-<language>.png" beside the tests.
+// the frame shows the caps at the prompt's own place, against a frame of the same moment once
+// the game has switched the lessons' drawing off (the debug switch "hideKeyLessons"), where
+// the caps of another prompt, as the "activate" key's beside a door, stay: any one prompt
+// left undrawn shows no caps of its own. The control run starts with the lessons' drawing
+// left out, and the same check must find no cap. Each prompt looked at is kept as
+// "screenshots/keys-<prompt>-<run>-<language>.png" beside the tests.
 //
 // A lesson learnt stays learnt when the player leaves for the main menu and goes on with
 // the claim, though the game goes on from the save made before it was learnt.
@@ -148,13 +148,21 @@ protected:
         const std::size_t start = at + line.size();
         return text.substr(start, text.find('\n', start) - start);
     }
-    void flipLessons() const { sendCommand(switchFlips({"hideKeyLessons"})); }
+    // Flips the lessons' drawing and waits until the game's log says it took the switch.
+    bool flipLessons(GameProcess& game) const {
+        const std::string taken = "Debug flag \"game debug\"/\"hideKeyLessons\" ";
+        const std::size_t before = logged(taken);
+        sendCommand(switchFlips({"hideKeyLessons"}));
+        const bool flipped = game.waitUntil([&] { return logged(taken) > before; }, 60s) && logged(taken) > before;
+        EXPECT_TRUE(flipped) << "the game never took the switch hideKeyLessons\n" << failureText();
+        return flipped;
+    }
 
     // Waits for the log to name the prompt with its label in the language (more often than
-    // `before`), then looks at the game's own frame and at the next one with the lessons'
-    // drawing switched, which the game draws only once it has taken the switch. The prompt
-    // fades in: while its caps are fewer than the keys the log names, the pair is taken
-    // again, a few times at most. Both are kept as screenshots.
+    // `before`), then looks at the frame past the prompt's fade-in, and at the frame once the
+    // game has taken the switch of the lessons' drawing. While its caps are fewer than the
+    // keys the log names, the pair is taken again, a few times at most. Both are kept as
+    // screenshots.
     std::optional<Seen> promptShown(GameProcess& game, const std::string& language, const std::string& lineId,
                                     std::size_t before = 0) {
         const std::string line = promptLine(language, lineId);
@@ -166,16 +174,10 @@ protected:
         Seen seen;
         seen.keys = keysLogged(line);
         for (int look = 0; look < 3 && (look == 0 || seen.caps.caps != keysNamed(seen.keys)); ++look) {
-            const std::optional<CapturedImage> shown = captureFrame(game);
-            flipLessons();
-            const std::optional<CapturedImage> absent = captureFrame(game);
-            flipLessons();
-            if (!shown || !absent) {
-                ADD_FAILURE() << "no frame of " << name << "\n" << failureText();
-                return std::nullopt;
-            }
-            keepPicture(*shown, name);
-            keepPicture(*absent, name + "-switched");
+            const std::optional<CapturedImage> shown = keepFrame(game, name, 500ms);
+            if (!shown || !flipLessons(game)) return std::nullopt;
+            const std::optional<CapturedImage> absent = keepFrame(game, name + "-switched", 300ms);
+            if (!absent || !flipLessons(game)) return std::nullopt;
             seen.caps = capRow(*shown, *absent);
             seen.label = seen.caps.row >= 0 ? labelWidth(*shown, seen.caps, shown->height / 12, shown->width / 4) : 0;
         }
@@ -312,8 +314,10 @@ TEST_F(KeyLessonsKeptTest, ALessonLearntIsNotTaughtAgainAfterLeavingForTheMenuAn
     const std::string town = "Entered shalebury at [start]";
     ASSERT_TRUE(game.waitUntil([&] { return logged(town) == 2; }, 60s) && logged(town) == 2) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged(jump) == 2; }, 30s) && logged(jump) == 2) << failureText();
+    const auto taught = [&] { return logged(jump) == 2 || logged(digDown) == 2; };
+    ASSERT_TRUE(game.waitUntil(taught, 30s) && taught()) << failureText();
     EXPECT_EQ(logged(digDown), 1u) << "the lesson learnt came back:\n" << logText();
+    EXPECT_EQ(logged(jump), 2u) << "the next lesson did not come";
     expectAnEndWithoutErrors(game);
 }
 
