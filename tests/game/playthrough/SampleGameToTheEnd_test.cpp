@@ -316,7 +316,7 @@ protected:
         const Offers* rows = memory->shopSeen(keeper);
         for (const std::string& item : choose(*rows)) {
             const auto answer = screens->buy(item);
-            if (answer != ShopSales::Answer::Ask && answer != ShopSales::Answer::BuyNow)
+            if (answer != ShopSales::Answer::Ask)
                 return failed(keeper + " did not sell " + item);
             if (item != "hp" && item != "ladder") purchases.push_back(item);
         }

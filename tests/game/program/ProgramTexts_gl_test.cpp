@@ -69,6 +69,36 @@ TEST_F(ProgramTextsTest, TheEraseQuestionAsksToEraseInEveryLanguage) {
     }
 }
 
+// "-set Language.Custom de" on the command line shows the game in German, as the options'
+// languages screen does (it once changed nothing and said nothing); a code the game has no
+// table for is refused with a warning naming it, and the game stays in the system's
+// language. The main menu's quit question shows which language is shown.
+TEST_F(ProgramTextsTest, TheLanguageSetOnTheCommandLineIsShownOrRefusedWithAWarning) {
+    const struct {
+        const char* code;
+        const char* shown;
+        bool refused;
+    } cases[] = {{"de", "de", false}, {"xx", "en", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string quit = lineOf(c.shown, "menu_confirm_quit");
+        ASSERT_FALSE(quit.empty());
+        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
+        Environment english = environment();
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) english[variable] = "C.UTF-8";
+        GameProcess game(fs::current_path(), english,
+                         {"-set", "Screen.VSync", "0", "-set", "Language.Custom", c.code}, errors(), log());
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Escape", log(), "Opened screen message_confirm")) << failureText();
+        EXPECT_TRUE(contains(logText(), "Opened screen message_confirm asking \"" + quit + "\"")) << failureText();
+        keep(game, std::string("command-line-language-") + c.code);
+        EXPECT_EQ(logged(std::string("Language.Custom '") + c.code + "'"), c.refused ? 1u : 0u) << failureText();
+        game.signal(SIGTERM);
+        EXPECT_EQ(game.exitCode(30s), 0) << failureText();
+    }
+}
+
 // The widest run, as a share of the frame's width, of the key caps' dark face in the top
 // tenth of the frame, where the intro's skip prompt stands.
 double widestKeyCap(const CapturedImage& frame) {

@@ -1,4 +1,5 @@
 #include "Framework/core/Errors.h"
+#include "Framework/core/commands/Commands.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LanguageTable.h"
 #include "Framework/core/localization/LocalizationHandler.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,6 +235,36 @@ TEST_F(LocalizationTest, SettingALanguageReplacesTheTableOnlyWhenOneLoads) {
     EXPECT_EQ(handler.getLine("ui_money"), "!LINE MISSING!");
     EXPECT_TRUE(handler.setLanguage("en"));
     EXPECT_EQ(handler.getLine("menu_quit"), "Leave");
+}
+
+// "-set Language.Custom sv" on the command line (or the console's set) once changed the
+// saved setting and nothing on screen. After start-up the setting's language becomes
+// current as the languages screen makes it; a code with no usable table is refused with one
+// warning naming it, and the language stays; the empty code follows the system again.
+TEST_F(LocalizationTest, ASetOfTheCustomLanguageAfterStartUpMakesItCurrentOrIsRefusedWithAWarning) {
+    LocalizationHandler& handler = startLocalization();
+    ASSERT_EQ(handler.currentLanguage(), "en");
+    test::ScopedEnv locale("LANG", "ja_JP.UTF-8");
+    struct Case {
+        const char* code;
+        const char* current;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"sv", "sv", false}, {"ja", "ja", false}, {"xx", "ja", true},  {"ru", "ja", true},
+        {"../Language/sv", "ja", true}, {"sv-FI", "sv", false}, {"", "ja", false}, {"en", "en", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        test::LogCapture log;
+        runCommandArguments({"-set", "Language.Custom", c.code});
+        EXPECT_EQ(handler.currentLanguage(), c.current);
+        const std::size_t naming = std::count_if(log.warnings.begin(), log.warnings.end(), [&](const std::string& line) {
+            return line.find(std::string("Language.Custom '") + c.code + "'") != std::string::npos;
+        });
+        EXPECT_EQ(naming, c.refused ? 1u : 0u);
+    }
+    EXPECT_EQ(handler.getLine("menu_quit"), "Quit");
 }
 
 TEST_F(LocalizationTest, LocalizedFormatFillsDirectivesOrSaysTheLineIsInvalid) {
