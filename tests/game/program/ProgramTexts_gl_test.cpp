@@ -16,14 +16,18 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zor::test {
 namespace {
 
 class ProgramTextsTest : public ProgramTest {
 protected:
-    // The game in a small window in the language, with the first claim played before.
-    std::unique_ptr<GameProcess> startInLanguage(const std::string& language) const {
+    // The game in a small window in the language, with the first claim played before; more
+    // arguments and variables of the environment when given.
+    std::unique_ptr<GameProcess> startInLanguage(const std::string& language,
+                                                 const std::vector<std::string>& more = {},
+                                                 const Environment& variables = {}) const {
         user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
                                    "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
         user.write("session.xml", "<Session><CurrentProfile>0</CurrentProfile><Profiles>"
@@ -33,8 +37,11 @@ protected:
                                   "<MaxDepth>0</MaxDepth></Profile>"
                                   "<Profile><Exists>false</Exists><Finished>false</Finished><TimePlayed>0</TimePlayed>"
                                   "<MaxDepth>0</MaxDepth></Profile></Profiles></Session>");
-        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(),
-                                                  std::vector<std::string>{"-set", "Screen.VSync", "0"}, errors(), log());
+        Environment changed = environment();
+        for (const auto& [name, value] : variables) changed[name] = value;
+        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        auto game = std::make_unique<GameProcess>(fs::current_path(), changed, arguments, errors(), log());
         EXPECT_GT(game->pid(), 0);
         return game;
     }
@@ -72,7 +79,7 @@ TEST_F(ProgramTextsTest, TheEraseQuestionAsksToEraseInEveryLanguage) {
 // "-set Language.Custom de" on the command line shows the game in German, as the options'
 // languages screen does (it once changed nothing and said nothing); a code the game has no
 // table for is refused with a warning naming it, and the game stays in the system's
-// language. The main menu's quit question shows which language is shown.
+// language. The claims screen's erase question shows which language is shown.
 TEST_F(ProgramTextsTest, TheLanguageSetOnTheCommandLineIsShownOrRefusedWithAWarning) {
     const struct {
         const char* code;
@@ -81,19 +88,23 @@ TEST_F(ProgramTextsTest, TheLanguageSetOnTheCommandLineIsShownOrRefusedWithAWarn
     } cases[] = {{"de", "de", false}, {"xx", "en", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const std::string quit = lineOf(c.shown, "menu_confirm_quit");
-        ASSERT_FALSE(quit.empty());
-        user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-        Environment english = environment();
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) english[variable] = "C.UTF-8";
-        GameProcess game(fs::current_path(), english,
-                         {"-set", "Screen.VSync", "0", "-set", "Language.Custom", c.code}, errors(), log());
+        const std::string erase = lineOf(c.shown, "menu_confirm_erase");
+        ASSERT_FALSE(erase.empty());
+        const std::unique_ptr<GameProcess> running =
+            startInLanguage("", {"-set", "Language.Custom", c.code},
+                            {{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}, {"LANG", "C.UTF-8"}});
+        GameProcess& game = *running;
         ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
         ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
-        ASSERT_TRUE(pressUntilLogged(game, "Escape", log(), "Opened screen message_confirm")) << failureText();
-        EXPECT_TRUE(contains(logText(), "Opened screen message_confirm asking \"" + quit + "\"")) << failureText();
+        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
+        pressKey("Right");
+        std::this_thread::sleep_for(300ms);
+        pressKey("Return");
+        const std::string asked = "Opened screen message_confirm asking \"" + erase + "\"";
+        const auto logged = [&] { return contains(readText(log()), asked); };
+        EXPECT_TRUE(game.waitUntil(logged, 10s) && logged()) << failureText();
         keep(game, std::string("command-line-language-") + c.code);
-        EXPECT_EQ(logged(std::string("Language.Custom '") + c.code + "'"), c.refused ? 1u : 0u) << failureText();
+        EXPECT_EQ(this->logged(std::string("Language.Custom '") + c.code + "'"), c.refused ? 1u : 0u) << failureText();
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(30s), 0) << failureText();
     }
