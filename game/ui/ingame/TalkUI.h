@@ -55,7 +55,6 @@ public:
     const DialogDefinition& dialog() const { return *m_dialog; }
     // The player ended the talk with the skip key.
     bool skipped() const { return m_skipped; }
-    bool closing() const { return m_closing; }
     // The conversation asks for the world to be blurred behind the box.
     bool blurWorld() const { return m_blurWorld; }
     UpperTalkUI& upper() const { return *m_upper; }

@@ -3,8 +3,9 @@
 // about to be picked up, differ plainly in colour. Tin and silver were both grey lumps, and a
 // level's vein pictures, picked by a cell's place, put tin's on copper cells.
 
+#include "Framework/core/io/Files.h"
 #include "game/definitions/ResourceDefinition.h"
-#include "tests/support/game/GameHarness.h"
+#include "tests/support/world/ScopedDefinitions.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +71,9 @@ Lab glanceColourOf(const std::string& folder, const std::string& wanted) {
 }
 
 TEST(SampleOreLooks, EachOreShowsItsOwnPictureInTheRock) {
-    test::HarnessOptions options(1, "shalebury");
-    options.sampleData = true;
-    test::GameHarness harness(options);
+    test::ScopedDefinitions definitions(test::ScopedDefinitions::Empty);
+    initFileSystem("BundlePC");
+    resourceRegistry().loadFile("Definitions/resources.xml");
     std::array<std::string, 3> pictures;
     const std::array<const char*, 3> ores = {"ore_00", "ore_20", "ore_12"};
     for (std::size_t i = 0; i < ores.size(); ++i) {
