@@ -67,9 +67,9 @@ void LocalizationHandler::init(const std::string& folder) {
     m_folder = folder;
     SettingsHandler& settings = SettingsHandler::instance();
     m_settingConnection = settings.settingsChanged().connect(
-        this, [](LocalizationHandler* self, const std::string& key, const OptionalSettingValue&,
+        this, [](LocalizationHandler* self, const std::string& key, const OptionalSettingValue& previous,
                  const SettingsHandler::Setting&) {
-            if (key == CustomLanguageKey) self->followCustomLanguage();
+            if (key == CustomLanguageKey) self->followCustomLanguage(previous);
         });
     const std::string custom = settings.getString(CustomLanguageKey);
     if (!custom.empty() && setLanguage(custom)) return;
@@ -92,12 +92,17 @@ bool LocalizationHandler::setLanguage(const std::string& code) {
     return false;
 }
 
-void LocalizationHandler::followCustomLanguage() {
-    const std::string custom = SettingsHandler::instance().getString(CustomLanguageKey);
-    if (setLanguage(custom.empty() ? uiLanguage() : custom)) return;
+void LocalizationHandler::followCustomLanguage(const OptionalSettingValue& previous) {
+    SettingsHandler& settings = SettingsHandler::instance();
+    const std::string custom = settings.getString(CustomLanguageKey);
+    if (custom.empty() ? setLanguage(uiLanguage()) || setLanguage(fallbackLanguage()) : setLanguage(custom)) return;
+    const SettingValue kept = previous.isSet ? previous.value : settings.setting(CustomLanguageKey).DefaultValue.value;
+    settings.correctValue(CustomLanguageKey, kept);
     LogHandler::log(LogHandler::Warning, LogSource,
                     std::string(CustomLanguageKey) + " '" + escapeWithinLine(custom) +
-                        "' names no language the game has a table for; the game stays in '" + m_currentLanguage + "'");
+                        "' names no language the game has a table for; it keeps '" +
+                        escapeWithinLine(settingTextForm(kept)) + "' and the game stays in '" + m_currentLanguage +
+                        "'");
 }
 
 bool LocalizationHandler::load(const std::string& code, std::string& refusal) {

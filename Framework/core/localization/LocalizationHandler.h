@@ -4,8 +4,10 @@
 // is chosen from the setting "Language.Custom", then the user's interface language, then
 // the setting "Language.Fallback". After init, a change of "Language.Custom" (the command
 // line's or the console's set) makes its language current, as the languages screen does;
-// a code without a usable table is refused with a warning naming it, and the language
-// stays. The empty code follows the user's interface language again.
+// a code without a usable table is refused with a warning naming it, as the set command
+// refuses a value its setting cannot hold: the language and the setting keep what they
+// held, so the refused code is never saved. The empty code follows the user's interface
+// language again, then the fallback.
 
 #include "Framework/core/AbstractSingleton.h"
 #include "Framework/core/events/EventList.h"
@@ -16,6 +18,8 @@
 #include <string>
 
 namespace zor {
+
+struct OptionalSettingValue;
 
 class LocalizationHandler : public AbstractSingleton<LocalizationHandler> {
 public:
@@ -53,7 +57,7 @@ public:
 private:
     // setLanguage without the warning: false with `refusal` "<path>: <why>" for a refused table.
     bool load(const std::string& code, std::string& refusal);
-    void followCustomLanguage();
+    void followCustomLanguage(const OptionalSettingValue& previous);
 
     LanguageTable m_table;
     std::string m_currentLanguage;
