@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kInitialBuckets = 11;
 constexpr std::size_t kLongestCode = 16;
+const char* const CustomLanguageKey = "Language.Custom";
 
 // The locale that names the messages language, in the precedence the C library uses.
 std::string messagesLocale() {
@@ -64,7 +65,13 @@ LocalizationHandler::LocalizationHandler() : m_table(kInitialBuckets) { m_table.
 
 void LocalizationHandler::init(const std::string& folder) {
     m_folder = folder;
-    const std::string custom = SettingsHandler::instance().getString("Language.Custom");
+    SettingsHandler& settings = SettingsHandler::instance();
+    m_settingConnection = settings.settingsChanged().connect(
+        this, [](LocalizationHandler* self, const std::string& key, const OptionalSettingValue& previous,
+                 const SettingsHandler::Setting&) {
+            if (key == CustomLanguageKey) self->followCustomLanguage(previous);
+        });
+    const std::string custom = settings.getString(CustomLanguageKey);
     if (!custom.empty() && setLanguage(custom)) return;
     const std::string fallback = fallbackLanguage();
     const std::string system = uiLanguage();
@@ -83,6 +90,19 @@ bool LocalizationHandler::setLanguage(const std::string& code) {
     if (load(code, refusal)) return true;
     if (!refusal.empty()) LogHandler::log(LogHandler::Warning, LogSource, "The language table " + refusal + " is not used");
     return false;
+}
+
+void LocalizationHandler::followCustomLanguage(const OptionalSettingValue& previous) {
+    SettingsHandler& settings = SettingsHandler::instance();
+    const std::string custom = settings.getString(CustomLanguageKey);
+    if (custom.empty() ? setLanguage(uiLanguage()) || setLanguage(fallbackLanguage()) : setLanguage(custom)) return;
+    const SettingValue kept = previous.isSet ? previous.value : settings.setting(CustomLanguageKey).DefaultValue.value;
+    settings.correctValue(CustomLanguageKey, kept);
+    LogHandler::log(LogHandler::Warning, LogSource,
+                    std::string(CustomLanguageKey) + " '" + escapeWithinLine(custom) +
+                        "' names no language the game has a table for; it keeps '" +
+                        escapeWithinLine(settingTextForm(kept)) + "' and the game stays in '" + m_currentLanguage +
+                        "'");
 }
 
 bool LocalizationHandler::load(const std::string& code, std::string& refusal) {

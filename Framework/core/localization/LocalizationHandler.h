@@ -2,9 +2,15 @@
 // The text of every line the game shows, in the current language. Each language is one
 // table "<folder>/<code>.csv" in the game data folder (see LanguageTable.h). The language
 // is chosen from the setting "Language.Custom", then the user's interface language, then
-// the setting "Language.Fallback".
+// the setting "Language.Fallback". After init, a change of "Language.Custom" (the command
+// line's or the console's set) makes its language current, as the languages screen does;
+// a code without a usable table is refused with a warning naming it, as the set command
+// refuses a value its setting cannot hold: the language and the setting keep what they
+// held, so the refused code is never saved. The empty code follows the user's interface
+// language again, then the fallback.
 
 #include "Framework/core/AbstractSingleton.h"
+#include "Framework/core/events/EventList.h"
 #include "Framework/core/localization/LanguageTable.h"
 
 #include <atomic>
@@ -12,6 +18,8 @@
 #include <string>
 
 namespace zor {
+
+struct OptionalSettingValue;
 
 class LocalizationHandler : public AbstractSingleton<LocalizationHandler> {
 public:
@@ -49,11 +57,13 @@ public:
 private:
     // setLanguage without the warning: false with `refusal` "<path>: <why>" for a refused table.
     bool load(const std::string& code, std::string& refusal);
+    void followCustomLanguage(const OptionalSettingValue& previous);
 
     LanguageTable m_table;
     std::string m_currentLanguage;
     std::string m_folder;
     bool m_breaksAtSpaces = true;
+    EventConnection m_settingConnection;
     inline static std::atomic<std::uint32_t> s_languageChanges{0};
 };
 

@@ -368,9 +368,14 @@ void IngameInterface::onScreenClosed() {
         LogHandler::log(LogHandler::Info, LogSource, "Closed the shop");
     else if (m_currentConversation)
         LogHandler::log(LogHandler::Info, LogSource, "Finished conversation " + m_currentConversation->name);
+    // A talk left with the skip key leaves its shop closed: the player wanted out. Else the
+    // shop opens at the next update, and a waiting script must not see a gap before it.
+    const bool skipped = m_modal == Modal::Conversation && m_talk && m_talk->skipped();
     dropScreen();
-    // The shop opens at the next update: a waiting script must not see a gap before it.
-    if (m_currentConversation && !m_currentConversation->shop.empty()) m_shopOpen = true;
+    if (skipped)
+        m_shopCancelled = true;
+    else if (m_currentConversation && !m_currentConversation->shop.empty())
+        m_shopOpen = true;
 }
 
 void IngameInterface::onPauseClosed() { m_modal = Modal::None; }

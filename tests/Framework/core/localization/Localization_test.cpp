@@ -1,4 +1,5 @@
 #include "Framework/core/Errors.h"
+#include "Framework/core/commands/Commands.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LanguageTable.h"
 #include "Framework/core/localization/LocalizationHandler.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +88,10 @@ protected:
         gameData.write("Language/ru.csv", "# no entries yet\n");
     }
 
+    // A value as start-up reads it from the user's file, which tells no listener: a set
+    // would reach the handler of the start before, which follows the language set.
+    void readAtStartUp(const std::string& key, const std::string& value) { settings.correctValue(key, value); }
+
     // A new handler, as start-up makes it.
     LocalizationHandler& startLocalization() {
         localization.reset();
@@ -128,15 +134,15 @@ TEST_F(LocalizationTest, TheFirstLanguageIsTheCustomOneThenTheSystemOneThenTheFa
         {"/tmp/sv", "", "en", "en"},
     };
     for (const Case& c : cases) {
-        settings.setValue("Language.Custom", std::string(c.custom));
-        settings.setValue("Language.Fallback", std::string(c.fallback));
+        readAtStartUp("Language.Custom", c.custom);
+        readAtStartUp("Language.Fallback", c.fallback);
         test::ScopedEnv locale("LANG", c.locale);
         EXPECT_EQ(startLocalization().currentLanguage(), c.chosen) << c.custom << " " << c.locale << " " << c.fallback;
     }
     {
         test::ScopedEnv messages("LC_MESSAGES", "ja_JP");
         test::ScopedEnv locale("LANG", "sv_SE");
-        settings.setValue("Language.Custom", std::string(""));
+        readAtStartUp("Language.Custom", "");
         EXPECT_EQ(startLocalization().currentLanguage(), "ja");
     }
 }
@@ -144,7 +150,7 @@ TEST_F(LocalizationTest, TheFirstLanguageIsTheCustomOneThenTheSystemOneThenTheFa
 TEST_F(LocalizationTest, WithoutAnyTableStartUpFails) {
     const char* fallbacks[] = {"nl", "", "-", "../Language/en"};
     for (const char* fallback : fallbacks) {
-        settings.setValue("Language.Fallback", std::string(fallback));
+        readAtStartUp("Language.Fallback", fallback);
         try {
             startLocalization();
             ADD_FAILURE() << "no error for fallback " << fallback;
@@ -178,7 +184,7 @@ TEST_F(LocalizationTest, ATableThatIsNoUtf8TextOrHoldsNoLineIsRefused) {
         SCOPED_TRACE(c.what);
         gameData.write("Language/sv.csv", c.bytes);
         gameData.write("Language/en.csv", english);
-        settings.setValue("Language.Custom", std::string("sv"));
+        readAtStartUp("Language.Custom", "sv");
         const std::string path = (gameData.path() / "Language/sv.csv").string();
         {
             test::LogCapture log;
@@ -193,7 +199,7 @@ TEST_F(LocalizationTest, ATableThatIsNoUtf8TextOrHoldsNoLineIsRefused) {
             EXPECT_EQ(log.warnings.size(), 2u);
         }
         gameData.write("Language/en.csv", c.bytes);
-        settings.setValue("Language.Custom", std::string(""));
+        readAtStartUp("Language.Custom", "");
         try {
             startLocalization();
             ADD_FAILURE() << "no error";
@@ -233,6 +239,47 @@ TEST_F(LocalizationTest, SettingALanguageReplacesTheTableOnlyWhenOneLoads) {
     EXPECT_EQ(handler.getLine("ui_money"), "!LINE MISSING!");
     EXPECT_TRUE(handler.setLanguage("en"));
     EXPECT_EQ(handler.getLine("menu_quit"), "Leave");
+}
+
+// "-set Language.Custom sv" on the command line (or the console's set) once changed the
+// saved setting and nothing on screen. After start-up the setting's language becomes
+// current as the languages screen makes it; a code with no usable table is refused with one
+// warning naming it, as the set command refuses a value its setting cannot hold: language
+// and setting keep what they held, so nothing refused is saved. The empty code follows the
+// system again.
+TEST_F(LocalizationTest, ASetOfTheCustomLanguageAfterStartUpMakesItCurrentOrIsRefusedWithAWarning) {
+    LocalizationHandler& handler = startLocalization();
+    ASSERT_EQ(handler.currentLanguage(), "en");
+    test::ScopedEnv locale("LANG", "ja_JP.UTF-8");
+    struct Case {
+        const char* code;
+        const char* current;
+        const char* held;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"sv", "sv", "sv", false},
+        {"ja", "ja", "ja", false},
+        {"xx", "ja", "ja", true},
+        {"ru", "ja", "ja", true},
+        {"../Language/sv", "ja", "ja", true},
+        {"sv-FI", "sv", "sv-FI", false},
+        {"", "ja", "", false},
+        {"xx", "ja", "", true},
+        {"en", "en", "en", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        test::LogCapture log;
+        runCommandArguments({"-set", "Language.Custom", c.code});
+        EXPECT_EQ(handler.currentLanguage(), c.current);
+        EXPECT_EQ(SettingsHandler::instance().getString("Language.Custom"), c.held);
+        const std::size_t naming = std::count_if(log.warnings.begin(), log.warnings.end(), [&](const std::string& line) {
+            return line.find(std::string("Language.Custom '") + c.code + "'") != std::string::npos;
+        });
+        EXPECT_EQ(naming, c.refused ? 1u : 0u);
+    }
+    EXPECT_EQ(handler.getLine("menu_quit"), "Quit");
 }
 
 TEST_F(LocalizationTest, LocalizedFormatFillsDirectivesOrSaysTheLineIsInvalid) {

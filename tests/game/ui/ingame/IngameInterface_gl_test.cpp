@@ -295,6 +295,26 @@ TEST_F(IngameInterfaceTest, AShopConversationOpensItsShopAtTheNextUpdateThenEnds
     EXPECT_FALSE(harness->game().isPaused()) << "but does not pause";
 }
 
+// Escape, the skip key, leaves a shopkeeper's talk: the talk ends and no shop follows (it
+// once went on to the shop as if the talk had been read through), and the player is free.
+TEST_F(IngameInterfaceTest, TheSkipKeyEndsAShopConversationWithoutItsShop) {
+    ui().startConversation("brannoc_greeting");
+    tap("menu_skip");
+    EXPECT_TRUE(ui().conversationOpen()) << "the box fades out first";
+    ASSERT_TRUE(harness->runUntil([&] { return !ui().conversationOpen(); }, 5.0f));
+    EXPECT_FALSE(ui().shopOpen()) << "a script waiting for the shop goes on";
+    harness->runSteps(2);
+    EXPECT_EQ(ui().shopScreen(), nullptr);
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None);
+    EXPECT_EQ(endings, (std::vector<std::string>{"brannoc_greeting"}));
+    EXPECT_EQ(playerBusy(), 0u);
+
+    // Read through, the same talk still leads to the shop.
+    ui().startConversation("brannoc_greeting");
+    ui().talkScreen()->close();
+    ASSERT_TRUE(harness->runUntil([&] { return ui().shopScreen() != nullptr; }, 5.0f));
+}
+
 TEST_F(IngameInterfaceTest, OddConversationsAndShopsEndWithoutAScreen) {
     registerConversation("test_without_entries", "");
     registerConversation("test_unknown_shop", "no_such_shop");

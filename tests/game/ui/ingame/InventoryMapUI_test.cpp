@@ -180,6 +180,38 @@ TEST_F(InventoryBar, TheSelectedItemsLineStandsOverTheSelectedSlotOnOneLineInsid
     }
 }
 
+// Why a stack cannot be thrown away yet stands in the same line, over the slot wherever
+// the pouch puts it: whole on one line inside the view in each language (the German line
+// once wrapped after "die" and lost the rest below its box).
+TEST_F(InventoryBar, TheThrowAwayRefusalReadsWholeOnOneLineInsideTheViewInEachLanguage) {
+    auto* line = screen->root().findItemOf<LabelMenuItem>("label_selected");
+    ASSERT_NE(line, nullptr);
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization->setLanguage(language));
+        screen->refreshTexts();
+        for (const std::int32_t slot : {0, 4, 8}) {
+            SCOPED_TRACE(std::string(language) + ", slot " + std::to_string(slot) + " of 9");
+            world.progress.inventory.capacity = 9;
+            fill(std::size_t(slot), "ore_00", 2);
+            step();
+            screen->selectSlot(slot);
+            step();
+            EXPECT_TRUE(press("Key.X"));
+            step(0.5f);
+            ASSERT_EQ(text("label_selected"), localLine("inventory_discard_refused"));
+            EXPECT_TRUE(test::drawsEveryLetter(*line)) << "cut off: " << line->textMesh()->text;
+            const fpRect box = line->getHitBounds();
+            const fpRect text = line->getTextBounds();
+            EXPECT_LE(text.h, box.h) << "one line: " << line->textMesh()->text;
+            EXPECT_GE(box.x + text.x, 0.0f) << "inside the view's left edge";
+            EXPECT_LE(box.x + text.right(), 640.0f) << "inside the view's right edge";
+            screen->clearSelection();
+            world.progress.inventory.slots.clear();
+            step(0.5f);
+        }
+    }
+}
+
 TEST_F(InventoryBar, SteppingLeftFromTheFirstSlotSelectsTheLastAndAHeldDirectionWaitsForRelease) {
     EXPECT_TRUE(press("Key.I"));
     EXPECT_EQ(screen->selectedSlot(), 0);
