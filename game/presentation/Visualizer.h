@@ -109,6 +109,9 @@ public:
     // World::levelStarted: the level layers, then the environment's bloom.
     void onLevelStarted();
     void rebuildLevelLayers();
+    // The drawables at the frame's fraction of the step, as render takes them: the part of a
+    // frame without GL.
+    void stepForRender(float t);
     void buildDrawList();
     void drawList(WorldQuads& quads);
 
@@ -163,7 +166,11 @@ private:
     void renderStepGameObjects(float t);
     void renderStepEffects(float t);
     void renderStepLights(float t);
+    // Each text placed whole in the view, clear of the others and of the key prompts.
     void renderStepWorldTexts(float t);
+    // The part of the level the floating texts stand in: the view less the letterbox's bars
+    // and what the interface always covers at its foot.
+    fpRect floatingTextView() const;
     void renderStepBeams(float t);
     // A record not updated in the step before this one starts again from its current state.
     bool wasStale(std::int32_t step) const;
@@ -178,7 +185,6 @@ private:
     static Sprite* partNode(Sprite& sprite, const std::string& part);
     void drawBeam(WorldQuads& quads, const BeamDrawable& record);
 
-    void stepForRender(float t);
     void stepLetterbox(float t);
     void stepBlurOverlay(float t);
     BatchTransform worldProjection() const;
@@ -221,6 +227,7 @@ private:
     DrawableTable<TileDamageDrawable> m_tileDamage;
     DrawableTable<LightDrawable> m_lights;
     DrawableTable<WorldTextDrawable> m_worldTexts;
+    std::vector<FloatingTextPlace*> m_placedTexts;  // scratch of each frame's placement
     DrawableTable<BeamDrawable> m_beams;
 
     ISpriteManager* m_lightSprites = nullptr;

@@ -198,6 +198,9 @@ public:
     float overlayStrength = 0.0f;
     // Rewritten by the user interface every step.
     bool screenOpen = false;
+    // Where the interface's key prompts stand over the play, in level pixels; rewritten by
+    // the user interface every step. Floating texts are drawn clear of them.
+    std::vector<fpRect> keyPromptAreas;
     // Where objects were updated in the last step: the view grown by the update margin.
     fpRect activeArea;
     CameraShake shake;

@@ -30,6 +30,7 @@
 #include "game/ui/ingame/ScreenMessages.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/ui/ingame/TalkUI.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -66,6 +67,19 @@ bool lineFloatsNear(const World& world, const fpVector2& at) {
         if (std::abs(place.x - at.x) < NearX && std::abs(place.y - at.y) < NearY) return true;
     }
     return false;
+}
+
+// Where a key prompt stands, in level pixels: its icons and its label, with room for its
+// pulse.
+fpRect promptArea(const Indicator& prompt, const fpVector2& screenToLevel) {
+    constexpr float PulseRoom = 3.0f;
+    fpRect area = prompt.iconBounds();
+    if (const TextMeshPtr& label = prompt.labelMesh()) {
+        const fpVector2 at = prompt.labelTopLeft();
+        area.unite(fpRect(at.x, at.y, label->bounds.w, label->bounds.h));
+    }
+    return fpRect(area.x + screenToLevel.x - PulseRoom, area.y + screenToLevel.y - PulseRoom,
+                  area.w + 2.0f * PulseRoom, area.h + 2.0f * PulseRoom);
 }
 
 } // namespace
@@ -200,6 +214,7 @@ void IngameInterface::update(const UpdateRecord& record) {
     if (m_currentConversation && !m_conversationOpen) finishConversation();
     teachKeys(record.stepLength);
     if (m_status) m_status->update(record);
+    notePromptAreas();
     if (m_inventory) m_inventory->update(record);
     if (AbstractMenu* modal = modalScreen()) modal->update(record);
     updateBanners(record);
@@ -229,6 +244,15 @@ void IngameInterface::teachKeys(float dt) {
                         std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " +
                             m_status->currentLesson()->rowText());
     m_lessonShown = lesson;
+}
+
+void IngameInterface::notePromptAreas() {
+    std::vector<fpRect>& areas = m_world->keyPromptAreas;
+    areas.clear();
+    if (!m_status || m_hudHidden || hudSwitch || Screen::viewports().empty()) return;
+    const fpVector2 screenToLevel = m_world->camera.getTopLeft() - Screen::viewports().front().visibleArea.position();
+    for (const std::shared_ptr<Indicator>* prompt : {&m_status->currentIndicator(), &m_status->currentLesson()})
+        if (*prompt && (*prompt)->alpha > 0.0f) areas.push_back(promptArea(**prompt, screenToLevel));
 }
 
 void IngameInterface::finishConversation() {

@@ -160,6 +160,8 @@ private:
     std::unique_ptr<TextBannerUI> makeTextBanner(const BannerQueue::Request& request, float seconds) const;
     void updateBanners(const UpdateRecord& record);
     void teachKeys(float dt);
+    // The key prompts' places, for the World's floating texts to stand clear of.
+    void notePromptAreas();
     // The banner up stands off the miner (BannerPlace).
     void placeTextBanner();
     bool hasLayout(const std::string& name) const;

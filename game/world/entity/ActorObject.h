@@ -192,6 +192,8 @@ public:
     float slideEffectTimer = 0.0f;
     float steamTrailTimer = 0.0f;
     float lightWarningTimer = 0.0f;
+    // The lamp's going dark has been told over the head since it was last lit.
+    bool lampDarkTold = false;
     std::uint32_t slideSound = 0;
     // Seconds; while above 0 the actor is knocked back and the player's input is ignored.
     float knockbackTime = 0.0f;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Framework/menu/LabelMenuItem.h"
+#include "Framework/core/localization/LocalizationHandler.h"
 #include "game/definitions/InventoryItemDefinition.h"
+#include "game/definitions/QuestDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/progress/PlayerProgress.h"
@@ -337,6 +339,43 @@ TEST_F(InventoryBar, TheMapsHitCountsAreExplainedWhileTheBarIsOpen) {
     screen->clearSelection();
     step();
     EXPECT_FALSE(label->visible());
+}
+
+// A player who missed a goal's banner looks for it in the opened bar: over the map stand
+// the current quest's line and how far a money goal is, in the language shown; closed, the
+// bar shows neither.
+TEST_F(InventoryBar, TheCurrentGoalStandsOverTheMapWhileTheBarIsOpen) {
+    const AbstractMenuItem* goal = screen->root().findItem("layout_goal");
+    ASSERT_NE(goal, nullptr);
+    world.progress.questIndex = questIndexByName("q_fortune");
+    world.progress.cash = 212;
+    step();
+    EXPECT_FALSE(goal->visible()) << "closed";
+    screen->selectSlot(0);
+    step();
+    ASSERT_TRUE(goal->visible());
+    EXPECT_EQ(text("label_goal"), localLine("quest_fortune"));
+    EXPECT_EQ(text("label_goal_progress"), "$212 of $300");
+    EXPECT_EQ(text("label_goal_caption"), localLine("ui_current_goal"));
+    const fpRect map = screen->root().findItem("label_map")->getHitBounds();
+    const fpRect shown = screen->root().findItem("label_goal")->getHitBounds();
+    EXPECT_LE(shown.bottom(), map.y) << "over the map";
+
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("de"));
+    screen->refreshTexts();
+    EXPECT_EQ(text("label_goal"), "Mach dein Glück: $300.");
+    EXPECT_EQ(text("label_goal_progress"), "$212 von $300");
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("en"));
+    screen->closeSelection();
+    step();
+    EXPECT_FALSE(goal->visible());
+
+    // A goal without an amount shows its line alone.
+    world.progress.questIndex = questIndexByName("q_glimmer");
+    screen->selectSlot(0);
+    step();
+    EXPECT_EQ(text("label_goal"), localLine("quest_glimmer"));
+    EXPECT_EQ(text("label_goal_progress"), "");
 }
 
 TEST_F(InventoryBar, MoneyChangesAndControlLocksClearTheSelection) {
