@@ -11,6 +11,7 @@
 #include "game/world/entity/ResourceObject.h"
 #include "game/world/entity/WorldText.h"
 #include "game/world/progress/Amounts.h"
+#include "game/world/progress/OwnedCounts.h"
 
 #include "game/definitions/InventoryItemDefinition.h"
 
@@ -80,10 +81,9 @@ void GameObjectSimulator::pickUpResource(ActorObject& player, ResourceObject& re
         if (!definition.pickupIcon.empty()) showPickupText(resource, "", definition.pickupIcon, true);
     }
 
-    if (!definition.giveUpgrade.empty()) {
-        ++progress.items.counts[definition.giveUpgrade];
+    // An upgrade already owned to its limit (bought, then found) stays at the count a save may hold.
+    if (!definition.giveUpgrade.empty() && gainOwnedItem(progress.items, definition.giveUpgrade))
         m_world.itemGained.fire(definition.giveUpgrade);
-    }
 
     std::int64_t gained = 0;
     bool allTaken = true;

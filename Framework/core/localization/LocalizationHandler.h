@@ -25,17 +25,23 @@ class LocalizationHandler : public AbstractSingleton<LocalizationHandler> {
 public:
     LocalizationHandler();
 
-    // Stores the table folder and loads the first language that has a table; throws
-    // CheckReleaseError "Default language file not present" when none has, and "Could not
-    // read language table <path>: <why>" when the fallback language's table is refused.
+    // Stores the table folder and loads the first language whose table loads: the chosen
+    // one ("Language.Custom"; a warning names its table and why when it does not load, also
+    // when it is gone), the system's, the fallback. Throws CheckReleaseError "Default
+    // language file not present: <path>: <why>" when the fallback's table is not there or
+    // cannot be read (no folder, a link that leads nowhere, an empty file, a folder, a
+    // named pipe, a device, a file too large), and "Could not read language table <path>:
+    // <why>" when it is refused.
     void init(const std::string& folder);
 
     // Loads the code's table and makes it current. Asking for the current language reads
     // nothing; the empty code is never a language. A code with a region ("en-GB") falls back
     // to its language ("en"). Only short codes of letters, "-" and "_" are accepted: the
     // code becomes part of a path. A table is refused when it is no UTF-8 text (a byte-order
-    // mark of UTF-16 or UTF-32, a zero byte, malformed UTF-8) or holds no line: a warning
-    // names the file and why. False, keeping the current table, when no table was loaded.
+    // mark of UTF-16 or UTF-32, a zero byte, malformed UTF-8) or holds no line, and so is
+    // a file that cannot be read (empty, a folder, a named pipe, a device, too large): a
+    // warning names the file and why. A language without a table is no fault and is not
+    // told. False, keeping the current table, when no table was loaded.
     bool setLanguage(const std::string& code);
 
     // The line's text, or "!LINE MISSING!".
@@ -55,8 +61,17 @@ public:
     bool breaksAtSpaces() const { return m_breaksAtSpaces; }
 
 private:
-    // setLanguage without the warning: false with `refusal` "<path>: <why>" for a refused table.
-    bool load(const std::string& code, std::string& refusal);
+    // Why a language's table was not loaded.
+    struct TableProblem {
+        std::string where;  // the table's path, or the code when it names no file
+        std::string why;
+        bool missing = false;  // nothing is there to load
+        bool refused = false;  // the file was read, and its content is no table
+    };
+
+    // setLanguage without the warning.
+    bool load(const std::string& code, TableProblem& problem);
+    static void warnNotUsed(const TableProblem& problem);
     void followCustomLanguage(const OptionalSettingValue& previous);
 
     LanguageTable m_table;

@@ -11,6 +11,7 @@
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
 #include "Framework/input/InputState.h"
+#include "Framework/menu/MenuNames.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
@@ -178,6 +179,8 @@ void IngameInterface::logFrontScreen() {
 
 bool IngameInterface::handleInput(InputState& input) {
     if (!screensReady()) return false;
+    // Read without taking the press: the key that puts a notice away also plays.
+    if (m_messages && input.wasPressed(menu::InputAny)) m_messages->noticeRead();
     const bool consumed = saleCounting() || (m_gameOver && m_gameOver->handleInput(input)) ||
                           (m_modal == Modal::None && m_inventory && m_inventory->handleInput(input));
     // Asked in every call, so that a press is never left for a later one.
@@ -550,6 +553,10 @@ void IngameInterface::showSavedGameNotice() {
 
 void IngameInterface::showSaveProblem(const std::string& message) {
     if (m_messages) m_messages->showNotice(localLine("ui_save_problem") + " " + message);
+}
+
+void IngameInterface::showSaveLost() {
+    if (m_messages) m_messages->showLastingNotice(localLine("ui_save_lost"));
 }
 
 void IngameInterface::showIndicator(const std::string& name, const std::string& text) {

@@ -97,6 +97,7 @@ public:
     fpVector2 getWidgetPosition(const std::string& nodeName) const override;
     void showSavedGameNotice() override;
     void showSaveProblem(const std::string& message) override;
+    void showSaveLost() override;
 
     void showIndicator(const std::string& name, const std::string& text) override;
     void setStatusBar(StatusBar bar, float value, float maximum) override;

@@ -281,7 +281,8 @@ TEST_F(SaveSlotPersistenceTest, ALostSaveIsMovedAsideAndThePlayerTold) {
     user.write("savegame_0.dat.backup", "broken too");
     test::LogCapture log;
     start();
-    EXPECT_EQ(interfaceCalls("showSaveProblem"), 1u);
+    EXPECT_EQ(interfaceCalls("showSaveLost"), 1u);
+    EXPECT_EQ(interfaceCalls("showSaveProblem"), 0u) << "a load is no save that failed";
     EXPECT_EQ(world().saveState.progress.cash, 0);
     EXPECT_EQ(user.read("savegame_0.dat.corrupt-1"), "broken");
     EXPECT_EQ(user.read("savegame_0.dat.backup.corrupt-1"), "broken too");
@@ -295,7 +296,7 @@ TEST_F(SaveSlotPersistenceTest, ALostSaveIsMovedAsideAndThePlayerTold) {
     std::filesystem::remove_all(user.path());
     std::filesystem::create_directories(user.path());
     start();
-    EXPECT_EQ(interfaceCalls("showSaveProblem"), 0u);
+    EXPECT_EQ(interfaceCalls("showSaveLost"), 0u);
 }
 
 TEST_F(SaveSlotPersistenceTest, AFailedSaveIsLoggedAndShownAndPlayGoesOn) {

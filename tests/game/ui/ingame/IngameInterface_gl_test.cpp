@@ -196,6 +196,13 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
              EXPECT_EQ(message.style, ScreenMessage::Notice);
              EXPECT_EQ(message.text->text, localLine("ui_save_problem") + " disk full");
          }},
+        {"showSaveLost", [&] { face.showSaveLost(); },
+         [&] {
+             const ScreenMessage& message = face.messages()->messages().back();
+             EXPECT_EQ(message.style, ScreenMessage::Notice);
+             EXPECT_TRUE(message.lasting);
+             EXPECT_EQ(message.text->text, localLine("ui_save_lost"));
+         }},
         {"showSavedGameNotice", [&] { face.showSavedGameNotice(); },
          [&] { EXPECT_EQ(face.messages()->messages().back().text->text, localLine("ui_saved_game")); }},
         {"showIndicator activate", [&] {
@@ -643,6 +650,18 @@ TEST_F(IngameInterfaceTest, TheSavedNoticeWaitsWhileThePauseMenuIsOpenThenShowsW
     updateInterface();
     EXPECT_FALSE(messages.noticesHeld());
     ASSERT_EQ(messages.messages().size(), 1u) << "shown once the menu went";
+    updateInterface(ScreenMessage::LifeTime);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// The notice of a claim whose save was lost stays until the player presses on; the press
+// still plays (a jump is a jump).
+TEST_F(IngameInterfaceTest, TheLostSaveNoticeStaysUntilAPressPutsItAway) {
+    ui().showSaveLost();
+    ScreenMessages& messages = *ui().messages();
+    updateInterface(ScreenMessage::LifeTime * 4.0f);
+    ASSERT_EQ(messages.messages().size(), 1u) << "gone unread";
+    tap("menu_any");
     updateInterface(ScreenMessage::LifeTime);
     EXPECT_TRUE(messages.messages().empty());
 }
