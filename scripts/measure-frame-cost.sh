@@ -124,6 +124,14 @@ press_until() {
   fail "The game never logged \"$line\":"
 }
 
+# Reads every talk that was started to its end.
+finish_talks() {
+  local started
+  started=$(logged "Started conversation")
+  (($(logged "Finished conversation") < started)) && press_until Return "Finished conversation" "$((started - 1))"
+  return 0
+}
+
 # A player walking to and fro for the measuring time.
 walk() {
   local half
@@ -154,8 +162,14 @@ press_until Return "Opened screen menu_save"
 measure "claims"
 press_until Return "Started state Intro"
 press_until Return "Entered shalebury at [start]"
+# A first step onto the hatch may start a talk (the ladders' gift), which would stand in for
+# the town while it is measured: a short walk over it first, and any talk read to its end.
+window_keys keydown Right sleep 1 keyup Right keydown Left sleep 1 keyup Left
+sleep 1
+finish_talks
 measure "town, standing still"
 measure "town, walking" walk
+finish_talks
 press_until Escape "Opened screen ui_pause"
 measure "pause"
 press Escape
