@@ -15,6 +15,7 @@
 #include "game/presentation/DecorationTree.h"
 #include "game/presentation/DrawEntry.h"
 #include "game/presentation/FrameResolution.h"
+#include "game/presentation/LayerOcclusion.h"
 #include "game/presentation/TileLayerRecords.h"
 #include "game/presentation/VisualizerDrawables.h"
 #include "game/simulation/ports/VisualizerPort.h"
@@ -199,7 +200,10 @@ private:
     // The scene (through the bright pass when asked) made small and blurred; returns the
     // bloom target that holds it.
     RenderTarget& bloomPasses(bool brightPass);
-    void composeBloom(const RenderTarget& bloom);
+    // The bloom over the scene; returns the target that holds the frame.
+    RenderTarget& composeBloom(const RenderTarget& bloom);
+    // The bloom's settings leave its blend a plain screen of the bloom over the scene.
+    bool bloomIsPlainScreen() const;
     void drawIntoTarget(RenderTarget& target, iVector2 content, const Texture& texture, iVector2 region,
                         BlendMode blend, OGLTextureEffect* effect, PackedColor color);
     void scaleUpOntoWindow(const RenderTarget& image);
@@ -264,6 +268,8 @@ private:
     TextureSetReference m_blobSquareAlpha;
 
     std::vector<DrawEntry> m_drawList;
+    // What the tile layers hide of what lies behind them, for the frame the draw list is for.
+    LayerOcclusion m_occlusion;
     std::vector<SpritePtr> m_levelSprites;
     std::unique_ptr<DecorationTree> m_decorations;
     std::vector<Decal> m_decals;  // the tree's decal entries point into it
