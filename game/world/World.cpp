@@ -76,6 +76,10 @@ GameObject* World::findGameObject(std::int32_t id) const {
     return findAlive(m_gameObjects, id);
 }
 
+bool World::bossFightOn() const {
+    return bossId != 0 && bossPhase < BossPhases && findGameObject(bossId) != nullptr;
+}
+
 LightObject* World::findLight(std::int32_t id) const {
     return findAlive(m_lights, id);
 }
