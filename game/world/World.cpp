@@ -77,7 +77,9 @@ GameObject* World::findGameObject(std::int32_t id) const {
 }
 
 bool World::bossFightOn() const {
-    return bossId != 0 && bossPhase < BossPhases && findGameObject(bossId) != nullptr;
+    // The fight's phases (BossPhases in the simulation's BossFight.h, out of this layer's reach).
+    constexpr std::int32_t PhasesOfAFight = 3;
+    return bossId != 0 && bossPhase < PhasesOfAFight && findGameObject(bossId) != nullptr;
 }
 
 LightObject* World::findLight(std::int32_t id) const {

@@ -208,10 +208,9 @@ public:
     std::vector<std::int32_t> updatedObjects;
     std::vector<std::int32_t> updatedBeams;
     std::vector<std::int32_t> constantSoundIds;  // sorted by id
-    // The boss fight: 0 to 3 through its phases (BossPhases), 3 to 8 through its ending;
-    // and the boss by which its generators find it (0: none).
+    // The boss fight: 0 to 3 through its phases, 3 to 8 through its ending; and the boss
+    // by which its generators find it (0: none).
     std::int32_t bossPhase = 0;
-    static constexpr std::int32_t BossPhases = 3;
     std::int32_t bossId = 0;
     // Seconds until the boss's fallen field rises again; 0 while it stands. For the status
     // display, which the boss's own timer is out of reach of.

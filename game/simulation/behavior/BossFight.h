@@ -5,11 +5,15 @@
 
 #include "Framework/core/math/Color.h"
 
+#include <cstdint>
+
 namespace zor {
 
 // The progress's count of the fight's phases won. Each won phase is a checkpoint: a fight
 // started again, after a death in its arena too, starts at the first phase not won.
 constexpr const char* BossPhasesWonItem = "boss_phases_won";
+// The phases of the fight; the last lost ends it.
+constexpr std::int32_t BossPhases = 3;
 
 struct BossFight {
     // Seconds in the current vulnerable period, or of the backdrop's fade back.

@@ -2,6 +2,7 @@
 
 #include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/menu/LabelMenuItem.h"
+#include "game/simulation/behavior/BossFight.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
 
@@ -21,7 +22,7 @@ bool FightStatusUI::shown() const { return m_world->bossFightOn(); }
 
 void FightStatusUI::update(const UpdateRecord& record) {
     AbstractMenu::update(record);
-    const std::int32_t phases = shown() ? World::BossPhases - m_world->bossPhase : -1;
+    const std::int32_t phases = shown() ? BossPhases - m_world->bossPhase : -1;
     // Rounded up: 30 through the first second, 1 through the last; 0 is never shown.
     const float left = m_world->bossFieldTimeLeft;
     const std::int32_t seconds = shown() && left > 0.0f ? std::int32_t(std::ceil(left)) : -1;

@@ -101,7 +101,7 @@ MachineInstruction bossStart(ActorObject& boss, BehaviorData& data) {
     BossFight& fight = *data.bossFight;
     fight = BossFight();
     // The phases won before stay won: the fight goes on with the first one left.
-    const std::int32_t won = std::clamp(itemCount(BossPhasesWonItem, world.progress.items), 0, World::BossPhases - 1);
+    const std::int32_t won = std::clamp(itemCount(BossPhasesWonItem, world.progress.items), 0, BossPhases - 1);
     world.bossPhase = won;
     boss.hitPoints = boss.definition().hitPoints - BossHitPointsPerPhase * float(won);
     for (std::int32_t phase = 0; phase < won; ++phase) fight.backdropColour = darkerBackdrop(fight.backdropColour);

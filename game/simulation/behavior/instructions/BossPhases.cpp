@@ -194,7 +194,7 @@ MachineInstruction checkNextPhase(ActorObject& boss, BehaviorData& data) {
     setMusicAttenuation(data, 1.0f);
     boss.constantSound.clear();
     ++world.bossPhase;
-    if (world.bossPhase >= World::BossPhases) {
+    if (world.bossPhase >= BossPhases) {
         defeat(boss, data);
         return MachineInstruction::Finished;
     }
