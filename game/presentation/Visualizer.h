@@ -109,6 +109,9 @@ public:
     // World::levelStarted: the level layers, then the environment's bloom.
     void onLevelStarted();
     void rebuildLevelLayers();
+    // The frame's part without GL, as render does it first: the drawables stepped to the
+    // frame's time and the draw list built. A window-less host calls it in place of render.
+    void prepareFrame(const UpdateRecord& drawRecord);
     void buildDrawList();
     void drawList(WorldQuads& quads);
 
