@@ -452,6 +452,10 @@ protected:
     void mineAndSell() {
         ASSERT_TRUE(restock());
         std::int32_t dug = 0;
+        // The haul the game lays by the arrival for a miner who cannot earn otherwise is
+        // picked up on the walk past it, as the game counts it: ore in the pack, not dug.
+        const std::uint32_t packBefore = world().progress.inventory.totalValue();
+        bool haulBroughtUp = false;
         for (const bool byTeleporter : {true, false}) {
             if (byTeleporter) {
                 const test::MinerMemory::Sighting* teleporter = townTeleporter();
@@ -478,15 +482,19 @@ protected:
             }
             ASSERT_TRUE(up) << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
+            haulBroughtUp = world().progress.inventory.totalValue() > packBefore;
+            if (haulBroughtUp) break;
         }
-        ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
-        const bool up = rideALift();
-        if (!up && !miner->alive()) {
-            continueAfterADeath();
-            return;
+        ASSERT_TRUE(dug > 0 || haulBroughtUp) << failed("a trip into the mine that gathered nothing").message();
+        if (!haulBroughtUp) {
+            const bool up = rideALift();
+            if (!up && !miner->alive()) {
+                continueAfterADeath();
+                return;
+            }
+            ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
+            ASSERT_TRUE(miner->settle());
         }
-        ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
-        ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(sell());
         report("mined and sold");
     }
