@@ -12,7 +12,9 @@
 # ZOR_FRAME_COUNT_FILE names: a menu frame whose picture did not change is shown without
 # drawing); the CPU time per frame shown and per frame drawn, each with its ratio to the
 # bare program's (the mean of its two measurements, where every frame is drawn); then the
-# peak resident memory of both. Each screen is measured over
+# peak resident memory of both, each figure that has a goal beside it (the goal column: the
+# most CPU a frame shown may cost against the bare program's, and for the mine the fewest
+# frames a second; "missed" where a figure is past it). Each screen is measured over
 # ZOR_SCREEN_SECONDS (6 by default) after ZOR_SETTLE_SECONDS (2) on it. The machine may be
 # busy: compare rows of one run, and run it more than once. Runs under a virtual X server of
 # 1280 x 720 when there is no display. ZOR_KEEP=1 keeps the work folder (the game's log).
@@ -124,6 +126,14 @@ press_until() {
   fail "The game never logged \"$line\":"
 }
 
+# Reads every talk that was started to its end.
+finish_talks() {
+  local started
+  started=$(logged "Started conversation")
+  (($(logged "Finished conversation") < started)) && press_until Return "Finished conversation" "$((started - 1))"
+  return 0
+}
+
 # A player walking to and fro for the measuring time.
 walk() {
   local half
@@ -154,8 +164,14 @@ press_until Return "Opened screen menu_save"
 measure "claims"
 press_until Return "Started state Intro"
 press_until Return "Entered shalebury at [start]"
+# A first step onto the hatch may start a talk (the ladders' gift), which would stand in for
+# the town while it is measured: a short walk over it first, and any talk read to its end.
+window_keys keydown Right sleep 1 keyup Right keydown Left sleep 1 keyup Left
+sleep 1
+finish_talks
 measure "town, standing still"
 measure "town, walking" walk
+finish_talks
 press_until Escape "Opened screen ui_pause"
 measure "pause"
 press Escape
@@ -188,23 +204,34 @@ measure_bare after
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 
 awk -F'\t' -v hz="$ticks_per_second" -v game_peak="$game_peak" -v bare_peak="$(cat "$work/bare_peak.txt")" \
-  -v l0="$load_before" -v l1="$load_after" -v cores="$(nproc)" '
+  -v l0="$load_before" -v l1="$load_after" -v cores="$(nproc)" -v memoryGoal=130 '
   function perFrame(i, count) { return count > 0 ? ticks[i] / hz / count : 0 }
   function ratio(value) { return bare > 0 ? value / bare : 0 }
+  # The most a screen may cost a frame shown against the bare program, 0 for none.
+  function costGoal(screen) { return screen ~ /^mine/ ? 5 : screen ~ /^town/ ? 4 : screen ~ /^credits/ ? 3 : 0 }
+  function rateGoal(screen) { return screen ~ /^mine/ ? 58 : 0 }
+  function goalText(screen, cost, rate,   text) {
+    if (!costGoal(screen)) return "-"
+    text = sprintf("<= %.0fx", costGoal(screen))
+    if (rateGoal(screen)) text = text sprintf(", >= %d/s", rateGoal(screen))
+    return text ((cost > costGoal(screen) || rate < rateGoal(screen)) ? " missed" : " met")
+  }
   { split($2, v, " "); name[NR] = $1; secs[NR] = v[1]; ticks[NR] = v[2]; shown[NR] = v[3]; drawn[NR] = v[4]
     if ($1 ~ /^bare program/) { bare += perFrame(NR, shown[NR]); bares++ } }
   END {
     bare = bare / bares
-    printf "%-22s %11s %9s %8s %14s %7s %14s %7s\n", "screen", "% of a core", "frames/s", "drawn/s",
-           "CPU ms/frame", "x bare", "CPU ms/drawn", "x bare"
+    printf "%-22s %11s %9s %8s %14s %7s %14s %7s  %s\n", "screen", "% of a core", "frames/s", "drawn/s",
+           "CPU ms/frame", "x bare", "CPU ms/drawn", "x bare", "goal"
     for (i = 1; i <= NR; i++) {
       shownCost = perFrame(i, shown[i])
       drawnCost = perFrame(i, drawn[i])
       # Nothing drawn: no cost per frame drawn.
       drawnText = drawn[i] > 0 ? sprintf("%14.2f %7.1f", 1000 * drawnCost, ratio(drawnCost)) : sprintf("%14s %7s", "-", "-")
-      printf "%-22s %11.1f %9.1f %8.1f %14.2f %7.1f %s\n", name[i], 100 * ticks[i] / hz / secs[i], shown[i] / secs[i],
-             drawn[i] / secs[i], 1000 * shownCost, ratio(shownCost), drawnText
+      rate = shown[i] / secs[i]
+      printf "%-22s %11.1f %9.1f %8.1f %14.2f %7.1f %s  %s\n", name[i], 100 * ticks[i] / hz / secs[i], rate,
+             drawn[i] / secs[i], 1000 * shownCost, ratio(shownCost), drawnText, goalText(name[i], ratio(shownCost), rate)
     }
-    printf "Peak resident memory: game %.0f MiB, bare program %.0f MiB\n", game_peak / 1024, bare_peak / 1024
+    printf "Peak resident memory: game %.0f MiB, bare program %.0f MiB (goal: the game at most %d MiB, %s)\n",
+           game_peak / 1024, bare_peak / 1024, memoryGoal, (game_peak / 1024 > memoryGoal ? "missed" : "met")
     printf "Load average %s, then %s, on %d cores\n", l0, l1, cores
   }' "$work/rows.txt"

@@ -39,11 +39,36 @@ private:
     std::string m_shown;
 };
 
-// A cut or edited player file must not leave a button without keys: "accept" alone
-// decides whether the game gets past its first screen.
-void bindMissingDefaults(const ConfigFile& controls, const std::set<std::string>& bound, InputState& input) {
+// The game's own controls, whose entries name every action there is.
+ConfigFile defaultControls() {
     ConfigFile defaults(InputConfigFiles::DefaultControls);
     readLines(defaults.path(), defaults.lines(), FileLocation::GameData, false);
+    return defaults;
+}
+
+std::set<std::string> actionsOf(const ConfigFile& controls) {
+    std::set<std::string> actions;
+    std::string name;
+    std::string value;
+    for (std::size_t index = 0; index < controls.lines().size(); ++index)
+        if (controls.getEntry(index, name, value)) actions.insert(name);
+    return actions;
+}
+
+// Why a line that is no entry is skipped, or an empty text for one skipped quietly: blank
+// lines and comments.
+std::string skippedLineReason(const std::string& line) {
+    const std::size_t equals = std::count(line.begin(), line.end(), '=');
+    if (equals > 1) return "more than one '='";
+    const std::string trimmed = boost::trim_copy(line);
+    if (equals == 0 && !trimmed.empty() && trimmed.front() != '#') return "no '=' between an action and its inputs";
+    return {};
+}
+
+// A cut or edited player file must not leave a button without keys: "accept" alone
+// decides whether the game gets past its first screen.
+void bindMissingDefaults(const ConfigFile& controls, const ConfigFile& defaults, const std::set<std::string>& bound,
+                         InputState& input) {
     std::vector<std::string> restored;
     for (std::size_t index = 0; index < defaults.lines().size(); ++index) {
         std::string name;
@@ -67,7 +92,8 @@ void bindMissingDefaults(const ConfigFile& controls, const std::set<std::string>
 
 } // namespace
 
-std::set<std::string> applyControls(const ConfigFile& controls, InputState& input) {
+std::set<std::string> applyControls(const ConfigFile& controls, InputState& input,
+                                    const std::set<std::string>* actions) {
     std::set<std::string> bound;
     SkippedBindings skipped;
     const std::vector<std::string>& lines = controls.lines();
@@ -75,8 +101,11 @@ std::set<std::string> applyControls(const ConfigFile& controls, InputState& inpu
         std::string name;
         std::string value;
         if (!controls.getEntry(index, name, value)) {
-            if (std::count(lines[index].begin(), lines[index].end(), '=') > 1)
-                skipped.add(index, "more than one '='");
+            if (const std::string reason = skippedLineReason(lines[index]); !reason.empty()) skipped.add(index, reason);
+            continue;
+        }
+        if (actions && !actions->count(name)) {
+            skipped.add(index, "unknown action '" + name + "'");
             continue;
         }
         std::vector<std::string> bindings;
@@ -98,8 +127,11 @@ bool loadUserControls(InputState& input) {
     auto controls = std::make_shared<ConfigFile>(InputConfigFiles::UserControls);
     input.setControlsConfig(controls);
     if (!controls->load()) return false;
-    const std::set<std::string> bound = applyControls(*controls, input);
-    bindMissingDefaults(*controls, bound, input);
+    const ConfigFile defaults = defaultControls();
+    const std::set<std::string> actions = actionsOf(defaults);
+    // Without the game's own file every name counts as an action, as it did before.
+    const std::set<std::string> bound = applyControls(*controls, input, actions.empty() ? nullptr : &actions);
+    bindMissingDefaults(*controls, defaults, bound, input);
     return true;
 }
 

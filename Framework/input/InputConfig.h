@@ -19,14 +19,16 @@ constexpr const char* DefaultGamepads = "Config/default_gamepads.cfg";
 constexpr const char* UserGamepads = "gamepads.cfg";
 } // namespace InputConfigFiles
 
-// Binds every entry of a controls file. Entries with more than one "=" and bindings that
-// name no key or threshold button are skipped, told in one warning with their count and
-// the first few; lines without "=" (blank
-// lines, comments, headings) are skipped quietly. Returns the names that got a binding.
-std::set<std::string> applyControls(const ConfigFile& controls, InputState& input);
+// Binds every entry of a controls file. Lines with more than one "=" or with none (blank
+// lines and comments aside), entries of an action not among `actions` (when given) and
+// bindings that name no key or threshold button are skipped, told in one warning naming
+// the file with their count and the first few lines and reasons. Returns the names that
+// got a binding.
+std::set<std::string> applyControls(const ConfigFile& controls, InputState& input,
+                                    const std::set<std::string>* actions = nullptr);
 
 // Reads the player's "controls.cfg", makes it the input state's controls configuration
-// and binds it; false when the file is missing, empty or cannot be read (it is then moved
+// and binds it, its actions those the default controls name; false when the file is missing, empty or cannot be read (it is then moved
 // aside, ConfigFile::load; nothing is bound). Every
 // button of the default controls that the player's file leaves without a binding gets
 // its default ones, with one warning naming the file and the buttons.

@@ -12,6 +12,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace zor {
@@ -108,16 +109,25 @@ void AchievementStore::applyProgress(const pt::ptree& tree, const std::string& p
     for (const auto& [name, element] : progress.get_child("Counters")) {
         const auto found = m_counters.find(name);
         if (found == m_counters.end()) continue;
-        const boost::optional<std::int32_t> value = element.get_value_optional<std::int32_t>();
+        const boost::optional<std::int64_t> value = element.get_value_optional<std::int64_t>();
         if (!value) {
             LogHandler::log(LogHandler::Warning, kLogSource,
                             path + ": counter " + name + " \"" + escapeNonPrintable(element.data()) +
                                 "\" is no number; it keeps " + std::to_string(found->second.value));
             continue;
         }
+        // Counters count what was done, from 0 up: a negative one would have to be made good
+        // before an achievement could unlock.
+        constexpr std::int64_t Highest = std::numeric_limits<std::int32_t>::max();
+        if (*value < 0 || *value > Highest) {
+            LogHandler::log(LogHandler::Warning, kLogSource,
+                            path + ": counter " + name + " " + std::to_string(*value) + " is outside 0 to " +
+                                std::to_string(Highest) + "; it keeps " + std::to_string(found->second.value));
+            continue;
+        }
         const std::int32_t mode = found->second.mode;
         const bool fixed = mode != AchievementCounterAdd && mode != AchievementCounterMaximum;
-        updateCounter(*value, fixed, name);
+        updateCounter(std::int32_t(*value), fixed, name);
     }
 }
 

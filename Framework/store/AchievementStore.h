@@ -66,8 +66,9 @@ public:
 
     // Applies "progress.xml" of the user folder: its unlocked achievements unlock (firing
     // again for those already unlocked), and each saved counter goes through its mode,
-    // except that fixed counters are set; a counter whose value is no number keeps its own,
-    // with a warning naming the file, the counter and the text. A file over MaxUserXmlSize,
+    // except that fixed counters are set; a counter whose value is no number, or a number
+    // outside 0 to 2147483647, keeps its own, with a warning naming the file, the counter and
+    // the text. A file over MaxUserXmlSize,
     // or that does not parse or lacks one of its two lists, is moved aside (".corrupt-N")
     // with the reason and its backup is read instead; with neither, nothing is applied.
     void loadProgress();

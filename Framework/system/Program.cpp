@@ -39,7 +39,7 @@ void saveUserSettings() {
     if (!SettingsHandler::exists()) return;
     std::string error;
     if (!SettingsHandler::instance().saveUserSettings(&error))
-        std::fprintf(stderr, "Warning: the settings could not be saved: %s\n", escapeNonPrintable(error).c_str());
+        std::fprintf(stderr, "%s\n", settingsNotSavedMessage(error).c_str());
 }
 
 // The shutdown order after the settings are saved: work queues (the worker joined), the
@@ -58,7 +58,7 @@ void stopServicesAfterFatalError() {
     try {
         stopServices();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Also failed while shutting down: %s\n", escapeNonPrintable(error.what()).c_str());
+        std::fprintf(stderr, "Also failed while shutting down: %s\n", escapeWithinLine(error.what()).c_str());
     } catch (...) {
         std::fprintf(stderr, "Also failed while shutting down.\n");
     }
@@ -68,8 +68,7 @@ void stopServicesAfterFatalError() {
 // and that call must not return. The shutdown runs here without them.
 [[noreturn]] void endAfterLostDisplay() {
     markRenderContextLost();
-    std::fprintf(stderr, "The connection to the display %s was lost; the game saves its settings and ends.\n",
-                 escapeNonPrintable(displayName()).c_str());
+    std::fprintf(stderr, "%s\n", lostDisplayMessage(displayName()).c_str());
     try {
         saveUserSettings();
         stopServices();
@@ -84,15 +83,24 @@ void stopServicesAfterFatalError() {
 
 } // namespace
 
+std::string settingsNotSavedMessage(const std::string& error) {
+    return "Warning: the settings could not be saved: " + escapeWithinLine(error);
+}
+
+std::string lostDisplayMessage(const std::string& display) {
+    return "The connection to the display " + escapeWithinLine(display) +
+           " was lost; the game saves its settings and ends.";
+}
+
 MainError toMainError(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const MainError& mainError) {
         return mainError;
     } catch (const std::runtime_error& runtimeError) {
-        return MainError(std::string("Unexpected runtime error: ") + runtimeError.what());
+        return MainError(std::string("Unexpected runtime error: ") + escapeWithinLine(runtimeError.what()));
     } catch (const std::exception& exception) {
-        return MainError(std::string("Unexpected exception: ") + exception.what());
+        return MainError(std::string("Unexpected exception: ") + escapeWithinLine(exception.what()));
     } catch (...) {
         if (isDebuggerAttached()) throw;
         return MainError("Unknown exception.");

@@ -4,8 +4,14 @@
 #include "Framework/core/Errors.h"
 
 #include <exception>
+#include <string>
 
 namespace zor {
+
+// Every text from outside the program (a path, DISPLAY, a library's error) in a line the
+// program writes to standard error is escaped as the log escapes it (escapeWithinLine): a line
+// feed in it forges no line of its own. A fatal error's own line breaks (the load error's
+// advice) are the program's.
 
 // The fatal error an exception that reached the top becomes: a MainError stays as it is,
 // a std::runtime_error reads "Unexpected runtime error: " + its text, another
@@ -13,6 +19,11 @@ namespace zor {
 // With a debugger attached, an exception of an unknown type is rethrown instead, so the
 // debugger stops at it.
 MainError toMainError(std::exception_ptr error);
+
+// The shutdown's warning when "settings.xml" could not be written, with the write's error.
+std::string settingsNotSavedMessage(const std::string& error);
+// What the program says when the display's connection broke.
+std::string lostDisplayMessage(const std::string& display);
 
 // The exit status of a program whose display went away while it ran.
 inline constexpr int LostDisplayExitCode = 1;

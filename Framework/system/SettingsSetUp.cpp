@@ -5,6 +5,7 @@
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/system/ApplicationState.h"
+#include "Framework/system/FramePacing.h"
 #include "Framework/system/RefusedSetting.h"
 #include "Framework/system/WindowSize.h"
 
@@ -17,7 +18,8 @@ const char* const UserSettingsFile = "settings.xml";
 
 // The user's settings with a range the program can use: a value outside it (or no number)
 // would reach the program as it stands and be saved again. Vectors are held component by
-// component. The frame rates keep their own check, which also orders them (FramePacing).
+// component. The frame rates are ordered besides, when the main loop reads them
+// (FramePacing); their range here holds the set command and the level-editor channel too.
 struct SettingRange {
     const char* key;
     float lowest;
@@ -32,6 +34,9 @@ constexpr SettingRange UserSettingRanges[] = {
     {"Visualizer.TileLight", 0.0f, 1.0f, true},
     {"Visualizer.LetterBoxingAspectRatio", 1.0f, 10.0f, false},
     {"Visualizer.LetterBoxingEaseTime", 0.0f, 10.0f, false},
+    {"System.UpdatesPerSecond", LowestPacingRate, HighestPacingRate, false},
+    {"System.MaxFramesPerSecond", LowestPacingRate, HighestPacingRate, false},
+    {"System.MinFramesPerSecond", LowestPacingRate, HighestPacingRate, false},
 };
 
 // The largest window side the set command takes; the display's own area is checked when

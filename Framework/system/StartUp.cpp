@@ -6,6 +6,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LocalizedFileName.h"
 #include "Framework/core/log/LogHandler.h"
+#include "Framework/core/text/TextUtils.h"
 #include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/texture/Texture.h"
@@ -13,6 +14,7 @@
 #include "Framework/platform/CrashHandler.h"
 #include "Framework/platform/Debugger.h"
 #include "Framework/platform/QuitSignals.h"
+#include "Framework/platform/UserFolderLock.h"
 #include "Framework/store/StoreService.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/DebugCommand.h"
@@ -39,16 +41,35 @@ std::string findGameDataFolder() {
     const fs::path programFolder = fs::read_symlink("/proc/self/exe", ignored).parent_path();
     if (!programFolder.empty() && fs::is_directory(programFolder / GameDataFolder, ignored))
         return (programFolder / GameDataFolder).string();
-    const std::string besideProgram = programFolder.empty() ? std::string("(unknown)") : programFolder.string();
-    throw MainError(std::string("The game data folder ") + GameDataFolder +
-                    " was found neither in the working folder " + fs::current_path(ignored).string() +
-                    " nor beside the program in " + besideProgram + ".");
+    const std::string besideProgram =
+        programFolder.empty() ? std::string("(unknown)") : escapeWithinLine(programFolder.string());
+    throw MainError(std::string("The game data folder ") + GameDataFolder + " was found neither in the working folder " +
+                    escapeWithinLine(fs::current_path(ignored).string()) + " nor beside the program in " +
+                    besideProgram + ".");
+}
+
+// Before anything of the user folder is read: a second game on the folder would save over
+// the first one's progress (and it over the second's), so it ends at once, saying why. A
+// folder that cannot be locked at all is no reason to keep the player out.
+void holdUserFolder() {
+    std::string folder = resolvePath("", FileLocation::User);
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const UserFolderLock lock = lockUserFolder(folder);
+    if (lock.outcome == UserFolderLock::HeldByOther)
+        throw MainError("Another game" +
+                        (lock.holder > 0 ? " (process " + std::to_string(lock.holder) + ")" : std::string()) +
+                        " is running on the user folder " + escapeWithinLine(folder) +
+                        "; this one ends, so that neither saves over the other's progress.");
+    if (lock.outcome == UserFolderLock::Unavailable)
+        LogHandler::log(LogHandler::Warning, "Files",
+                        "The user folder cannot be locked (" + lock.path + ": " + lock.cause +
+                            "): a second game started on it would not be stopped");
 }
 
 } // namespace
 
 [[noreturn]] void raiseLoadError(const std::string& text) {
-    throw MainError("Error while loading: " + text + "\n\nPlease verify game cache integrity.");
+    throw MainError("Error while loading: " + escapeWithinLine(text) + "\n\nPlease verify game cache integrity.");
 }
 
 void requestQuit() { appState().quit = true; }
@@ -64,6 +85,7 @@ void startUp() {
     if (!LogHandler::exists()) new LogHandler();
     if (!SystemEvents::exists()) new SystemEvents();
     initFileSystem(findGameDataFolder());
+    holdUserFolder();
     setCrashFileFolder(resolvePath("", FileLocation::User));
     setUpSettings();
     createWindow();

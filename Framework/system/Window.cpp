@@ -5,6 +5,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/core/text/TextUtils.h"
 #include "Framework/graphics/render/RenderThread.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/platform/Display.h"
@@ -108,7 +109,7 @@ void checkDisplay(bool sdlStarted) {
     }
     if (!onWindowingDriver()) {
         const char* driver = SDL_GetCurrentVideoDriver();
-        throw MainError("Could not connect to the display " + display +
+        throw MainError("Could not connect to the display " + escapeWithinLine(display) +
                         ": no X11 or Wayland server answers there (SDL chose the video driver '" +
                         (driver ? driver : "") + "').");
     }

@@ -23,7 +23,8 @@ void IngameGraphics::loadLightTile() {
     m_lightTile = std::make_shared<Texture>(LightTilePath, false, TextureSampling{1, 1, 0, 0});
 }
 
-void IngameGraphics::loadTileAtlas() { m_tiles = loadTextureSet(TileAtlasPath); }
+// The tiles' opaque texels tell which cells hide the layers behind them.
+void IngameGraphics::loadTileAtlas() { m_tiles = loadTextureSet(TileAtlasPath, TextureOpacity::Mapped); }
 
 void IngameGraphics::loadDecalAtlas() { m_decals = loadTextureSet(DecalAtlasPath); }
 

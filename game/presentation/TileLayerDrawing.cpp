@@ -1,5 +1,6 @@
 #include "game/presentation/TileLayerDrawing.h"
 
+#include "game/presentation/LayerOcclusion.h"
 #include "game/presentation/TileLayerRecords.h"
 #include "game/presentation/WorldQuads.h"
 #include "game/world/PersistentTileMap.h"
@@ -208,7 +209,7 @@ std::uint32_t veinHash(std::uint32_t column, std::uint32_t row) {
 }
 
 void drawTileLayer(WorldQuads& quads, const Level& level, const TileLayerGrid& layer,
-                   const TileLayerRecords& records, const TileLayerView& view) {
+                   const TileLayerRecords& records, const TileLayerView& view, const LayerOcclusion* occlusion) {
     const bool mainLayer = &layer == &level.mainLayer();
     const bool shown = mainLayer;  // the main layer hides unexplored cells
     const bool bordered = !mainLayer || level.bordersDontClampCamera;
@@ -217,6 +218,8 @@ void drawTileLayer(WorldQuads& quads, const Level& level, const TileLayerGrid& l
     const float z = levelDepthToZ(layer.depth, view.virtualWidth);
     const float s = float(layer.scale) * 40.0f * view.viewUnit;
     const CellRect cells = visibleCells(layer, view.view, view.virtualWidth, 0, false);
+    const float cellPixels = float(layer.scale) * 40.0f;
+    const bool culled = occlusion && z > 0.0f;
     for (std::int32_t row = cells.row; row < cells.row + cells.rows; ++row) {
         for (std::int32_t column = cells.column; column < cells.column + cells.columns; ++column) {
             const std::uint32_t index = std::uint32_t(row) * std::uint32_t(layer.width) + std::uint32_t(column);
@@ -230,6 +233,10 @@ void drawTileLayer(WorldQuads& quads, const Level& level, const TileLayerGrid& l
             const std::size_t type = TileWord::typeIndex(word);
             if (type >= records.tiles.size() || !records.tiles[type].texture) continue;
             const TileRecord& tile = records.tiles[type];
+            if (culled) {
+                const fpRect world(float(column) * cellPixels, float(row) * cellPixels, cellPixels, cellPixels);
+                if (occlusion->hides(shownAt(world, z, occlusion->centre()), z)) continue;
+            }
             const float x0 = float(column) * s, y0 = float(row) * s;
             const float x1 = float(column + 1) * s, y1 = float(row + 1) * s;
             Quad& quad = quads.claim(*tile.texture);

@@ -16,6 +16,7 @@ struct TileLayerGrid;
 
 namespace zor::presentation {
 
+class LayerOcclusion;
 struct TileLayerRecords;
 class WorldQuads;
 
@@ -44,8 +45,10 @@ struct TileLayerView {
     float viewUnit;      // 1 / the visible area's width
 };
 
+// With an occlusion, the cells that nearer layers hide are left out.
 void drawTileLayer(WorldQuads& quads, const Level& level, const TileLayerGrid& layer,
-                   const TileLayerRecords& records, const TileLayerView& view);
+                   const TileLayerRecords& records, const TileLayerView& view,
+                   const LayerOcclusion* occlusion = nullptr);
 
 // The cell hash that picks a resource cell's vein: the same cell, the same vein.
 std::uint32_t veinHash(std::uint32_t column, std::uint32_t row);

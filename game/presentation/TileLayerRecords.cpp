@@ -1,5 +1,6 @@
 #include "game/presentation/TileLayerRecords.h"
 
+#include "Framework/graphics/texture/OpaqueTexels.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/graphics/textureset/TextureSet.h"
 #include "game/definitions/ResourceDefinition.h"
@@ -45,6 +46,16 @@ FringeSet fringeSet(const TextureSet& set, const std::string& base, float viewUn
     return fringes;
 }
 
+// The rectangle grown by the texel that linear filtering reads beyond each edge.
+bool opaqueTile(const TileRecord& tile) {
+    const OpaqueTexels* texels = tile.texture ? tile.texture->opaqueTexels() : nullptr;
+    if (!texels) return false;
+    const float w = float(texels->width());
+    const float h = float(texels->height());
+    return texels->opaque(int(std::floor(tile.left * w)) - 1, int(std::floor(tile.top * h)) - 1,
+                          int(std::ceil(tile.right * w)) + 1, int(std::ceil(tile.bottom * h)) + 1);
+}
+
 } // namespace
 
 Quad anchoredQuad(const TextureSetReference& image, float anchorX, float anchorY, float viewUnit) {
@@ -85,6 +96,7 @@ void TileLayerRecords::build(const PatchLibraryTables& library, const TextureSet
             record.top = image.rect.y * image.texture->reciprocalHeight();
             record.right = (image.rect.x + image.rect.w) * image.texture->reciprocalWidth();
             record.bottom = (image.rect.y + image.rect.h) * image.texture->reciprocalHeight();
+            record.opaque = opaqueTile(record);
         }
         edgeSets[type] = fringeSet(tileTextures, tileType.edgeTexture, viewUnit);
         overlaySets[type] = fringeSet(tileTextures, tileType.secondEdgeTexture, viewUnit);

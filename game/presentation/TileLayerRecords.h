@@ -27,6 +27,9 @@ struct TileRecord {
     float top = 0.0f;
     float right = 0.0f;
     float bottom = 0.0f;
+    // Every pixel of its cell comes out opaque, however the cell lies on the pixels: its
+    // rectangle and the texels its edges filter in are all opaque.
+    bool opaque = false;
 };
 
 // A piece drawn at a cell: its texture and its quad relative to the cell's top-left corner.

@@ -15,6 +15,7 @@
 #include "game/presentation/DecorationTree.h"
 #include "game/presentation/DrawEntry.h"
 #include "game/presentation/FrameResolution.h"
+#include "game/presentation/LayerOcclusion.h"
 #include "game/presentation/TileLayerRecords.h"
 #include "game/presentation/VisualizerDrawables.h"
 #include "game/simulation/ports/VisualizerPort.h"
@@ -109,6 +110,9 @@ public:
     // World::levelStarted: the level layers, then the environment's bloom.
     void onLevelStarted();
     void rebuildLevelLayers();
+    // The drawables at the frame's fraction of the step, as render takes them: the part of a
+    // frame without GL.
+    void stepForRender(float t);
     // The frame's part without GL, as render does it first: the drawables stepped to the
     // frame's time and the draw list built. A window-less host calls it in place of render.
     void prepareFrame(const UpdateRecord& drawRecord);
@@ -166,7 +170,11 @@ private:
     void renderStepGameObjects(float t);
     void renderStepEffects(float t);
     void renderStepLights(float t);
+    // Each text placed whole in the view, clear of the others and of the key prompts.
     void renderStepWorldTexts(float t);
+    // The part of the level the floating texts stand in: the view less the letterbox's bars
+    // and what the interface always covers at its foot.
+    fpRect floatingTextView() const;
     void renderStepBeams(float t);
     // A record not updated in the step before this one starts again from its current state.
     bool wasStale(std::int32_t step) const;
@@ -181,7 +189,6 @@ private:
     static Sprite* partNode(Sprite& sprite, const std::string& part);
     void drawBeam(WorldQuads& quads, const BeamDrawable& record);
 
-    void stepForRender(float t);
     void stepLetterbox(float t);
     void stepBlurOverlay(float t);
     BatchTransform worldProjection() const;
@@ -196,7 +203,10 @@ private:
     // The scene (through the bright pass when asked) made small and blurred; returns the
     // bloom target that holds it.
     RenderTarget& bloomPasses(bool brightPass);
-    void composeBloom(const RenderTarget& bloom);
+    // The bloom over the scene; returns the target that holds the frame.
+    RenderTarget& composeBloom(const RenderTarget& bloom);
+    // The bloom's settings leave its blend a plain screen of the bloom over the scene.
+    bool bloomIsPlainScreen() const;
     void drawIntoTarget(RenderTarget& target, iVector2 content, const Texture& texture, iVector2 region,
                         BlendMode blend, OGLTextureEffect* effect, PackedColor color);
     void scaleUpOntoWindow(const RenderTarget& image);
@@ -224,6 +234,7 @@ private:
     DrawableTable<TileDamageDrawable> m_tileDamage;
     DrawableTable<LightDrawable> m_lights;
     DrawableTable<WorldTextDrawable> m_worldTexts;
+    std::vector<FloatingTextPlace*> m_placedTexts;  // scratch of each frame's placement
     DrawableTable<BeamDrawable> m_beams;
 
     ISpriteManager* m_lightSprites = nullptr;
@@ -260,6 +271,8 @@ private:
     TextureSetReference m_blobSquareAlpha;
 
     std::vector<DrawEntry> m_drawList;
+    // What the tile layers hide of what lies behind them, for the frame the draw list is for.
+    LayerOcclusion m_occlusion;
     std::vector<SpritePtr> m_levelSprites;
     std::unique_ptr<DecorationTree> m_decorations;
     std::vector<Decal> m_decals;  // the tree's decal entries point into it

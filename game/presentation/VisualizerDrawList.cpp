@@ -9,6 +9,7 @@
 #include "game/presentation/ObjectSight.h"
 #include "game/presentation/TileLayerDrawing.h"
 #include "game/presentation/WorldQuads.h"
+#include "game/world/level/PatchLibraryTables.h"
 #include "game/world/World.h"
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/EffectObject.h"
@@ -42,6 +43,11 @@ bool inTileDamageView(const fpVector2& p, const fpRect& view) {
 void Visualizer::buildDrawList() {
     const fpRect& view = m_camera.visibleRect;
     m_drawList.clear();
+    // The depths of the occlusion are those of the world perspective at zoom 1.
+    const bool occluding = m_world.level && m_world.level->library && !m_world.level->layers.empty() &&
+                           m_camera.zoom == 1.0f && m_tiles.tiles.size() == m_world.level->library->tileTypes.size();
+    m_occlusion = occluding ? LayerOcclusion(*m_world.level, m_tiles, view, Screen::currentViewport().virtualWidth)
+                            : LayerOcclusion();
     const auto append = [this](DrawEntry entry) {
         entry.order = std::uint32_t(m_drawList.size());
         m_drawList.push_back(entry);
@@ -85,7 +91,8 @@ void Visualizer::drawList(WorldQuads& quads) {
     for (const DrawEntry& entry : m_drawList) {
         switch (entry.kind) {
         case DrawEntry::TileLayer:
-            if (level && level->library) drawTileLayer(quads, *level, entry.asLayer(), m_tiles, layerView);
+            if (level && level->library)
+                drawTileLayer(quads, *level, entry.asLayer(), m_tiles, layerView, &m_occlusion);
             break;
         case DrawEntry::DecalKind: quads.add(*entry.asDecal().texture, entry.asDecal().quad); break;
         case DrawEntry::SpriteKind:

@@ -8,6 +8,7 @@
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/graphics/text/TextMesh.h"
 #include "Framework/graphics/textureset/TextureSet.h"
+#include "game/presentation/FloatingTextPlacement.h"
 
 #include <cstdint>
 #include <map>
@@ -59,6 +60,7 @@ struct WorldTextDrawable {
     fpVector2 current;
     fpVector2 previous;
     std::int32_t step = 0;
+    FloatingTextPlace place;
 };
 
 struct TileDamageDrawable {

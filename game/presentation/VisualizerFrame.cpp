@@ -49,6 +49,8 @@ constexpr float WorldNear = 0.5f;
 constexpr float WorldFar = 500.0f;
 constexpr std::uint32_t LetterboxStateFlags = 0x01 | 0x04 | 0x08 | 0x20;
 constexpr float BlurFadeTime = 0.1f;
+// The pieces a backdrop is drawn in: a cell of the game plane, the unit of what hides it.
+constexpr float BackdropPiece = 40.0f;
 
 // For the program tests' control runs: a picture check of a text floating in a level must
 // fail without it. The texts come and go as ever; only their drawing is left out. Declared
@@ -307,21 +309,36 @@ void Visualizer::drawBackdrop(WorldQuads& quads, const BackdropLayer& backdrop, 
     const float height = view.h * s;
     const float cx = view.x + view.w / 2.0f;
     const float cy = view.y + view.h / 2.0f;
+    const fpRect quad(cx - width / 2.0f, cy - height / 2.0f, width, height);
     const float u0 = (view.x - view.w / 2.0f) / (tw * s) + backdrop.description.offset.x;
     const float v0 = view.y / (th * s) + backdrop.description.offset.y;
-    const float u1 = u0 + 2.0f * view.w / tw;
-    const float v1 = v0 + view.h / th;
+    const float du = 2.0f * view.w / tw;
+    const float dv = view.h / th;
     const PackedColor color = lerpColor(PackedColor(0u), m_world.ambientColor, alpha);
-    const float x0 = (cx - width / 2.0f) * m_viewUnit, x1 = (cx + width / 2.0f) * m_viewUnit;
-    const float y0 = (cy - height / 2.0f) * m_viewUnit, y1 = (cy + height / 2.0f) * m_viewUnit;
-    CommonBatch& batch = quads.batch();
-    if (batch.count() >= batch.capacity()) quads.flushFull();
-    // The batch's unit matrix would scale the depth too: the corners are written as they go.
-    Quad& quad = quads.claim(texture);
-    quad.vertices[0] = {x0, y0, z, color, u0, v0};
-    quad.vertices[1] = {x0, y1, z, color, u0, v1};
-    quad.vertices[2] = {x1, y0, z, color, u1, v0};
-    quad.vertices[3] = {x1, y1, z, color, u1, v1};
+    // Drawn in pieces of the view's cells, the pieces the tile layers hide left out; the
+    // texture runs over the pieces as over the whole quad. The batch's unit matrix would
+    // scale the depth too: the corners are written as they go.
+    const fpRect shownQuad = shownAt(quad, z, m_occlusion.centre());
+    const float left = std::max(view.x, shownQuad.x), right = std::min(view.x + view.w, shownQuad.x + shownQuad.w);
+    const float top = std::max(view.y, shownQuad.y), bottom = std::min(view.y + view.h, shownQuad.y + shownQuad.h);
+    for (float y = std::floor(top / BackdropPiece) * BackdropPiece; y < bottom; y += BackdropPiece) {
+        for (float x = std::floor(left / BackdropPiece) * BackdropPiece; x < right; x += BackdropPiece) {
+            const float px0 = std::max(x, left), px1 = std::min(x + BackdropPiece, right);
+            const float py0 = std::max(y, top), py1 = std::min(y + BackdropPiece, bottom);
+            const fpRect piece(px0, py0, px1 - px0, py1 - py0);
+            if (m_occlusion.hides(piece, z)) continue;
+            const fpRect world = worldAt(piece, z, m_occlusion.centre());
+            const float a0 = u0 + (world.x - quad.x) / quad.w * du, a1 = u0 + (world.x + world.w - quad.x) / quad.w * du;
+            const float b0 = v0 + (world.y - quad.y) / quad.h * dv, b1 = v0 + (world.y + world.h - quad.y) / quad.h * dv;
+            const float x0 = world.x * m_viewUnit, x1 = (world.x + world.w) * m_viewUnit;
+            const float y0 = world.y * m_viewUnit, y1 = (world.y + world.h) * m_viewUnit;
+            Quad& corners = quads.claim(texture);
+            corners.vertices[0] = {x0, y0, z, color, a0, b0};
+            corners.vertices[1] = {x0, y1, z, color, a0, b1};
+            corners.vertices[2] = {x1, y0, z, color, a1, b0};
+            corners.vertices[3] = {x1, y1, z, color, a1, b1};
+        }
+    }
 }
 
 void Visualizer::presentFrame() {
@@ -334,8 +351,7 @@ void Visualizer::presentFrame() {
     RenderTarget* shown = m_sceneTarget.get();
     if (m_blurOverlay < 1.0f) {
         if (m_settings.bloomEnabled) {
-            composeBloom(bloomPasses(true));
-            shown = m_frameTarget.get();
+            shown = &composeBloom(bloomPasses(true));
         } else if (power != 1.0f) {
             drawIntoTarget(*m_frameTarget, scene, *m_sceneTarget->texture, scene, 0, m_gamma.get(),
                            PackedColor(0xFFFFFFFFu));
@@ -375,8 +391,26 @@ RenderTarget& Visualizer::bloomPasses(bool brightPass) {
     return *from;
 }
 
-void Visualizer::composeBloom(const RenderTarget& bloom) {
+bool Visualizer::bloomIsPlainScreen() const {
+    // The blur behind a screen reads the scene after the bloom: it must stay unblended then.
+    return m_blurOverlay <= 0.0f && m_bloomBlend->power == 1.0f && m_bloomBlend->sourceOverBurn == 0.0f &&
+           m_bloomBlend->targetConstantFactor == 0.0f && m_bloomBlend->targetInverseSourceFactor == 1.0f &&
+           m_sourceFactor >= 1.0f;
+}
+
+RenderTarget& Visualizer::composeBloom(const RenderTarget& bloom) {
     const FrameSizes& sizes = m_frameSizes;
+    if (bloomIsPlainScreen()) {
+        // bloom + scene * (1 - bloom), the scene's alpha kept: what the blend effect computes
+        // with its neutral settings, done by the blending into the scene itself, which spares
+        // a pass over the whole scene and the frame target.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ZERO, GL_ONE);
+        glBlendEquation(GL_FUNC_ADD);
+        drawIntoTarget(*m_sceneTarget, sizes.scene, *bloom.texture, sizes.bloom, Blend::Kept, nullptr,
+                       PackedColor(0xFFFFFFFFu));
+        return *m_sceneTarget;
+    }
     m_bloomBlend->targetTexture = m_sceneTarget->texture->glTexture();
     // Read pixel for pixel: the nearest texel is the one linear filtering would give, read
     // at half the cost.
@@ -395,6 +429,7 @@ void Visualizer::composeBloom(const RenderTarget& bloom) {
     drawIntoTarget(*m_frameTarget, sizes.scene, *bloom.texture, sizes.bloom, 0, m_bloomBlend.get(),
                    PackedColor::fromChannels(s, s, s, 0));
     setFiltering(*m_sceneTarget->texture, true);
+    return *m_frameTarget;
 }
 
 void Visualizer::drawIntoTarget(RenderTarget& target, iVector2 content, const Texture& texture, iVector2 source,

@@ -23,6 +23,7 @@
 #include "game/world/entity/TileDamage.h"
 #include "game/world/entity/WorldText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::presentation {
@@ -38,6 +39,8 @@ fpVector2 between(const fpVector2& previous, const fpVector2& current, float alp
 }
 
 float between(float previous, float current, float alpha) { return previous + alpha * (current - previous); }
+
+fpRect shiftedBy(const fpRect& box, const fpVector2& by) { return {box.x + by.x, box.y + by.y, box.w, box.h}; }
 
 // A text made of one line reads in the language current now.
 const std::string& shownText(const WorldText& text) {
@@ -180,10 +183,16 @@ void Visualizer::stepWorldTexts() {
 
 void Visualizer::renderStepWorldTexts(float t) {
     const float alpha = Screen::interpolation();
+    m_placedTexts.clear();
     for (auto& [id, record] : m_worldTexts) {
         const fpVector2 p = between(record.previous, record.current, alpha);
         record.matrix[12] = p.x;
         record.matrix[13] = p.y;
+        fpRect& box = record.place.box;
+        box = record.mesh ? fpRect(p.x + record.mesh->bounds.x, p.y + record.mesh->bounds.y, record.mesh->bounds.w,
+                                   record.mesh->bounds.h)
+                          : fpRect(p.x, p.y, 0.0f, 0.0f);
+        m_placedTexts.push_back(&record.place);
         if (!record.icon) continue;
         Sprite& icon = *record.icon;
         const WorldText& text = *record.entity;
@@ -194,16 +203,43 @@ void Visualizer::renderStepWorldTexts(float t) {
         const fpRect iconBounds = icon.computeBounds();
         fpVector2 place = p;
         if (record.mesh) {
-            const fpRect& box = record.mesh->bounds;
-            place = {p.x + box.x - (iconBounds.x + iconBounds.w - p.x), p.y + box.y + box.h / 2.0f -
-                                                                             (iconBounds.y + iconBounds.h / 2.0f - p.y)};
+            const fpRect& words = record.mesh->bounds;
+            place = {p.x + words.x - (iconBounds.x + iconBounds.w - p.x), p.y + words.y + words.h / 2.0f -
+                                                                               (iconBounds.y + iconBounds.h / 2.0f - p.y)};
         } else {
             place = {p.x - (iconBounds.x + iconBounds.w / 2.0f - p.x), p.y - (iconBounds.y + iconBounds.h / 2.0f - p.y)};
         }
         icon.setPosition(place.x, place.y);
-        icon.setAlpha(worldTextFade(text));
+        box = record.mesh ? fpRect::united(box, shiftedBy(iconBounds, place - p)) : shiftedBy(iconBounds, place - p);
+    }
+    placeFloatingTexts(m_placedTexts, m_world.keyPromptAreas, floatingTextView());
+    for (auto& [id, record] : m_worldTexts) {
+        const fpVector2 shift = record.place.drawnShift;
+        record.matrix[12] += shift.x;
+        record.matrix[13] += shift.y;
+        if (!record.icon) continue;
+        Sprite& icon = *record.icon;
+        icon.setPosition(icon.localState().x + shift.x, icon.localState().y + shift.y);
+        icon.setAlpha(worldTextFade(*record.entity));
         icon.update(t, false);
     }
+}
+
+fpRect Visualizer::floatingTextView() const {
+    fpRect view = m_camera.visibleRect;
+    float top = 0.0f;
+    float bottom = m_camera.bottomInset;
+    if (m_letterboxTime > 0.0f && !Screen::viewports().empty()) {
+        const Screen::Viewport& viewport = Screen::viewports().front();
+        const float bar = letterboxBarHeight(viewport.virtualWidth, viewport.virtualHeight,
+                                             m_settings.letterboxAspectRatio, m_letterboxTime,
+                                             m_settings.letterboxEaseTime);
+        top = std::max(top, bar);
+        bottom = std::max(bottom, bar);
+    }
+    view.y += top;
+    view.h = std::max(0.0f, view.h - top - bottom);
+    return view;
 }
 
 void Visualizer::stepTileDamage(float dt) {

@@ -103,10 +103,22 @@ fpVector2 ScriptNodeWorldText::anchor(const World& world) const {
 }
 
 bool ScriptNodeWorldText::act(LevelScriptSimulator& scripts, ScriptUpdateData& data) {
+    World& world = scripts.world();
+    // A level's line speaks to the player at play; once the story holds him (the letterbox
+    // of a scene, the end) it has said its part, and a line left there would stand under
+    // the scene's bars.
+    const ActorObject* player = world.player();
+    if (player && (player->busyFlags & BusyFlag::Script) != 0) {
+        if (Entity* shown = m_shownId != 0 ? world.findEntity(m_shownId) : nullptr; shown && shown->alive())
+            world.removeEntity(shown);
+        m_shownId = 0;
+        m_timer = 0.0f;
+        return false;
+    }
     if (m_timer <= 0.0f) {
         m_timer = m_lifeTime;
-        World& world = scripts.world();
         WorldText* text = world.spawnWorldText(m_offset + anchor(world), localizedScriptLine(m_textId));
+        m_shownId = text->id();
         text->lineId = m_textId;
         text->red = m_colour[0];
         text->green = m_colour[1];

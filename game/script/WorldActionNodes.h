@@ -92,7 +92,8 @@ private:
 
 // A text floating in the world for "LifeTime" seconds, above the "entity" game object or
 // at the centre of the "shape", moved by "Offset". A pulse shows it; the node emits true
-// once, when its time is over, and runs without input until then.
+// once, when its time is over, and runs without input until then. While the story holds
+// the player (busy flag Script) it shows nothing and takes its text away.
 class ScriptNodeWorldText final : public ScriptTimedActionNode {
 public:
     ScriptNodeWorldText() : ScriptTimedActionNode("WorldText") {}
@@ -113,6 +114,7 @@ private:
     float m_colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::int32_t m_objectId = 0;
     std::int32_t m_shapeId = 0;
+    std::int32_t m_shownId = 0;  // the text it showed last
 };
 
 // A destination marker at the linked entity's position (build time), kept while pulses

@@ -154,8 +154,8 @@ public:
     void showPickupText(const ResourceObject& resource, const std::string& text, const std::string& icon, bool small);
     // A localized line over the player's head; dropped while messageCooldown runs. One
     // shows at a time: a line still showing is not shown again beneath itself, and another
-    // line takes its place.
-    void showPlayerMessage(const std::string& lineId);
+    // line takes its place. True when the line shows now (also when it still showed).
+    bool showPlayerMessage(const std::string& lineId);
     // At most one noise per object every 0.3 s, unless a louder one comes.
     void makeNoise(GameObject& object, const NoiseLevel& level);
     // Actors of the enemy groups within the radius hear it; the source never does.

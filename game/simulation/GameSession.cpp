@@ -10,6 +10,8 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/core/xml/XmlTree.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -32,6 +34,22 @@ FileVerdict parseSession(const ByteArray& data, std::size_t size, std::optional<
     std::string refusal;
     read = parseSessionText(reinterpret_cast<const char*>(data.get()), size, notes, &refusal);
     return read ? FileVerdict(true) : FileVerdict::refused(refusal);
+}
+
+// Deletes the slot's profile file, its world save and then both ".backup" copies; a missing
+// one is no error, nor is a folder in a file's place (no reader takes it for a file, and each
+// says so), and a file that stays is a warning naming it.
+void deleteSlotFiles(std::int32_t slot) {
+    const std::string names[] = {GameSession::profileFileName(slot), GameSession::savegameFileName(slot)};
+    for (const std::string& suffix : {std::string(), std::string(".backup")})
+        for (const std::string& name : names) {
+            if (deleteUserFile(name + suffix)) continue;
+            const int cause = errno;
+            if (cause != ENOENT && cause != EISDIR)
+                LogHandler::log(LogHandler::Warning, LogSource,
+                                "Could not delete " + resolvePath(name + suffix, FileLocation::User) + " of slot " +
+                                    std::to_string(slot) + ": " + std::strerror(cause));
+        }
 }
 
 } // namespace
@@ -103,6 +121,9 @@ void GameSession::selectProfile(std::int32_t slot, bool create) {
     if (selected.exists) {
         SettingsHandler::instance().loadProfileSettings(profileFileName(slot));
     } else if (create) {
+        // An erase cut short after the session recorded the slot as empty leaves its files
+        // behind: they are the erased claim's, never the new one's.
+        deleteSlotFiles(slot);
         selected.exists = true;
         SettingsHandler::instance().resetToDefaults(SettingProfile);
     }
@@ -118,8 +139,7 @@ void GameSession::eraseProfile(std::int32_t slot) {
     } catch (const ProfileSettingsNotSaved& error) {
         profileNotSaved = error;
     }
-    for (const std::string& name : {profileFileName(slot), savegameFileName(slot)}) deleteUserFile(name);
-    for (const std::string& name : {profileFileName(slot), savegameFileName(slot)}) deleteUserFile(name + ".backup");
+    deleteSlotFiles(slot);
     if (profileNotSaved) throw *profileNotSaved;
 }
 

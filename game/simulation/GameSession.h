@@ -61,11 +61,13 @@ public:
     };
     Files filesToSave() const;
     // Makes the slot current. An existing slot loads its profile settings; an empty one
-    // with `create` becomes existing with default profile settings; otherwise the profile
-    // settings keep their values. Throws std::out_of_range for a slot outside 0 to 2.
+    // with `create` becomes existing with default profile settings, once the files an
+    // erase may have left of an earlier claim are deleted; otherwise the profile settings
+    // keep their values. Throws std::out_of_range for a slot outside 0 to 2.
     void selectProfile(std::int32_t slot, bool create);
     // Clears the slot and saves (the current slot stays), then deletes its profile file, its
-    // world save and both ".backup" copies. Throws std::out_of_range for a slot outside 0 to 2
+    // world save and both ".backup" copies. Cut short after the save, the erase is finished
+    // when the slot is claimed again (selectProfile). Throws std::out_of_range for a slot outside 0 to 2
     // and what save throws (after the deletions when only the profile settings failed).
     void eraseProfile(std::int32_t slot);
 

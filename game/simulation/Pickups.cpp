@@ -11,6 +11,7 @@
 #include "game/world/entity/ResourceObject.h"
 #include "game/world/entity/WorldText.h"
 #include "game/world/progress/Amounts.h"
+#include "game/world/progress/OwnedCounts.h"
 
 #include "game/definitions/InventoryItemDefinition.h"
 
@@ -80,10 +81,9 @@ void GameObjectSimulator::pickUpResource(ActorObject& player, ResourceObject& re
         if (!definition.pickupIcon.empty()) showPickupText(resource, "", definition.pickupIcon, true);
     }
 
-    if (!definition.giveUpgrade.empty()) {
-        ++progress.items.counts[definition.giveUpgrade];
+    // An upgrade already owned to its limit (bought, then found) stays at the count a save may hold.
+    if (!definition.giveUpgrade.empty() && gainOwnedItem(progress.items, definition.giveUpgrade))
         m_world.itemGained.fire(definition.giveUpgrade);
-    }
 
     std::int64_t gained = 0;
     bool allTaken = true;
@@ -166,14 +166,13 @@ void GameObjectSimulator::showPickupText(const ResourceObject& resource, const s
     }
 }
 
-void GameObjectSimulator::showPlayerMessage(const std::string& lineId) {
+bool GameObjectSimulator::showPlayerMessage(const std::string& lineId) {
     const ActorObject* player = m_world.player();
-    if (messageCooldown > 0.0f || !player || player->physicalObject.bodies().empty()) return;
     Entity* previous = playerMessageId != 0 ? m_world.findEntity(playerMessageId) : nullptr;
-    if (previous && previous->alive() && previous->type() == EntityType::WorldText) {
-        if (static_cast<const WorldText*>(previous)->lineId == lineId) return;
-        m_world.removeEntity(previous);
-    }
+    const bool stillShown = previous && previous->alive() && previous->type() == EntityType::WorldText &&
+                            static_cast<const WorldText*>(previous)->lineId == lineId;
+    if (messageCooldown > 0.0f || !player || player->physicalObject.bodies().empty() || stillShown) return stillShown;
+    if (previous && previous->alive() && previous->type() == EntityType::WorldText) m_world.removeEntity(previous);
     const fpRect bounds = player->physicalObject.bodies().front().getBounds();
     WorldText* shown =
         m_world.spawnWorldText(fpVector2(bounds.x + bounds.w / 2.0f, bounds.y - MessageAboveHead), localLine(lineId));
@@ -187,6 +186,7 @@ void GameObjectSimulator::showPlayerMessage(const std::string& lineId) {
         }
     }
     messageCooldown = MessageCooldownSeconds;
+    return shown != nullptr;
 }
 
 } // namespace zor

@@ -34,9 +34,6 @@ constexpr const char* RespawnLevelKey = "Profile.RespawnLevel";
 constexpr const char* SetLevelKey = "Debug.SetLevel";
 constexpr std::int32_t DemoQuestIndex = 16;
 
-constexpr const char* SavedGameLost =
-    "The saved game could not be read and was moved aside; a new game begins";
-
 // What the debug start gives when the player has less.
 const char* const BaseItems[] = {"pickaxe", "pickaxe_pre", "enable_charge_jump", "enable_run"};
 constexpr const char* JumpPlates = "jump_plate";
@@ -93,9 +90,7 @@ void Simulator::start(const PlayStart& start) {
         });
     }
     if (loaded == WorldPersistence::LoadResult::Lost)
-        m_mainThreadWork.run([&userInterface = m_userInterface] {
-            userInterface.showSaveProblem(SavedGameLost);
-        });
+        m_mainThreadWork.run([&userInterface = m_userInterface] { userInterface.showSaveLost(); });
     if (loaded == WorldPersistence::LoadResult::Loaded) forgetUnplayableReturnPoint();
     bool patchLevel = false;
     if (!start.forcedPatch.empty()) {

@@ -110,6 +110,9 @@ public:
     EventList<const ConversationDefinition*> conversationEnded;
     EventList<> restartRequested;
     EventList<> playerHurt;
+    // A profile setting of what the player has learnt changed (its key): the claim's file
+    // keeps it at once, as going on from an earlier save must not take it back.
+    EventList<std::string> learntSettingChanged;
 
     // Spawners: each returns the new entity, registered and announced. A definition name
     // that is not registered is reported once (as a warning) and gives null.
@@ -195,6 +198,9 @@ public:
     float overlayStrength = 0.0f;
     // Rewritten by the user interface every step.
     bool screenOpen = false;
+    // Where the interface's key prompts stand over the play, in level pixels; rewritten by
+    // the user interface every step. Floating texts are drawn clear of them.
+    std::vector<fpRect> keyPromptAreas;
     // Where objects were updated in the last step: the view grown by the update margin.
     fpRect activeArea;
     CameraShake shake;

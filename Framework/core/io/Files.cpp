@@ -279,6 +279,40 @@ std::size_t readFile(ByteArray& buffer, const std::string& name, FileLocation lo
     return got;
 }
 
+FileProblem problemReading(const std::string& name, FileLocation location, std::size_t maxSize) {
+    const std::string path = resolvePath(name, location);
+    FileProblem problem;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        const int cause = errno;
+        struct stat link;
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            problem.reason = cause == ELOOP ? "its links loop" : "it is a link that leads nowhere";
+        } else if (cause == ENOENT) {
+            problem.missing = true;
+            const std::size_t slash = path.rfind('/');
+            const std::string folder = slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+            problem.reason = !folder.empty() && ::stat(folder.c_str(), &info) != 0 ? "there is no folder " + folder
+                                                                                     : "it does not exist";
+        } else {
+            problem.reason = std::strerror(cause);
+        }
+        return problem;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        problem.reason = "it is a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+        problem.reason = "it is no regular file (a named pipe or a device)";
+    } else if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        problem.reason = "it holds " + std::to_string(info.st_size) + " bytes, more than " + std::to_string(maxSize);
+    } else if (info.st_size == 0) {
+        problem.reason = "it is empty";
+    } else if (FileDescriptor in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)); in.get() < 0) {
+        problem.reason = std::strerror(errno);
+    }
+    return problem;
+}
+
 std::size_t readText(const std::string& name, std::string& text) {
     ByteArray buffer;
     const std::size_t size = readFile(buffer, name, FileLocation::GameData, false);

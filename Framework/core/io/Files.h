@@ -43,6 +43,19 @@ std::string toBackslashes(const std::string& path);
 // before anything is read) or a failed read always throws.
 std::size_t readFile(ByteArray& buffer, const std::string& name, FileLocation location, bool required,
                      std::size_t maxSize = MaxReadFileSize);
+// Why readFile gives no bytes of a file or refuses it, in words that follow the file's path
+// in a message: "there is no folder <folder>", "it does not exist", "it is a link that
+// leads nowhere", "its links loop", "it is a folder", "it is no regular file (a named pipe
+// or a device)", "it holds <n> bytes, more than <maxSize>", "it is empty", or the system's
+// reason; no reason when it reads. `missing` tells the first two apart: nothing is there.
+struct FileProblem {
+    bool missing = false;
+    std::string reason;
+
+    explicit operator bool() const { return !reason.empty(); }
+};
+FileProblem problemReading(const std::string& name, FileLocation location, std::size_t maxSize = MaxReadFileSize);
+
 // The bytes of a game data file as text (not required); returns the byte count.
 std::size_t readText(const std::string& name, std::string& text);
 // The file split into lines, without one empty last line; `lines` is left alone when

@@ -28,14 +28,21 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 
 } // namespace
 
-void readLanguageTable(const std::vector<std::string>& lines, LanguageTable& table) {
-    for (const std::string& line : lines) {
+std::vector<SkippedTableLine> readLanguageTable(const std::vector<std::string>& lines, LanguageTable& table) {
+    std::vector<SkippedTableLine> skipped;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
         if (!line.empty() && line[0] == '#') continue;
         if (boost::algorithm::trim_copy(line).empty()) continue;
         const std::vector<std::string> fields = fieldsOf(line);
-        if (fields.size() != 2 && fields.size() != 3) continue;
-        table.emplace(decodeField(fields[0]), decodeField(fields[1]));
+        if (fields.size() == 1)
+            skipped.push_back({index + 1, "1 field: an id without a text"});
+        else if (fields.size() > 3)
+            skipped.push_back({index + 1, "4 fields or more: more than id, text and note"});
+        else
+            table.emplace(decodeField(fields[0]), decodeField(fields[1]));
     }
+    return skipped;
 }
 
 } // namespace zor

@@ -6,6 +6,7 @@
 // are lines starting with "#" and blank lines. In every field backslash-n becomes a line
 // feed, then one pair of enclosing double quotes is removed. Fields are not trimmed.
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,7 +15,14 @@ namespace zor {
 
 using LanguageTable = std::unordered_map<std::string, std::string>;
 
+// A line that holds no entry though it is no comment or blank line, by its number from 1.
+struct SkippedTableLine {
+    std::size_t line;
+    std::string reason;  // "1 field: an id without a text", "4 fields: more than id, text and note"
+};
+
 // Adds the entries of the lines to the table; an id already present keeps its text.
-void readLanguageTable(const std::vector<std::string>& lines, LanguageTable& table);
+// Returns the lines skipped for their field count, for the caller to tell.
+std::vector<SkippedTableLine> readLanguageTable(const std::vector<std::string>& lines, LanguageTable& table);
 
 } // namespace zor

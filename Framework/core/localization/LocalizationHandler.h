@@ -2,9 +2,15 @@
 // The text of every line the game shows, in the current language. Each language is one
 // table "<folder>/<code>.csv" in the game data folder (see LanguageTable.h). The language
 // is chosen from the setting "Language.Custom", then the user's interface language, then
-// the setting "Language.Fallback".
+// the setting "Language.Fallback". After init, a change of "Language.Custom" (the command
+// line's or the console's set) makes its language current, as the languages screen does;
+// a code without a usable table is refused with a warning naming it, as the set command
+// refuses a value its setting cannot hold: the language and the setting keep what they
+// held, so the refused code is never saved. The empty code follows the user's interface
+// language again, then the fallback.
 
 #include "Framework/core/AbstractSingleton.h"
+#include "Framework/core/events/EventList.h"
 #include "Framework/core/localization/LanguageTable.h"
 
 #include <atomic>
@@ -13,21 +19,29 @@
 
 namespace zor {
 
+struct OptionalSettingValue;
+
 class LocalizationHandler : public AbstractSingleton<LocalizationHandler> {
 public:
     LocalizationHandler();
 
-    // Stores the table folder and loads the first language that has a table; throws
-    // CheckReleaseError "Default language file not present" when none has, and "Could not
-    // read language table <path>: <why>" when the fallback language's table is refused.
+    // Stores the table folder and loads the first language whose table loads: the chosen
+    // one ("Language.Custom"; a warning names its table and why when it does not load, also
+    // when it is gone), the system's, the fallback. Throws CheckReleaseError "Default
+    // language file not present: <path>: <why>" when the fallback's table is not there or
+    // cannot be read (no folder, a link that leads nowhere, an empty file, a folder, a
+    // named pipe, a device, a file too large), and "Could not read language table <path>:
+    // <why>" when it is refused.
     void init(const std::string& folder);
 
     // Loads the code's table and makes it current. Asking for the current language reads
     // nothing; the empty code is never a language. A code with a region ("en-GB") falls back
     // to its language ("en"). Only short codes of letters, "-" and "_" are accepted: the
     // code becomes part of a path. A table is refused when it is no UTF-8 text (a byte-order
-    // mark of UTF-16 or UTF-32, a zero byte, malformed UTF-8) or holds no line: a warning
-    // names the file and why. False, keeping the current table, when no table was loaded.
+    // mark of UTF-16 or UTF-32, a zero byte, malformed UTF-8) or holds no line, and so is
+    // a file that cannot be read (empty, a folder, a named pipe, a device, too large): a
+    // warning names the file and why. A language without a table is no fault and is not
+    // told. False, keeping the current table, when no table was loaded.
     bool setLanguage(const std::string& code);
 
     // The line's text, or "!LINE MISSING!".
@@ -47,13 +61,24 @@ public:
     bool breaksAtSpaces() const { return m_breaksAtSpaces; }
 
 private:
-    // setLanguage without the warning: false with `refusal` "<path>: <why>" for a refused table.
-    bool load(const std::string& code, std::string& refusal);
+    // Why a language's table was not loaded.
+    struct TableProblem {
+        std::string where;  // the table's path, or the code when it names no file
+        std::string why;
+        bool missing = false;  // nothing is there to load
+        bool refused = false;  // the file was read, and its content is no table
+    };
+
+    // setLanguage without the warning.
+    bool load(const std::string& code, TableProblem& problem);
+    static void warnNotUsed(const TableProblem& problem);
+    void followCustomLanguage(const OptionalSettingValue& previous);
 
     LanguageTable m_table;
     std::string m_currentLanguage;
     std::string m_folder;
     bool m_breaksAtSpaces = true;
+    EventConnection m_settingConnection;
     inline static std::atomic<std::uint32_t> s_languageChanges{0};
 };
 

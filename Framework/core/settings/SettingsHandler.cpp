@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -35,22 +36,34 @@ std::uint32_t persistenceOf(const std::string& text) {
 }
 
 // Whether the bytes are a value file in the form readValues takes: a Settings element whose
-// children all carry Key and Value.
-FileVerdict valueFileReads(const ByteArray& data, std::size_t size) {
+// children all carry Key and Value. The tree read is kept in `tree` when they are.
+FileVerdict readValueFile(const ByteArray& data, std::size_t size, pt::ptree& tree) {
     if (size == 0) return FileVerdict::refused("it is empty");
     try {
-        pt::ptree tree;
-        parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), tree, "profile settings",
+        pt::ptree read;
+        parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), read, "profile settings",
                      FileLocation::User);
-        for (const auto& child : tree.get_child("Settings")) {
+        for (const auto& child : read.get_child("Settings")) {
             const pt::ptree& attributes = child.second.get_child("<xmlattr>");
             attributes.get<std::string>("Key");
             attributes.get<std::string>("Value");
         }
+        tree = std::move(read);
         return true;
     } catch (const std::exception& error) {
         return FileVerdict::refused(error.what());
     }
+}
+
+FileVerdict valueFileReads(const ByteArray& data, std::size_t size) {
+    pt::ptree ignored;
+    return readValueFile(data, size, ignored);
+}
+
+std::string formatValueTree(const pt::ptree& tree) {
+    std::ostringstream text;
+    pt::write_xml(text, tree, pt::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
+    return text.str();
 }
 
 std::int32_t visibilityOf(const std::string& text) {
@@ -127,29 +140,30 @@ std::vector<float> numbersOf(const fpVector2& value) { return {value.x, value.y}
 std::vector<float> numbersOf(const fpVector3& value) { return {value.x, value.y, value.z}; }
 std::vector<float> numbersOf(const fpRect& value) { return {value.x, value.y, value.w, value.h}; }
 
-// Why the text is no value the setting can hold, or an empty text: it must parse whole into
-// the default's alternative with every number in the setting's range, and a text setting
-// takes only well-formed text that stays on one line (a control byte or a line feed in a
-// saved file would reach every later start).
-std::string refusalOf(const SettingsHandler::Setting& record, const std::string& text) {
+// Why the text is no value the setting can hold as the alternative `shape` holds, as the
+// words that follow "it" ("is outside 0 to 1"), or an empty text: a number must parse whole
+// with every number in the setting's range, and a text must be well-formed and stay on one
+// line (a control byte or a line feed in a saved file would reach every later start). A C
+// string value is built into the program; no text replaces it.
+std::string refusalOf(const SettingsHandler::Setting& record, const SettingValue& shape, const std::string& text) {
     return std::visit(
         [&](const auto& held) -> std::string {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                return escapeWithinLine(text) == text ? "" : "it is no well-formed text of printable characters";
+                return escapeWithinLine(text) == text ? "" : "is no well-formed text of printable characters";
             } else if constexpr (std::is_same_v<T, const char*>) {
-                return "it is built into the program";
+                return "is built into the program";
             } else {
                 T parsed;
-                if (!parseWholeText(text, parsed)) return std::string("it is not ") + wholeTextForm<T>();
+                if (!parseWholeText(text, parsed)) return std::string("is not ") + wholeTextForm<T>();
                 for (const float number : numbersOf(parsed))
                     if (!(number >= record.lowest && number <= record.highest))
-                        return "it is outside " + settingTextForm(record.lowest) + " to " +
+                        return "is outside " + settingTextForm(record.lowest) + " to " +
                                settingTextForm(record.highest);
                 return {};
             }
         },
-        record.DefaultValue.value);
+        shape);
 }
 
 // What is wrong with a `set` of the key to the text, or an empty text.
@@ -157,29 +171,29 @@ std::string setCommandFault(const SettingsHandler& handler, const std::string& k
     const auto found = handler.settings().find(key);
     if (found == handler.settings().end() || !found->second.DefaultValue.isSet)
         return "set: there is no setting '" + escapeWithinLine(key) + "'";
-    const std::string refusal = refusalOf(found->second, text);
+    const std::string refusal = refusalOf(found->second, found->second.DefaultValue.value, text);
     if (refusal.empty()) return {};
-    return "set: '" + escapeWithinLine(text) + "' is no value the setting '" + key + "' can hold (" + refusal +
+    return "set: '" + escapeWithinLine(text) + "' is no value the setting '" + key + "' can hold (it " + refusal +
            "); it keeps " + escapeWithinLine(settingTextForm(found->second.Value.value));
 }
 
-// Parses the whole text into the alternative the value holds; a text that does not parse,
-// or a C string value, leaves it unchanged. Returns what the text should have been, or
-// nothing when it was taken (or the value is a C string, which no file sets).
-const char* assignText(SettingValue& value, const std::string& text) {
-    return std::visit(
-        [&](auto& held) -> const char* {
+// Parses the whole text into the alternative the value holds when refusalOf takes it;
+// otherwise, and for a C string value, which no file sets, the value stays as it was.
+// Returns why the text was not taken, or an empty text.
+std::string assignText(SettingsHandler::Setting& record, const std::string& text) {
+    if (std::holds_alternative<const char*>(record.Value.value)) return {};
+    std::string refusal = refusalOf(record, record.Value.value, text);
+    if (!refusal.empty()) return refusal;
+    std::visit(
+        [&text](auto& held) {
             using T = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<T, std::string>) {
+            if constexpr (std::is_same_v<T, std::string>)
                 held = text;
-            } else if constexpr (!std::is_same_v<T, const char*>) {
-                T parsed;
-                if (!parseWholeText(text, parsed)) return wholeTextForm<T>();
-                held = parsed;
-            }
-            return nullptr;
+            else if constexpr (!std::is_same_v<T, const char*>)
+                parseWholeText(text, held);
         },
-        value);
+        record.Value.value);
+    return {};
 }
 
 } // namespace
@@ -301,6 +315,8 @@ void SettingsHandler::loadDefinitions(const std::string& path) {
             else
                 continue;
             declare(key, description, value, persistence, visibility);
+            // A switch is off or on: the set command and the value files take 0 and 1 alone.
+            if (type == "bool") limitRange(key, 0.0f, 1.0f);
         }
     } catch (const std::exception& error) {
         throw CheckReleaseError("Could not read settings definition " + path + ", reason: " + error.what());
@@ -316,11 +332,11 @@ bool SettingsHandler::readValues(const std::string& path, std::uint32_t mask, st
             const auto found = m_settings.find(attributes.get<std::string>("Key"));
             if (found == m_settings.end() || !(found->second.Persistence & mask)) continue;
             const auto text = attributes.get<std::string>("Value");
-            if (const char* expected = assignText(found->second.Value.value, text))
+            if (const std::string refused = assignText(found->second, text); !refused.empty())
                 LogHandler::log(LogHandler::Warning, LogSource,
                                 resolvePath(path, FileLocation::User) + ": " + found->first + " \"" +
-                                    escapeWithinLine(text) + "\" is not " + expected + "; it keeps " +
-                                    settingTextForm(found->second.Value.value));
+                                    escapeWithinLine(text) + "\" " + refused + "; it keeps " +
+                                    escapeWithinLine(settingTextForm(found->second.Value.value)));
             refreshReads(found->second);
         }
         return true;
@@ -348,9 +364,7 @@ std::string SettingsHandler::formatValues(std::uint32_t mask) const {
         element.put("<xmlattr>.Key", key);
         element.put("<xmlattr>.Value", value);
     }
-    std::ostringstream text;
-    pt::write_xml(text, tree, pt::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
-    return text.str();
+    return formatValueTree(tree);
 }
 
 bool SettingsHandler::writeValueText(const std::string& path, const std::string& text, std::uint32_t mask,
@@ -359,6 +373,23 @@ bool SettingsHandler::writeValueText(const std::string& path, const std::string&
         return writeBackedUpFile(path, text.data(), text.size(), &valueFileReads, error, FolderInPlace::Kept,
                                  MaxUserXmlSize);
     return writeFile(path, text.data(), text.size(), 0u, error);
+}
+
+bool SettingsHandler::writeValueInto(const std::string& path, const std::string& key, const std::string& text,
+                                     std::string* error) {
+    pt::ptree kept;
+    loadBackedUpFile(
+        path, [&kept](const ByteArray& data, std::size_t size) { return readValueFile(data, size, kept); },
+        FolderInPlace::Kept, MaxUserXmlSize);
+    pt::ptree tree;
+    pt::ptree& root = tree.add_child("Settings", pt::ptree());
+    if (const auto settings = kept.get_child_optional("Settings"))
+        for (const auto& child : *settings)
+            if (child.second.get<std::string>("<xmlattr>.Key") != key) root.push_back(child);
+    pt::ptree& element = root.add_child("Setting", pt::ptree());
+    element.put("<xmlattr>.Key", key);
+    element.put("<xmlattr>.Value", text);
+    return writeValueText(path, formatValueTree(tree), SettingProfile, error);
 }
 
 bool SettingsHandler::saveUserSettings(std::string* error) {

@@ -23,6 +23,8 @@ constexpr BlendMode PremultipliedOverAlso = 5;  // data may name either number
 constexpr BlendMode Multiply = 6;
 constexpr BlendMode DoubleMultiply = 7;
 constexpr BlendMode Lighten = 8;
+// Outside the table: a draw keeps the blend state its caller set with GL itself.
+constexpr BlendMode Kept = -1;
 } // namespace Blend
 
 void setBlendMode(BlendMode mode);

@@ -8,6 +8,7 @@
 #include "Framework/core/text/TextUtils.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/render/RenderThread.h"
+#include "Framework/graphics/texture/OpaqueTexels.h"
 #include "Framework/graphics/texture/Premultiply.h"
 #include "Framework/graphics/texture/TextureCache.h"
 
@@ -115,7 +116,7 @@ DecodedImage placeholderImage() {
 
 Texture::Texture(std::shared_ptr<CachedTexture> cached) : m_cached(std::move(cached)) {}
 
-Texture::Texture(const std::string& name, bool raw, const TextureSampling& sampling) {
+Texture::Texture(const std::string& name, bool raw, const TextureSampling& sampling, TextureOpacity opacity) {
     const std::string path = raw ? name : localizedFileName(name);
     if ((m_cached = TextureCache::find(path))) return;
 
@@ -124,6 +125,9 @@ Texture::Texture(const std::string& name, bool raw, const TextureSampling& sampl
     record->name = path;
     PixelBuffer pixels;
     decodeFile(*record, pixels);
+    if (opacity == TextureOpacity::Mapped)
+        record->opaqueTexels =
+            std::make_shared<OpaqueTexels>(pixels->data(), record->pixelWidth, record->pixelHeight, record->channels);
     record->reciprocalWidth = 1.0f / static_cast<float>(record->pixelWidth);
     record->reciprocalHeight = 1.0f / static_cast<float>(record->pixelHeight);
     if (premultiply && record->channels == 4 && record->alpha)

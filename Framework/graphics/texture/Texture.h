@@ -18,6 +18,8 @@
 
 namespace zor {
 
+class OpaqueTexels;
+
 // Layout units per texture pixel for file textures loaded by localised name: 1 until
 // start-up sets it to 1/3 (art is authored at three times the unit size).
 extern float textureScale;
@@ -29,6 +31,10 @@ enum TexturePixelFormat : std::int32_t {
     PixelFormatRGBA5551 = 2,
     PixelFormatRGB565 = 3,
 };
+
+// Whether a file texture keeps a map of its opaque texels (drawings that cull what opaque
+// parts cover ask for it; it costs a bit a texel).
+enum class TextureOpacity { Unmapped, Mapped };
 
 class Texture {
 public:
@@ -61,14 +67,17 @@ public:
         std::int32_t channels = 0;  // 1 alpha only, 3 RGB, 4 RGBA
         std::int32_t pixelFormat = PixelFormatRGBA8;
         bool alpha = false;
+        // Which texels are opaque, when the first load of the file asked for it; else null.
+        std::shared_ptr<const OpaqueTexels> opaqueTexels;
     };
 
     // Loads a PNG file, or shares the cached record of its path. Unless raw, the name is
     // localised and the size scaled by textureScale. An option list in square brackets
     // holding "nonpremul" keeps the colours as stored instead of premultiplying them. A
     // file that cannot be decoded is logged as a warning and replaced by a 256 x 256
-    // placeholder.
-    Texture(const std::string& name, bool raw, const TextureSampling& sampling);
+    // placeholder. The first load of a file decides whether its record maps its opaque texels.
+    Texture(const std::string& name, bool raw, const TextureSampling& sampling,
+            TextureOpacity opacity = TextureOpacity::Unmapped);
     // Another handle on an existing record.
     explicit Texture(std::shared_ptr<CachedTexture> cached);
     virtual ~Texture() = default;
@@ -95,6 +104,8 @@ public:
     float height() const { return m_cached->height; }
     float reciprocalWidth() const { return m_cached->reciprocalWidth; }
     float reciprocalHeight() const { return m_cached->reciprocalHeight; }
+    // The map of opaque texels, or null (see TextureOpacity).
+    const OpaqueTexels* opaqueTexels() const { return m_cached->opaqueTexels.get(); }
 
 private:
     std::shared_ptr<CachedTexture> m_cached;

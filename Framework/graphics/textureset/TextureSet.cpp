@@ -28,12 +28,12 @@ bool isBlank(const std::string& line) {
 
 } // namespace
 
-TextureSet::TextureSet() : m_subTextures(11) {
+TextureSet::TextureSet(TextureOpacity opacity) : m_opacity(opacity), m_subTextures(11) {
     m_subTextures.max_load_factor(1.0f);
 }
 
 std::shared_ptr<Texture> TextureSet::load(const std::string& path) {
-    auto texture = std::make_shared<Texture>(path, false, atlasSampling());
+    auto texture = std::make_shared<Texture>(path, false, atlasSampling(), m_opacity);
     m_textures.push_back(texture);
     return texture;
 }
@@ -72,13 +72,13 @@ bool TextureSet::findTexture(const std::string& name, TextureSetReference& out) 
     return true;
 }
 
-std::unique_ptr<TextureSet> loadTextureSet(const std::string& listPath) {
+std::unique_ptr<TextureSet> loadTextureSet(const std::string& listPath, TextureOpacity opacity) {
     std::vector<std::string> lines;
     readLines(listPath, lines, FileLocation::GameData, false);
     if (lines.empty()) throw CheckReleaseError("Texture set list file missing: " + listPath);
 
     const std::string folder = directoryOf(listPath);
-    auto set = std::make_unique<TextureSet>();
+    auto set = std::make_unique<TextureSet>(opacity);
     if (lines.front() == "atlases:") {
         std::vector<AtlasEntry> atlases;
         for (std::size_t i = 1; i < lines.size(); ++i) {

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "Framework/core/math/Rect.h"
+#include "Framework/graphics/texture/Texture.h"
 
 namespace zor {
-
-class Texture;
 
 // Layout units per atlas map pixel: 1 until start-up sets it together with textureScale
 // (to 1/3), so map rectangles come out in the same units as texture sizes.
@@ -34,7 +33,8 @@ struct AtlasEntry {
 
 class TextureSet {
 public:
-    TextureSet();
+    // Its textures map their opaque texels when asked to.
+    explicit TextureSet(TextureOpacity opacity = TextureOpacity::Unmapped);
     TextureSet(const TextureSet&) = delete;
     TextureSet& operator=(const TextureSet&) = delete;
 
@@ -66,6 +66,7 @@ private:
 
     std::shared_ptr<Texture> load(const std::string& path);
 
+    TextureOpacity m_opacity;
     std::vector<std::shared_ptr<Texture>> m_textures;
     std::unordered_map<std::string, SubTexture> m_subTextures;
 };
@@ -75,6 +76,7 @@ private:
 // extension), otherwise every line names an image. Paths are relative to the list's
 // folder; blank lines are skipped. A missing or empty list throws CheckReleaseError
 // "Texture set list file missing: " + path; errors of the maps propagate.
-std::unique_ptr<TextureSet> loadTextureSet(const std::string& listPath);
+std::unique_ptr<TextureSet> loadTextureSet(const std::string& listPath,
+                                           TextureOpacity opacity = TextureOpacity::Unmapped);
 
 } // namespace zor

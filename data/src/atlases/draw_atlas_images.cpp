@@ -20,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -318,35 +319,122 @@ RgbaImage fringe(const std::string& name) {
 
 // The colour of a resource by its name.
 Rgba mineralColour(const std::string& name) {
-    if (contains(name, "copper")) return {0.72f, 0.42f, 0.22f, 1.0f};
-    if (contains(name, "tin")) return {0.60f, 0.63f, 0.64f, 1.0f};
-    if (contains(name, "silver")) return {0.80f, 0.82f, 0.86f, 1.0f};
+    if (contains(name, "copper")) return {0.86f, 0.47f, 0.20f, 1.0f};
     if (contains(name, "glimmer")) return {0.50f, 0.80f, 0.84f, 1.0f};
     if (contains(name, "egg")) return {0.82f, 0.77f, 0.62f, 1.0f};
     if (contains(name, "dirt")) return {0.50f, 0.44f, 0.36f, 1.0f};
     return {0.55f, 0.52f, 0.48f, 1.0f};
 }
 
+const Rgba Clear{0.0f, 0.0f, 0.0f, 0.0f};
+
 // Nuggets in a clear cell: lit from the upper left, with a dark rim so they stand out of the
 // rock they sit in; eggs are larger and fewer.
-RgbaImage overlay(const std::string& name) {
+RgbaImage nuggets(const std::string& name) {
     const Rgba base = mineralColour(name);
     const bool egg = contains(name, "egg");
     const int cells = egg ? (contains(name, "large") ? 1 : 2) : 4;
     const float step = float(Cell) / float(cells);
     return paint(Cell, Cell, [&](int x, int y) {
         const int cx = int(float(x) / step), cy = int(float(y) / step);
-        if (!egg && noise(name, cx, cy + 50) < 0.3f) return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+        if (!egg && noise(name, cx, cy + 50) < 0.3f) return Clear;
         const float ox = step * (float(cx) + 0.3f + 0.4f * noise(name, cx, cy));
         const float oy = step * (float(cy) + 0.3f + 0.4f * noise(name, cy, cx + 7));
         const float size = step * (egg ? 0.38f : 0.24f + 0.08f * noise(name, cx, cy + 9));
         const float d = std::hypot((float(x) - ox) / (egg ? 0.8f : 1.0f), float(y) - oy) / size;
-        if (d > 1.0f) return Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+        if (d > 1.0f) return Clear;
         if (d > 0.82f) return shade(base, 0.35f);
         const float light = 1.15f - 0.35f * std::hypot((float(x) - ox) / size + 0.4f, (float(y) - oy) / size + 0.4f);
         const bool glint = std::hypot(float(x) - ox + size * 0.35f, float(y) - oy + size * 0.35f) < size * 0.14f;
         return glint ? mix(base, Rgba{1.0f, 1.0f, 0.95f, 1.0f}, 0.7f) : shade(base, light);
     });
+}
+
+// Tin in the rock: dull, warm grey blocks with a lit top and left face and a shadowed bottom
+// and right one, square where copper is round, and darker and warmer than silver.
+RgbaImage tinCrystals(const std::string& name) {
+    const Rgba tin{0.56f, 0.51f, 0.42f, 1.0f};
+    constexpr int Cells = 4;
+    const float step = float(Cell) / float(Cells);
+    return paint(Cell, Cell, [&](int x, int y) {
+        const int cx = int(float(x) / step), cy = int(float(y) / step);
+        if (noise(name, cx, cy + 50) < 0.3f) return Clear;
+        const float ox = step * (float(cx) + 0.3f + 0.4f * noise(name, cx, cy));
+        const float oy = step * (float(cy) + 0.3f + 0.4f * noise(name, cy, cx + 7));
+        const float half = step * (0.2f + 0.07f * noise(name, cx, cy + 9));
+        const float dx = float(x) - ox, dy = float(y) - oy;
+        const float outside = std::max(std::abs(dx), std::abs(dy)) - half;
+        if (outside > 0.0f) return Clear;
+        if (outside > -2.0f) return shade(tin, 0.3f);
+        // A bevel: the faces towards the upper left catch the light.
+        const float bevel = half - 5.0f;
+        if (dx < -bevel || dy < -bevel) return shade(tin, 1.25f);
+        if (dx > bevel || dy > bevel) return shade(tin, 0.7f);
+        return shade(tin, 0.95f + 0.1f * noise(name, x / 3, y / 3));
+    });
+}
+
+// The distance from a point to the segment from a to b.
+float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    const float vx = bx - ax, vy = by - ay;
+    const float length2 = vx * vx + vy * vy;
+    const float t = length2 > 0.0f ? std::clamp(((px - ax) * vx + (py - ay) * vy) / length2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(px - ax - t * vx, py - ay - t * vy);
+}
+
+// Silver in the rock: native silver's thin wires, curling strands of bright bluish white with
+// white glints: drawn lines, not lumps, so it reads apart from copper and tin by shape as
+// well as by colour.
+RgbaImage silverWires(const std::string& name) {
+    const Rgba silver{0.84f, 0.91f, 1.0f, 1.0f};
+    // One strand a quarter of the cell and one across its middle, so they spread over it.
+    constexpr int Strands = 5, Points = 10;
+    struct Strand {
+        float x[Points], y[Points];
+    };
+    std::vector<Strand> strands(Strands);
+    for (int k = 0; k < Strands; ++k) {
+        const float middleX = k == 4 ? 60.0f : 30.0f + 60.0f * float(k % 2);
+        const float middleY = k == 4 ? 60.0f : 30.0f + 60.0f * float(k / 2);
+        const float startX = middleX + 16.0f * (noise(name, k, 1) - 0.5f);
+        const float startY = middleY + 16.0f * (noise(name, k, 2) - 0.5f);
+        const float angle = 6.2832f * noise(name, k, 3);
+        const float length = 24.0f + 14.0f * noise(name, k, 4);
+        const float curl = 2.0f + 3.0f * noise(name, k, 5);
+        for (int i = 0; i < Points; ++i) {
+            const float t = float(i) / float(Points - 1);
+            const float across = curl * std::sin(t * 9.0f + 6.0f * noise(name, k, 6));
+            strands[std::size_t(k)].x[i] =
+                std::clamp(startX + std::cos(angle) * length * (t - 0.5f) - std::sin(angle) * across, 4.0f, 116.0f);
+            strands[std::size_t(k)].y[i] =
+                std::clamp(startY + std::sin(angle) * length * (t - 0.5f) + std::cos(angle) * across, 4.0f, 116.0f);
+        }
+    }
+    return paint(Cell, Cell, [&](int x, int y) {
+        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+        float nearest = 1e9f;
+        for (const Strand& strand : strands)
+            for (int i = 0; i + 1 < Points; ++i)
+                nearest = std::min(nearest, segmentDistance(px, py, strand.x[i], strand.y[i], strand.x[i + 1],
+                                                            strand.y[i + 1]));
+        // A four-pointed glint at the head of every other strand.
+        for (std::size_t k = 0; k < strands.size(); k += 2) {
+            const Strand& strand = strands[k];
+            const float gx = std::abs(px - strand.x[0]), gy = std::abs(py - strand.y[0]);
+            if ((gx < 1.2f && gy < 6.0f) || (gy < 1.2f && gx < 6.0f) || std::hypot(gx, gy) < 2.5f)
+                return Rgba{1.0f, 1.0f, 1.0f, 1.0f};
+        }
+        if (nearest > 3.6f) return Clear;
+        if (nearest > 2.2f) return Rgba{0.10f, 0.12f, 0.20f, 1.0f};
+        return mix(silver, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, 1.0f - nearest / 2.2f);
+    });
+}
+
+// An ore, gem or egg in a clear cell, by what the name holds.
+RgbaImage overlay(const std::string& name) {
+    if (contains(name, "tin")) return tinCrystals(name);
+    if (contains(name, "silver")) return silverWires(name);
+    return nuggets(name);
 }
 
 // The inventory icon of an ore ("Textures/icons/ore_…"): a lump of dark rock, lit from the

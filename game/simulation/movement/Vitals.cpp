@@ -28,12 +28,15 @@ void runLampDown(GameObjectSimulator& objects, ActorObject& actor, float step) {
     if (actor.lightTime > 0.0f) {
         actor.lightTime = std::max(0.0f, actor.lightTime - step);
         actor.lightWarningTimer = 0.0f;
+        actor.lampDarkTold = false;
     }
     if (actor.lightTime > 0.0f || definition.lightDepletedFrequency == 0.0f) return;
+    // The line is read once a darkness, as soon as it can show; said again and again it
+    // would only stand over the miner. The cue keeps warning while the lamp stays dark.
+    if (!actor.lampDarkTold) actor.lampDarkTold = objects.showPlayerMessage("light_time_depleted");
     actor.lightWarningTimer -= step;
     if (actor.lightWarningTimer > 0.0f) return;
     actor.lightWarningTimer = definition.lightDepletedFrequency;
-    objects.showPlayerMessage("light_time_depleted");
     queueCue(objects.world(), actor, "light_time_depleted");
 }
 

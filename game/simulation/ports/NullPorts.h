@@ -60,6 +60,7 @@ public:
     fpVector2 getWidgetPosition(const std::string&) const override { return fpVector2(); }
     void showSavedGameNotice() override {}
     void showSaveProblem(const std::string&) override {}
+    void showSaveLost() override {}
     void startConversation(const std::string&) override {}
     void openShop(const std::string&) override {}
     void showIndicator(const std::string&, const std::string&) override {}

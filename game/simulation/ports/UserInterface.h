@@ -71,9 +71,11 @@ public:
     virtual fpVector2 getWidgetPosition(const std::string& nodeName) const = 0;
     // The localized line "ui_saved_game" as a timed message.
     virtual void showSavedGameNotice() = 0;
-    // A save that failed, or a saved game that could not be read and was moved aside:
-    // the player is told, play goes on.
+    // A save that failed, with its cause: the player is told, play goes on.
     virtual void showSaveProblem(const std::string& message) = 0;
+    // The claim's saved game and its backup could not be read (they were moved aside) and a
+    // new game begins: told until the player has read it.
+    virtual void showSaveLost() = 0;
     virtual void startConversation(const std::string& conversationName) = 0;
     // Opens the named shop's screen, as a conversation's "Shop" entry does.
     virtual void openShop(const std::string& shopName) = 0;

@@ -4,6 +4,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/QuestDefinition.h"
 #include "game/simulation/ports/UserInterface.h"
+#include "game/simulation/quest/QuestGoalAmount.h"
 #include "game/world/World.h"
 #include "game/world/entity/Destination.h"
 #include "game/world/entity/ExitObject.h"
@@ -79,6 +80,11 @@ void QuestTracker::advanceQuest() {
     if (m_quests.empty()) return;
     const auto last = std::int32_t(m_quests.size()) - 1;
     std::int32_t index = currentIndex();
+    // A money goal is reached out of sight of anything the player did just then (a sale, a
+    // pickup), so the line says so before it names the next one.
+    if (index == m_shownIndex && index < last && questGoalAmount(currentQuest(), m_world.progress) &&
+        isGoalMet(currentQuest()))
+        m_reachedGoal = index;
     while (index < last) {
         enterQuest(++index);
         if (!isGoalMet(*m_quests[std::size_t(index)])) break;
@@ -96,6 +102,7 @@ void QuestTracker::setQuest(std::int32_t index) {
     if (m_quests.empty()) return;
     // A jump: the quests entered before it are no longer the way the line went.
     m_entered.clear();
+    m_reachedGoal = -1;
     enterQuest(index);
     if (isGoalMet(currentQuest())) advanceQuest();
 }
@@ -103,17 +110,16 @@ void QuestTracker::setQuest(std::int32_t index) {
 void QuestTracker::finishQuests() {
     if (m_quests.empty()) return;
     m_entered.clear();
+    m_reachedGoal = -1;
     enterQuest(std::int32_t(m_quests.size()) - 1);
 }
 
 bool QuestTracker::isGoalMet(const QuestDefinition& quest) const {
     const PlayerProgress& progress = m_world.progress;
+    if (const std::optional<QuestGoalAmount> amount = questGoalAmount(quest, progress)) return amount->met();
     switch (quest.goalType) {
     case QuestGoalType::ReachLevel: return m_world.level && m_world.level->name == quest.goalValue;
     case QuestGoalType::HaveUpgrade: return hasItemAmount(quest.goalValue, progress.items, 1);
-    case QuestGoalType::HaveGold: return double(quest.goalAmount) <= double(progress.cash);
-    case QuestGoalType::BackpackValue:
-        return double(progress.cash) + double(progress.inventory.totalValue()) >= double(quest.goalAmount);
     default: return false;
     }
 }
@@ -169,6 +175,14 @@ void QuestTracker::announceNewQuests() {
     // Moved another way (a save read, a start): where the line stands now is the news.
     if (m_entered.empty() || m_entered.back() != index) m_entered.assign(1, index);
     bool shown = false;
+    if (m_reachedGoal >= 0) {
+        const QuestDefinition& reached = *m_quests[std::size_t(m_reachedGoal)];
+        if (!reached.descriptionStringId.empty()) {
+            m_userInterface.showBanner("banner_quest", reached.descriptionStringId, DoneLine, BannerSeconds);
+            shown = true;
+        }
+        m_reachedGoal = -1;
+    }
     std::int32_t previous = m_shownIndex;
     for (const std::int32_t entered : m_entered) {
         if (entered == previous) continue;

@@ -7,8 +7,9 @@
 // level, or elsewhere the exit that leads there by the fewest levels.
 //
 // Every quest the line enters gets its banner, in order, also those passed at once because
-// their goal was met already (they show as done); a jump (setQuest, a step back) starts the
-// list afresh. While a talk or a shop is open the news waits, banners and cue, for it to
+// their goal was met already (they show as done), and a money goal reached after its banner
+// says so (done) before the next quest's; a jump (setQuest, a step back) starts the list
+// afresh. While a talk or a shop is open the news waits, banners and cue, for it to
 // close, so that it is seen.
 //
 // An index outside the list (scripts, a demo start, a save of another story) is clamped
@@ -98,6 +99,7 @@ private:
     DebugFlag& m_previousRequested;
     KeptDestination m_marker;        // showing the target
     std::int32_t m_shownIndex = -1;  // the quest whose banner was shown last
+    std::int32_t m_reachedGoal = -1; // that quest, left with its money goal reached, to say so
     std::vector<std::int32_t> m_entered;  // the quests entered since, in order
     std::string m_talkedTo;          // an NPC just talked to for a TalkTo goal
     float m_holdTime = 0.0f;         // seconds the current goal has been met without a break

@@ -1,6 +1,7 @@
 #include "game/simulation/rules/Sale.h"
 
 #include "game/definitions/InventoryItemDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/GameSession.h"
 #include "game/simulation/Simulator.h"
 #include "game/simulation/ports/UserInterface.h"
@@ -29,11 +30,8 @@ constexpr float SellingTime = 1.2f;
 constexpr float CountingPauseTime = 0.5f;
 constexpr float CountingPulsePeriod = 0.3f;
 constexpr float GainingSoundPeriod = 0.1f;
-constexpr float LevelUpPause = 0.75f;
 constexpr float UpgradeBannerSeconds = 1.3f;
 constexpr float ShopBannerSeconds = 2.0f;
-constexpr float CameraWait = 0.5f;
-constexpr float NextLevelPause = 1.0f;
 constexpr float EndDelay = 0.5f;
 constexpr float CameraPanSpeed = 100.0f;
 constexpr float CameraPanHold = 1.0f;
@@ -121,12 +119,10 @@ void Sale::update(Simulator& simulator, float step) {
         m_pulsePeriod = CountingPulsePeriod;
         break;
     case Counting: count(simulator, step); break;
-    case UnlockBanners: showNextUnlock(simulator); break;
-    case WaitingForCamera:
-        if (simulator.world().pan.curve == NoCameraCurve) m_state = NextLevel;
+    case Finished:
+        // A special unlock's camera pan is the sale's too: the player is held until it is over.
+        if (simulator.world().pan.curve == NoCameraCurve) finish(simulator);
         break;
-    case NextLevel: pauseBeforeCounting(); break;
-    case Finished: finish(simulator); break;
     case Idle: break;
     }
 }
@@ -187,8 +183,11 @@ void Sale::finishSelling(Simulator& simulator) {
 
 void Sale::pauseBeforeCounting() {
     enter(CountingPause, CountingPauseTime);
-    // A level fills in two seconds; the maximum level at the pace of the last one.
-    m_rate = float(experienceSpan(*m_table, wholeExperience(m_shownExperience))) / 2.0f;
+    // The level it starts in fills in two seconds (the maximum level at the pace of the
+    // last one); a sale worth more goes faster, so the count is never longer than that. One
+    // pace for the whole count: the money counts evenly through the levels it reaches.
+    const float levelPace = float(experienceSpan(*m_table, wholeExperience(m_shownExperience))) / 2.0f;
+    m_rate = std::max(levelPace, m_value / CountingSeconds);
 }
 
 void Sale::count(Simulator& simulator, float step) {
@@ -212,49 +211,40 @@ void Sale::count(Simulator& simulator, float step) {
         m_shownExperience += gain;
         m_value -= gain;
     }
-    const ExperienceLevel& reached = experienceLevelFor(table, wholeExperience(m_shownExperience));
-    if (reached.index > levelBefore) {
-        queueSound(simulator, "level_up");
-        UserInterface& userInterface = simulator.userInterface();
-        userInterface.spawnScreenEffect("level_up", -1, userInterface.getWidgetPosition("treasure"));
-        m_unlockQueue.clear();
-        for (const auto& upgrade : upgradeRegistry().definitions())
-            if (upgrade->levelRequired == reached.index) m_unlockQueue.push_back(*upgrade);
-        enter(UnlockBanners, LevelUpPause);
-    } else if (m_timer >= GainingSoundPeriod) {
+    const std::int32_t levelAfter = experienceLevelFor(table, wholeExperience(m_shownExperience)).index;
+    // A large sale may pass more than one level in a step: each is reached, in order.
+    for (std::int32_t level = levelBefore + 1; level <= levelAfter; ++level)
+        reachLevel(simulator, table.levels[std::size_t(level)]);
+    if (levelAfter == levelBefore && m_timer >= GainingSoundPeriod) {
         m_timer -= GainingSoundPeriod;
         queueSound(simulator, "gaining_experience");
     }
 }
 
-void Sale::showNextUnlock(Simulator& simulator) {
+void Sale::reachLevel(Simulator& simulator, const ExperienceLevel& level) {
     UserInterface& userInterface = simulator.userInterface();
     World& world = simulator.world();
-    if (!m_unlockQueue.empty()) {
-        const UpgradeDefinition& upgrade = m_unlockQueue.back();
+    queueSound(simulator, "level_up");
+    userInterface.spawnScreenEffect("level_up", -1, userInterface.getWidgetPosition("treasure"));
+    // The news waits for the banner to go (the interface holds it), in the order asked:
+    // the level's upgrades, the last one registered first, then its special unlock.
+    const auto& upgrades = upgradeRegistry().definitions();
+    for (auto upgrade = upgrades.rbegin(); upgrade != upgrades.rend(); ++upgrade) {
+        if ((*upgrade)->levelRequired != level.index) continue;
         queueSound(simulator, "upgrade_unlocked");
         // Unlocked for nothing is the player's now, not after a purchase at no cost, and its
         // banner says so: "unlocked" would send the player to the shops looking for it.
-        const bool granted = grantFreeUpgrade(upgrade, world.progress.items);
+        const bool granted = grantFreeUpgrade(**upgrade, world.progress.items);
         userInterface.showBanner("banner_upgrade", granted ? "banner_upgrade_granted" : "banner_upgrade_unlocked",
-                                 upgrade.tier(1).title, UpgradeBannerSeconds);
-        if (granted) world.itemGained.fire(upgrade.name);
-        m_unlockQueue.pop_back();
-        enter(UnlockBanners, UpgradeBannerSeconds);
-        return;
+                                 (*upgrade)->tier(1).title, UpgradeBannerSeconds);
+        if (granted) world.itemGained.fire((*upgrade)->name);
     }
-    const ExperienceLevel& reached =
-        experienceLevelFor(*m_table, wholeExperience(m_shownExperience));
-    if (reached.name.empty()) {
-        enter(NextLevel, NextLevelPause);
-        return;
-    }
-    userInterface.showBanner("banner_upgrade", "banner_shop_unlocked", reached.name, ShopBannerSeconds);
-    world.panCamera(reached.cameraTarget, CameraPanSpeed, CameraPanHold, CameraPanCurve);
-    world.progress.items.counts[reached.upgradeName] = 1;
+    if (level.name.empty()) return;
+    userInterface.showBanner("banner_upgrade", "banner_shop_unlocked", level.name, ShopBannerSeconds);
+    world.panCamera(level.cameraTarget, CameraPanSpeed, CameraPanHold, CameraPanCurve);
+    world.progress.items.counts[level.upgradeName] = 1;
     // Applied at once, not first at the next level.
-    world.itemGained.fire(reached.upgradeName);
-    enter(WaitingForCamera, CameraWait);
+    world.itemGained.fire(level.upgradeName);
 }
 
 void Sale::finish(Simulator& simulator) {

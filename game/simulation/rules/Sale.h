@@ -1,16 +1,17 @@
 #pragma once
 // Selling what the player carries, with its tally: the slots go one by one from the last,
 // the money arrives at once, then the experience banner counts the same amount into
-// experience level by level, stopping at each level reached for its unlock banners (an
-// upgrade unlocked for nothing becomes the player's with its banner) and any camera pan,
-// and the sale ends with one save. The player is locked (busy flag Sale) from the start to
-// the end. Driven only by the Simulator's step, so it pauses with the game. Main thread.
+// experience in one run, without a stop at the levels it reaches: at the pace of the level
+// it starts in, or faster, so that the whole count takes at most CountingSeconds. Each level
+// reached on the way plays its level-up and asks for its news (an upgrade unlocked for
+// nothing becomes the player's with its banner; a special unlock pans the camera), which
+// the interface shows once the banner has gone; the sale ends with one save once any pan
+// is over. The player is locked (busy flag Sale) from the start to the end. Driven only by
+// the Simulator's step, so it pauses with the game. Main thread.
 
 #include "game/definitions/ExperienceDefinition.h"
-#include "game/definitions/UpgradeDefinition.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace zor {
 
@@ -26,11 +27,10 @@ public:
         CountingSetUp = 4,
         CountingPause = 8,
         Counting = 16,
-        UnlockBanners = 32,
-        NextLevel = 64,
-        WaitingForCamera = 128,
         Finished = 256,
     };
+    // The longest a count takes: a player watches it to its total.
+    static constexpr float CountingSeconds = 2.0f;
 
     // Starts a sale of the carried slots, counted over `table`, which must outlive the
     // sale. Nothing happens with nothing carried or while a sale runs (a restart would drop
@@ -48,7 +48,8 @@ private:
     void finishSelling(Simulator& simulator);
     void pauseBeforeCounting();
     void count(Simulator& simulator, float step);
-    void showNextUnlock(Simulator& simulator);
+    // The level-up of a level reached by the count, and its news.
+    void reachLevel(Simulator& simulator, const ExperienceLevel& level);
     void finish(Simulator& simulator);
     void queueSound(Simulator& simulator, const char* cue) const;
 
@@ -61,7 +62,6 @@ private:
     float m_rate = 0.0f;        // experience counted per second
     float m_shownExperience = 0.0f;
     float m_pulsePeriod = 0.0f;
-    std::vector<UpgradeDefinition> m_unlockQueue;  // shown from the back
 };
 
 } // namespace zor

@@ -70,7 +70,7 @@ ShopSales::Answer ShopSales::tryBuy(const ShopItem& item) {
     if (item.isMaxed()) return item.isHealthRefill() ? Answer::Healthy : Answer::Full;
     if (item.isLocked()) return Answer::Locked;
     if (!item.canAfford()) return Answer::TooExpensive;
-    return item.isConsumable() ? Answer::BuyNow : Answer::Ask;
+    return Answer::Ask;
 }
 
 void ShopSales::buy(ShopItem& item) {

@@ -6,7 +6,7 @@
 //
 //     ShopSales counter(*findShopDefinition("brannoc_forge"), world);
 //     ShopItem& row = *counter.items().front();
-//     if (counter.tryBuy(row) == ShopSales::Answer::BuyNow) counter.buy(row);
+//     if (counter.tryBuy(row) == ShopSales::Answer::Ask) counter.buy(row);  // after a "Yes"
 //     counter.leave();
 
 #include "game/definitions/ShopDefinition.h"
@@ -34,7 +34,8 @@ public:
     virtual bool canAfford() const;
     virtual bool isLocked() const { return false; }
     virtual bool isMaxed() const = 0;
-    // Bought without a question.
+    // Bought again and again: shows how many the player holds, and its tool is taken in
+    // hand when bought.
     virtual bool isConsumable() const = 0;
     // Refills the player's health: maxed, it is refused because nothing is missing.
     virtual bool isHealthRefill() const { return false; }
@@ -94,9 +95,10 @@ class ShopSales {
 public:
     // What a press on a row gets, in the order the counter asks: a full row (the health
     // refill at full health: Healthy), a locked one and one the player cannot pay are
-    // refused with the shopkeeper's line, a consumable is bought at once, anything else is
-    // asked about first.
-    enum class Answer { Full, Healthy, Locked, TooExpensive, BuyNow, Ask };
+    // refused with the shopkeeper's line; anything else is asked about first, in every
+    // shop alike: a player who met the question at one shop presses again for its "Yes" at
+    // the next, and a purchase made at once took that press for a second one.
+    enum class Answer { Full, Healthy, Locked, TooExpensive, Ask };
 
     ShopSales(const ShopDefinition& shop, World& world);
 

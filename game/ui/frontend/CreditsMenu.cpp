@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
@@ -90,10 +89,9 @@ void CreditsMenu::loadCredits() {
         language = localization.currentLanguage();
         fallback = localization.fallbackLanguage();
     }
-    const std::string file = creditsFileName(language, fallback);
+    std::string file;
+    const std::vector<std::string> lines = readCreditsLines(language, fallback, file);
     m_layout = std::make_unique<CreditsLayout>(gameContext().fontSet.get(), m_creditsRect.w, m_creditsRect.h, file);
-    std::vector<std::string> lines;
-    if (!file.empty()) readLines(file, lines, FileLocation::GameData, false);
     for (const std::string& line : lines) m_layout->addFileLine(line);
     m_layout->placeCells();
 }

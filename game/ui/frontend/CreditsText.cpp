@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "Framework/core/Errors.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/text/TextUtils.h"
@@ -112,8 +113,35 @@ void CreditsLayout::placeCells() {
 
 std::string creditsFileName(const std::string& language, const std::string& fallback) {
     const auto named = [](const std::string& code) { return joinPath("Language", "credits." + code); };
-    if (isAcceptedCode(language) && fileExists(named(language), FileLocation::GameData)) return named(language);
+    if (isAcceptedCode(language) && !problemReading(named(language), FileLocation::GameData).missing)
+        return named(language);
     return isAcceptedCode(fallback) ? named(fallback) : std::string();
+}
+
+std::vector<std::string> readCreditsLines(const std::string& language, const std::string& fallback, std::string& file) {
+    std::vector<std::string> candidates = {creditsFileName(language, fallback)};
+    const std::string standard = creditsFileName(fallback, fallback);
+    if (standard != candidates.front()) candidates.push_back(standard);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < candidates.size() && !candidates[i].empty(); ++i) {
+        try {
+            if (readLines(candidates[i], lines, FileLocation::GameData, false) > 0) {
+                file = candidates[i];
+                return lines;
+            }
+        } catch (const CheckReleaseError&) {
+            // The roll is no reason to end the game: problemReading says what stands there.
+        }
+        const FileProblem problem = problemReading(candidates[i], FileLocation::GameData);
+        if (problem.missing) continue;
+        const bool last = i + 1 == candidates.size() || candidates[i + 1].empty();
+        LogHandler::log(LogHandler::Warning, LogSource,
+                        "The credits " + resolvePath(candidates[i], FileLocation::GameData) + " cannot be read (" +
+                            (problem ? problem.reason : std::string("a read failed")) + ")" +
+                            (last ? "; the roll is empty" : "; those of " + candidates[i + 1] + " are shown"));
+    }
+    file.clear();
+    return lines;
 }
 
 } // namespace zor

@@ -70,9 +70,16 @@ private:
     std::deque<CreditsRow> m_rows;
 };
 
-// "Language/credits.<code>" of the interface language when that file exists, else of the
-// fallback language. A code that could name another folder is never used: an unusable
+// "Language/credits.<code>" of the interface language when anything stands at that name
+// (readCreditsLines tells one that cannot be read), else of the fallback language. A code that could name another folder is never used: an unusable
 // interface code goes to the fallback, an unusable fallback gives an empty name.
 std::string creditsFileName(const std::string& language, const std::string& fallback);
+
+// The lines of creditsFileName, read as lines of the game data; when that file cannot be
+// read (empty, a folder, a named pipe, a device, a file too large, a link that leads
+// nowhere), a warning names it and why and the fallback language's are read instead, and
+// when neither can be, there are none.
+// `file` becomes the name read, empty when none was.
+std::vector<std::string> readCreditsLines(const std::string& language, const std::string& fallback, std::string& file);
 
 } // namespace zor

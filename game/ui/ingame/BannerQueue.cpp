@@ -4,6 +4,7 @@
 #include "game/ui/ingame/InterfaceHelpers.h"
 
 #include "Framework/core/log/LogHandler.h"
+#include "Framework/menu/SwitchMenuItem.h"
 
 #include <algorithm>
 #include <utility>
@@ -42,7 +43,10 @@ void BannerQueue::push(Request request) {
 }
 
 void BannerQueue::update(const UpdateRecord& record, bool held) {
-    if (held) return;
+    if (held) {
+        putBackCovered();
+        return;
+    }
     if (m_shown) {
         m_shown->update(record);
         if (!m_shown->isFinished()) return;
@@ -63,6 +67,14 @@ void BannerQueue::showNext() {
         ++m_broughtUp;
         logBanner("Showed", m_shownRequest);
     }
+}
+
+void BannerQueue::putBackCovered() {
+    if (!m_shown) return;
+    // Once its outro plays it has stood its whole time: it was read.
+    if (m_shown->root().stateIndex() != SwitchMenuItem::Outro) m_waiting.push_front(m_shownRequest);
+    m_shown.reset();
+    logBanner("Closed", m_shownRequest);
 }
 
 void BannerQueue::render() const {

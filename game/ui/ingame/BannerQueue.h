@@ -4,8 +4,9 @@
 // stands for its time and plays its outro before the next one begins, and none covers, cuts
 // short or replaces another. A banner stands at least as long as its lines take to read in
 // the language shown (readingSeconds). While the queue is held (a screen is open over the
-// banners) the banner up stands still and is not drawn, and the others wait. A request equal
-// to one up or waiting adds nothing. Main thread.
+// banners) none is up and all wait: a banner up when the hold begins goes back to the head
+// of the line, to come up afresh and whole once the hold ends, unless it was already going
+// (its outro plays). A request equal to one up or waiting adds nothing. Main thread.
 
 #include <deque>
 #include <functional>
@@ -41,7 +42,8 @@ public:
     ~BannerQueue();
 
     void push(Request request);
-    // Brings up the next banner once the one up has finished; nothing at all while held.
+    // Brings up the next banner once the one up has finished; while held, only puts back the
+    // banner up.
     void update(const UpdateRecord& record, bool held);
     void render() const;
     // Every banner goes at once, up or waiting.
@@ -60,6 +62,7 @@ public:
 
 private:
     void showNext();
+    void putBackCovered();
 
     MakeBanner m_makeBanner;
     std::deque<Request> m_waiting;

@@ -11,6 +11,7 @@
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
 #include "Framework/input/InputState.h"
+#include "Framework/menu/MenuNames.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
@@ -23,12 +24,14 @@
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/options/LanguagesUI.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/ui/options/OptionsUI.h"
 #include "game/ui/ingame/PauseUI.h"
 #include "game/ui/ingame/ScreenMessages.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/ui/ingame/TalkUI.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -65,6 +68,19 @@ bool lineFloatsNear(const World& world, const fpVector2& at) {
         if (std::abs(place.x - at.x) < NearX && std::abs(place.y - at.y) < NearY) return true;
     }
     return false;
+}
+
+// Where a key prompt stands, in level pixels: its icons and its label, with room for its
+// pulse.
+fpRect promptArea(const Indicator& prompt, const fpVector2& screenToLevel) {
+    constexpr float PulseRoom = 3.0f;
+    fpRect area = prompt.iconBounds();
+    if (const TextMeshPtr& label = prompt.labelMesh()) {
+        const fpVector2 at = prompt.labelTopLeft();
+        area.unite(fpRect(at.x, at.y, label->bounds.w, label->bounds.h));
+    }
+    return fpRect(area.x + screenToLevel.x - PulseRoom, area.y + screenToLevel.y - PulseRoom,
+                  area.w + 2.0f * PulseRoom, area.h + 2.0f * PulseRoom);
 }
 
 } // namespace
@@ -163,6 +179,8 @@ void IngameInterface::logFrontScreen() {
 
 bool IngameInterface::handleInput(InputState& input) {
     if (!screensReady()) return false;
+    // Read without taking the press: the key that puts a notice away also plays.
+    if (m_messages && input.wasPressed(menu::InputAny)) m_messages->noticeRead();
     const bool consumed = saleCounting() || (m_gameOver && m_gameOver->handleInput(input)) ||
                           (m_modal == Modal::None && m_inventory && m_inventory->handleInput(input));
     // Asked in every call, so that a press is never left for a later one.
@@ -199,6 +217,7 @@ void IngameInterface::update(const UpdateRecord& record) {
     if (m_currentConversation && !m_conversationOpen) finishConversation();
     teachKeys(record.stepLength);
     if (m_status) m_status->update(record);
+    notePromptAreas();
     if (m_inventory) m_inventory->update(record);
     if (AbstractMenu* modal = modalScreen()) modal->update(record);
     updateBanners(record);
@@ -214,17 +233,29 @@ void IngameInterface::teachKeys(float dt) {
                         !m_world->screenOpen && !m_hudHidden && !m_gameOver &&
                         !lineFloatsNear(*m_world, miner->getPosition());
     const KeyLessons::Prompt* lesson = m_lessons.update(dt, inPlay);
+    if (m_lessons.takeLearnt()) m_world->learntSettingChanged.fire(KeyLessons::LearntSetting);
     if (!lesson) {
         m_lessonShown = nullptr;
         return;
     }
     const std::string label = localLine(lesson->lineId);
-    // For a reader of the log and the program tests: which prompt came up, in which words.
+    m_status->showLesson(lesson->buttons, label);
+    // For a reader of the log and the program tests: which prompt came up, in which words,
+    // over which keys as its caps name them.
     if (lesson != m_lessonShown)
         LogHandler::log(LogHandler::Info, LogSource,
-                        std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " + lesson->buttons);
+                        std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " +
+                            m_status->currentLesson()->rowText());
     m_lessonShown = lesson;
-    m_status->showLesson(lesson->buttons, label);
+}
+
+void IngameInterface::notePromptAreas() {
+    std::vector<fpRect>& areas = m_world->keyPromptAreas;
+    areas.clear();
+    if (!m_status || m_hudHidden || hudSwitch || Screen::viewports().empty()) return;
+    const fpVector2 screenToLevel = m_world->camera.getTopLeft() - Screen::viewports().front().visibleArea.position();
+    for (const std::shared_ptr<Indicator>* prompt : {&m_status->currentIndicator(), &m_status->currentLesson()})
+        if (*prompt && (*prompt)->alpha > 0.0f) areas.push_back(promptArea(**prompt, screenToLevel));
 }
 
 void IngameInterface::finishConversation() {
@@ -364,9 +395,14 @@ void IngameInterface::onScreenClosed() {
         LogHandler::log(LogHandler::Info, LogSource, "Closed the shop");
     else if (m_currentConversation)
         LogHandler::log(LogHandler::Info, LogSource, "Finished conversation " + m_currentConversation->name);
+    // A talk left with the skip key leaves its shop closed: the player wanted out. Else the
+    // shop opens at the next update, and a waiting script must not see a gap before it.
+    const bool skipped = m_modal == Modal::Conversation && m_talk && m_talk->skipped();
     dropScreen();
-    // The shop opens at the next update: a waiting script must not see a gap before it.
-    if (m_currentConversation && !m_currentConversation->shop.empty()) m_shopOpen = true;
+    if (skipped)
+        m_shopCancelled = true;
+    else if (m_currentConversation && !m_currentConversation->shop.empty())
+        m_shopOpen = true;
 }
 
 void IngameInterface::onPauseClosed() { m_modal = Modal::None; }
@@ -517,6 +553,10 @@ void IngameInterface::showSavedGameNotice() {
 
 void IngameInterface::showSaveProblem(const std::string& message) {
     if (m_messages) m_messages->showNotice(localLine("ui_save_problem") + " " + message);
+}
+
+void IngameInterface::showSaveLost() {
+    if (m_messages) m_messages->showLastingNotice(localLine("ui_save_lost"));
 }
 
 void IngameInterface::showIndicator(const std::string& name, const std::string& text) {

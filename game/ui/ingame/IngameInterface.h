@@ -97,6 +97,7 @@ public:
     fpVector2 getWidgetPosition(const std::string& nodeName) const override;
     void showSavedGameNotice() override;
     void showSaveProblem(const std::string& message) override;
+    void showSaveLost() override;
 
     void showIndicator(const std::string& name, const std::string& text) override;
     void setStatusBar(StatusBar bar, float value, float maximum) override;
@@ -160,6 +161,8 @@ private:
     std::unique_ptr<TextBannerUI> makeTextBanner(const BannerQueue::Request& request, float seconds) const;
     void updateBanners(const UpdateRecord& record);
     void teachKeys(float dt);
+    // The key prompts' places, for the World's floating texts to stand clear of.
+    void notePromptAreas();
     // The banner up stands off the miner (BannerPlace).
     void placeTextBanner();
     bool hasLayout(const std::string& name) const;

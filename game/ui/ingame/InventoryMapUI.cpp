@@ -92,7 +92,8 @@ InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& 
       m_depthLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_depth")),
       m_mapLabel(findScreenItem<AbstractMenuItem>(root(), Layout, "label_map")),
       m_haulLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_haulvalue")),
-      m_mapHitsLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_maphits")) {
+      m_mapHitsLabel(findScreenItem<LabelMenuItem>(root(), Layout, "label_maphits")),
+      m_goal(root(), Layout) {
     for (std::int32_t i = 0; i < SlotCount; ++i) {
         auto* slot = findScreenItem<InventorySlotMenuItem>(root(), Layout, slotItemName(i));
         m_slots[std::size_t(i)] = slot;
@@ -249,6 +250,7 @@ void InventoryMapUI::refreshTexts() {
     m_shownItem.clear();
     m_shownCount = 0;
     root().refreshTexts();
+    if (m_selected != -1) m_goal.show(m_world);
 }
 
 void InventoryMapUI::selectSlot(std::int32_t index) {
@@ -315,6 +317,10 @@ void InventoryMapUI::refreshSelection() {
     show(m_discardIndicator, selected && discardAllowed(progress));
     show(m_selectedLabel, selected);
     show(m_mapHitsLabel, selected && !m_map->tierDepths().empty());
+    if (selected)
+        m_goal.show(m_world);
+    else
+        m_goal.hide();
     if (!selected) {
         m_shownItem.clear();
         m_shownCount = 0;

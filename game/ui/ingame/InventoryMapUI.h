@@ -2,7 +2,9 @@
 // The inventory bar of the play screen, layout "ui_inventory_mk2" in the last viewport:
 // up to nine slots (as many as the pouch holds, centred), the cash, orbs and haul-value
 // labels, the depth and the small map. Selecting a slot (pointer, or the "inventory"
-// button) grows the bar from 75 % to full size, names the item and its value, lets
+// button) grows the bar from 75 % to full size, shows the current goal over the map
+// (GoalPanel), where a player looks for it once its banner has gone, names the item and its
+// value, lets
 // "menu_left" and "menu_right" step through the slots and "discard" throw the stack away
 // (offered, and done, only once the rules allow it; before, the item's line says why);
 // while a slot is selected the screen counts as open, which pauses the game.
@@ -20,6 +22,7 @@
 
 #include "Framework/core/math/Vector.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/ingame/GoalPanel.h"
 #include "game/ui/ingame/WorldMapView.h"
 #include "game/ui/shop/ValueCounterLabel.h"
 
@@ -85,6 +88,7 @@ public:
     float labelAlpha() const { return m_labelAlpha; }
     InventorySlotMenuItem* slot(std::int32_t index) const { return m_slots[static_cast<std::size_t>(index)]; }
     WorldMapView& mapView() const { return *m_map; }
+    const GoalPanel& goal() const { return m_goal; }
 
 private:
     void loadTexts();
@@ -111,6 +115,7 @@ private:
     LabelMenuItem* m_haulLabel;
     // What the map's hit counts mean, while a slot is selected and the map shows them.
     LabelMenuItem* m_mapHitsLabel;
+    GoalPanel m_goal;
     std::array<InventorySlotMenuItem*, SlotCount> m_slots{};
     std::int32_t m_selected = -1;
     std::string m_shownItem;

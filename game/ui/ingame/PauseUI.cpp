@@ -42,7 +42,8 @@ PauseUI::PauseUI(SystemComponents& gameContext, ISpriteManager& spriteManager, W
     : AbstractMenu(spriteManager, gameContext, Layout, lastViewport()),
       m_gameContext(&gameContext),
       m_world(&world),
-      m_question(spriteManager, gameContext, OwnedQuestion::InputWhilePutAway::ToOwner) {
+      m_question(spriteManager, gameContext, OwnedQuestion::InputWhilePutAway::ToOwner),
+      m_goal(root(), Layout) {
     for (int i = 0; i < ButtonCount; ++i) {
         ButtonMenuItem* button = findScreenItem<ButtonMenuItem>(root(), Layout, ButtonNames[i]);
         m_buttons[std::size_t(i)] = button;
@@ -80,6 +81,7 @@ void PauseUI::open() {
         selfDestruct->updateFrame();
     }
     showMainMenuLabel();
+    m_goal.show(*m_world);
     setState(SwitchMenuItem::Intro);
 }
 
@@ -169,6 +171,7 @@ void PauseUI::onOptionsClosed() { m_optionsOpen = false; }
 void PauseUI::refreshTexts() {
     AbstractMenu::refreshTexts();
     showMainMenuLabel();
+    m_goal.show(*m_world);
 }
 
 bool PauseUI::handleInput(InputState& input) {

@@ -2,7 +2,8 @@
 // The in-game pause menu, layout "ui_pause": the buttons "button_options",
 // "button_self_destruct", "button_main_menu" and "button_continue" stacked in that order,
 // the ability markers "indicator_run", "indicator_chargejump" and "indicator_staticdash"
-// shown while the player owns the ability, and the game dimmed behind it.
+// shown while the player owns the ability, the current goal above them (GoalPanel), where
+// a player looks for it once its banner has gone, and the game dimmed behind it.
 //
 // It owns an options screen shown over it and asks before self-destruct (naming what it
 // costs, as the game-over box will) and before leaving (below the surface naming what the
@@ -16,6 +17,7 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/ingame/GoalPanel.h"
 #include "game/ui/widgets/ClosedAfterOutro.h"
 #include "game/ui/widgets/OwnedQuestion.h"
 
@@ -35,7 +37,8 @@ public:
     PauseUI(SystemComponents& gameContext, ISpriteManager& spriteManager, World& world);
     ~PauseUI() override;
 
-    // Highlights continue, decides whether self-destruct is allowed here and starts the intro.
+    // Highlights continue, decides whether self-destruct is allowed here, shows the goal as
+    // it stands and starts the intro.
     void open();
     // Closes the options too (applying and saving them), then the outro and closedEvent.
     void close() override;
@@ -50,6 +53,7 @@ public:
     OptionsUI& options() const { return *m_options; }
     bool optionsOpen() const { return m_optionsOpen; }
     ConfirmationMenu* confirmation() const { return m_question.asking(); }
+    const GoalPanel& goal() const { return m_goal; }
     int current() const { return m_current; }
     bool closing() const { return m_closing; }
 
@@ -79,6 +83,7 @@ private:
     bool m_closing = false;
     std::array<ButtonMenuItem*, ButtonCount> m_buttons{};
     std::array<AbstractMenuItem*, 3> m_indicators{};
+    GoalPanel m_goal;
     int m_current = Continue;
     ClosedAfterOutro m_closedAfterOutro{outroFinished, m_closing, closedEvent};
 };

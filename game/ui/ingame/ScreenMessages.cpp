@@ -19,6 +19,7 @@ namespace {
 
 constexpr float MessageSpeed = 15.0f;  // units a second
 constexpr float NoticePeak = 0.35f;    // of the life time
+constexpr float NoticeMargin = 5.0f;   // units between a notice and the view's edges
 
 struct StyleColour {
     float r, g, b;
@@ -36,15 +37,35 @@ void ScreenMessages::showScreenMessage(TextMeshPtr text, int style, int viewport
 
 void ScreenMessages::showSavedGameNotice() { showNotice(localLine("ui_saved_game")); }
 
-void ScreenMessages::showNotice(const std::string& text) {
+void ScreenMessages::showNotice(const std::string& text) { addNotice(text, false); }
+
+void ScreenMessages::showLastingNotice(const std::string& text) { addNotice(text, true); }
+
+void ScreenMessages::addNotice(const std::string& text, bool lasting) {
     const Font* font = m_gameContext->fontSet ? getNamedShared("medium", *m_gameContext->fontSet) : nullptr;
     if (!font || Screen::viewports().empty()) {
         LogHandler::log(LogHandler::Warning, "ScreenMessages", "The font 'medium' is missing: no notice '" + text + "'");
         return;
     }
+    // A notice is as wide as the view at most: a long one (a save problem and its cause)
+    // wraps, rather than running off both edges.
     const fpRect area = Screen::viewports().front().visibleArea;
-    const fpRect box(area.x + 5.0f, area.y + 5.0f, area.w - 10.0f, area.h - 10.0f);
-    showScreenMessage(Font::buildTextLine(*font, text, box, CompassAnchor::Centre), ScreenMessage::Notice, 0);
+    const fpRect box(area.x + NoticeMargin, area.y + NoticeMargin, area.w - 2.0f * NoticeMargin,
+                     area.h - 2.0f * NoticeMargin);
+    showScreenMessage(Font::buildWrappedText(nullptr, *font, text, box, CompassAnchor::Centre, AlignEachLine),
+                      ScreenMessage::Notice, 0);
+    m_messages.back().lasting = lasting;
+}
+
+void ScreenMessages::noticeRead() {
+    for (ScreenMessage& message : m_messages)
+        if (message.lasting && message.shownSeconds >= ScreenMessage::ReadingSeconds) message.lasting = false;
+}
+
+void ScreenMessages::clearMessages() {
+    m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(),
+                                    [](const ScreenMessage& message) { return !message.lasting; }),
+                     m_messages.end());
 }
 
 void ScreenMessages::spawnScreenEffect(int viewport, const std::string& effectName, const fpVector2& position) {
@@ -78,8 +99,16 @@ fpVector2 ScreenMessages::getWidgetPosition(const std::string& nodeName) const {
 }
 
 void ScreenMessages::update(float dt) {
-    for (ScreenMessage& message : m_messages)
-        if (!m_noticesHeld || message.style != ScreenMessage::Notice) message.age += dt;
+    for (ScreenMessage& message : m_messages) {
+        if (m_noticesHeld && message.style == ScreenMessage::Notice) continue;
+        if (message.lasting) {
+            // It comes in as any notice and stays at its full colour.
+            message.shownSeconds += dt;
+            message.age = std::min(message.age + dt, NoticePeak * ScreenMessage::LifeTime);
+        } else {
+            message.age += dt;
+        }
+    }
     m_messages.erase(std::remove_if(m_messages.begin(), m_messages.end(),
                                     [](const ScreenMessage& message) { return message.age >= ScreenMessage::LifeTime; }),
                      m_messages.end());

@@ -22,11 +22,16 @@ class SystemComponents;
 struct ScreenMessage {
     enum Style : int { Gain = 0, Loss = 1, Notice = 2 };
     static constexpr float LifeTime = 1.5f;
+    // A lasting notice is shown at least this long before a press puts it away.
+    static constexpr float ReadingSeconds = 2.0f;
 
     TextMeshPtr text;
     float age = 0.0f;
     int style = Gain;
     int viewport = 0;  // resolved; an index without viewport is never drawn
+    // Held at its full colour until read (noticeRead), then it fades as any notice does.
+    bool lasting = false;
+    float shownSeconds = 0.0f;  // while lasting
 };
 
 struct ScreenEffect {
@@ -43,8 +48,13 @@ public:
 
     // The caller lays the text out; a negative viewport counts from the last one.
     void showScreenMessage(TextMeshPtr text, int style, int viewport);
-    // A notice: the text in the font "medium", centred on the first viewport.
+    // A notice: the text in the font "medium", centred on the first viewport and wrapped
+    // within it.
     void showNotice(const std::string& text);
+    // The same, kept until the player has read it: what the player must not miss.
+    void showLastingNotice(const std::string& text);
+    // The player pressed on: every lasting notice shown for ReadingSeconds fades out.
+    void noticeRead();
     // The notice of the line "ui_saved_game".
     void showSavedGameNotice();
     void spawnScreenEffect(int viewport, const std::string& effectName, const fpVector2& position);
@@ -60,8 +70,8 @@ public:
     void update(float dt);
     // The messages and effects of the current viewport.
     void draw();
-    // A level is being unloaded; effects play on.
-    void clearMessages() { m_messages.clear(); }
+    // A level is being unloaded; effects and lasting notices stay.
+    void clearMessages();
 
     const std::vector<ScreenMessage>& messages() const { return m_messages; }
     const std::vector<ScreenEffect>& effects() const { return m_effects; }
@@ -73,6 +83,8 @@ public:
     static float yOffsetOf(const ScreenMessage& message);
 
 private:
+    void addNotice(const std::string& text, bool lasting);
+
     SystemComponents* m_gameContext;
     TopLayout m_topLayout;
     std::vector<ScreenMessage> m_messages;

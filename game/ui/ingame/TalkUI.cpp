@@ -1,8 +1,5 @@
 #include "game/ui/ingame/TalkUI.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/screen/Screen.h"
@@ -95,17 +92,14 @@ void TalkUI::onContinue() {
 }
 
 bool TalkUI::handleInput(InputState& input) {
+    if (m_closing) return true;
     if (input.wasPressed(menu::InputAccept)) {
         playMenuCue(menu::CueOk);
         if (m_upper->textState() == UpperTalkUI::TextDone) return moveOn();
         m_upper->advance();
     }
     if (input.wasPressed(menu::InputSkip)) {
-        if (m_skipTimer > 0.0f) {
-            close();
-        } else {
-            m_skipTimer = SkipArmTime;
-        }
+        skip();
         playMenuCue(menu::CueCancel);
         return true;
     }
@@ -113,14 +107,11 @@ bool TalkUI::handleInput(InputState& input) {
 }
 
 void TalkUI::update(const UpdateRecord& record) {
-    m_skipTimer = std::max(m_skipTimer - record.stepLength, 0.0f);
     if (const Screen::Viewport* last = Screen::viewports().empty() ? nullptr : &Screen::viewports().back()) {
         m_skipPrompt->x = last->visibleArea.x + last->visibleArea.w / 2.0f;
         // High enough that the key cap clears the talk box's top border.
         m_skipPrompt->y = last->visibleArea.y + SkipPromptHeight * last->virtualHeight;
     }
-    // Fades in and out over the armed time, fully shown halfway.
-    m_skipPrompt->alpha = 1.0f - std::pow(std::abs(m_skipTimer - SkipArmTime / 2.0f) / (SkipArmTime / 2.0f), 3.0f);
     m_skipPrompt->update(record);
     m_upper->update(record);
     AbstractMenu::update(record);
@@ -129,7 +120,7 @@ void TalkUI::update(const UpdateRecord& record) {
 void TalkUI::render() {
     m_upper->render();
     AbstractMenu::render();
-    if (m_skipTimer > 0.0f && Screen::currentViewportIndex() == resolveViewport(-1)) {
+    if (!m_closing && Screen::currentViewportIndex() == resolveViewport(-1)) {
         QuadBatch& batch = *gameContext().quadBatch;
         batch.begin();
         m_skipPrompt->draw(batch);
@@ -137,8 +128,15 @@ void TalkUI::render() {
     }
 }
 
+void TalkUI::skip() {
+    m_skipped = true;
+    close();
+}
+
 void TalkUI::close() {
-    if (!m_conversation->shop.empty()) {
+    if (m_closing) return;
+    m_closing = true;
+    if (!m_conversation->shop.empty() && !m_skipped) {
         closedEvent.fire();
         return;
     }

@@ -1,11 +1,14 @@
 #pragma once
 // One conversation, layout "message_continue" on the last viewport: steps through the
 // lines of the dialog the interface picked, shows each in the talk box at the top
-// (UpperTalkUI), moves on with "menu_accept" and ends early after two presses of
-// "menu_skip" within three seconds. `closedEvent` fires when the conversation is over; the
-// owner then deletes the box.
+// (UpperTalkUI) and moves on with "menu_accept". The skip key's cap stands over the box
+// while the talk is open, and one press of "menu_skip" ends the talk there: a new player
+// presses what the cap names once, and Escape, bound to it, is how a box is left. A talk
+// skipped is left, not finished: the shop it leads to stays closed (skipped()).
+// `closedEvent` fires when the conversation is over; the owner then deletes the box.
 //
-// A response naming no line of the dialog goes on with the following line.
+// A response naming no line of the dialog goes on with the following line. A talk that is
+// closing takes no more input: a press during the outro must not show another line.
 
 #include <memory>
 #include <optional>
@@ -28,7 +31,6 @@ struct DialogDefinition;
 class TalkUI : public AbstractMenu {
 public:
     static constexpr const char* Layout = "message_continue";
-    static constexpr float SkipArmTime = 3.0f;
     // The skip prompt's height on the screen, as a share of the view's height.
     static constexpr float SkipPromptHeight = 0.05f;
 
@@ -39,8 +41,11 @@ public:
     bool handleInput(InputState& input) override;
     void update(const UpdateRecord& record) override;
     void render() override;
-    // A shop conversation ends at once, others after the outros of both boxes.
+    // A shop conversation read to its end ends at once, as its shop follows; others, and
+    // a skipped one, after the outros of both boxes.
     void close() override;
+    // Ends the talk without its shop.
+    void skip();
 
     // True when the index is past the last line, which closed the conversation.
     bool showLine(int index);
@@ -48,7 +53,8 @@ public:
 
     int currentLine() const { return m_currentLine; }
     const DialogDefinition& dialog() const { return *m_dialog; }
-    float skipTimer() const { return m_skipTimer; }
+    // The player ended the talk with the skip key.
+    bool skipped() const { return m_skipped; }
     // The conversation asks for the world to be blurred behind the box.
     bool blurWorld() const { return m_blurWorld; }
     UpperTalkUI& upper() const { return *m_upper; }
@@ -72,7 +78,8 @@ private:
     // The talk is over when the box's outro ends; made with the box.
     std::optional<ClosedAfterOutro> m_closedAfterOutro;
     std::shared_ptr<Indicator> m_skipPrompt;
-    float m_skipTimer = 0.0f;
+    bool m_skipped = false;
+    bool m_closing = false;
 };
 
 } // namespace zor

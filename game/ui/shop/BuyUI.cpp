@@ -277,14 +277,17 @@ void BuyUI::tryBuy() {
     case ShopSales::Answer::Healthy: refuse("buy_failed_healthy_"); break;
     case ShopSales::Answer::Locked: refuse("buy_failed_locked_"); break;
     case ShopSales::Answer::TooExpensive: refuse("buy_failed_too_expensive_"); break;
-    case ShopSales::Answer::BuyNow: buySelected(); break;
     case ShopSales::Answer::Ask: ask(*entry); break;
     }
 }
 
 void BuyUI::ask(CommonBuyUIEntry& entry) {
+    // The health refill takes the whole purse when that holds less than the refill costs:
+    // the question names what is paid.
+    BuyCost paid = entry.getCost();
+    paid.cash = std::min(paid.cash, m_world->progress.cash);
     m_question.ask(this, true, &BuyUI::buySelected, [](BuyUI* shop) { shop->m_question.putAway(); })
-        .setQuestion(purchaseQuestion(entry.getTitle(), entry.getCost()));
+        .setQuestion(purchaseQuestion(entry.getTitle(), paid));
 }
 
 void BuyUI::buySelected() {

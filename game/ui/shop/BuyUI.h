@@ -3,9 +3,10 @@
 // (a health refill when the shop restocks health, then one row per upgrade group the
 // player may see), page dots, a hint that new goods wait on a later page, the shop title
 // and the shopkeeper's talk box, which speaks the selected row's description and the
-// refusals. Health and consumables are bought at once, other upgrades after a yes.
-// "menu_accept" counts only once the screen's intro has ended (AcceptGuard): the shop
-// opens as its talk closes, often while the player still hurries that talk.
+// refusals. Every purchase, a ladder as much as the drill, is made after a yes, so a
+// second press meant for the question never buys a second piece. "menu_accept" counts
+// only once the screen's intro has ended (AcceptGuard): the shop opens as its talk
+// closes, often while the player still hurries that talk.
 //
 // One row is selected at all times while there are rows; a shop left without rows selects
 // nothing, accepts nothing and still closes. The rows' purchases go through the shop's
@@ -55,8 +56,8 @@ public:
     void close() override;
 
     // Refuses with the shopkeeper's line (maxed, or for the health refill healthy; locked;
-    // too expensive; in that order), buys a consumable at once, or asks before buying
-    // anything else, naming only the currencies it costs (ShopSales::tryBuy).
+    // too expensive; in that order), or asks before buying, naming only the currencies the
+    // purchase takes (ShopSales::tryBuy).
     void tryBuy();
     // Buys the selected row at the counter and refreshes every row.
     void buySelected();

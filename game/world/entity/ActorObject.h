@@ -143,9 +143,9 @@ public:
     // Latched until their consumers clear them.
     bool jumpPressed = false;
     bool jumpHeld = false;
-    // A jump pressed in the air that nothing took waits for the ground; the feet's height
-    // at the press.
-    bool jumpWaiting = false;
+    // A jump pressed on the way down that nothing took waits for the ground: the seconds it
+    // still waits (0: none waits) and the feet's height at the press.
+    float jumpWaitTime = 0.0f;
     float jumpWaitFeet = 0.0f;
     bool attackPressed = false;
     bool activatePressed = false;  // cleared at the end of every player input step
@@ -192,6 +192,8 @@ public:
     float slideEffectTimer = 0.0f;
     float steamTrailTimer = 0.0f;
     float lightWarningTimer = 0.0f;
+    // The lamp's going dark has been told over the head since it was last lit.
+    bool lampDarkTold = false;
     std::uint32_t slideSound = 0;
     // Seconds; while above 0 the actor is knocked back and the player's input is ignored.
     float knockbackTime = 0.0f;

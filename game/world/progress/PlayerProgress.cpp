@@ -1,6 +1,7 @@
 #include "game/world/progress/PlayerProgress.h"
 
 #include "game/definitions/QuestDefinition.h"
+#include "game/world/progress/OwnedCounts.h"
 #include "game/world/progress/RecordLimits.h"
 
 #include "Framework/core/io/ByteReader.h"
@@ -61,6 +62,7 @@ void PlayerProgress::write(ByteWriter& writer, StringTableDynamic& table) const 
 void PlayerProgress::read(ByteReader& reader, const StringTable& table, std::uint16_t version, RangeNotes* notes) {
     readCashAndInventory(reader, table, notes);
     items.read(reader, table);
+    boundOwnedCounts(items, notes);
     conversations.read(reader, table);
     const std::string& quest = table.at(reader.readU16());
     if (!reader.overflow()) questIndex = questIndexOf(quest);

@@ -52,8 +52,8 @@ struct PlayerProgress {
     // Reads the record of a file of `version` (17 to 19; the secrets count from 19 on). A
     // quest name that no quest definition has (any more) gives quest 0, a return level
     // index beyond the table the empty name. Cash and orbs outside -MaxAmount to MaxAmount
-    // and experience outside 0 to MaxAmount are brought into range (Amounts.h), each noted
-    // in `notes` when given. A record cut short sets the reader's overflow flag and leaves
+    // and experience outside 0 to MaxAmount, and item counts above what may be owned
+    // (OwnedCounts.h), are brought into range, each noted in `notes` when given. A record cut short sets the reader's overflow flag and leaves
     // the fields it did not reach.
     void read(ByteReader& reader, const StringTable& table, std::uint16_t version, RangeNotes* notes = nullptr);
 

@@ -124,7 +124,44 @@ TEST_F(ControlsFiles, LinesAndBindingsAreTrimmedCollectedAndMalformedOnesSkipped
 
     ASSERT_EQ(folders.logLines.size(), 1u);
     EXPECT_EQ(folders.logLines[0],
-              "controls.cfg: 2 bindings skipped (line 3: more than one '='; line 4: unknown input 'Key.Spacebar')\n");
+              "controls.cfg: 3 bindings skipped (line 3: more than one '='; line 4: unknown input 'Key.Spacebar'; "
+              "line 5: no '=' between an action and its inputs)\n");
+}
+
+// Lines that bind nothing were dropped without a word: an action the game does not have (a
+// typing error in its name) or a line without "=". Each is named with its line and why;
+// comments and blank lines are not.
+TEST_F(ControlsFiles, LinesThatBindNoActionAreNamedWithTheirLineAndWhy) {
+    folders.gameData.write("Config/default_controls.cfg", "version = 1\njump = Key.Space\nattack = Mouse.Left\n");
+    struct Case {
+        const char* line;
+        const char* reason;  // null: no warning
+    };
+    const Case cases[] = {
+        {"jmup = Key.W", "unknown action 'jmup'"},
+        {"= Key.Q", "unknown action ''"},
+        {"jump Key.W", "no '=' between an action and its inputs"},
+        {"jump", "no '=' between an action and its inputs"},
+        {"jump = Key.W = Key.S", "more than one '='"},
+        {"# jump Key.W", nullptr},
+        {"   ", nullptr},
+        {"version = 2", nullptr},
+        {"Jump = Key.W", "unknown action 'Jump'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        folders.logLines.clear();
+        folders.user.write("controls.cfg", std::string("jump = Key.Space\nattack = Mouse.Left\n") + c.line + "\n");
+        InputState loaded;
+        ASSERT_TRUE(loadUserControls(loaded));
+        EXPECT_EQ(bindingsOf(loaded, "jump"), (std::vector<std::string>{"Key.Space"})) << "nothing more is bound";
+        if (!c.reason) {
+            EXPECT_TRUE(folders.logLines.empty()) << folders.logLines.front();
+            continue;
+        }
+        EXPECT_EQ(folders.logLines,
+                  (std::vector<std::string>{std::string("controls.cfg: 1 binding skipped (line 3: ") + c.reason + ")\n"}));
+    }
 }
 
 // Thousands of warnings held up the start for seconds.

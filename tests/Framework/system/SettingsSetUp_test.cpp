@@ -1,4 +1,5 @@
 #include "Framework/core/Errors.h"
+#include "Framework/core/commands/Commands.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/system/ApplicationState.h"
@@ -230,6 +231,43 @@ TEST_F(SettingsSetUpTest, EverySettingWithARangeRefusesAValueOutsideIt) {
             EXPECT_EQ(saved.find(c.key), std::string::npos) << saved;
         }
         releaseServices();
+    }
+}
+
+// The frame-pacing rates escaped the set command: from the command line a rate the loop
+// refuses later put the default back, over the player's saved one; over the level editor's
+// channel any rate was taken and saved. Both check them as every ranged setting.
+TEST_F(SettingsSetUpTest, TheFramePacingRatesAreCheckedByTheSetCommandAndKeepThePlayersOwn) {
+    const std::pair<const char*, const char*> saved[] = {{"System.MaxFramesPerSecond", "120"},
+                                                         {"System.MinFramesPerSecond", "20"},
+                                                         {"System.UpdatesPerSecond", "50"}};
+    const char* refused[] = {"5000", "0", "2000", "-1", "1e+30"};
+    for (const auto& [key, players] : saved) {
+        for (const bool channel : {false, true}) {
+            for (const char* rate : refused) {
+                SCOPED_TRACE(std::string(key) + " " + rate + (channel ? " over the channel" : " at start"));
+                user.write("settings.xml",
+                           std::string("<Settings><Setting Key=\"") + key + "\" Value=\"" + players + "\"/></Settings>");
+                initFileSystem("BundlePC");
+                setUpSettings();
+                test::LogCapture log;
+                if (channel)
+                    runPipeText(std::string("\"-set\" \"") + key + "\" \"" + rate + "\"");
+                else
+                    runCommandArguments({"-set", key, rate});
+                ASSERT_EQ(log.warnings.size(), 1u);
+                EXPECT_NE(log.warnings[0].find(std::string("set: '") + rate + "' is no value the setting '" + key +
+                                               "' can hold (it is outside 1 to 1000); it keeps " + players),
+                          std::string::npos)
+                    << log.warnings[0];
+                SettingsHandler& settings = SettingsHandler::instance();
+                EXPECT_EQ(settings.getString(key), players);
+                ASSERT_TRUE(settings.saveUserSettings());
+                EXPECT_NE(user.read("settings.xml").find(std::string("Value=\"") + players + "\""), std::string::npos)
+                    << user.read("settings.xml");
+                releaseServices();
+            }
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
+#include "game/definitions/EnvironmentDefinition.h"
 #include "game/definitions/LoadAllDefinitions.h"
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
@@ -279,6 +280,39 @@ TEST_F(VisualizerFrameTest, AFlashOfAlphaZeroDrawsNothingAndOneOfHalfAlphaMixesO
             EXPECT_EQ(row(20, 0, 64), plain) << "the whole row as without a flash";
         }
         EXPECT_EQ(at(20, 48), Pixel({0x40, 0x40, 0x40, 255})) << "only over the viewport";
+    }
+}
+
+// The bloom of a view grey 0x60 all over, through a bright pass that keeps every colour as
+// it is: the bloom is that grey too, so the window shows source + scene * keep, worked out
+// per environment (source s = 0x60 / 255; keep = constant + inverse * (1 - s)).
+TEST_F(VisualizerFrameTest, TheBloomIsScreenedOverTheSceneAsItsEnvironmentSays) {
+    SettingsHandler::instance().setValue("Visualizer.Bloom", true);
+    visualizer->onSettingChanged("Visualizer.Bloom");
+    struct Case {
+        const char* environment;
+        float constant, inverse;
+        std::uint8_t expected;
+        const char* why;
+    } cases[] = {
+        {"screen", 0.0f, 1.0f, 156, "the plain screen: s + s (1 - s)"},
+        {"kept", 1.0f, 1.0f, 252, "the scene kept whole besides: s + s (2 - s)"},
+        {"added", 0.0f, 0.0f, 96, "nothing of the scene: the bloom alone"},
+    };
+    for (const Case& c : cases) {
+        auto environment = std::make_shared<EnvironmentDefinition>();
+        environment->power = 1.0f;
+        environment->postThreshold = 1.0f;
+        environment->blurSize = 2.0f;
+        environment->targetConstantFactor = c.constant;
+        environment->targetInverseSourceFactor = c.inverse;
+        environmentRegistry().add(c.environment, environment);
+        startLevel(true, "grey");
+        world.level->environment = c.environment;
+        world.levelStarted.fireNoArgs();
+        frame();
+        const Pixel expected{c.expected, c.expected, c.expected, 255};
+        EXPECT_TRUE(test::nearPixel(at(32, 24), expected, 2)) << c.why << ": " << testing::PrintToString(at(32, 24));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/texture/OpaqueTexels.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/world/World.h"
@@ -31,6 +32,8 @@ protected:
         GLTest::SetUp();
         if (!SettingsHandler::exists()) m_settings = std::make_unique<SettingsHandler>();
         SettingsHandler::instance().loadDefinitions("Definitions/settings.xml");
+        // The scene target is read as drawn: the bloom would be screened into it.
+        SettingsHandler::instance().setValue("Visualizer.Bloom", false);
     }
 
     static std::shared_ptr<Texture> whiteTexture(int size) {
@@ -176,6 +179,103 @@ TEST_F(VisualizerRenderTest, TheCellsOfEveryLayerAreDrawnOverTheBackdropWhereThe
     world.leavingGame.fireNoArgs();
     data.reset();
     initFileSystem("BundlePC");
+}
+
+// The same level drawn with its tiles' opaque texels unknown, then known: the second drawing
+// leaves out the far layer's cells and the backdrop's pieces that the main layer's opaque
+// cells cover, and shows the very same pixels. The view lies between pixels, so that the
+// edges of what covers fall inside them, and every texel has a colour of its own, so that a
+// piece drawn a texel off shows.
+TEST_F(VisualizerRenderTest, LeavingOutWhatOpaqueCellsCoverChangesNoPixel) {
+    RenderTarget target(160, 80);
+    useTargetAsScreen(target, 160.0f, 80.0f);
+    // 10 x 10 texels, the tile the inner 8 x 8: a tile is opaque only with the texels its
+    // edges filter in.
+    const auto pattern = [](int seed) {
+        spriteset::RgbaImage image(10, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                std::uint8_t* p = image.at(x, y);
+                p[0] = std::uint8_t(seed + 23 * x);
+                p[1] = std::uint8_t(seed * 3 + 19 * y);
+                p[2] = std::uint8_t(7 * x * y);
+                p[3] = 255;
+            }
+        return image;
+    };
+    TextureSet tiles;
+    std::vector<std::pair<std::shared_ptr<Texture>, spriteset::RgbaImage>> pages;
+    for (const auto& [name, seed] : {std::pair<const char*, int>{"ore", 10}, {"back", 90}}) {
+        spriteset::RgbaImage image = pattern(seed);
+        auto texture = Texture::createDynamic(PixelFormatRGBA8, iVector2(10, 10), TextureSampling{});
+        texture->uploadPixels(image.pixels.data());
+        tiles.add(name, texture, {1, 1, 8, 8});
+        pages.emplace_back(texture, std::move(image));
+    }
+    VisualizerAssets assets;
+    assets.tiles = &tiles;
+    Randomizer random = Randomizer::fromSeed(3);
+    World world(random);
+    Visualizer visualizer(nullptr, assets, world);
+    visualizer.createRenderResources();
+    auto data = std::make_unique<test::TempGameData>();
+    data->writeImage("Textures/patterned_wall.png", pattern(170));
+
+    // Eight by five cells, the main layer open in two cells of the middle row; behind it at
+    // depth 2 (drawn at half its size towards the view's centre (173.3, 107.6)) a layer full
+    // but for the cell (2, 2), which leaves the backdrop. Through the first opening, (3, 2),
+    // show far cells that lie a cell and more away from it, such as (1, 1) at 106.7 to 126.7
+    // across; through the second, (6, 2), the far layer's end and the backdrop beyond it.
+    std::vector<std::uint16_t> cells(40, 1);
+    cells[2 * 8 + 3] = cells[2 * 8 + 6] = 0;
+    std::shared_ptr<Level> level = test::texturedLevel("ore", 8, 5, cells);
+    auto tables = std::make_shared<PatchLibraryTables>();
+    tables->tileTypes.resize(3);
+    tables->tileTypes[1].texture = "ore";
+    tables->tileTypes[2].texture = "back";
+    level->library = tables;
+    TileLayerGrid behind = level->mainLayer();
+    behind.depth = 2.0f;
+    behind.tiles = std::vector<std::uint16_t>(40, 2);
+    behind.tiles[2 * 8 + 2] = 0;
+    level->layers.push_back(behind);
+    level->backdrop.texture = "Textures/patterned_wall.png";
+    level->disableLight = true;
+    world.level = level;
+    world.camera.viewSize = {160, 80};
+
+    const auto picture = [&] {
+        world.levelStarted.fireNoArgs();  // the tiles' records are made anew
+        world.camera.setTopLeft({93.3f, 67.6f});
+        visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+        pumpRenderQueue();
+        visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+        bindTarget(target);
+        clearToColor(PackedColor(0xFF000000u));
+        takeDrawCounts();
+        visualizer.render(UpdateRecord{});
+        const std::string triangles = takeDrawCounts().second;
+        std::vector<Pixel> pixels;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 160; ++x) pixels.push_back(pixelAt(*visualizer.sceneTarget(), x, y));
+        return std::make_pair(std::stoi(triangles.substr(triangles.find(':') + 1)), pixels);
+    };
+    const auto [allTriangles, all] = picture();
+    for (auto& [texture, image] : pages)
+        texture->cached()->opaqueTexels = std::make_shared<OpaqueTexels>(image.pixels.data(), 10, 10, 4);
+    const auto [fewerTriangles, fewer] = picture();
+
+    EXPECT_LT(fewerTriangles, allTriangles) << "the covered cells and pieces are left out";
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == fewer[i]) continue;
+        ADD_FAILURE() << "pixel (" << i % 160 << ", " << i / 160 << ") drawn " << testing::PrintToString(all[i])
+                      << ", now " << testing::PrintToString(fewer[i]);
+        break;
+    }
+    world.leavingGame.fireNoArgs();
+    data.reset();
+    initFileSystem("BundlePC");
+    Texture::purgeCache();  // the backdrop's path names another image in other tests
 }
 
 } // namespace

@@ -409,5 +409,53 @@ TEST_F(VisualizerTest, AWorldTextOfALineFollowsTheLanguage) {
     world.removeAllEntities();
 }
 
+// A line over the miner at the top of the view ("The lamp has gone dark!") is drawn whole
+// inside it, below the letterbox's bar while one stands, and pickups beside a key prompt
+// are drawn clear of it and of each other.
+TEST_F(VisualizerTest, FloatingTextsAreDrawnWholeInTheViewClearOfPromptsAndEachOther) {
+    initFileSystem("BundlePC");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    Visualizer visualizer(&withFonts, assets, world);
+    startLevel(visualizer, fixtureLevel(), {200, 100});
+    const auto drawnBox = [&](const WorldText* text) {
+        const WorldTextDrawable& record = visualizer.worldTextDrawables().at(text->id());
+        const fpRect& box = record.mesh->bounds;
+        return fpRect(record.matrix[12] + box.x, record.matrix[13] + box.y, box.w, box.h);
+    };
+    const auto frame = [&] {
+        visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+        visualizer.stepForRender(1.0f / 60.0f);
+    };
+    const WorldText* dark = world.spawnWorldText({400, 98}, "The lamp has gone dark!");
+    world.keyPromptAreas = {{470, 300, 60, 30}};
+    const WorldText* first = world.spawnWorldText({500, 310}, "+$4 Copper ore");
+    const WorldText* second = world.spawnWorldText({500, 310}, "+$4 Copper ore");
+    frame();
+    const fpRect view = visualizer.renderCamera().visibleRect;
+    const fpRect top = drawnBox(dark);
+    EXPECT_GE(top.y, view.y) << "whole below the view's top edge";
+    const fpRect a = drawnBox(first), b = drawnBox(second);
+    for (const fpRect* box : {&a, &b}) {
+        EXPECT_TRUE(box->right() <= 470 || box->x >= 530 || box->bottom() <= 300 || box->y >= 330)
+            << box->x << "," << box->y << " over the prompt";
+    }
+    EXPECT_TRUE(a.bottom() <= b.y || b.bottom() <= a.y) << "one under the other";
+
+    if (!findActorDefinitionPtr("player")) {
+        auto player = std::make_shared<ActorDefinition>();
+        player->name = "player";
+        actorRegistry().add(player->name, player);
+    }
+    ActorObject* miner = world.spawnPlayer();
+    ASSERT_NE(miner, nullptr);
+    miner->busyFlags |= BusyFlag::Script;  // a scene: the letterbox comes
+    for (int i = 0; i < 120; ++i) frame();
+    ASSERT_GT(visualizer.letterboxTime(), 0.0f);
+    EXPECT_GT(drawnBox(dark).y, top.y) << "below the letterbox's top bar";
+    world.removeAllEntities();
+}
+
 } // namespace
 } // namespace zor::presentation

@@ -91,7 +91,7 @@ protected:
         const auto sold = [&] { return logged("Sold the goods carried for ") > sales; };
         if (!walkUntilLogged(game, way, "Started conversation isolde_trade")) return false;
         keepScreen(game, Subject::Screen, "isolde");
-        return pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade") &&
+        return pressUntilAnotherLogged(game, "Escape", "Finished conversation isolde_trade") &&
                game.waitUntil(sold, 30s) && sold();
     }
     // The money of every sale so far, as the log tells it.
@@ -108,8 +108,7 @@ protected:
     void buyAtTheForge(GameProcess& game, const std::string& way, std::initializer_list<const char*> toRow,
                        const std::string& upgrade) {
         ASSERT_TRUE(walkUntilLogged(game, way, "Started conversation brannoc")) << failureText();
-        ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items"))
-            << failureText();
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_items")) << failureText();
         keepScreen(game, Subject::Screen, "forge-" + upgrade);
         pressKeys(toRow);
         ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
@@ -189,10 +188,11 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen ui_pause")) << failureText();
     keepScreen(game, Subject::Screen, "pause");
     pressKeys({"Return"});
-    // Wenna strolls a few steps to the right of the arrival; her talk ends in her shop.
+    // Wenna strolls a few steps to the right of the arrival; her talk, read through, ends in
+    // her shop.
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Opened screen message_continue")) << failureText();
     keepScreen(game, Subject::Screen, "wenna");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_items")) << failureText();
     keepScreen(game, Subject::Screen, "shop");
 
     // Browsing down to her lamps; a fresh player cannot pay for them yet, and Wenna says so.
@@ -251,10 +251,12 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     if (!metWenna && wentDown(descents))
         metWenna = climbBackToTheArrival(game) && walkUntilLogged(game, "Right", "Started conversation wenna");
     ASSERT_TRUE(metWenna) << failureText();
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "Escape", "Opened screen menu_items")) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen menu_items")) << failureText();
     keepScreen(game, Subject::Screen, "shop-again");
     pressKeys({"Down", "Down"});
     keepChange(game, Subject::Screen, "shop-browse-ladders");
+    // Asked for, as every purchase is; "Yes" buys.
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", "Opened screen message_confirm")) << failureText();
     pressKeys({"Return"});
     // A purchase changes only the cash and the ladders' count on screen (the tool bar holds
     // Crake's ladders already): a few dozen pixels.

@@ -23,8 +23,7 @@ protected:
     // Presses the key until the log holds the line `times` times; false when it never does.
     // A press is repeated only once the program has logged nothing for the patience: a press
     // it took may take long to show its screen on a busy machine (the logos' fade, a menu's
-    // outro), and a second press would reach that screen and go on past it. A conversation's
-    // skip wants its second press within 3 s, hence the short patience by default.
+    // outro), and a second press would reach that screen and go on past it.
     bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
                                std::chrono::seconds patience = 2s) {
         const auto done = [&] { return logged(line) >= times; };
@@ -95,16 +94,10 @@ protected:
         holdKey("Right", hold);
         return (game.waitUntil(started, 3s) && started()) || walkUntilLogged(game, "Right", line);
     }
-    // Skips the talk shown and closes the shop it may end in; false when either stays. The
-    // skip is pressed twice in one go: the second press must follow within 3 s, which
-    // separate presses on a busy machine miss.
+    // Leaves the talk shown with the skip key, which leaves the shop it leads to closed;
+    // false when the talk stays.
     bool leaveTalk(GameProcess& game) {
-        const std::size_t shops = logged("Opened screen menu_items");
-        if (!pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation ")) return false;
-        if (game.waitUntil([&] { return logged("Opened screen menu_items") > shops; }, 3s) &&
-            logged("Opened screen menu_items") > shops)
-            return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
-        return true;
+        return pressUntilAnotherLogged(game, "Escape", "Finished conversation ");
     }
     // Presses the keys once each, a moment apart, for changes within a screen.
     void pressKeys(std::initializer_list<const char*> keys) const {

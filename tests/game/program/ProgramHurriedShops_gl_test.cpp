@@ -1,7 +1,8 @@
 // The real program's shops as a new player meets them, hurrying the shopkeeper's talk with
 // Return: the presses made for the talk, on until the shop's intro is well under way, buy
-// nothing, and a press once the shop has opened still buys. Each screen looked at is kept as
-// "screenshots/hurried-shop-<keeper>-<nn>-<screen>.png" beside the tests.
+// nothing, and a press once the shop has opened still asks, and "Yes" buys, at each shop
+// alike. Each screen looked at is kept as "screenshots/hurried-shop-<keeper>-<nn>-<screen>.png"
+// beside the tests.
 
 #include "tests/game/program/ProgramFixture.h"
 
@@ -29,8 +30,6 @@ struct Keeper {
     std::vector<const char*> toRow;
     // Its upgrade's name, as the save file holds it.
     const char* upgrade;
-    // An upgrade is asked for; a consumable is bought at once.
-    bool asks;
 };
 
 void PrintTo(const Keeper& keeper, std::ostream* out) { *out << keeper.name; }
@@ -90,18 +89,16 @@ TEST_P(HurriedShopTest, PressesMadeForTheTalkBuyNothingALaterPressStillBuys) {
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(fs::exists(save())) << "a hurried press bought: the shop saved as it closed";
 
-    // The shop again, its talk skipped, and the row bought once the shop has opened.
+    // The shop again, its talk read through, and the row bought once the shop has opened.
     ASSERT_TRUE(pressUntilAnother(game, "e", talk)) << failureText();
-    ASSERT_TRUE(pressUntilAnother(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
+    ASSERT_TRUE(pressUntilAnother(game, "Return", "Opened screen menu_items")) << failureText();
     std::this_thread::sleep_for(1s);
     for (const char* key : keeper.toRow) {
         pressKey(key);
         std::this_thread::sleep_for(600ms);
     }
-    if (keeper.asks) {
-        ASSERT_TRUE(pressUntilAnother(game, "Return", "Opened screen message_confirm")) << failureText();
-        keep(game, "question");
-    }
+    ASSERT_TRUE(pressUntilAnother(game, "Return", "Opened screen message_confirm")) << failureText();
+    keep(game, "question");
     pressKey("Return");
     keep(game, "bought");
     ASSERT_TRUE(pressUntilAnother(game, "Escape", "Closed the shop")) << failureText();
@@ -115,11 +112,11 @@ TEST_P(HurriedShopTest, PressesMadeForTheTalkBuyNothingALaterPressStillBuys) {
     EXPECT_FALSE(hasSanitizerReport(readText(errors()))) << readText(errors());
 }
 
-// Brannoc's first row is the pick, asked for; Wenna's ladders, two rows down, are bought at
-// once. Wenna's shop is seen in German.
+// Brannoc's first row is the pick; Wenna's ladders are two rows down. Wenna's shop is seen
+// in German.
 INSTANTIATE_TEST_SUITE_P(Keepers, HurriedShopTest,
-                         ::testing::Values(Keeper{"brannoc", "1000;320", "en", {}, "pickaxe_pre", true},
-                                           Keeper{"wenna", "580;320", "de", {"Down", "Down"}, "ladder", false}),
+                         ::testing::Values(Keeper{"brannoc", "1000;320", "en", {}, "pickaxe_pre"},
+                                           Keeper{"wenna", "580;320", "de", {"Down", "Down"}, "ladder"}),
                          [](const ::testing::TestParamInfo<Keeper>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,8 @@
 // The real program driven as a player drives it, for the keys and clicks of the menus and
 // the talk box: pointing at a main-menu button highlights it, a click quicker than a frame
-// presses a button, and a talk hurried with accept goes on line by line. Each screen looked at is kept as "screenshots/talk-and-clicks-<nn>-
-// <screen>.png" beside the tests.
+// presses a button, a talk hurried with accept goes on line by line, and one press of
+// Escape leaves a talk without its shop. Each screen looked at is kept as
+// "screenshots/talk-and-clicks-<nn>-<screen>.png" beside the tests.
 
 #include "tests/game/program/ProgramFixture.h"
 
@@ -100,16 +101,19 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
     EXPECT_EQ(logged("Finished conversation "), finished) << "the hurried talk ended\n" << failureText();
     EXPECT_EQ(logged("Opened screen menu_items"), shops) << "the shop came before the talk was over";
     keep(game, "talk-hurried-with-accept");
-    // Skip pressed twice ends it; the shop it leads to is closed.
-    pressKey("--delay 300 Escape Escape");
+    // One press of the skip key, whose cap shows over the talk, ends it, and the shop it
+    // leads to stays closed: Escape leaves a talk. The pause menu that follows shows the
+    // game went on with no shop in front.
+    const std::size_t closedShops = logged("Closed the shop");
+    pressKey("Escape");
     ASSERT_TRUE(waitForAnother(game, "Finished conversation ", finished)) << failureText();
-    if (waitForAnother(game, "Opened screen menu_items", shops, 5s)) {
-        ASSERT_TRUE(pressUntilAnother(game, "Escape", "Closed the shop")) << failureText();
-    }
+    keep(game, "talk-left-with-escape");
 
     // Back to the menus and out: the quit question starts on "Yes".
     const std::size_t menus = logged("Opened screen main menu");
     ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
+    EXPECT_EQ(logged("Opened screen menu_items"), shops) << "Escape went on to the shop\n" << failureText();
+    EXPECT_EQ(logged("Closed the shop"), closedShops) << failureText();
     ASSERT_TRUE(waitForAnother(game, "Opened screen main menu", menus, 60s)) << failureText();
     ASSERT_TRUE(pressUntilAnother(game, "Escape", "Opened screen message_confirm")) << failureText();
     keep(game, "quit-question");

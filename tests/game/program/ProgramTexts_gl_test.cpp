@@ -16,14 +16,18 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zor::test {
 namespace {
 
 class ProgramTextsTest : public ProgramTest {
 protected:
-    // The game in a small window in the language, with the first claim played before.
-    std::unique_ptr<GameProcess> startInLanguage(const std::string& language) const {
+    // The game in a small window in the language, with the first claim played before; more
+    // arguments and variables of the environment when given.
+    std::unique_ptr<GameProcess> startInLanguage(const std::string& language,
+                                                 const std::vector<std::string>& more = {},
+                                                 const Environment& variables = {}) const {
         user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
                                    "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
         user.write("session.xml", "<Session><CurrentProfile>0</CurrentProfile><Profiles>"
@@ -33,13 +37,34 @@ protected:
                                   "<MaxDepth>0</MaxDepth></Profile>"
                                   "<Profile><Exists>false</Exists><Finished>false</Finished><TimePlayed>0</TimePlayed>"
                                   "<MaxDepth>0</MaxDepth></Profile></Profiles></Session>");
-        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(),
-                                                  std::vector<std::string>{"-set", "Screen.VSync", "0"}, errors(), log());
+        Environment changed = environment();
+        for (const auto& [name, value] : variables) changed[name] = value;
+        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        auto game = std::make_unique<GameProcess>(fs::current_path(), changed, arguments, errors(), log());
         EXPECT_GT(game->pid(), 0);
         return game;
     }
 
     void keep(GameProcess& game, const std::string& name) const { keepFrame(game, "texts-" + name); }
+
+    // From the start to the claims screen's erase question of the played claim; whether it
+    // asked in the words of the language.
+    bool askToErase(GameProcess& game, const std::string& language, const std::string& kept) const {
+        const std::string erase = lineOf(language, "menu_confirm_erase");
+        EXPECT_FALSE(erase.empty()) << language;
+        if (!waitUntilShown(game, log()) || !pressUntilLogged(game, "Return", log(), "Opened screen main menu") ||
+            !pressUntilLogged(game, "Return", log(), "Opened screen menu_save"))
+            return false;
+        keep(game, "claims-" + kept);
+        // Right moves from the played claim to its erase button, which asks.
+        const std::string asked = "Opened screen message_confirm asking \"" + erase + "\"";
+        pressKey("Right");
+        std::this_thread::sleep_for(300ms);
+        pressKey("Return");
+        const auto logged = [&] { return contains(readText(log()), asked); };
+        return game.waitUntil(logged, 10s) && logged();
+    }
 };
 
 // The claims screen's erase question shows the erase line of the language, not the quit
@@ -47,25 +72,42 @@ protected:
 TEST_F(ProgramTextsTest, TheEraseQuestionAsksToEraseInEveryLanguage) {
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        const std::string erase = lineOf(language, "menu_confirm_erase");
-        ASSERT_FALSE(erase.empty());
-        ASSERT_NE(erase, lineOf(language, "menu_confirm_quit"));
+        ASSERT_NE(lineOf(language, "menu_confirm_erase"), lineOf(language, "menu_confirm_quit"));
         const std::unique_ptr<GameProcess> running = startInLanguage(language);
         GameProcess& game = *running;
-        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
-        ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen menu_save")) << failureText();
-        keep(game, "claims-" + language);
-        // Right moves from the played claim to its erase button, which asks.
-        const std::string asked = "Opened screen message_confirm asking \"" + erase + "\"";
-        pressKey("Right");
-        std::this_thread::sleep_for(300ms);
-        pressKey("Return");
-        const auto logged = [&] { return contains(readText(log()), asked); };
-        ASSERT_TRUE(game.waitUntil(logged, 10s) && logged()) << failureText();
+        ASSERT_TRUE(askToErase(game, language, language)) << failureText();
         keep(game, "erase-question-" + language);
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(30s), 0) << failureText();
+    }
+}
+
+// "-set Language.Custom de" on the command line shows the game in German, as the options'
+// languages screen does, and keeps it for the next start (it once changed nothing and said
+// nothing); a code the game has no table for is refused with a warning naming it, the game
+// stays in the system's language, and the player's own choice is what is saved. The claims
+// screen's erase question shows which language is shown.
+TEST_F(ProgramTextsTest, TheLanguageSetOnTheCommandLineIsShownOrRefusedWithAWarning) {
+    const struct {
+        const char* code;
+        const char* shown;
+        const char* saved;
+    } cases[] = {{"de", "de", "de"}, {"xx", "en", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::unique_ptr<GameProcess> running =
+            startInLanguage("", {"-set", "Language.Custom", c.code},
+                            {{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}, {"LANG", "C.UTF-8"}});
+        GameProcess& game = *running;
+        EXPECT_TRUE(askToErase(game, c.shown, std::string("command-line-") + c.code)) << failureText();
+        keep(game, std::string("command-line-language-") + c.code);
+        const bool refused = std::string(c.code) != c.saved;
+        EXPECT_EQ(this->logged(std::string("Language.Custom '") + c.code + "'"), refused ? 1u : 0u) << failureText();
+        game.signal(SIGTERM);
+        EXPECT_EQ(game.exitCode(30s), 0) << failureText();
+        const std::string settings = readText(user.path() / "settings.xml");
+        EXPECT_EQ(contains(settings, std::string("\"Language.Custom\" Value=\"") + c.code + "\""), !refused)
+            << settings;
     }
 }
 

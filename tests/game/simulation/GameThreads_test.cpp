@@ -119,7 +119,7 @@ TEST_F(GameThreadsTest, TheBuildsInterfaceAchievementAndSaveWorkArrivesOnTheMain
 
     const ThreadedCalls& calls = harness->recordings().callThreads;
     for (const char* expected :
-         {"UserInterface.showSaveProblem", "UserInterface.setMapCellSystem", "UserInterface.addMapTierDepth",
+         {"UserInterface.showSaveLost", "UserInterface.setMapCellSystem", "UserInterface.addMapTierDepth",
           "UserInterface.startConversation death_first", "UserInterface.showSavedGameNotice"})
         EXPECT_TRUE(called(calls, expected)) << expected;
     EXPECT_EQ(callsOffThread(calls, mainThread), std::vector<std::string>());

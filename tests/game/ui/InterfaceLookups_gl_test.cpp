@@ -121,6 +121,7 @@ protected:
         face.spawnScreenEffect("level_up", -1, face.getWidgetPosition("treasure"));
         face.showSavedGameNotice();
         face.showSaveProblem("a test's save problem");
+        face.showSaveLost();
         frames(face, 10);
         face.setExpBannerMaxLevel();
         face.hideExpBanner();

@@ -44,7 +44,6 @@ struct ActingUserInterface::Talk {
     float portraitWait = 0.0f;
     float revealLeft = 0.0f;
     bool revealed = false;
-    float skipTimer = 0.0f;
     // The box fades out; the talk is over when it has.
     bool closing = false;
     LayoutStates box{"ui_top_dialog"};
@@ -108,17 +107,14 @@ bool ActingUserInterface::talkInput(InputState& input) {
     Talk& talk = *m_talk;
     if (talk.closing) return true;
     if (input.wasPressed(Accept)) {
-        if (talk.revealed)
+        // Moving on takes the step, as the talk box's does.
+        if (talk.revealed) {
             moveOn();
-        else
-            talk.revealed = true;
+            return true;
+        }
+        talk.revealed = true;
     }
-    if (m_talk && input.wasPressed(Skip)) {
-        if (m_talk->skipTimer > 0.0f)
-            closeTalk();
-        else
-            m_talk->skipTimer = SkipArmTime;
-    }
+    if (input.wasPressed(Skip)) skipTalk();
     return true;
 }
 
@@ -140,7 +136,6 @@ bool ActingUserInterface::shopInput(InputState& input) {
         if (!shop.acceptCounts || rows == 0) return true;
         ShopItem& item = *shop.counter.items()[std::size_t(shop.selected)];
         shop.answer = ShopSales::tryBuy(item);
-        if (*shop.answer == ShopSales::Answer::BuyNow) buy(shop.counter, item);
         if (*shop.answer == ShopSales::Answer::Ask) {
             shop.question = std::make_unique<Question>();
             shop.question->screen.enter(LayoutStates::Intro);
@@ -235,7 +230,6 @@ void ActingUserInterface::closeScreen(bool blurred) {
 
 void ActingUserInterface::updateTalk(float step) {
     Talk& talk = *m_talk;
-    talk.skipTimer = std::max(talk.skipTimer - step, 0.0f);
     if (talk.closing) {
         if (talk.box.update(step)) {
             const bool blurred = talk.blurWorld;
@@ -335,6 +329,13 @@ void ActingUserInterface::closeTalk() {
         m_shopFollows = true;
         return;
     }
+    m_talk->closing = true;
+    m_talk->box.enter(LayoutStates::Outro);
+}
+
+void ActingUserInterface::skipTalk() {
+    // Left, not finished: the box fades out even before a shop, and no shop follows.
+    m_shopCancelled = true;
     m_talk->closing = true;
     m_talk->box.enter(LayoutStates::Outro);
 }

@@ -8,14 +8,15 @@
 // - a conversation is picked as the screens pick it (the conversation's next variant) and
 //   runs as the talk box runs it: each line waits for the speaker's portrait (0.2 s in,
 //   0.2 s out for another speaker) and reveals in (bytes + 1) x 0.02 s; an accept shows
-//   the line whole, the next moves on (a response's target, else the next line); two
-//   presses of skip within 3 s end it. Pages are not split: that takes the font's wrapping,
-//   so a long line is one page here. A talk ends once its box has faded out, one that ends
-//   in a shop at once; the shop opens and the game hears of the end at the next update;
+//   the line whole, the next moves on (a response's target, else the next line); a press
+//   of skip ends it without the shop it leads to. Pages are not split: that takes the font's
+//   wrapping, so a long line is one page here. A talk ends once its box has faded out, one
+//   read through to a shop at once; the shop opens and the game hears of the end at the
+//   next update; a talk on its way out takes no more presses;
 // - the shop fades in, and an accept counts only once it has (an earlier one was made for
 //   the talk before it and is dropped); it sells through the counter the shop screen uses
 //   (ShopSales): up and down select a row at once, accept asks the counter (full, locked,
-//   too expensive: refused; a consumable: bought at once; else the question). The question
+//   too expensive: refused; else the question). The question
 //   fades in and takes an accept only once it has; left and right move between "Yes" (where
 //   it starts) and "No", accept answers with the one chosen and cancel with "No", and the
 //   answer is given when the question has faded out: "Yes" buys then. An answer while it
@@ -58,7 +59,6 @@ class ActingUserInterface final : public RecordingUserInterface {
 public:
     static constexpr float PortraitSlideTime = 0.2f;
     static constexpr float RevealTimePerByte = 0.02f;
-    static constexpr float SkipArmTime = 3.0f;
     static constexpr float GameOverBannerTime = 0.8f;
     static constexpr float GameOverCloseTime = 1.5f;
 
@@ -142,6 +142,7 @@ private:
     void showLine(std::int32_t index);
     void moveOn();
     void closeTalk();
+    void skipTalk();
     void finishConversation();
     void buy(ShopSales& counter, ShopItem& item);
     void holdPlayer(bool held);

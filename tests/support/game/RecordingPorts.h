@@ -152,6 +152,7 @@ public:
                            const fpVector2& screenPosition) override;
     void showSavedGameNotice() override;
     void showSaveProblem(const std::string& message) override;
+    void showSaveLost() override;
     void startConversation(const std::string& conversationName) override;
     void openShop(const std::string& shopName) override;
     void showIndicator(const std::string& name, const std::string& text) override;

@@ -32,8 +32,8 @@ public:
     bool readThrough(float seconds = 60.0f);
     // At the open shop: selects the row selling the item (an upgrade's name, or "hp" for
     // the health refill), accepts once the shop has faded in, and says yes to the question
-    // once it has faded in, until its answer is given. The counter's answer (BuyNow and Ask
-    // bought it); none when no row sells the item or a screen does not show.
+    // once it has faded in, until its answer is given. The counter's answer (Ask bought
+    // it); none when no row sells the item or a screen does not show.
     std::optional<ShopSales::Answer> buy(const std::string& item);
     // Leaves the open shop; false when it has not faded out a second later.
     bool leaveShop();

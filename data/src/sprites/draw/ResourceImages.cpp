@@ -4,6 +4,7 @@
 #include "data/src/sprites/draw/ShapePainting.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace zor::art {
 namespace {
@@ -11,14 +12,48 @@ namespace {
 constexpr int Size = 48;
 constexpr float C = Size / 2.0f;
 
-RgbaImage ore(Rgba fleck) {
-    ShapePainting p;
-    const Rgba rock{0.42f, 0.38f, 0.36f, 1.0f};
+// A lump of the rock each ore sits in, as its inventory icon shows it.
+void rockLump(ShapePainting& p, Rgba rock) {
     p.ellipse({C, C + 2.0f}, 17.0f, 13.0f, rock);
-    p.ellipse({C - 4.0f, C - 2.0f}, 10.0f, 7.0f, shade(rock, 1.25f));
-    p.circle({C - 7.0f, C + 3.0f}, 4.0f, fleck);
-    p.circle({C + 6.0f, C - 3.0f}, 3.5f, fleck);
-    p.circle({C + 4.0f, C + 8.0f}, 3.0f, shade(fleck, 0.8f));
+    p.ellipse({C - 4.0f, C - 2.0f}, 10.0f, 7.0f, shade(rock, 1.15f));
+}
+
+// Copper: round orange nuggets, with a speck of green tarnish, on brown rock.
+RgbaImage copperOre() {
+    const Rgba copper{0.93f, 0.52f, 0.22f, 1.0f};
+    ShapePainting p;
+    rockLump(p, {0.36f, 0.27f, 0.22f, 1.0f});
+    p.circle({C - 7.0f, C + 3.0f}, 4.5f, copper);
+    p.circle({C + 6.0f, C - 3.0f}, 4.0f, copper);
+    p.circle({C + 4.0f, C + 8.0f}, 3.5f, copper);
+    p.circle({C - 1.0f, C + 9.0f}, 2.0f, {0.30f, 0.62f, 0.45f, 1.0f});
+    return p.paint(Size, Size);
+}
+
+// Tin: dull warm grey blocks on warm grey rock, square where copper is round.
+RgbaImage tinOre() {
+    const Rgba tin{0.74f, 0.69f, 0.58f, 1.0f};
+    ShapePainting p;
+    rockLump(p, {0.38f, 0.35f, 0.31f, 1.0f});
+    for (const Point at : {Point{C - 8.0f, C + 2.0f}, Point{C + 6.0f, C - 4.0f}, Point{C + 3.0f, C + 7.0f}}) {
+        p.stroke({at.x - 3.0f, at.y}, {at.x + 3.0f, at.y}, 8.0f, {0.16f, 0.14f, 0.12f, 1.0f});
+        p.stroke({at.x - 2.5f, at.y}, {at.x + 2.5f, at.y}, 6.0f, shade(tin, 0.8f));
+        p.stroke({at.x - 2.5f, at.y - 1.0f}, {at.x + 1.5f, at.y - 1.0f}, 3.5f, tin);
+    }
+    return p.paint(Size, Size);
+}
+
+// Silver: bright bluish-white wires with a glint on blue-black rock, lines where the others
+// are lumps.
+RgbaImage silverOre() {
+    const Rgba silver{0.84f, 0.91f, 1.0f, 1.0f};
+    ShapePainting p;
+    rockLump(p, {0.16f, 0.17f, 0.26f, 1.0f});
+    const Point wire[] = {{C - 12.0f, C + 5.0f}, {C - 7.0f, C}, {C - 3.0f, C + 4.0f}, {C + 2.0f, C - 2.0f},
+                          {C + 7.0f, C + 2.0f}, {C + 11.0f, C - 3.0f}};
+    for (std::size_t i = 0; i + 1 < std::size(wire); ++i) p.stroke(wire[i], wire[i + 1], 2.0f, silver);
+    p.stroke({C - 2.0f, C + 9.0f}, {C + 5.0f, C + 6.0f}, 2.0f, silver);
+    p.circle({C - 7.0f, C}, 2.0f, {1.0f, 1.0f, 1.0f, 1.0f});
     return p.paint(Size, Size);
 }
 
@@ -89,9 +124,9 @@ RgbaImage crate() {
 }
 
 void drawResourceImages(const ImageSaver& save) {
-    save("res_ore_00", ore({0.90f, 0.50f, 0.22f, 1.0f}));  // copper
-    save("res_ore_20", ore({0.78f, 0.82f, 0.86f, 1.0f}));  // tin
-    save("res_ore_12", ore({0.95f, 0.97f, 1.0f, 1.0f}));  // silver
+    save("res_ore_00", copperOre());
+    save("res_ore_20", tinOre());
+    save("res_ore_12", silverOre());
     save("res_glimmer_shard", shard());
     save("res_mire_egg", egg({0.55f, 0.75f, 0.35f, 1.0f}, {0.30f, 0.45f, 0.18f, 1.0f}, 1.0f));
     save("res_egg_small", egg({0.92f, 0.88f, 0.78f, 1.0f}, {0.70f, 0.60f, 0.45f, 1.0f}, 0.8f));

@@ -10,6 +10,7 @@
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/progress/OwnedCounts.h"
 
 #include "Framework/core/log/LogHandler.h"
 
@@ -94,7 +95,7 @@ void grant(ActorObject& podium, ActorObject& player, const BehaviorData& data) {
     World& world = *data.world;
     const std::string& upgrade = podium.name;
     player.sendAnimationInput("yay", std::string());
-    ++world.progress.items.counts[upgrade];
+    gainOwnedItem(world.progress.items, upgrade);
     world.itemGained.fire(upgrade);
     const UpgradeDefinition* definition = upgradeOrWarn(data, upgrade, upgrade);
     if (definition && data.userInterface)

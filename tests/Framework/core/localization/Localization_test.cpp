@@ -1,4 +1,5 @@
 #include "Framework/core/Errors.h"
+#include "Framework/core/commands/Commands.h"
 #include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LanguageTable.h"
 #include "Framework/core/localization/LocalizationHandler.h"
@@ -11,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +47,12 @@ TEST(LanguageTableTest, EntriesAreTwoOrThreeTabSeparatedFields) {
     };
     LanguageTable table;
     table["already"] = "there";
-    readLanguageTable(lines, table);
+    const std::vector<SkippedTableLine> skipped = readLanguageTable(lines, table);
+    ASSERT_EQ(skipped.size(), 2u) << "a lost line is a text shown as missing: the caller tells which";
+    EXPECT_EQ(skipped[0].line, 5u);
+    EXPECT_EQ(skipped[0].reason, "4 fields or more: more than id, text and note");
+    EXPECT_EQ(skipped[1].line, 6u);
+    EXPECT_EQ(skipped[1].reason, "1 field: an id without a text");
 
     const std::pair<const char*, std::optional<std::string>> expected[] = {
         {"greeting", "Hello"},
@@ -86,6 +98,10 @@ protected:
         gameData.write("Language/ru.csv", "# no entries yet\n");
     }
 
+    // A value as start-up reads it from the user's file, which tells no listener: a set
+    // would reach the handler of the start before, which follows the language set.
+    void readAtStartUp(const std::string& key, const std::string& value) { settings.correctValue(key, value); }
+
     // A new handler, as start-up makes it.
     LocalizationHandler& startLocalization() {
         localization.reset();
@@ -128,30 +144,148 @@ TEST_F(LocalizationTest, TheFirstLanguageIsTheCustomOneThenTheSystemOneThenTheFa
         {"/tmp/sv", "", "en", "en"},
     };
     for (const Case& c : cases) {
-        settings.setValue("Language.Custom", std::string(c.custom));
-        settings.setValue("Language.Fallback", std::string(c.fallback));
+        readAtStartUp("Language.Custom", c.custom);
+        readAtStartUp("Language.Fallback", c.fallback);
         test::ScopedEnv locale("LANG", c.locale);
         EXPECT_EQ(startLocalization().currentLanguage(), c.chosen) << c.custom << " " << c.locale << " " << c.fallback;
     }
     {
         test::ScopedEnv messages("LC_MESSAGES", "ja_JP");
         test::ScopedEnv locale("LANG", "sv_SE");
-        settings.setValue("Language.Custom", std::string(""));
+        readAtStartUp("Language.Custom", "");
         EXPECT_EQ(startLocalization().currentLanguage(), "ja");
     }
 }
 
-TEST_F(LocalizationTest, WithoutAnyTableStartUpFails) {
-    const char* fallbacks[] = {"nl", "", "-", "../Language/en"};
-    for (const char* fallback : fallbacks) {
-        settings.setValue("Language.Fallback", std::string(fallback));
+TEST_F(LocalizationTest, WithoutAnyTableStartUpFailsNamingTheDefaultTable) {
+    const std::string folder = (gameData.path() / "Language").string();
+    const std::pair<const char*, std::string> fallbacks[] = {
+        {"nl", folder + "/nl.csv: it does not exist"},
+        {"", "\"\": it is no language code (1 to 16 letters, '-' and '_')"},
+        {"-", folder + "/-.csv: it does not exist"},
+        {"../Language/en", "\"../Language/en\": it is no language code (1 to 16 letters, '-' and '_')"},
+    };
+    for (const auto& [fallback, named] : fallbacks) {
+        readAtStartUp("Language.Fallback", fallback);
         try {
             startLocalization();
             ADD_FAILURE() << "no error for fallback " << fallback;
         } catch (const CheckReleaseError& error) {
-            EXPECT_STREQ(error.what(), "Default language file not present");
+            EXPECT_EQ(std::string(error.what()), "Default language file not present: " + named);
         }
     }
+}
+
+// The shapes a table can be found in that give no text: each is named with the file and why.
+// The default table so shaped ends the start as broken game data does; a chosen one, also
+// chosen in the menu during a game, is a warning and the language stays (at start, the
+// default), never the end of the game.
+TEST_F(LocalizationTest, ATableThatCannotBeReadIsNamedWithWhyAndNeverEndsAGameItWasChosenIn) {
+    const std::string folder = (gameData.path() / "Language").string();
+    const std::string english = "menu_quit\tQuit\n";
+    struct Shape {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string why;
+    };
+    const Shape shapes[] = {
+        {"an empty file", [](const std::filesystem::path& path) { std::ofstream(path).flush(); }, "it is empty"},
+        {"a link that leads nowhere",
+         [](const std::filesystem::path& path) { std::filesystem::create_symlink(path.string() + ".gone", path); },
+         "it is a link that leads nowhere"},
+        {"links that loop",
+         [](const std::filesystem::path& path) {
+             std::filesystem::create_symlink(path.string() + ".loop", path);
+             std::filesystem::create_symlink(path, path.string() + ".loop");
+         },
+         "its links loop"},
+        {"a folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+         "it is a folder"},
+        {"a named pipe", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "it is no regular file (a named pipe or a device)"},
+        {"a device", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "it is no regular file (a named pipe or a device)"},
+        {"over 512 MiB",
+         [](const std::filesystem::path& path) {
+             std::ofstream(path) << "menu_quit\tQ\n";
+             std::filesystem::resize_file(path, MaxReadFileSize + 1);
+         },
+         "it holds 536870913 bytes, more than 536870912"},
+    };
+    const auto remove = [&](const std::string& code) {
+        for (const char* suffix : {".csv", ".csv.gone", ".csv.loop"})
+            std::filesystem::remove_all(gameData.path() / "Language" / (code + suffix));
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        // Chosen: at start the default is used, in the menu the language stays.
+        remove("sv");
+        shape.make(gameData.path() / "Language/sv.csv");
+        readAtStartUp("Language.Custom", "sv");
+        {
+            test::LogCapture log;
+            EXPECT_EQ(startLocalization().currentLanguage(), "en");
+            EXPECT_FALSE(localization->setLanguage("sv"));
+            EXPECT_EQ(localization->currentLanguage(), "en");
+            EXPECT_EQ(localization->getLine("menu_quit"), "Quit");
+            const std::string warning = "The language table " + folder + "/sv.csv is not used: " + shape.why;
+            ASSERT_EQ(log.warnings.size(), 2u) << ::testing::PrintToString(log.warnings);
+            for (const std::string& line : log.warnings) EXPECT_NE(line.find(warning), std::string::npos) << line;
+        }
+        // The default: the start fails, naming it.
+        readAtStartUp("Language.Custom", "");
+        remove("en");
+        shape.make(gameData.path() / "Language/en.csv");
+        try {
+            startLocalization();
+            ADD_FAILURE() << "no error";
+        } catch (const CheckReleaseError& error) {
+            EXPECT_EQ(std::string(error.what()), "Default language file not present: " + folder + "/en.csv: " + shape.why);
+        }
+        remove("en");
+        gameData.write("Language/en.csv", english);
+    }
+    // Without a language folder at all, the folder is named.
+    std::filesystem::remove_all(gameData.path() / "Language");
+    try {
+        startLocalization();
+        ADD_FAILURE() << "no error";
+    } catch (const CheckReleaseError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Default language file not present: " + folder + "/en.csv: there is no folder " + folder);
+    }
+}
+
+// A chosen language whose table has gone is told; the system's language without a table
+// (the game has few) is no fault and is not.
+TEST_F(LocalizationTest, AChosenLanguageWithoutATableIsToldTheSystemsIsNot) {
+    test::LogCapture log;
+    test::ScopedEnv locale("LANG", "fr_FR.UTF-8");
+    readAtStartUp("Language.Custom", "it");
+    EXPECT_EQ(startLocalization().currentLanguage(), "en");
+    ASSERT_EQ(log.warnings.size(), 1u) << ::testing::PrintToString(log.warnings);
+    EXPECT_NE(log.warnings[0].find("The language table " + (gameData.path() / "Language/it.csv").string() +
+                                   " is not used: it does not exist"),
+              std::string::npos)
+        << log.warnings[0];
+}
+
+// Lines of one field or of four were dropped without a word: their texts showed as missing
+// and nobody knew why. The table is used; one warning names the file, the lines and why.
+TEST_F(LocalizationTest, LinesWithTheWrongNumberOfFieldsAreNamedInOneWarning) {
+    gameData.write("Language/sv.csv", "menu_quit\tAvsluta\nui_money %1% silver\n# note\n"
+                                      "ui_depth\t%1%\tnote\textra\n\nui_lonely\n");
+    readAtStartUp("Language.Custom", "sv");
+    test::LogCapture log;
+    EXPECT_EQ(startLocalization().currentLanguage(), "sv");
+    EXPECT_EQ(localization->getLine("menu_quit"), "Avsluta");
+    ASSERT_EQ(log.warnings.size(), 1u) << ::testing::PrintToString(log.warnings);
+    EXPECT_NE(log.warnings[0].find((gameData.path() / "Language/sv.csv").string() +
+                                   ": 3 lines skipped, fields are separated by tabs (line 2: 1 field: an id without "
+                                   "a text; line 4: 4 fields or more: more than id, text and note; line 6: 1 field: "
+                                   "an id without a text)"),
+              std::string::npos)
+        << log.warnings[0];
 }
 
 // A table in another encoding was taken as a table of no line: the game started and showed
@@ -178,13 +312,13 @@ TEST_F(LocalizationTest, ATableThatIsNoUtf8TextOrHoldsNoLineIsRefused) {
         SCOPED_TRACE(c.what);
         gameData.write("Language/sv.csv", c.bytes);
         gameData.write("Language/en.csv", english);
-        settings.setValue("Language.Custom", std::string("sv"));
+        readAtStartUp("Language.Custom", "sv");
         const std::string path = (gameData.path() / "Language/sv.csv").string();
         {
             test::LogCapture log;
             EXPECT_EQ(startLocalization().currentLanguage(), "en");
             ASSERT_EQ(log.warnings.size(), 1u);
-            EXPECT_NE(log.warnings[0].find("The language table " + path + ": " + c.why), std::string::npos)
+            EXPECT_NE(log.warnings[0].find("The language table " + path + " is not used: " + c.why), std::string::npos)
                 << log.warnings[0];
             EXPECT_EQ(localization->getLine("menu_quit"), "Quit");
             // Chosen in the menu, it is refused the same way, and the language stays.
@@ -193,7 +327,7 @@ TEST_F(LocalizationTest, ATableThatIsNoUtf8TextOrHoldsNoLineIsRefused) {
             EXPECT_EQ(log.warnings.size(), 2u);
         }
         gameData.write("Language/en.csv", c.bytes);
-        settings.setValue("Language.Custom", std::string(""));
+        readAtStartUp("Language.Custom", "");
         try {
             startLocalization();
             ADD_FAILURE() << "no error";
@@ -233,6 +367,47 @@ TEST_F(LocalizationTest, SettingALanguageReplacesTheTableOnlyWhenOneLoads) {
     EXPECT_EQ(handler.getLine("ui_money"), "!LINE MISSING!");
     EXPECT_TRUE(handler.setLanguage("en"));
     EXPECT_EQ(handler.getLine("menu_quit"), "Leave");
+}
+
+// "-set Language.Custom sv" on the command line (or the console's set) once changed the
+// saved setting and nothing on screen. After start-up the setting's language becomes
+// current as the languages screen makes it; a code with no usable table is refused with one
+// warning naming it, as the set command refuses a value its setting cannot hold: language
+// and setting keep what they held, so nothing refused is saved. The empty code follows the
+// system again.
+TEST_F(LocalizationTest, ASetOfTheCustomLanguageAfterStartUpMakesItCurrentOrIsRefusedWithAWarning) {
+    LocalizationHandler& handler = startLocalization();
+    ASSERT_EQ(handler.currentLanguage(), "en");
+    test::ScopedEnv locale("LANG", "ja_JP.UTF-8");
+    struct Case {
+        const char* code;
+        const char* current;
+        const char* held;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"sv", "sv", "sv", false},
+        {"ja", "ja", "ja", false},
+        {"xx", "ja", "ja", true},
+        {"ru", "ja", "ja", true},
+        {"../Language/sv", "ja", "ja", true},
+        {"sv-FI", "sv", "sv-FI", false},
+        {"", "ja", "", false},
+        {"xx", "ja", "", true},
+        {"en", "en", "en", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        test::LogCapture log;
+        runCommandArguments({"-set", "Language.Custom", c.code});
+        EXPECT_EQ(handler.currentLanguage(), c.current);
+        EXPECT_EQ(SettingsHandler::instance().getString("Language.Custom"), c.held);
+        const std::size_t naming = std::count_if(log.warnings.begin(), log.warnings.end(), [&](const std::string& line) {
+            return line.find(std::string("Language.Custom '") + c.code + "'") != std::string::npos;
+        });
+        EXPECT_EQ(naming, c.refused ? 1u : 0u);
+    }
+    EXPECT_EQ(handler.getLine("menu_quit"), "Quit");
 }
 
 TEST_F(LocalizationTest, LocalizedFormatFillsDirectivesOrSaysTheLineIsInvalid) {

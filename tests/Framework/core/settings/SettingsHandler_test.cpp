@@ -201,17 +201,25 @@ TEST_F(SettingsTest, AValueThatDoesNotReadIsAWarningAndTheRestOfTheFileIsKept) {
         const char* expected;
         const char* shown = nullptr;  // the value as the warning quotes it, when not as written
     };
+    const std::string printable = "is no well-formed text of printable characters";
     const Case cases[] = {
-        {"Volume.Nan", 0.3f, "nan", "a finite number"},
+        {"Volume.Nan", 0.3f, "nan", "is not a finite number"},
         // A line feed in the value must not start a line that reads like a warning of its own.
-        {"Volume.Forged", 0.3f, "0.5&#10;                 Settings Warning: FORGED LINE", "a finite number",
+        {"Volume.Forged", 0.3f, "0.5&#10;                 Settings Warning: FORGED LINE", "is not a finite number",
          "0.5\\x0A                 Settings Warning: FORGED LINE"},
-        {"Volume.Inf", 0.3f, "-inf", "a finite number"},
-        {"Volume.Huge", 0.3f, "1e400", "a finite number"},
-        {"Screen.Switch", std::int32_t(1), "true", "a whole number from -2147483648 to 2147483647"},
-        {"Screen.Count", std::int32_t(1), "9223372036854775808", "a whole number from -2147483648 to 2147483647"},
-        {"Screen.Wide", std::int32_t(1), "2147483648", "a whole number from -2147483648 to 2147483647"},
-        {"Screen.Size", fpVector2(640, 360), "nan;360", "two finite numbers joined by ';'"},
+        {"Volume.Inf", 0.3f, "-inf", "is not a finite number"},
+        {"Volume.Huge", 0.3f, "1e400", "is not a finite number"},
+        {"Screen.Switch", std::int32_t(1), "true", "is not a whole number from -2147483648 to 2147483647"},
+        {"Screen.Count", std::int32_t(1), "9223372036854775808", "is not a whole number from -2147483648 to 2147483647"},
+        {"Screen.Wide", std::int32_t(1), "2147483648", "is not a whole number from -2147483648 to 2147483647"},
+        {"Screen.Size", fpVector2(640, 360), "nan;360", "is not two finite numbers joined by ';'"},
+        // A text setting read back raw would reach the console and be written back as it came.
+        {"Text.LineFeed", std::string("miner"), "Isolde&#10;                 Settings Warning: FORGED LINE",
+         printable.c_str(), "Isolde\\x0A                 Settings Warning: FORGED LINE"},
+        {"Text.Escape", std::string("miner"), "\x1B[31mFORGED", printable.c_str(), "\\x1B[31mFORGED"},
+        {"Text.EscapeReference", std::string("miner"), "&#27;[2JFORGED", printable.c_str(), "\\x1B[2JFORGED"},
+        {"Text.Reversed", std::string("miner"), "FORGED \xE2\x80\xAEredlof", printable.c_str(),
+         "FORGED \\xE2\\x80\\xAEredlof"},
     };
     for (const std::uint32_t mask : {kUserMask, std::uint32_t(SettingProfile)}) {
         const std::string file = mask == kUserMask ? "settings.xml" : "profile_0.xml";
@@ -236,14 +244,15 @@ TEST_F(SettingsTest, AValueThatDoesNotReadIsAWarningAndTheRestOfTheFileIsKept) {
             const Case& c = cases[i];
             EXPECT_EQ(settings.setting(c.key).Value, OptionalSettingValue(c.declared)) << c.key;
             EXPECT_NE(log.warnings[i].find((user / file).string() + ": " + c.key + " \"" +
-                                           (c.shown ? c.shown : c.text) + "\" is not " +
-                                           c.expected + "; it keeps " + settingTextForm(c.declared)),
+                                           (c.shown ? c.shown : c.text) + "\" " + c.expected + "; it keeps " +
+                                           settingTextForm(c.declared)),
                       std::string::npos)
                 << log.warnings[i];
         }
         EXPECT_EQ(settings.getFloat("Volume.Kept"), 0.75f);
         EXPECT_EQ(settings.getString("Player.Name"), "Isolde");
         ASSERT_TRUE(settings.writeValues(file, mask));
+        EXPECT_EQ(user.read(file).find("FORGED"), std::string::npos) << "written back: " << user.read(file);
         settings.resetToDefaults(mask);
         EXPECT_TRUE(settings.readValues(file, mask));
         EXPECT_EQ(settings.getFloat("Volume.Kept"), 0.75f) << "written again";
@@ -392,6 +401,53 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
         for (const std::string& warning : log.warnings)
             EXPECT_NE(warning.find(damaged.reason), std::string::npos) << warning;
     }
+}
+
+// One value written into a claim's profile file leaves every other value of the file as it
+// was: the value the file read from, main or backup, and the file's backup as a write of the
+// whole file leaves it.
+TEST_F(SettingsTest, OneValueWrittenIntoAProfileFileKeepsTheFilesOtherValues) {
+    settings.declare("Game.Hints", "", std::int32_t(1), SettingProfile, SettingPublic);
+    settings.declare("Game.Lessons", "", std::int32_t(0), SettingProfile, SettingPublic);
+    const std::string kept = value("Game.Hints", "7");
+    struct Case {
+        const char* what;
+        const char* main;    // null: no file
+        const char* backup;  // null: no file
+        int hints;           // what the next load reads beside the lessons
+    } cases[] = {
+        {"a file that reads", "<Settings>HINTS<Setting Key=\"Game.Lessons\" Value=\"1\"/></Settings>", nullptr, 7},
+        {"no file yet", nullptr, nullptr, 1},
+        {"only the backup reads", "<Settings><Setting Key=", "<Settings>HINTS</Settings>", 7},
+        {"neither reads", "<Settings><Setting Key=", "<Settings", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"profile_1.xml", "profile_1.xml.backup", "profile_1.xml.corrupt-1",
+                                 "profile_1.xml.backup.corrupt-1"})
+            std::filesystem::remove(user / name);
+        const auto withHints = [&](std::string text) {
+            const std::size_t at = text.find("HINTS");
+            return at == std::string::npos ? text : text.replace(at, 5, kept);
+        };
+        if (c.main) user.write("profile_1.xml", withHints(c.main));
+        if (c.backup) user.write("profile_1.xml.backup", withHints(c.backup));
+        test::LogCapture log;
+        std::string error;
+        ASSERT_TRUE(SettingsHandler::writeValueInto("profile_1.xml", "Game.Lessons", "3", &error)) << error;
+        settings.loadProfileSettings("profile_1.xml");
+        EXPECT_EQ(settings.getInt("Game.Lessons"), 3);
+        EXPECT_EQ(settings.getInt("Game.Hints"), c.hints);
+        EXPECT_EQ(user.read("profile_1.xml").find("Game.Lessons"), user.read("profile_1.xml").rfind("Game.Lessons"))
+            << "once: " << user.read("profile_1.xml");
+    }
+    // A folder in the file's place cannot be replaced: the write says so.
+    std::filesystem::remove(user / "profile_1.xml");
+    std::filesystem::create_directory(user / "profile_1.xml");
+    test::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(SettingsHandler::writeValueInto("profile_1.xml", "Game.Lessons", "3", &error));
+    EXPECT_NE(error.find((user / "profile_1.xml").string()), std::string::npos) << error;
 }
 
 TEST_F(SettingsTest, ResetsFollowThePersistenceBits) {
@@ -637,6 +693,42 @@ TEST_F(SettingsTest, TheSetCommandRefusesValuesTheSettingCannotHoldAndTheFileKee
     EXPECT_EQ(settings.getFloat("MusicVolume"), 1.0f);
     EXPECT_EQ(settings.getVector2("Screen.WindowSize"), fpVector2(800, 600));
     EXPECT_EQ(settings.getString("Language.Custom"), "Grube \xC3\xA4");
+}
+
+// A switch took any whole number from the set command and from the files, and kept it: it
+// is off or on, 0 or 1, like the declaration says, and a refused value leaves the player's.
+TEST_F(SettingsTest, ASwitchTakesZeroOrOneFromTheSetCommandAndTheFiles) {
+    writeDefinitions(declaration("Screen.Fullscreen", "bool", "false", "permanent"));
+    settings.loadDefinitions("Definitions/settings.xml");
+    writeValues("settings.xml", value("Screen.Fullscreen", "1"));
+    ASSERT_TRUE(settings.readValues("settings.xml", kUserMask));
+    const std::pair<const char*, const char*> refused[] = {{"2", "it is outside 0 to 1"},
+                                                           {"-1", "it is outside 0 to 1"},
+                                                           {"7", "it is outside 0 to 1"},
+                                                           {"true", "it is not a whole number from -2147483648 to "
+                                                                    "2147483647"}};
+    for (const auto& [text, why] : refused) {
+        SCOPED_TRACE(text);
+        test::LogCapture log;
+        runCommandArguments({"-set", "Screen.Fullscreen", text});
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find(std::string("set: '") + text +
+                                       "' is no value the setting 'Screen.Fullscreen' can hold (" + why +
+                                       "); it keeps 1"),
+                  std::string::npos)
+            << log.warnings[0];
+        EXPECT_TRUE(settings.getBool("Screen.Fullscreen"));
+    }
+    runCommandArguments({"-set", "Screen.Fullscreen", "0"});
+    EXPECT_FALSE(settings.getBool("Screen.Fullscreen"));
+
+    writeValues("settings.xml", value("Screen.Fullscreen", "7"));
+    settings.resetToDefaults(kUserMask);
+    test::LogCapture log;
+    EXPECT_TRUE(settings.readValues("settings.xml", kUserMask));
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find(": Screen.Fullscreen \"7\" is outside 0 to 1; it keeps 0"), std::string::npos)
+        << log.warnings[0];
 }
 
 TEST_F(SettingsTest, ValueEqualsComparesByTheHeldAlternative) {

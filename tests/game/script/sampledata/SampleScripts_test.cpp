@@ -336,6 +336,32 @@ TEST(SampleScripts, TheSentinelsVaultSaysWhatTheFightWantsAllAlong) {
     }
 }
 
+// Once the sentinel has fallen the story holds the miner (the end's letterbox stands): the
+// fight's orders go at once and come no more, so nothing of them stands under the bars.
+TEST(SampleScripts, TheFightsOrdersGoWhenTheStoryTakesTheMiner) {
+    HarnessOptions options(1, "sentinel_vault");
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    options.gameMovement = true;
+    GameHarness harness(options);
+    ASSERT_TRUE(harness.runUntilSettled(600));
+    const std::string orders = localizedScriptLine("vault_orders");
+    const auto shown = [&] {
+        std::size_t count = 0;
+        for (const WorldText* text : worldTexts(harness)) count += text->alive() && text->text == orders ? 1 : 0;
+        return count;
+    };
+    harness.runSteps(60);
+    ASSERT_EQ(shown(), 1u) << "the orders while the fight lasts";
+    harness.world().player()->busyFlags |= BusyFlag::Script;
+    harness.runSteps(1);
+    EXPECT_EQ(shown(), 0u) << "gone with the fall";
+    for (int step = 0; step < 10 * 60; ++step) {
+        harness.runSteps(1);
+        ASSERT_EQ(shown(), 0u) << "back at step " << step;
+    }
+}
+
 // The first key of the action in the key table ("Key.W" gives "W").
 std::string firstKeyOf(const std::string& action) {
     std::ifstream table(fs::absolute("BundlePC/Config/default_controls.cfg"));

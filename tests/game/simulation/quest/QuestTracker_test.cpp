@@ -5,6 +5,8 @@
 
 #include "game/world/entity/ShapeObject.h"
 
+#include <functional>
+
 namespace zor::test {
 namespace {
 
@@ -193,7 +195,7 @@ TEST_F(QuestTest, NewsWaitsWhileATalkOrAShopIsOpen) {
         EXPECT_TRUE(takeSounds().empty());
         ui.*screen = false;
         step();
-        EXPECT_EQ(ui.banners.size(), 2u);
+        EXPECT_EQ(ui.banners.size(), 3u) << "the first reached, the second passed, the third";
         EXPECT_EQ(takeSounds(), std::vector<std::string>{"show_banner"});
         ui.banners.clear();
         world.progress.cash = 0;
@@ -201,6 +203,57 @@ TEST_F(QuestTest, NewsWaitsWhileATalkOrAShopIsOpen) {
         step();
         ui.banners.clear();
         takeSounds();
+    }
+}
+
+// A money goal is reached out of sight of what the player did then (a sale, a pickup): once
+// its banner was seen, the line says it was reached before it names the next quest; as soon
+// as the goal is met, or once it has been held its time. Other goals, steps back and jumps
+// say nothing of the quest left.
+TEST_F(QuestTest, AMoneyGoalReachedSaysSoBeforeTheNextQuest) {
+    struct Row {
+        const char* name;
+        QuestDefinition goal;
+        std::function<void()> reach;
+        bool said;
+    };
+    const Row rows[] = {
+        {"coin", questOf(Goal::HaveGold, "", 300), [this] { world.progress.cash = 300; }, true},
+        {"coin and ore", questOf(Goal::BackpackValue, "", 250),
+         [this] { world.progress.inventory.slots = {{"ore", 63}}; }, true},
+        {"coin held its time", questOf(Goal::HaveGold, "", 150, 1.0f),
+         [this] { world.progress.cash = 150; }, true},
+        {"an upgrade", questOf(Goal::HaveUpgrade, "drill_1"),
+         [this] { world.progress.items.counts["drill_1"] = 1; }, false},
+        {"a jump", questOf(Goal::HaveGold, "", 300),
+         [this] {
+             world.progress.cash = 300;
+             tracker->setQuest(1);
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        world.progress = PlayerProgress();
+        QuestDefinition next = questOf(Goal::Scripted);
+        QuestDefinition goal = row.goal;
+        goal.descriptionStringId = "quest_goal";
+        next.descriptionStringId = "quest_next";
+        track({goal, next});
+        step();
+        ASSERT_EQ(ui.banners, std::vector<std::string>{"banner_quest quest_goal '' 2.000000"});
+        ui.banners.clear();
+        takeSounds();
+        row.reach();
+        step();
+        for (int i = 0; i < 8 && questIndex() == 0; ++i) step();
+        ASSERT_EQ(questIndex(), 1);
+        std::vector<std::string> expected = {"banner_quest quest_next '' 2.000000"};
+        if (row.said)
+            expected.insert(expected.begin(), "banner_quest quest_goal '" + std::string(QuestTracker::DoneLine) + "' 2.000000");
+        EXPECT_EQ(ui.banners, expected);
+        EXPECT_EQ(takeSounds(), std::vector<std::string>{"show_banner"}) << "one cue for both";
+        ui.banners.clear();
     }
 }
 

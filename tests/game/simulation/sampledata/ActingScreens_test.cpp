@@ -92,21 +92,21 @@ TEST_F(ActingScreensTest, ATalkRunsAsTheTalkBoxAndEndsOnlyByPresses) {
     EXPECT_FALSE(world().screenOpen);
 }
 
-TEST_F(ActingScreensTest, TwoSkipsEndATalkOnlyWithinThreeSeconds) {
-    for (const auto& [gap, ends] : {std::pair{2.5f, true}, std::pair{3.2f, false}}) {
-        SCOPED_TRACE(gap);
+TEST_F(ActingScreensTest, OneSkipEndsATalkAndLeavesTheShopItLeadsTo) {
+    for (const char* talk : {"crake_intro", "brannoc_greeting"}) {
+        SCOPED_TRACE(talk);
         events.clear();
-        screens().startConversation("crake_intro");
-        player->tap("menu_skip");
-        wait(gap);
-        player->tap("menu_skip");
+        screens().startConversation(talk);
         wait(0.5f);
-        EXPECT_EQ(!screens().conversationOpen(), ends);
-        if (!ends) {
-            ASSERT_TRUE(player->readThrough());
-        }
-        wait(0.1f);
+        player->tap("menu_skip");
+        EXPECT_TRUE(screens().conversationOpen()) << "the box fades out first";
+        ASSERT_TRUE(harness->runUntil([&] { return !events.empty(); }, 1.0f));
         EXPECT_EQ(events, std::vector<std::string>{"ended"});
+        EXPECT_FALSE(screens().conversationOpen());
+        EXPECT_FALSE(screens().shopOpen());
+        wait(0.5f);
+        EXPECT_EQ(screens().shop(), nullptr) << "no shop follows a skipped talk";
+        EXPECT_FALSE(held());
     }
 }
 
@@ -163,14 +163,13 @@ TEST_F(ActingScreensTest, TheShopSellsThroughItsCounterInTheScreensOrderAndSaves
     EXPECT_FALSE(world().screenOpen);
 }
 
-TEST_F(ActingScreensTest, AConsumableIsBoughtAtOnceAndALeftShopWithoutAPurchaseSavesNothing) {
+TEST_F(ActingScreensTest, AConsumableIsAskedForAsAnUpgradeAndALeftShopWithoutAPurchaseSavesNothing) {
     ActorObject& miner = *world().player();
     miner.hitPoints = 1.0f;
     world().progress.cash = 3;
     openShopOf("wenna_chat");
     events.clear();
-    EXPECT_EQ(player->buy("hp"), ShopSales::Answer::BuyNow);
-    EXPECT_FALSE(screens().questionOpen());
+    EXPECT_EQ(player->buy("hp"), ShopSales::Answer::Ask) << "health is asked for too";
     EXPECT_EQ(world().progress.cash, 0);
     EXPECT_GT(miner.hitPoints, 1.0f);
     ASSERT_TRUE(player->leaveShop());

@@ -52,10 +52,11 @@ TEST(SampleLife, ResourcesArePulledFromTheirShippedReach) {
     }
 }
 
-// "The lamp has gone dark!" floats up once and is gone once read, and comes again only
-// after a good while; it starts over the activation prompt's bubble, which is drawn over
-// the world (50 units over the feet, some 30 high).
-TEST(SampleLife, TheDarkLampSaysSoOnceInAWhileAboveThePrompt) {
+// "The lamp has gone dark!" floats up once each time the lamp goes dark, and is gone once
+// read, however long the lamp stays dark (its cue keeps warning); it starts over the
+// activation prompt's bubble, which is drawn over the world (50 units over the feet, some
+// 30 high).
+TEST(SampleLife, TheDarkLampSaysSoOnceEachTimeItGoesDarkAboveThePrompt) {
     HarnessOptions options(1, "mine1");
     options.sampleData = true;
     options.gameMovement = true;
@@ -63,20 +64,33 @@ TEST(SampleLife, TheDarkLampSaysSoOnceInAWhileAboveThePrompt) {
     World& world = harness.world();
     ActorObject& miner = *world.player();
     harness.runSteps(30);
-    miner.lightTime = 0.0f;
     std::map<std::int32_t, int> stepsShown;
-    for (int step = 0; step < 600; ++step) {
-        for (const auto& [id, text] : world.worldTexts()) {
-            if (!text->alive() || text->lineId != "light_time_depleted") continue;
-            if (stepsShown.find(id) == stepsShown.end()) {
-                EXPECT_LT(text->getPosition().y, miner.getPosition().y - 70.0f) << "starts under the prompt";
+    std::size_t cues = 0;
+    const auto watch = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            for (const auto& [id, text] : world.worldTexts()) {
+                if (!text->alive() || text->lineId != "light_time_depleted") continue;
+                if (stepsShown.find(id) == stepsShown.end()) {
+                    EXPECT_LT(text->getPosition().y, miner.getPosition().y - 70.0f) << "starts under the prompt";
+                }
+                ++stepsShown[id];
             }
-            ++stepsShown[id];
+            for (const SoundRequest& request : harness.recordings().soundRequests)
+                cues += request.cue == "light_time_depleted" ? 1 : 0;
+            harness.recordings().soundRequests.clear();
+            harness.runSteps(1);
         }
-        harness.runSteps(1);
-    }
-    ASSERT_EQ(stepsShown.size(), 1u) << "shown again within ten seconds";
+    };
+    miner.lightTime = 0.0f;
+    watch(30 * 60);
+    ASSERT_EQ(stepsShown.size(), 1u) << "shown again in thirty seconds of darkness";
     EXPECT_LT(stepsShown.begin()->second, 240) << "still floating after four seconds";
+    EXPECT_GT(cues, 1u) << "the cue warns on";
+
+    // A drop of oil and dark again: said once more.
+    miner.lightTime = 2.0f;
+    watch(20 * 60);
+    EXPECT_EQ(stepsShown.size(), 2u);
 }
 
 TEST(SampleLife, ADeathInTheMineLeavesALastingBagOfTheOre) {

@@ -1,7 +1,12 @@
 // The front end's rules without a screen: the credits file lines and layout, the credits
 // file's language, the end-of-game ranks and the time played as shown.
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -15,11 +20,15 @@
 #include "game/ui/frontend/CreditsText.h"
 #include "game/ui/frontend/EndStatistics.h"
 #include "game/ui/frontend/TimePlayed.h"
+#include "tests/support/common/LogCapture.h"
+#include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace zor {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(CreditsLine, CommandsThenText) {
     const CreditsLine both = parseCreditsLine("$f medium $a nw Halvard Quennel");
@@ -83,6 +92,61 @@ TEST(CreditsFile, LanguageThenFallbackAndNoPathsOutOfTheFolder) {
     EXPECT_EQ(creditsFileName("xx", "en"), "Language/credits.en");
     EXPECT_EQ(creditsFileName("../../etc", "en"), "Language/credits.en");
     EXPECT_EQ(creditsFileName("xx", "../x"), "");
+}
+
+// A credits file that cannot be read ended the game ("Not a regular file", rc 255). It is a
+// warning naming it and why, and the fallback language's roll is shown; with neither, an
+// empty roll.
+TEST(CreditsFile, OneThatCannotBeReadIsAWarningAndTheFallbacksRollIsShown) {
+    test::TempFolder gameData;
+    initFileSystem(gameData.path().string());
+    gameData.write("Language/credits.en", "$f medium Quarry\nthanks\n");
+    const fs::path german = gameData.path() / "Language/credits.de";
+    struct Shape {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Shape shapes[] = {
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }, "it is a folder"},
+        {"a named pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "it is no regular file (a named pipe or a device)"},
+        {"a device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+         "it is no regular file (a named pipe or a device)"},
+        {"over 512 MiB",
+         [](const fs::path& path) {
+             std::ofstream(path) << "Dank\n";
+             fs::resize_file(path, MaxReadFileSize + 1);
+         },
+         "it holds 536870913 bytes, more than 536870912"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        fs::remove_all(german);
+        shape.make(german);
+        test::LogCapture log;
+        std::string file;
+        EXPECT_EQ(readCreditsLines("de", "en", file), (std::vector<std::string>{"$f medium Quarry", "thanks"}));
+        EXPECT_EQ(file, "Language/credits.en");
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find("The credits " + german.string() + " cannot be read (" + shape.why +
+                                       "); those of Language/credits.en are shown"),
+                  std::string::npos)
+            << log.warnings[0];
+
+        // The fallback's own so shaped: nothing to show, and still no end.
+        log.warnings.clear();
+        EXPECT_TRUE(readCreditsLines("de", "de", file).empty());
+        EXPECT_EQ(file, "");
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find("; the roll is empty"), std::string::npos) << log.warnings[0];
+    }
+    fs::remove_all(german);
+    gameData.write("Language/credits.de", "Dank\n");
+    std::string file;
+    EXPECT_EQ(readCreditsLines("de", "en", file), std::vector<std::string>{"Dank"});
+    EXPECT_EQ(file, "Language/credits.de");
+    initFileSystem("BundlePC");
 }
 
 TEST(EndStatistics, ThresholdsOfEachValue) {

@@ -1,6 +1,7 @@
 // The text banners' queue on the sample layouts, without a window: how long a banner's lines
-// take to read, and a held queue that neither ages its banner nor brings up the next.
+// take to read, and a banner covered by a screen coming up again whole.
 
+#include <algorithm>
 #include <memory>
 
 #include "Framework/system/surface/UpdateRecord.h"
@@ -51,21 +52,45 @@ TEST_F(BannerQueueTest, ReadingTimeCountsTheCharactersOfBothLines) {
                     BannerQueue::readingSeconds("Grabe dich am Ostende der Aschenhöhle durch.", ""));
 }
 
-TEST_F(BannerQueueTest, AHeldQueueNeitherAgesItsBannerNorBringsUpTheNext) {
-    queue.push({"banner_quest", "quest_meet_crake", "", 1.0f});
-    update(1.0f);
-    TextBannerUI* first = queue.shown();
-    ASSERT_NE(first, nullptr);
-    const float time = first->displayTime;
-    queue.push({"banner_upgrade", "banner_upgrade", "up_ladder", 1.0f});
-    for (int i = 0; i < 30; ++i) update(1.0f, true);
-    EXPECT_EQ(queue.shown(), first);
-    EXPECT_EQ(first->root().stateIndex(), SwitchMenuItem::Intro);
-    EXPECT_EQ(first->displayTime, time);
-    EXPECT_EQ(queue.waiting().size(), 1u);
+// A screen over the banners (a talk, a shop, the opened inventory) hides the one up: it goes
+// back to the head of the line and comes up afresh, whole, once the screen has gone, before
+// any news that came meanwhile. One already in its outro was read: it is not shown again.
+TEST_F(BannerQueueTest, ABannerCoveredBeforeItsEndComesUpAgainWholeFirst) {
+    struct Row {
+        const char* name;
+        int state;  // the banner's when the screen came
+        bool again;
+    };
+    const Row rows[] = {{"in its intro", SwitchMenuItem::Intro, true},
+                        {"standing", SwitchMenuItem::Idle, true},
+                        {"going", SwitchMenuItem::Outro, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        queue.clear();
+        queue.push({"banner_quest", "quest_meet_crake", "", 1.0f});
+        update(0.0f);
+        const std::size_t before = queue.broughtUp();
+        for (int i = 0; i < 600 && queue.shown() && queue.shown()->root().stateIndex() != row.state; ++i)
+            update(0.02f);
+        if (row.state == SwitchMenuItem::Idle) update(1.0f);
+        ASSERT_NE(queue.shown(), nullptr);
+        ASSERT_EQ(queue.shown()->root().stateIndex(), row.state);
+        queue.push({"banner_upgrade", "banner_upgrade", "up_ladder", 1.0f});
+        for (int i = 0; i < 30; ++i) update(1.0f, true);
+        EXPECT_EQ(queue.shown(), nullptr) << "nothing up under the screen";
+        EXPECT_EQ(queue.waiting().size(), row.again ? 2u : 1u);
 
-    for (int i = 0; i < 10 && queue.broughtUp() < 2; ++i) update(1.0f);
-    EXPECT_EQ(queue.broughtUp(), 2u) << "the next came once the first had ended";
+        update(0.0f);
+        ASSERT_NE(queue.shown(), nullptr);
+        EXPECT_EQ(queue.broughtUp(), before + 1);
+        EXPECT_EQ(queue.shownRequest()->headerTextId, row.again ? "quest_meet_crake" : "banner_upgrade");
+        EXPECT_EQ(queue.shown()->root().stateIndex(), SwitchMenuItem::Intro) << "from its start";
+        const std::string& item = queue.shownRequest()->itemTextId;
+        EXPECT_FLOAT_EQ(queue.shown()->displayTime,
+                        std::max(1.0f, BannerQueue::readingSeconds(localLine(queue.shownRequest()->headerTextId),
+                                                                   item.empty() ? "" : localLine(item))))
+            << "its whole time";
+    }
     queue.clear();
     EXPECT_EQ(queue.shown(), nullptr);
     EXPECT_TRUE(queue.waiting().empty());

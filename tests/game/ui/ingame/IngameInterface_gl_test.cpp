@@ -25,6 +25,7 @@
 #include "game/ui/ingame/StatusUI.h"
 #include "game/ui/ingame/TalkUI.h"
 #include "game/ui/shop/BuyUI.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/world/entity/ActorObject.h"
 #include "tests/game/ui/ingame/IngameInterfaceFixture.h"
 #include "game/simulation/Simulator.h"
@@ -195,6 +196,13 @@ TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
              EXPECT_EQ(message.style, ScreenMessage::Notice);
              EXPECT_EQ(message.text->text, localLine("ui_save_problem") + " disk full");
          }},
+        {"showSaveLost", [&] { face.showSaveLost(); },
+         [&] {
+             const ScreenMessage& message = face.messages()->messages().back();
+             EXPECT_EQ(message.style, ScreenMessage::Notice);
+             EXPECT_TRUE(message.lasting);
+             EXPECT_EQ(message.text->text, localLine("ui_save_lost"));
+         }},
         {"showSavedGameNotice", [&] { face.showSavedGameNotice(); },
          [&] { EXPECT_EQ(face.messages()->messages().back().text->text, localLine("ui_saved_game")); }},
         {"showIndicator activate", [&] {
@@ -293,6 +301,26 @@ TEST_F(IngameInterfaceTest, AShopConversationOpensItsShopAtTheNextUpdateThenEnds
     harness->runSteps(1);
     EXPECT_TRUE(world().screenOpen) << "a shop blurs";
     EXPECT_FALSE(harness->game().isPaused()) << "but does not pause";
+}
+
+// Escape, the skip key, leaves a shopkeeper's talk: the talk ends and no shop follows (it
+// once went on to the shop as if the talk had been read through), and the player is free.
+TEST_F(IngameInterfaceTest, TheSkipKeyEndsAShopConversationWithoutItsShop) {
+    ui().startConversation("brannoc_greeting");
+    tap("menu_skip");
+    EXPECT_TRUE(ui().conversationOpen()) << "the box fades out first";
+    ASSERT_TRUE(harness->runUntil([&] { return !ui().conversationOpen(); }, 5.0f));
+    EXPECT_FALSE(ui().shopOpen()) << "a script waiting for the shop goes on";
+    harness->runSteps(2);
+    EXPECT_EQ(ui().shopScreen(), nullptr);
+    EXPECT_EQ(ui().modal(), IngameInterface::Modal::None);
+    EXPECT_EQ(endings, (std::vector<std::string>{"brannoc_greeting"}));
+    EXPECT_EQ(playerBusy(), 0u);
+
+    // Read through, the same talk still leads to the shop.
+    ui().startConversation("brannoc_greeting");
+    ui().talkScreen()->close();
+    ASSERT_TRUE(harness->runUntil([&] { return ui().shopScreen() != nullptr; }, 5.0f));
 }
 
 TEST_F(IngameInterfaceTest, OddConversationsAndShopsEndWithoutAScreen) {
@@ -441,22 +469,53 @@ TEST_F(IngameInterfaceTest, BannersWaitWhileATalkItsShopTheInventoryOrTheGameOve
     ui().clearInventorySelection();
     playsToItsEnd();
 
-    // A banner up when the miner dies stands still under the game-over box and goes on after.
+    // A banner up when the miner dies goes under the game-over box and comes up again, from
+    // its start, after it.
     ui().showBanner("banner_quest", "quest_full_pack", "", 1.0f);
     updateInterface();
-    const TextBannerUI* up = shown();
-    ASSERT_NE(up, nullptr);
+    ASSERT_NE(shown(), nullptr);
     ui().showGameOver(0);
     ui().expireBanners();
     for (int i = 0; i < 4; ++i) updateInterface(1.0f);
-    EXPECT_EQ(shown(), up);
-    EXPECT_EQ(up->root().stateIndex(), SwitchMenuItem::Intro) << "not aged under the game over";
+    EXPECT_EQ(shown(), nullptr);
+    ASSERT_EQ(ui().textBanners().waiting().size(), 1u) << "waits under the game over";
     world().levelStarted.fireNoArgs();
     ui().clearBanners();
     updateInterface();
     EXPECT_EQ(ui().gameOverScreen(), nullptr);
-    EXPECT_EQ(shown(), up);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(ui().textBanners().shownRequest()->headerTextId, "quest_full_pack");
+    EXPECT_EQ(shown()->root().stateIndex(), SwitchMenuItem::Intro);
     playsToItsEnd();
+}
+
+// The key prompt over the miner is where the World's floating texts must not stand: the
+// interface says where it is, in level pixels, while it shows, and nothing once it has gone
+// or while the status display is hidden.
+TEST_F(IngameInterfaceTest, TheKeyPromptsPlaceIsToldToTheWorldWhileItShows) {
+    const ActorObject& miner = *world().player();
+    ui().showIndicator("activate", "Enter");
+    updateInterface();
+    ASSERT_NE(ui().status()->currentIndicator(), nullptr);
+    ASSERT_EQ(world().keyPromptAreas.size(), 1u);
+    const fpRect area = world().keyPromptAreas.front();
+    const Indicator& prompt = *ui().status()->currentIndicator();
+    const fpRect icons = prompt.iconBounds();
+    const fpVector2 toLevel = world().camera.getTopLeft() - Screen::viewports().front().visibleArea.position();
+    EXPECT_LE(area.x, icons.x + toLevel.x);
+    EXPECT_GE(area.right(), icons.right() + toLevel.x);
+    EXPECT_LE(area.y, prompt.labelTopLeft().y + toLevel.y) << "its label above the keys too";
+    EXPECT_GE(area.bottom(), icons.bottom() + toLevel.y);
+    EXPECT_LT(area.bottom(), miner.getPosition().y) << "over the miner";
+    EXPECT_GT(area.right(), miner.getPosition().x);
+    EXPECT_LT(area.x, miner.getPosition().x);
+
+    ui().setHudHidden(true);
+    updateInterface();
+    EXPECT_TRUE(world().keyPromptAreas.empty()) << "not drawn with the status display hidden";
+    ui().setHudHidden(false);
+    for (int i = 0; i < 120 && ui().status()->currentIndicator(); ++i) updateInterface();
+    EXPECT_TRUE(world().keyPromptAreas.empty()) << "gone with the prompt";
 }
 
 TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
@@ -591,6 +650,18 @@ TEST_F(IngameInterfaceTest, TheSavedNoticeWaitsWhileThePauseMenuIsOpenThenShowsW
     updateInterface();
     EXPECT_FALSE(messages.noticesHeld());
     ASSERT_EQ(messages.messages().size(), 1u) << "shown once the menu went";
+    updateInterface(ScreenMessage::LifeTime);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// The notice of a claim whose save was lost stays until the player presses on; the press
+// still plays (a jump is a jump).
+TEST_F(IngameInterfaceTest, TheLostSaveNoticeStaysUntilAPressPutsItAway) {
+    ui().showSaveLost();
+    ScreenMessages& messages = *ui().messages();
+    updateInterface(ScreenMessage::LifeTime * 4.0f);
+    ASSERT_EQ(messages.messages().size(), 1u) << "gone unread";
+    tap("menu_any");
     updateInterface(ScreenMessage::LifeTime);
     EXPECT_TRUE(messages.messages().empty());
 }

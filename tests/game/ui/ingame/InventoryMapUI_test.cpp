@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Framework/menu/LabelMenuItem.h"
+#include "Framework/core/localization/LocalizationHandler.h"
 #include "game/definitions/InventoryItemDefinition.h"
+#include "game/definitions/QuestDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/progress/PlayerProgress.h"
@@ -180,6 +182,38 @@ TEST_F(InventoryBar, TheSelectedItemsLineStandsOverTheSelectedSlotOnOneLineInsid
     }
 }
 
+// Why a stack cannot be thrown away yet stands in the same line, over the slot wherever
+// the pouch puts it: whole on one line inside the view in each language (the German line
+// once wrapped after "die" and lost the rest below its box).
+TEST_F(InventoryBar, TheThrowAwayRefusalReadsWholeOnOneLineInsideTheViewInEachLanguage) {
+    auto* line = screen->root().findItemOf<LabelMenuItem>("label_selected");
+    ASSERT_NE(line, nullptr);
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization->setLanguage(language));
+        screen->refreshTexts();
+        for (const std::int32_t slot : {0, 4, 8}) {
+            SCOPED_TRACE(std::string(language) + ", slot " + std::to_string(slot) + " of 9");
+            world.progress.inventory.capacity = 9;
+            fill(std::size_t(slot), "ore_00", 2);
+            step();
+            screen->selectSlot(slot);
+            step();
+            EXPECT_TRUE(press("Key.X"));
+            step(0.5f);
+            ASSERT_EQ(text("label_selected"), localLine("inventory_discard_refused"));
+            EXPECT_TRUE(test::drawsEveryLetter(*line)) << "cut off: " << line->textMesh()->text;
+            const fpRect box = line->getHitBounds();
+            const fpRect text = line->getTextBounds();
+            EXPECT_LE(text.h, box.h) << "one line: " << line->textMesh()->text;
+            EXPECT_GE(box.x + text.x, 0.0f) << "inside the view's left edge";
+            EXPECT_LE(box.x + text.right(), 640.0f) << "inside the view's right edge";
+            screen->clearSelection();
+            world.progress.inventory.slots.clear();
+            step(0.5f);
+        }
+    }
+}
+
 TEST_F(InventoryBar, SteppingLeftFromTheFirstSlotSelectsTheLastAndAHeldDirectionWaitsForRelease) {
     EXPECT_TRUE(press("Key.I"));
     EXPECT_EQ(screen->selectedSlot(), 0);
@@ -305,6 +339,43 @@ TEST_F(InventoryBar, TheMapsHitCountsAreExplainedWhileTheBarIsOpen) {
     screen->clearSelection();
     step();
     EXPECT_FALSE(label->visible());
+}
+
+// A player who missed a goal's banner looks for it in the opened bar: over the map stand
+// the current quest's line and how far a money goal is, in the language shown; closed, the
+// bar shows neither.
+TEST_F(InventoryBar, TheCurrentGoalStandsOverTheMapWhileTheBarIsOpen) {
+    const AbstractMenuItem* goal = screen->root().findItem("layout_goal");
+    ASSERT_NE(goal, nullptr);
+    world.progress.questIndex = questIndexByName("q_fortune");
+    world.progress.cash = 212;
+    step();
+    EXPECT_FALSE(goal->visible()) << "closed";
+    screen->selectSlot(0);
+    step();
+    ASSERT_TRUE(goal->visible());
+    EXPECT_EQ(text("label_goal"), localLine("quest_fortune"));
+    EXPECT_EQ(text("label_goal_progress"), "$212 of $300");
+    EXPECT_EQ(text("label_goal_caption"), localLine("ui_current_goal"));
+    const fpRect map = screen->root().findItem("label_map")->getHitBounds();
+    const fpRect shown = screen->root().findItem("label_goal")->getHitBounds();
+    EXPECT_LE(shown.bottom(), map.y) << "over the map";
+
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("de"));
+    screen->refreshTexts();
+    EXPECT_EQ(text("label_goal"), "Mach dein Glück: $300.");
+    EXPECT_EQ(text("label_goal_progress"), "$212 von $300");
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("en"));
+    screen->closeSelection();
+    step();
+    EXPECT_FALSE(goal->visible());
+
+    // A goal without an amount shows its line alone.
+    world.progress.questIndex = questIndexByName("q_glimmer");
+    screen->selectSlot(0);
+    step();
+    EXPECT_EQ(text("label_goal"), localLine("quest_glimmer"));
+    EXPECT_EQ(text("label_goal_progress"), "");
 }
 
 TEST_F(InventoryBar, MoneyChangesAndControlLocksClearTheSelection) {

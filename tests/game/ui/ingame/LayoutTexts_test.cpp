@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/core/math/Anchor.h"
 #include "Framework/graphics/font/Font.h"
 #include "Framework/graphics/sprite/SpriteDefinition.h"
@@ -109,28 +110,47 @@ TEST_F(LayoutTexts, EveryLineALayoutNamesFitsItsBoxInEveryLanguage) {
 }
 
 // A quest's line is the quest banner's header, the one line its box holds: a quest line
-// that wrapped would not show at all.
-TEST_F(LayoutTexts, EveryQuestLineFitsTheQuestBannerInEveryLanguage) {
+// that wrapped would not show at all. It is the current goal's line in the pause menu and
+// over the opened inventory bar's map too, under which a money goal's progress stands.
+TEST_F(LayoutTexts, EveryQuestLineFitsTheQuestBannerAndTheGoalsInEveryLanguage) {
     std::vector<std::string> questLines;
     std::ifstream table("BundlePC/Language/en.csv");
     for (std::string line; std::getline(table, line);)
         if (line.rfind("quest_", 0) == 0) questLines.push_back(line.substr(0, line.find('\t')));
     ASSERT_GE(questLines.size(), 10u);
     const std::vector<LayoutLabel> labels = labelsOf("Sprites/ui");
-    const auto header = std::find_if(labels.begin(), labels.end(), [](const LayoutLabel& label) {
-        return label.where.rfind("Sprites/ui;banner_quest;label_header", 0) == 0;
-    });
-    ASSERT_NE(header, labels.end());
-    ASSERT_NE(header->font, nullptr);
+    const auto box = [&](const std::string& where) -> const LayoutLabel* {
+        const auto found = std::find_if(labels.begin(), labels.end(),
+                                        [&](const LayoutLabel& label) { return label.where.rfind(where, 0) == 0; });
+        return found == labels.end() || !found->font ? nullptr : &*found;
+    };
+    struct Box {
+        const char* where;
+        bool progress;  // shows a money goal's progress
+    };
+    const Box boxes[] = {{"Sprites/ui;banner_quest;label_header", false},
+                         {"Sprites/ui;pause_goal;label_goal__", false},
+                         {"Sprites/ui;pause_goal;label_goal_progress", true},
+                         {"Sprites/ui;inventory_goal;label_goal__", false},
+                         {"Sprites/ui;inventory_goal;label_goal_progress", true}};
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(localization->setLanguage(language));
-        for (const std::string& id : questLines) {
-            const std::string& text = localization->getLine(id);
-            std::string rest;
-            Font::buildWrappedText(&rest, *header->font, text, {0.0f, 0.0f, header->width, header->height},
-                                   header->anchor, 0);
-            EXPECT_TRUE(rest.empty()) << id << ": \"" << rest << "\" of \"" << text << "\" is left over";
+        std::vector<std::string> quests;
+        for (const std::string& id : questLines) quests.push_back(localization->getLine(id));
+        // The most a goal asks and a player holds, as the game writes them.
+        const std::vector<std::string> progress = {
+            (LocalizedFormat("goal_money_progress") % "$9999999" % "$9999999").str()};
+        for (const Box& shown : boxes) {
+            const LayoutLabel* label = box(shown.where);
+            ASSERT_NE(label, nullptr) << shown.where;
+            for (const std::string& text : shown.progress ? progress : quests) {
+                std::string rest;
+                const TextMeshPtr mesh = Font::buildWrappedText(&rest, *label->font, text,
+                                                                {0.0f, 0.0f, label->width, label->height}, label->anchor, 0);
+                EXPECT_TRUE(rest.empty()) << shown.where << ": \"" << rest << "\" of \"" << text << "\" is left over";
+                EXPECT_LE(mesh->bounds.w, label->width + 0.5f) << shown.where << ": \"" << text << "\" is too wide";
+            }
         }
     }
 }

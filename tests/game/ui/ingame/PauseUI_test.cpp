@@ -9,6 +9,7 @@
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "game/ui/options/OptionsUI.h"
+#include "game/definitions/QuestDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
 #include "game/ui/ingame/PauseUI.h"
 #include "game/world/World.h"
@@ -355,6 +356,60 @@ TEST_F(PauseTest, WalksEndWhenNoButtonCanTakeTheFocus) {
     }
     screen->select(0);
     EXPECT_EQ(screen->current(), PauseUI::Continue);
+}
+
+// A player who missed a goal's banner looks for it in the pause menu: the current quest's
+// line over the menu and, for a money goal, how far it is, in the language shown (also one
+// chosen while the menu is open); without a quest to show, nothing.
+TEST_F(PauseTest, TheCurrentGoalAndHowFarAMoneyGoalIsShowOverTheMenu) {
+    test::addDefinitions(questRegistry(), "pause quests", R"(
+      <Quest><Name>p_fortune</Name><DescriptionStringId>quest_fortune</DescriptionStringId>
+        <Goal Type="HaveGold" Value="300"/></Quest>
+      <Quest><Name>p_pack</Name><DescriptionStringId>quest_full_pack</DescriptionStringId>
+        <Goal Type="BackpackValue" Value="250"/></Quest>
+      <Quest><Name>p_sentinel</Name><DescriptionStringId>quest_sentinel</DescriptionStringId>
+        <Goal Type="Scripted"/></Quest>
+      <Quest><Name>p_silent</Name><Goal Type="Scripted"/></Quest>)");
+    world.progress.inventory.slots = {{"ore", 10}};
+    const std::int32_t haul = std::int32_t(world.progress.inventory.totalValue());
+    struct Row {
+        const char* language;
+        std::int32_t quest;
+        const char* progress;  // "" for none; the numbers are the cash and the goal
+        bool shown;
+    };
+    const Row rows[] = {
+        {"en", 0, "$212 of $300", true},   {"de", 0, "$212 von $300", true},
+        {"en", 1, "", true},                {"en", 2, "", true},
+        {"en", 3, "", false},               {"en", 99, "", false},  // past the end: the last quest's
+    };
+    world.progress.cash = 212;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + " quest " + std::to_string(row.quest));
+        ASSERT_TRUE(localization->setLanguage(row.language));
+        world.progress.questIndex = row.quest;
+        auto screen = open();
+        const AbstractMenuItem& goal = *screen->root().findItem("layout_goal");
+        ASSERT_EQ(goal.visible(), row.shown);
+        if (!row.shown) continue;
+        const QuestDefinition& quest = questByIndex(row.quest);
+        EXPECT_EQ(textOf(*screen, "label_goal"), line(quest.descriptionStringId));
+        EXPECT_EQ(textOf(*screen, "label_goal_caption"), line("ui_current_goal"));
+        const TextMeshPtr& progress = screen->root().findItemOf<LabelMenuItem>("label_goal_progress")->textMesh();
+        const std::string shownProgress = progress ? progress->text : "";
+        if (row.quest == 1)
+            EXPECT_EQ(shownProgress, "$" + std::to_string(212 + haul) + " of $250") << "coin and ore";
+        else
+            EXPECT_EQ(shownProgress, row.progress);
+    }
+
+    world.progress.questIndex = 0;
+    ASSERT_TRUE(localization->setLanguage("en"));
+    auto screen = open();
+    ASSERT_TRUE(localization->setLanguage("de"));
+    screen->refreshTexts();
+    EXPECT_EQ(textOf(*screen, "label_goal"), "Mach dein Glück: $300.");
+    EXPECT_EQ(textOf(*screen, "label_goal_progress"), "$212 von $300");
 }
 
 TEST_F(PauseTest, ClosingWithTheOptionsOpenAppliesThemAndReopeningStartsAfresh) {

@@ -17,6 +17,7 @@
 #include "game/ui/ingame/BannerQueue.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/ingame/TalkUI.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/world/entity/ActorObject.h"
@@ -134,8 +135,9 @@ TEST_F(QuestBanners, TheFirstQuestIsAnnouncedOnArrivalAndStandsWhole) {
 }
 
 // The way to Crake leads over the hatch, where he calls the newcomer back and hands over the
-// first ladders: that is meeting him. The next quest's banner waits for his talk to close and
-// then comes, after the first quest's, in the language played.
+// first ladders: that is meeting him. The first quest's banner, cut short by his talk, comes
+// up again whole once the talk has closed; the next quest's banner waits for it and then
+// comes, in the language played.
 TEST_F(QuestBanners, CrakesTalkAtTheHatchMovesTheLineOnAndItsNewsFollowsTheTalk) {
     play();
     ASSERT_TRUE(harness->runUntil([&] { return !seen.empty(); }, 2.0f)) << "the first quest's banner";
@@ -146,15 +148,18 @@ TEST_F(QuestBanners, CrakesTalkAtTheHatchMovesTheLineOnAndItsNewsFollowsTheTalk)
     EXPECT_EQ(quest(), questIndexByName("q_first_descent"));
     harness->runSteps(int(5.0f / Step));
     ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen.front().ended) << "cut short by the talk";
     EXPECT_FALSE(waitsFor("quest_first_descent")) << "not even asked for while the talk is up";
 
     closeTalk();
     const std::int32_t closed = harness->steps();
-    ASSERT_TRUE(harness->runUntil([&] { return seen.size() == 2; }, 10.0f));
+    ASSERT_TRUE(harness->runUntil([&] { return seen.size() == 3; }, 20.0f));
+    EXPECT_EQ(seen[1].header, "Finde Crake in Shalebury.") << "the first quest's again";
+    EXPECT_TRUE(seen[1].ended);
+    EXPECT_GE(seen[1].idle + Step, BannerQueue::readingSeconds(seen[1].header, "")) << "whole this time";
     EXPECT_EQ(seen.back().header, "Steig hinab in die Mine.");
     EXPECT_EQ(seen.back().item, "");
-    EXPECT_GE(seen.back().cameAt, closed);
-    EXPECT_TRUE(seen.front().ended) << "the first quest's banner stood its whole time";
+    EXPECT_GE(seen[1].cameAt, closed);
 }
 
 // News that comes while a shop or a talk is open waits for it to close, then joins the
@@ -194,6 +199,65 @@ TEST_F(QuestBanners, QuestsPassedBehindAShopOrATalkJoinTheBannersInOrderWhenItCl
                                                "quest_glimmer", "quest_report_to_crake", "quest_fortune" + done,
                                                "quest_hidden_pocket"}))
         << "after the first quest's banner, still up";
+}
+
+// Savings held their ten seconds by a miner who already carries $250: the line passes the
+// savings, the full pack at once and comes to the glimmer, and every one of them is told,
+// whole, in turn: the savings reached, the full pack done, the glimmer as the goal now. A
+// look into the inventory in the middle of the glimmer's banner only puts it off: it comes
+// up again whole once the bar is closed.
+TEST_F(QuestBanners, AfterQuestsPassedAtOnceTheNextGoalComesUpWholeEvenPastAGlanceAtTheInventory) {
+    play();
+    ASSERT_TRUE(harness->runUntil([&] { return !seen.empty() && !ui().textBanners().shown(); }, 10.0f));
+    for (const char* item : {"ladder", "pickaxe_pre", "drill_1"}) world().progress.items.counts[item] = 1;
+    world().progress.cash = 100;
+    harness->simulator().startQuest(questIndexByName("q_savings"));
+    ASSERT_TRUE(harness->runUntil([&] { return seen.back().header == localLine("quest_savings"); }, 10.0f));
+    ASSERT_TRUE(harness->runUntil([&] { return !ui().textBanners().shown(); }, 20.0f));
+    const std::size_t before = seen.size();
+    world().progress.cash = 260;
+    ASSERT_TRUE(harness->runUntil([&] { return quest() == questIndexByName("q_glimmer"); }, 15.0f));
+    ASSERT_TRUE(harness->runUntil([&] { return seen.size() > before && seen.back().header == localLine("quest_glimmer"); },
+                                  40.0f));
+    harness->runSteps(int(1.0f / Step));
+    ui().inventory()->selectSlot(0);
+    harness->runSteps(int(3.0f / Step));
+    ui().inventory()->closeSelection();
+    ASSERT_TRUE(harness->runUntil(
+        [&] { return !ui().textBanners().shown() && ui().textBanners().waiting().empty(); }, 40.0f));
+
+    std::vector<std::string> told;
+    for (std::size_t i = before; i < seen.size(); ++i) {
+        told.push_back(seen[i].header + (seen[i].item.empty() ? "" : " / " + seen[i].item));
+        if (i + 1 < seen.size() && seen[i].header == seen[i + 1].header) continue;  // put off by the inventory
+        SCOPED_TRACE(seen[i].header);
+        EXPECT_TRUE(seen[i].ended);
+        EXPECT_GE(seen[i].idle + Step, BannerQueue::readingSeconds(seen[i].header, seen[i].item));
+    }
+    const std::string done = " / " + localLine(QuestTracker::DoneLine);
+    EXPECT_EQ(told, (std::vector<std::string>{localLine("quest_savings") + done, localLine("quest_full_pack") + done,
+                                              localLine("quest_glimmer"), localLine("quest_glimmer")}));
+}
+
+// A sale that makes the fortune: once its panel has gone, the line says the $300 are there
+// before it names the next goal.
+TEST_F(QuestBanners, ASaleThatMakesTheFortuneSaysSoAfterItsPanel) {
+    play();
+    ASSERT_TRUE(harness->runUntil([&] { return !seen.empty() && !ui().textBanners().shown(); }, 10.0f));
+    for (const char* item : {"ladder", "pickaxe_pre", "drill_1"}) world().progress.items.counts[item] = 1;
+    world().progress.cash = 250;
+    world().progress.experience = 2000;
+    harness->simulator().startQuest(questIndexByName("q_fortune"));
+    ASSERT_TRUE(harness->runUntil([&] { return seen.back().header == localLine("quest_fortune"); }, 10.0f));
+    ASSERT_TRUE(harness->runUntil([&] { return !ui().textBanners().shown(); }, 20.0f));
+    const std::size_t before = seen.size();
+    world().progress.inventory.slots = {{"ore_00", 20}};
+    world().conversationEnded.fire(conversationRegistry().find("isolde_trade").get());
+    ASSERT_TRUE(harness->runUntil([&] { return seen.size() >= before + 2; }, 30.0f));
+    EXPECT_EQ(seen[before].header, localLine("quest_fortune"));
+    EXPECT_EQ(seen[before].item, localLine(QuestTracker::DoneLine));
+    EXPECT_EQ(seen[before + 1].header, localLine("quest_hidden_pocket"));
+    EXPECT_GE(world().progress.cash, 300);
 }
 
 // Each quest has Crake's word for it (from the drill on never an earlier quest's line again)
@@ -325,7 +389,8 @@ TEST_F(QuestBanners, ThePocketIsFoundByDiggingItsDirtNotByWalkingUpToIt) {
 
 // From the glimmer on the pocket, the report to Crake and the fortune may come in any order;
 // the line tells each of its quests in its turn, a quest whose goal was met before its turn
-// as done, and the pocket's quest ends with the pass however early it was found.
+// as done, the fortune as made once it is, and the pocket's quest ends with the pass however
+// early it was found.
 TEST_F(QuestBanners, EveryQuestIsToldInItsTurnWhateverOrderThePocketTheReportAndTheFortuneComeIn) {
     enum Event { Pocket, Report, Fortune };
     struct Order {
@@ -379,7 +444,8 @@ TEST_F(QuestBanners, EveryQuestIsToldInItsTurnWhateverOrderThePocketTheReportAnd
         const std::string done = localLine(QuestTracker::DoneLine);
         const std::string pocket = localLine("quest_hidden_pocket") + (order.pocketDone ? " / " + done : "");
         EXPECT_EQ(told, (std::vector<std::string>{localLine("quest_glimmer") + " / " + done, localLine("quest_back_to_town"),
-                                                  localLine("quest_report_to_crake"), localLine("quest_fortune"), pocket,
+                                                  localLine("quest_report_to_crake"), localLine("quest_fortune"),
+                                                  localLine("quest_fortune") + " / " + done, pocket,
                                                   localLine("quest_free_roam")}));
     }
 }

@@ -1,7 +1,10 @@
 // Screen messages and effects: their lives, movement, fading, viewports and the widget
 // positions effects are placed at.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "Framework/graphics/font/Font.h"
 #include "Framework/graphics/sprite/NamedShared.h"
@@ -125,12 +128,64 @@ TEST_F(ScreenMessagesTest, WidgetPositionsComeFromTheTopScreen) {
     EXPECT_EQ(messages.getWidgetPosition("treasure"), fpVector2(0.0f, 0.0f));
 }
 
-TEST_F(ScreenMessagesTest, LevelUnloadDropsMessagesButNotEffects) {
+TEST_F(ScreenMessagesTest, LevelUnloadDropsMessagesButNotEffectsOrLastingNotices) {
     messages.showSavedGameNotice();
+    messages.showLastingNotice(localLine("ui_save_lost"));
     messages.spawnScreenEffect(0, "pickup_sparkle", {10.0f, 10.0f});
     messages.clearMessages();
-    EXPECT_TRUE(messages.messages().empty());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages()[0].lasting);
     EXPECT_EQ(messages.effects().size(), 1u);
+}
+
+// A save problem with its cause, or the notice of a claim whose save was lost, ran off both
+// edges of the window on one line. Every notice wraps within the view.
+TEST_F(ScreenMessagesTest, ALongNoticeWrapsWithinTheView) {
+    const std::string cause = "Could not save session! /home/player/Documents/My Games/Morrowdeep/session.xml: "
+                              "No space left on device";
+    const std::pair<const char*, std::function<void()>> notices[] = {
+        {"a save problem", [&] { messages.showNotice(localLine("ui_save_problem") + " " + cause); }},
+        {"a lost save", [&] { messages.showLastingNotice(localLine("ui_save_lost")); }},
+    };
+    const fpRect view = Screen::viewports().front().visibleArea;
+    const float lineHeight = float(getNamedShared("medium", *components->fontSet)->lineHeight);
+    for (const auto& [what, show] : notices) {
+        SCOPED_TRACE(what);
+        messages.clearMessages();
+        age(60.0f);
+        messages.noticeRead();
+        age(ScreenMessage::LifeTime);
+        show();
+        ASSERT_EQ(messages.messages().size(), 1u);
+        const fpRect& bounds = messages.messages()[0].text->bounds;
+        EXPECT_GE(bounds.x, view.x) << "cut at the left edge";
+        EXPECT_LE(bounds.x + bounds.w, view.x + view.w) << "cut at the right edge";
+        EXPECT_GT(bounds.h, 1.5f * lineHeight) << "on one line";
+        EXPECT_NEAR(bounds.x + bounds.w / 2.0f, view.x + view.w / 2.0f, 1.0f);
+    }
+}
+
+// The notice of a lost save is what the player must not miss: it stays at its full colour
+// until a press made after it has been shown a while, then fades as any notice does.
+TEST_F(ScreenMessagesTest, ALastingNoticeStaysUntilReadThenFades) {
+    messages.showLastingNotice(localLine("ui_save_lost"));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    const ScreenMessage& notice = messages.messages()[0];
+    EXPECT_EQ(notice.text->text, localLine("ui_save_lost"));
+    age(ScreenMessage::ReadingSeconds / 2.0f);
+    messages.noticeRead();
+    EXPECT_TRUE(notice.lasting) << "a press made before it could be read";
+    age(60.0f);
+    ASSERT_EQ(messages.messages().size(), 1u) << "gone unread";
+    EXPECT_FLOAT_EQ(ScreenMessages::alphaOf(notice), 1.0f);
+
+    messages.noticeRead();
+    EXPECT_FALSE(notice.lasting);
+    age(ScreenMessage::LifeTime / 2.0f);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_LT(ScreenMessages::alphaOf(messages.messages()[0]), 1.0f);
+    age(ScreenMessage::LifeTime / 2.0f);
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 } // namespace

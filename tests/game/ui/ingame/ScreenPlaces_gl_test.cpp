@@ -118,6 +118,24 @@ TEST_F(ScreenPlaces, QuestBannersStandClearOfTheSaleTheTalkBoxTheStatusAndTheMin
     }
 }
 
+// The skip key's cap, with its label, stands over the talk box for as long as the talk is
+// open, without a press first: one press of what it names leaves the talk. A talk that was
+// left draws no cap.
+TEST_F(ScreenPlaces, TheSkipPromptShowsOverAnOpenTalkUntilTheTalkIsLeft) {
+    const std::shared_ptr<ConversationDefinition> conversation = findConversationDefinition("crake_intro");
+    ASSERT_NE(conversation, nullptr);
+    TalkUI talk(*ui, *components, *conversation, *conversation->sequence.front()->dialog(random), world);
+    const Covered open = coveredBy(talk);
+    const fpRect plate = boundsOf(talk.upper(), "label_dialog_bubble");
+    ASSERT_GT(plate.h, 40.0f);
+    ASSERT_FALSE(open.empty());
+    EXPECT_LT(float(open.top), plate.y - 4.0f) << "nothing drawn over the talk box: " << open;
+    talk.skip();
+    const Covered left = coveredBy(talk);
+    EXPECT_TRUE(left.empty() || float(left.top) >= plate.y - 4.0f) << "the cap stayed over a talk that was left: "
+                                                                    << left;
+}
+
 TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndTheInventoryBar) {
     const std::shared_ptr<ConversationDefinition> conversation = findConversationDefinition("brannoc_greeting");
     ASSERT_NE(conversation, nullptr);

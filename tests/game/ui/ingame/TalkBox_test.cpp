@@ -201,21 +201,30 @@ protected:
     int closed = 0;
 };
 
-TEST_F(ConversationTest, OneSkipOnlyArmsForThreeSecondsAndASecondWithinThemEnds) {
-    auto talk = make("test_talk_plain");
-    EXPECT_TRUE(skip(*talk));
-    EXPECT_FLOAT_EQ(talk->skipTimer(), 3.0f);
-    run(*talk, 3.05f);
-    EXPECT_EQ(talk->skipTimer(), 0.0f);
-    EXPECT_EQ(talk->root().stateIndex(), SwitchMenuItem::Idle) << "still talking";
-    skip(*talk);
-    run(*talk, 2.5f);
-    EXPECT_EQ(closed, 0);
-    skip(*talk);
-    EXPECT_EQ(talk->root().stateIndex(), SwitchMenuItem::Outro);
-    EXPECT_EQ(talk->upper().portraitState(), UpperTalkUI::Leaving);
-    run(*talk, 1.0f);
-    EXPECT_EQ(closed, 1);
+// One press of the skip key, whose cap stands over the box, ends the talk: once it asked
+// for a second press within three seconds, and players who pressed once saw nothing happen.
+// A talk that leads to a shop, skipped, is left: both boxes fade out, and the owner opens no
+// shop (skipped()). A talk on its way out takes no more presses.
+TEST_F(ConversationTest, OneSkipEndsTheTalkWithItsOutroAndATalkOnItsWayOutTakesNoMore) {
+    for (const char* name : {"test_talk_plain", "test_talk_shop"}) {
+        SCOPED_TRACE(name);
+        closed = 0;
+        auto talk = make(name);
+        run(*talk, 0.25f);
+        EXPECT_FALSE(talk->skipped());
+        EXPECT_TRUE(skip(*talk));
+        EXPECT_TRUE(talk->skipped());
+        EXPECT_EQ(talk->root().stateIndex(), SwitchMenuItem::Outro);
+        EXPECT_EQ(talk->upper().portraitState(), UpperTalkUI::Leaving);
+        EXPECT_EQ(closed, 0) << "the boxes fade out first, also before a shop";
+        const int line = talk->currentLine();
+        EXPECT_TRUE(accept(*talk));
+        EXPECT_TRUE(accept(*talk));
+        EXPECT_TRUE(skip(*talk));
+        EXPECT_EQ(talk->currentLine(), line) << "a press during the outro showed another line";
+        run(*talk, 1.0f);
+        EXPECT_EQ(closed, 1);
+    }
 }
 
 TEST_F(ConversationTest, AcceptRevealsThePageThenFollowsTheResponsesAndEnds) {
@@ -339,7 +348,7 @@ TEST_F(ShippedKeysConversationTest, HurryingWithAcceptGoesLineByLineAndOnlySkipE
         type(*talk, key);
         type(*talk, key);
         EXPECT_EQ(talk->currentLine(), 3) << "still talking";
-        EXPECT_EQ(talk->skipTimer(), 0.0f) << "no skip was armed";
+        EXPECT_FALSE(talk->skipped());
         EXPECT_EQ(talk->root().stateIndex(), SwitchMenuItem::Idle);
     }
     for (const char* key : {"Key.Escape", "Key.Delete"}) {
@@ -347,10 +356,9 @@ TEST_F(ShippedKeysConversationTest, HurryingWithAcceptGoesLineByLineAndOnlySkipE
         closed = 0;
         auto talk = make("test_talk_plain");
         type(*talk, key);
-        EXPECT_GT(talk->skipTimer(), 0.0f);
-        type(*talk, key);
+        EXPECT_TRUE(talk->skipped());
         run(*talk, 1.0f);
-        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(closed, 1) << "one press";
     }
 }
 

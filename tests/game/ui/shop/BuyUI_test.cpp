@@ -1,6 +1,6 @@
 // The shop screen on the sample layouts with small shops of the tests' own: its rows and
-// page dots, keys, refusals, purchases with and without confirmation, floating money
-// changes, the new-goods hint and closing.
+// page dots, keys, refusals, purchases after their question, floating money changes, the
+// new-goods hint and closing.
 
 #include <cstdint>
 #include <limits>
@@ -79,6 +79,13 @@ protected:
         screen.accordion().select(row);
         key(screen, "Key.Return");
         if (screen.confirmation()) run(screen, IntroTime);
+    }
+    // Selects the row, asks for it and answers the question "Yes".
+    void buy(BuyUI& screen, int row) {
+        accept(screen, row);
+        ASSERT_NE(screen.confirmation(), nullptr) << "row " << row << " was not asked for";
+        key(screen, "Key.Return");
+        run(screen, IntroTime);
     }
     // Presses accept in every step while the screen's intro plays, as a player hurrying
     // the talk before it does; the steps it took.
@@ -224,36 +231,95 @@ TEST_F(BuyUITest, TheQuestionNamesOnlyWhatTheRowCosts) {
     }
 }
 
-TEST_F(BuyUITest, HealthIsBoughtAtOnceAnUpgradeAfterYesAndNothingAfterNo) {
+// Every row is asked for first, health and consumables as much as upgrades: a player who
+// met the question at one shop presses again for its "Yes" at the next. The question names
+// what a purchase takes: a purse short of the whole refill is the refill's price.
+TEST_F(BuyUITest, EveryPurchaseIsAskedForAndBoughtOnlyAfterYes) {
     setHealth(20.0f, 10.0f);
     world.progress.cash = 100;
-    auto screen = open("test_five");
-    accept(*screen, 0);
-    EXPECT_EQ(screen->confirmation(), nullptr);
-    EXPECT_EQ(world.progress.cash, 50);
-    EXPECT_FLOAT_EQ(player->hitPoints, 20.0f);
-
+    auto screen = open("test_six");
     for (const std::vector<const char*>& answer : {std::vector<const char*>{"Key.Escape"}, {"Key.Right", "Key.Return"}}) {
-        SCOPED_TRACE(answer.front());
-        accept(*screen, 1);
-        ASSERT_NE(screen->confirmation(), nullptr);
-        EXPECT_EQ(screen->confirmation()->selected(), 0) << "a purchase is asked with yes highlighted";
-        for (const char* k : answer) key(*screen, k);
-        run(*screen, 0.6f);
-        EXPECT_EQ(screen->confirmation(), nullptr) << "dropped after the answer";
-        EXPECT_EQ(world.progress.cash, 50);
-        EXPECT_EQ(itemCount("test_tiers", world.progress.items), 0);
+        for (const int row : {1, 5}) {
+            SCOPED_TRACE(std::string(answer.front()) + " on row " + std::to_string(row));
+            accept(*screen, row);
+            ASSERT_NE(screen->confirmation(), nullptr);
+            EXPECT_EQ(screen->confirmation()->selected(), 0) << "a purchase is asked with yes highlighted";
+            for (const char* k : answer) key(*screen, k);
+            run(*screen, 0.6f);
+            EXPECT_EQ(screen->confirmation(), nullptr) << "dropped after the answer";
+            EXPECT_EQ(world.progress.cash, 100);
+            EXPECT_TRUE(world.progress.items.counts.empty());
+        }
     }
 
-    accept(*screen, 1);
-    ASSERT_NE(screen->confirmation(), nullptr);
-    key(*screen, "Key.Return");
-    run(*screen, 0.6f);
-    EXPECT_EQ(world.progress.cash, 40);
+    buy(*screen, 5);
+    EXPECT_EQ(world.progress.cash, 98);
+    EXPECT_EQ(itemCount("test_pack", world.progress.items), 1);
+    EXPECT_EQ(screen->glowEntry(), nullptr) << "a consumable row does not glow";
+    buy(*screen, 0);
+    EXPECT_EQ(world.progress.cash, 88);
     EXPECT_EQ(itemCount("test_tiers", world.progress.items), 1);
-    EXPECT_EQ(screen->glowEntry(), screen->entries()[1]) << "the row glows in, not yet maxed";
-    EXPECT_EQ(events, (std::vector<std::string>{"gained hp", "gained test_tiers"})) << "item names, not titles";
-    EXPECT_EQ(screen->entries()[1]->getCost().cash, 20) << "rows show the next tier";
+    EXPECT_EQ(screen->glowEntry(), screen->entries()[0]) << "the row glows in, not yet maxed";
+    EXPECT_EQ(events, (std::vector<std::string>{"gained test_pack", "gained test_tiers"})) << "item names, not titles";
+    EXPECT_EQ(screen->entries()[0]->getCost().cash, 20) << "rows show the next tier";
+
+    // Health: 10 hit points missing, $50 for all of them; $30 buys what it covers.
+    auto healer = open("test_five");
+    const struct {
+        std::int32_t cash;
+        const char* asked;
+    } purses[] = {{100, "Buy Healing draught for $50?"}, {30, "Buy Healing draught for $30?"}};
+    for (const auto& purse : purses) {
+        SCOPED_TRACE(purse.asked);
+        world.progress.cash = purse.cash;
+        accept(*healer, 0);
+        ASSERT_NE(healer->confirmation(), nullptr);
+        EXPECT_EQ(question(*healer), purse.asked);
+        key(*healer, "Key.Escape");
+        run(*healer, 0.6f);
+        EXPECT_FLOAT_EQ(player->hitPoints, 10.0f);
+    }
+    buy(*healer, 0);
+    EXPECT_EQ(world.progress.cash, 0);
+    EXPECT_FLOAT_EQ(player->hitPoints, 16.0f);
+}
+
+// Wenna's shop once sold at the first Return while the forge asked: a second Return, meant
+// as the forge's "Yes", bought a second jump plate. Now a double Return buys one piece at
+// most, in every shop: a second press before the question has come is taken for the screen
+// before and dropped, one after it answers "Yes".
+TEST_F(BuyUITest, ADoubleReturnBuysOnePieceAtMostInEveryShop) {
+    world.progress.experience = 1000000;
+    const struct {
+        const char* shop;
+        const char* item;
+    } rows[] = {{"wenna_supplies", "jump_plate"}, {"wenna_supplies", "ladder"}, {"wenna_supplies", "hp"},
+                {"brannoc_forge", "pickaxe_pre"}};
+    const struct {
+        float gap;
+        int bought;
+    } pairs[] = {{1.0f / 60.0f, 0}, {0.05f, 0}, {0.6f, 1}};
+    for (const auto& row : rows) {
+        for (const auto& second : pairs) {
+            SCOPED_TRACE(std::string(row.shop) + " " + row.item + ", " + std::to_string(second.gap) + " s apart");
+            world.progress.items.counts.clear();
+            world.progress.cash = 1000;
+            setHealth(20.0f, 10.0f);
+            auto screen = open(row.shop);
+            int index = -1;
+            for (std::size_t i = 0; i < screen->entries().size(); ++i)
+                if (screen->entries()[i]->getItemName() == row.item) index = int(i);
+            ASSERT_GE(index, 0);
+            screen->accordion().select(index);
+            const std::int32_t price = screen->entries()[std::size_t(index)]->getCost().cash;
+            key(*screen, "Key.Return");
+            EXPECT_NE(screen->confirmation(), nullptr) << "asked first";
+            run(*screen, second.gap);
+            key(*screen, "Key.Return");
+            run(*screen, 1.0f);
+            EXPECT_EQ(world.progress.cash, 1000 - second.bought * price);
+        }
+    }
 }
 
 // The shop opens as its talk closes and the question as the shop takes accept: a press
@@ -265,7 +331,7 @@ TEST_F(BuyUITest, AcceptCountsOnlyOnceTheIntroOfTheShopAndOfItsQuestionHasEnded)
     auto screen = openPlaying("test_five");
     EXPECT_GT(hurry(*screen, *screen), 1);
     EXPECT_EQ(screen->confirmation(), nullptr);
-    EXPECT_EQ(world.progress.cash, 100) << "health, bought at once, was bought by the hurry";
+    EXPECT_EQ(world.progress.cash, 100) << "the hurry bought health";
     EXPECT_FLOAT_EQ(player->hitPoints, 10.0f);
 
     screen->accordion().select(1);
@@ -280,8 +346,8 @@ TEST_F(BuyUITest, AcceptCountsOnlyOnceTheIntroOfTheShopAndOfItsQuestionHasEnded)
     run(*screen, IntroTime);
     EXPECT_EQ(world.progress.cash, 90);
     EXPECT_EQ(itemCount("test_tiers", world.progress.items), 1);
-    accept(*screen, 0);
-    EXPECT_EQ(world.progress.cash, 40) << "health at once, once the shop has opened";
+    buy(*screen, 0);
+    EXPECT_EQ(world.progress.cash, 40) << "health, once the shop has opened";
     EXPECT_EQ(events, (std::vector<std::string>{"gained test_tiers", "gained hp"}));
 }
 
@@ -291,7 +357,7 @@ TEST_F(BuyUITest, ARefusalGivesWayToTheDescriptionOnceTheSameRowIsBought) {
     accept(*screen, 5);
     ASSERT_TRUE(spoke(*screen, "buy_failed_too_expensive_wenna"));
     world.progress.cash = 10;
-    accept(*screen, 5);
+    buy(*screen, 5);
     EXPECT_EQ(itemCount("test_pack", world.progress.items), 1);
     EXPECT_FALSE(spoke(*screen, "buy_failed_too_expensive_wenna")) << "the refusal outlived the purchase";
     EXPECT_TRUE(spoke(*screen, "item_lamp_desc"));
@@ -304,11 +370,9 @@ TEST_F(BuyUITest, UpgradesCountTowardsTheShopkeepersCounterConsumablesDoNot) {
     const std::int32_t before = counter->value;
     world.progress.cash = 100;
     auto screen = open("test_six");
-    accept(*screen, 5); // a consumable
+    buy(*screen, 5); // a consumable
     EXPECT_EQ(counter->value, before);
-    accept(*screen, 1);
-    key(*screen, "Key.Return");
-    run(*screen, 0.6f);
+    buy(*screen, 1);
     EXPECT_EQ(itemCount("test_first", world.progress.items), 1);
     EXPECT_EQ(counter->value, before + 1);
 }
@@ -464,7 +528,7 @@ TEST_F(BuyUITest, ClosingAfterAPurchaseAsksForASaveBeforeReportingClosed) {
         SCOPED_TRACE(buy);
         events.clear();
         auto screen = open("test_six");
-        if (buy) accept(*screen, 5); // a consumable: at once
+        if (buy) this->buy(*screen, 5);
         key(*screen, "Key.Escape");
         EXPECT_EQ(screen->root().stateIndex(), SwitchMenuItem::Outro);
         run(*screen, 1.0f);

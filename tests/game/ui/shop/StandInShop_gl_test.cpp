@@ -79,8 +79,13 @@ const std::vector<Script>& scripts() {
         // question goes with the shop.
         {"a shop left at once still answers its rows", shopTalk("brannoc_forge"),
          {{1, "menu_cancel"}, {3, "menu_down"}, {5, "menu_up"}, {7, "menu_accept"}}, 40, 100},
-        {"health bought at once", shopTalk("wenna_supplies"),
-         {{2, "menu_accept"}, {20, "menu_accept"}, {30, "menu_cancel"}}, 60, -1},
+        // Health is asked for as the rest is.
+        {"health after its question", shopTalk("wenna_supplies"),
+         {{2, "menu_accept"}, {20, "menu_accept"}, {24, "menu_accept"}, {50, "menu_accept"}, {80, "menu_cancel"}}, 120,
+         -1},
+        // A talk left with skip fades out and no shop follows; presses on its way out do nothing.
+        {"a shopkeeper's talk left with skip", "brannoc_greeting",
+         {{10, "menu_skip"}, {12, "menu_accept"}, {14, "menu_skip"}, {16, "menu_accept"}}, 80, 100},
         {"a talk read through", "crake_intro", every(10, 190, 12, "menu_accept"), 240, 100},
     };
     return all;

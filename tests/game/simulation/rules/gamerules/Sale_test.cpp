@@ -142,7 +142,11 @@ TEST_F(SaleTest, CountingBeginsHalfASecondAfterTheMoney) {
     EXPECT_LE(pause, 30 + 3);
 }
 
-TEST_F(SaleTest, ASaleAcrossTwoLevelsShowsTheFirstLevelsBannersAndWaitsForTheCamera) {
+// A sale across two levels counts on through both without a stop: each level's news is
+// asked for as the count reaches it (the interface shows it once the banner has gone), the
+// second level's shop unlock pans the camera, and the sale, which holds the player, ends
+// only once the pan is over.
+TEST_F(SaleTest, ASaleAcrossTwoLevelsCountsThroughBothAndEndsAfterTheCamera) {
     world().progress.experience = 250;
     carry({{"ore_20", 10}});
     std::vector<std::string> gained;
@@ -151,7 +155,6 @@ TEST_F(SaleTest, ASaleAcrossTwoLevelsShowsTheFirstLevelsBannersAndWaitsForTheCam
     });
 
     simulator().sellInventory();
-    // Until level 2 is reached and both of its banners are up.
     int steps = 0;
     while (uiCalls("showBanner").size() < 2 && steps++ < MaxSaleSteps) harness->runSteps(1);
     EXPECT_EQ(uiCalls("showBanner"),
@@ -165,23 +168,52 @@ TEST_F(SaleTest, ASaleAcrossTwoLevelsShowsTheFirstLevelsBannersAndWaitsForTheCam
     EXPECT_EQ(itemCount("tube_pass", world().progress.items), 1);
     EXPECT_EQ(gained, std::vector<std::string>{"tube_pass"}) << "applied at once; the priced drill kit waits";
 
-    // The pan goes on as long as it likes: counting waits.
-    harness->runSteps(120);
-    const float waiting = lastShownExperience();
-    EXPECT_GE(waiting, 300.0f);
-    EXPECT_LT(waiting, 310.0f);
-    harness->runSteps(60);
-    EXPECT_EQ(lastShownExperience(), waiting);
+    // The count goes on to the total while the camera pans; the sale waits for the pan.
+    harness->runSteps(3 * 60);
+    EXPECT_EQ(world().progress.experience, 650) << "counted to the total";
+    EXPECT_FALSE(uiCalls("setExpBannerMaxLevel").empty()) << "the last level reached on the banner";
     EXPECT_TRUE(simulator().saleRunning());
+    EXPECT_TRUE(locked());
 
     world().pan.curve = NoCameraCurve;
     finishSale();
-    EXPECT_GT(lastShownExperience(), waiting) << "counting went on after the pan";
-    EXPECT_EQ(world().progress.experience, 650);
     EXPECT_EQ(world().progress.cash, 400);
     EXPECT_EQ(cues("level_up").size(), 2u) << "levels 2 and 3";
     EXPECT_EQ(uiCalls("showBanner").size(), 2u) << "level 3 unlocks nothing";
-    EXPECT_FALSE(uiCalls("setExpBannerMaxLevel").empty());
+}
+
+// The count runs evenly from the first figure to the total in at most two seconds, however
+// many levels it reaches, at the pace of the level it starts in when that is faster.
+TEST_F(SaleTest, TheCountTakesAtMostTwoSecondsAndStandsAtNoLevel) {
+    struct Row {
+        std::int32_t experience;
+        std::vector<InventorySlot> carried;
+        float seconds;  // the count, from its first figure to its last
+    };
+    const Row rows[] = {
+        {0, {{"ore_20", 10}}, 2.0f},    // 400 over three levels
+        {90, {{"ore_00", 3}}, 0.6f},    // 30 at the first level's 50 a second
+        {100, {{"ore_20", 12}}, 2.0f},  // 480 across the second level, faster than its pace
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.experience);
+        world().progress.experience = row.experience;
+        carry(row.carried);
+        simulator().sellInventory();
+        std::vector<float> shown;
+        while (simulator().saleRunning() && shown.size() < std::size_t(MaxSaleSteps)) {
+            harness->runSteps(1);
+            world().pan.curve = NoCameraCurve;
+            shown.push_back(lastShownExperience());
+        }
+        const auto first = std::find_if(shown.begin(), shown.end(), [&](float e) { return e > float(row.experience); });
+        const auto last = std::find(shown.begin(), shown.end(), shown.back());
+        ASSERT_NE(first, shown.end());
+        EXPECT_NEAR(float(last - first) * GameHarness::StepLength, row.seconds, 3.0f * GameHarness::StepLength);
+        for (auto step = first + 1; step <= last; ++step)
+            EXPECT_GT(*step, *(step - 1)) << "stood still at " << *(step - 1);
+        world().progress.cash = 0;
+    }
 }
 
 TEST_F(SaleTest, AtTheMaximumLevelTheBannerShowsTheMaximumAndCountingGoesOn) {

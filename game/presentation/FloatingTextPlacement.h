@@ -1,0 +1,30 @@
+#pragma once
+// Where the floating texts of the world (pickups, messages over the miner, a level's lines)
+// are drawn: each whole inside the view, none over another and none over a key prompt of
+// the interface. A text keeps the shift it was given (texts float together, so once apart
+// they stay apart) and is shifted further only while it would still cover something:
+// sideways off a key prompt, down below a text placed before it (older texts have risen
+// higher). Its step into the view is for the frame only, as the view moves. Level pixels
+// throughout; free of GL.
+
+#include <vector>
+
+#include "Framework/core/math/Rect.h"
+
+namespace zor::presentation {
+
+struct FloatingTextPlace {
+    fpRect box;              // where the text stands unshifted this frame
+    fpVector2 shift;         // kept from frame to frame
+    fpVector2 drawnShift;    // this frame's: the kept shift and the step into the view
+};
+
+// Clear space kept around a text, so that two never touch.
+inline constexpr float FloatingTextGap = 2.0f;
+
+// `texts` in the order they came: earlier ones keep their places first. `view` is the part
+// of the level the player sees, without what the interface always covers.
+void placeFloatingTexts(const std::vector<FloatingTextPlace*>& texts, const std::vector<fpRect>& keyPrompts,
+                        const fpRect& view);
+
+} // namespace zor::presentation

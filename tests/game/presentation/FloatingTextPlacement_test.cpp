@@ -1,0 +1,90 @@
+// Where floating texts are drawn: whole inside the view, clear of each other and of the key
+// prompts, and steady once placed, frame after frame as they float.
+
+#include "game/presentation/FloatingTextPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zor::presentation {
+namespace {
+
+const fpRect View(0.0f, 0.0f, 640.0f, 360.0f);
+
+fpRect drawn(const FloatingTextPlace& text) {
+    return {text.box.x + text.drawnShift.x, text.box.y + text.drawnShift.y, text.box.w, text.box.h};
+}
+
+bool apart(const fpRect& a, const fpRect& b) {
+    return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
+}
+
+bool inside(const fpRect& box, const fpRect& view) {
+    return box.x >= view.x && box.y >= view.y && box.right() <= view.right() && box.bottom() <= view.bottom();
+}
+
+// Frames of texts floating up together ("+$4 Copper ore" after "+$4 Copper ore"), some
+// born over a key prompt above the miner and some at the view's top edge: every frame each
+// is drawn whole in the view, over no other and no prompt.
+TEST(FloatingTextPlacement, TextsFloatingTogetherNeverCoverEachOtherAPromptOrTheViewsEdge) {
+    struct Row {
+        const char* name;
+        std::vector<fpRect> born;  // each text's box when it comes, one a frame
+        std::vector<fpRect> prompts;
+    };
+    const Row rows[] = {
+        {"pickups at one place", {{300, 200, 60, 10}, {300, 200, 60, 10}, {302, 199, 60, 10}}, {}},
+        {"over a key prompt", {{310, 170, 60, 10}, {290, 175, 40, 10}}, {{300, 160, 40, 24}}},
+        {"at the top edge", {{300, -6, 110, 10}, {300, 2, 60, 10}}, {}},
+        {"at the right edge, under a prompt", {{600, 100, 60, 10}, {560, 96, 50, 10}}, {{560, 90, 60, 20}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<FloatingTextPlace> texts(row.born.size());
+        std::vector<FloatingTextPlace*> placed;
+        for (std::size_t frame = 0; frame < 120; ++frame) {
+            if (frame < row.born.size()) {
+                texts[frame].box = row.born[frame];
+                placed.push_back(&texts[frame]);
+            }
+            placeFloatingTexts(placed, row.prompts, View);
+            for (std::size_t i = 0; i < placed.size(); ++i) {
+                const fpRect box = drawn(*placed[i]);
+                ASSERT_TRUE(inside(box, View)) << "text " << i << " at frame " << frame;
+                for (const fpRect& prompt : row.prompts)
+                    ASSERT_TRUE(apart(box, prompt)) << "text " << i << " over a prompt at frame " << frame;
+                for (std::size_t j = 0; j < i; ++j)
+                    ASSERT_TRUE(apart(box, drawn(*placed[j]))) << "texts " << j << " and " << i << " at frame " << frame;
+            }
+            // They float up a third of a pixel a frame, as a rising text does at 20 a second.
+            for (FloatingTextPlace* text : placed) text->box.y -= 1.0f / 3.0f;
+        }
+    }
+}
+
+// A text moves only off what it would cover: the first of two keeps its place, the second
+// keeps the shift it was given once the prompt it was moved off has gone, and the step into
+// the view is for one frame, as the view moves on.
+TEST(FloatingTextPlacement, AShiftIsKeptButTheStepIntoTheViewIsNot) {
+    FloatingTextPlace first, second;
+    first.box = {300, 200, 60, 10};
+    second.box = {300, 150, 60, 10};
+    std::vector<FloatingTextPlace*> texts = {&first, &second};
+    placeFloatingTexts(texts, {{290, 140, 50, 30}}, View);
+    EXPECT_EQ(first.drawnShift, fpVector2(0, 0));
+    EXPECT_EQ(second.drawnShift, fpVector2(340 + FloatingTextGap - 300, 0)) << "off to the prompt's nearer side";
+    placeFloatingTexts(texts, {}, View);
+    EXPECT_EQ(second.drawnShift, fpVector2(340 + FloatingTextGap - 300, 0)) << "kept without the prompt";
+
+    FloatingTextPlace high;
+    high.box = {100, -4, 60, 10};
+    std::vector<FloatingTextPlace*> alone = {&high};
+    placeFloatingTexts(alone, {}, View);
+    EXPECT_EQ(high.drawnShift, fpVector2(0, 4));
+    placeFloatingTexts(alone, {}, fpRect(0, -100, 640, 360));
+    EXPECT_EQ(high.drawnShift, fpVector2(0, 0)) << "whole in the view that has moved up";
+}
+
+} // namespace
+} // namespace zor::presentation
