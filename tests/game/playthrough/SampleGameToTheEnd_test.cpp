@@ -88,7 +88,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x2c591b21076204c2;
+constexpr std::uint64_t GoldenHash = 0xdd97bd5231e71f81;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
