@@ -18,7 +18,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -100,12 +99,12 @@ protected:
     // frame, kept as a screenshot.
     std::optional<Seen> promptShown(GameProcess& game, const std::string& language, const std::string& lineId) {
         const std::string line = "Showing the key prompt " + lineId + " \"" + lineOf(language, lineId) + "\"";
-        if (!(game.waitUntil([&] { return logged(line) > 0; }, 20s) && logged(line) > 0)) {
+        if (!waitUntilWithin(game, [&] { return logged(line) > 0; }, 20s)) {
             ADD_FAILURE() << "never logged: " << line << "\n" << failureText();
             return std::nullopt;
         }
         // Past the prompt's fade-in, and at full size between two beats of its pulse.
-        std::this_thread::sleep_for(500ms);
+        waitGameTime(500ms, &game);
         const std::optional<CapturedImage> frame =
             keepFrame(game, "keys-" + lineId + "-" + GetParam().name + "-" + language);
         if (!frame) return std::nullopt;
@@ -139,14 +138,17 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
         ASSERT_TRUE(down);
         digDown[language] = *down;
         if (down->caps.caps < 2) missing << language << ": dig down shows " << down->caps.caps << " key caps; ";
-        holdKeys("Down j", 3000ms);
+        ASSERT_TRUE(holdKeysUntil(game, "Down j", [](const MinerPlace& at) { return at.y >= 160 && at.onTheGround(); }))
+            << "not in the hole under the arrival: " << describe(minerPlace()) << "\n" << failureText();
         // In the hole: jump, one cap ("Space", "Leertaste").
         const std::optional<Seen> jump = promptShown(game, language, "lesson_jump");
         ASSERT_TRUE(jump);
         if (jump->caps.caps < 1) missing << language << ": jump shows no key cap; ";
         // Out of the hole to the left, where the rock of the arrival's floor stops any dig
         // along it (to the right a dig leads on into the shaft).
-        holdKeys("Left space", 600ms);
+        ASSERT_TRUE(holdKeysUntil(game, "Left space", [](const MinerPlace& at) {
+            return at.y <= 120 && at.onTheGround();
+        })) << "not out of the hole: " << describe(minerPlace()) << "\n" << failureText();
         const std::optional<Seen> sideways = promptShown(game, language, "lesson_dig_sideways");
         ASSERT_TRUE(sideways);
         if (sideways->caps.caps < 2) missing << language << ": dig sideways shows " << sideways->caps.caps << " key caps; ";

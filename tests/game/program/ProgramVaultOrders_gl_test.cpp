@@ -30,8 +30,8 @@ const SubjectLook OrdersLook{{{255, 236, 200, 0.005}}, 12};
 
 class VaultOrdersTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    // The floating texts' drawing switch, flipped.
-    void flipWorldTexts() const { sendCommand(switchFlips({"hideWorldTexts"})); }
+    // The floating texts' drawing switch, flipped once the game has taken it.
+    bool flipWorldTexts(GameProcess& game) const { return flipDrawingSwitches(game, {"hideWorldTexts"}); }
 };
 
 TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
@@ -46,10 +46,10 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     const std::string name = "vault-orders-" + GetParam().name;
     const std::optional<CapturedImage> shown = keepFrame(game, name, 2000ms);
     ASSERT_TRUE(shown);
-    flipWorldTexts();
+    ASSERT_TRUE(flipWorldTexts(game));
     const std::optional<CapturedImage> absent = keepFrame(game, name + "-switched", 500ms);
     ASSERT_TRUE(absent);
-    flipWorldTexts();
+    flipWorldTexts(game);
     expectFinding(GetParam(), subjectMissing(*shown, *absent, OrdersArea, OrdersLook), "the instruction");
 
     expectAnEndWithoutErrors(game);
