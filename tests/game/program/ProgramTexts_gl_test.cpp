@@ -15,7 +15,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -33,8 +32,9 @@ protected:
                                   "<MaxDepth>0</MaxDepth></Profile>"
                                   "<Profile><Exists>false</Exists><Finished>false</Finished><TimePlayed>0</TimePlayed>"
                                   "<MaxDepth>0</MaxDepth></Profile></Profiles></Session>");
-        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(),
-                                                  std::vector<std::string>{"-set", "Screen.VSync", "0"}, errors(), log());
+        std::vector<std::string> arguments = traceSwitch();
+        arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
+        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log());
         EXPECT_GT(game->pid(), 0);
         return game;
     }
@@ -59,10 +59,10 @@ TEST_F(ProgramTextsTest, TheEraseQuestionAsksToEraseInEveryLanguage) {
         // Right moves from the played claim to its erase button, which asks.
         const std::string asked = "Opened screen message_confirm asking \"" + erase + "\"";
         pressKey("Right");
-        std::this_thread::sleep_for(300ms);
+        waitGameTime(300ms, &game);
         pressKey("Return");
         const auto logged = [&] { return contains(readText(log()), asked); };
-        ASSERT_TRUE(game.waitUntil(logged, 10s) && logged()) << failureText();
+        ASSERT_TRUE(waitUntilWithin(game, logged, 10s)) << failureText();
         keep(game, "erase-question-" + language);
         game.signal(SIGTERM);
         EXPECT_EQ(game.exitCode(30s), 0) << failureText();
@@ -108,7 +108,8 @@ TEST_P(SkipPromptTest, TheSkipPromptNamesItsKeyInTheLanguage) {
             for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
             user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
                                        "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
-            std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+            std::vector<std::string> arguments = traceSwitch();
+            arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
             arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
             GameProcess game(fs::current_path(), environment(), arguments, errors(), log());
             ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
@@ -118,9 +119,9 @@ TEST_P(SkipPromptTest, TheSkipPromptNamesItsKeyInTheLanguage) {
             const auto introOver = [&] { return logged("Started state Ingame") > 0; };
             for (int round = 0; round < 16 && roundsShowingACap < 3 && !introOver(); ++round) {
                 roundsShowingACap += capWidths[language] > 0.01 ? 1 : 0;
-                std::this_thread::sleep_for(2s);
+                waitGameTime(2s, &game);
                 pressKey("Right");
-                std::this_thread::sleep_for(1s);
+                waitGameTime(1s, &game);
                 for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
                     std::optional<CapturedImage> frame = captureFrame(game);
                     ASSERT_TRUE(frame) << failureText();

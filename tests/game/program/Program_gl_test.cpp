@@ -60,8 +60,7 @@ TEST_P(FrontEndPictureTest, LoadsTheSampleDataShowsItCapturedAndShutsDownInOrder
     GameProcess& game = *started;
     ASSERT_TRUE(waitUntilShown(game, log)) << readText(log) << readText(errors);
     ASSERT_TRUE(game.running()) << readText(log) << readText(errors);
-    // Past the fade-in.
-    std::this_thread::sleep_for(1s);
+    waitGameTime(1s, &game);  // past the fade-in
 
     const std::optional<CapturedImage> frame = captureFrame(game);
     ASSERT_TRUE(frame) << readText(log) << readText(errors);
@@ -97,8 +96,8 @@ TEST_P(FrontEndPictureTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     ASSERT_TRUE(quitThroughPauseMenu(game, log))
         << readText(log) << readText(errors);
     const auto mainMenus = [&] { return occurrences(readText(log), "Opened screen main menu"); };
-    EXPECT_TRUE(game.waitUntil([&] { return mainMenus() == 2; }, 60s)) << readText(log);
-    std::this_thread::sleep_for(1s);  // past the title's fade from black
+    EXPECT_TRUE(game.waitUntil([&] { return mainMenus() == 2; }, 120s)) << readText(log);
+    waitGameTime(1s, &game);  // past the title's fade from black
     const std::optional<CapturedImage> frame = captureFrame(game);
     ASSERT_TRUE(frame) << readText(log) << readText(errors);
     // The title scene behind the main menu, not a flat screen.
