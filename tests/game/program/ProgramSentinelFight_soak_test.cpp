@@ -5,7 +5,8 @@
 // reads from the frames, as a player would: where the orb hangs and whether it is shielded, open or
 // fallen, where the miner and the standing generators are; the log only says when the end scene
 // came. The frames of each field's fall, the first strike up at the open orb, the orb's fall, the
-// end scene and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png".
+// end scene and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png". Its
+// times are the game's, by the step trace, which a busy machine does not stretch.
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
@@ -62,11 +63,14 @@ constexpr int GeneratorReach = 40;
 constexpr int GeneratorStandOff = 26;
 // How near the orb's middle the miner strikes up.
 constexpr int UnderTheOrb = 20;
-// Three phases of 3, 5 and 7 generators, each struck some ten times, and twelve strikes up at the
-// orb in each: a careful player's pace, with the crawlers in the way.
-constexpr auto LongestFight = 330s;
+// Of the game's time: three phases of 3, 5 and 7 generators, each struck some ten times, and
+// twelve strikes up at the orb in each: a careful player's pace, with the crawlers in the way.
+constexpr double LongestFight = 330.0;
 // The orb hangs in the first view of the vault.
 constexpr double OrbInSight = 20.0;
+// The last guard on the wall clock, for a game that stopped: a busy machine may run the game
+// several times slower.
+constexpr auto LongestWait = 3600s;
 
 // Pixels as stored: blue, green, red. The later phases tint the orb red (its shield's blue turns
 // dark purple), so its looks are told by how blue outweighs green, or green blue, not by brightness.
@@ -211,8 +215,14 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     GameProcess& game = *running;
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
 
-    const auto start = Clock::now();
-    const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    // The game's time in the vault, by its step trace.
+    const auto clock = [&] {
+        const std::optional<TraceLine> line = lastTrace();
+        return line ? line->clock : 0.0;
+    };
+    const double start = clock();
+    const auto seconds = [&] { return clock() - start; };
+    const auto wallStart = Clock::now();
     const auto ended = [&] { return logged("Entered shalebury_end") > 0; };
     int fieldFalls = 0;
     std::vector<double> timesDown;
@@ -225,7 +235,7 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     int sweep = 1;             // the way the sweep goes when no generator is in sight
     int before = -1;           // where the miner stood in the vault before the last walk, or -1
     std::optional<CapturedImage> last;
-    while (!ended() && game.running() && Clock::now() - start < LongestFight) {
+    while (!ended() && game.running() && seconds() < LongestFight && Clock::now() - wallStart < LongestWait) {
         const std::optional<CapturedImage> frame = screenshot();
         if (!frame) continue;
         last = frame;
@@ -260,7 +270,7 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
         }
         if (fellAt >= 0.0) {
             // The end's explosions and fades.
-            std::this_thread::sleep_for(500ms);
+            waitGameTime(500ms, &game);
             continue;
         }
         if (!scene.miner || orbX < 0) {
