@@ -1,6 +1,7 @@
 // The real program played from a fresh user folder as a player does, screen by screen, by
 // key presses alone: the only debug commands sent switch a subject's drawing for the picture
-// checks, never the play, besides the step trace, which tells where the miner is. Each screen is waited for by its log line and kept as
+// checks, never the play, or stand the game's time still while a picture and the one without
+// its subject are taken; the step trace tells where the miner is. Each screen is waited for by its log line and kept as
 // "screenshots/<run>-<nn>-<screen>.png" beside the tests, for people to look at: a
 // screenshot of the game's window taken from the X server, as a player's would be, while the
 // game plays on.
@@ -36,10 +37,10 @@ namespace {
 // Of the game's time: long enough for a ride by a lift or the teleporter to show in the log.
 constexpr std::chrono::seconds RideTime = 10s;
 
-// The town, in units: the hatch spans x 400 to 640 and the townsfolk stroll in stretches of
-// their own, Wenna's ending at x 380, Crake's at 875, Isolde's from 925 on.
-constexpr int WestOfTheHatch = 370;
-constexpr int PastCrake = 900;
+// The town, in units: the hatch spans x 720 to 960 and the townsfolk stroll in stretches of
+// their own, Wenna's ending at x 700, Crake's at 1195, Isolde's from 1245 on.
+constexpr int WestOfTheHatch = 690;
+constexpr int PastCrake = 1220;
 // The mine's entry room: its top floor at y 120, the hole under the arrival a cell deep, its
 // floor at 160; the shale under the top floor's dirt at y 280; the vein's foot in the old
 // lift's chamber, whose floor is at y 920.
@@ -107,8 +108,9 @@ protected:
         const auto sold = [&] { return logged("Sold the goods carried for ") > sales; };
         if (!walkUntilLogged(game, way, "Started conversation isolde_trade")) return false;
         keepScreen(game, Subject::Screen, "isolde");
-        return pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation isolde_trade") &&
-               game.waitUntil(sold, 30s) && sold();
+        const std::size_t talks = logged("Finished conversation isolde_trade");
+        return skipTalk(game) && logged("Finished conversation isolde_trade") > talks &&
+               waitUntilWithin(game, sold, 30s);
     }
     // The money of every sale so far, as the log tells it.
     int moneySold() const {
@@ -124,7 +126,9 @@ protected:
     void buyAtTheForge(GameProcess& game, const std::string& way, std::initializer_list<const char*> toRow,
                        const std::string& upgrade) {
         ASSERT_TRUE(walkUntilLogged(game, way, "Started conversation brannoc")) << failureText();
-        ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items"))
+        const std::size_t shops = logged("Opened screen menu_items");
+        ASSERT_TRUE(skipTalk(game)) << failureText();
+        ASSERT_TRUE(waitUntilWithin(game, [&] { return logged("Opened screen menu_items") > shops; }, 10s))
             << failureText();
         keepScreen(game, Subject::Screen, "forge-" + upgrade);
         pressKeys(toRow);
@@ -144,10 +148,17 @@ protected:
     void keepChange(GameProcess& game, Subject subject, const std::string& name) { keep(game, subject, name, 0.002); }
     void keep(GameProcess& game, Subject subject, const std::string& screen, double leastChange) {
         const std::string name = GetParam().name + "-" + numbered(screen);
-        const std::optional<CapturedImage> frame = keepFrame(game, name);
-        if (!frame) return;
-        const std::optional<CapturedImage> absent = frameWithout(game, subject, name);
-        if (!absent) return;
+        // Past the screen's opening, the game's time stands still for the picture and the one
+        // without its subject: both show one moment, however long a busy machine takes to
+        // take them, and a screen that ends by itself (the logos) stays meanwhile.
+        waitGameTime(1500ms, &game);
+        std::optional<CapturedImage> frame;
+        std::optional<CapturedImage> absent;
+        whileTimeStandsStill(game, [&] {
+            frame = keepFrame(game, name, 0ms);
+            if (frame) absent = frameWithout(game, subject, name);
+        });
+        if (!frame || !absent) return;
         const SubjectSwitch subjectSwitch = switchOf(subject);
         const double share = changedShare(*frame, *absent, {}, ChangeTolerance);
         const std::string cells = subject == Subject::Level ? cellsMissing(*frame) : "";
@@ -170,12 +181,14 @@ protected:
         }
         m_previous = frame;
     }
-    // A frame of the same moment with the subject's drawing left out: its switch flipped for
-    // the frame where the run draws it, as it is where the run leaves it out.
+    // A frame of the same moment, the game's time standing still, with the subject's drawing
+    // left out: its switch flipped for the frame where the run draws it, as it is where the
+    // run leaves it out, and a few steps drawn since.
     std::optional<CapturedImage> frameWithout(GameProcess& game, Subject subject, const std::string& name) {
         const bool drawn = GetParam().hidden.count(subject) == 0;
         if (drawn && !flipDrawingSwitches(game, {switchOf(subject).name})) return std::nullopt;
-        std::optional<CapturedImage> frame = keepFrame(game, name + "-without", 300ms);
+        waitSteps(game, 12);
+        std::optional<CapturedImage> frame = keepFrame(game, name + "-without", 0ms);
         if (drawn) flipDrawingSwitches(game, {switchOf(subject).name});
         return frame;
     }
@@ -207,7 +220,10 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // Wenna strolls a few steps to the right of the arrival; her talk ends in her shop.
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Opened screen message_continue")) << failureText();
     keepScreen(game, Subject::Screen, "wenna");
-    ASSERT_TRUE(pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
+    const std::size_t shops = logged("Opened screen menu_items");
+    ASSERT_TRUE(skipTalk(game)) << failureText();
+    ASSERT_TRUE(waitUntilWithin(game, [&] { return logged("Opened screen menu_items") > shops; }, 10s))
+        << failureText();
     keepScreen(game, Subject::Screen, "shop");
 
     // Browsing down to her lamps; a fresh player cannot pay for them yet, and Wenna says so.

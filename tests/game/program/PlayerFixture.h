@@ -95,12 +95,13 @@ protected:
     static constexpr int LongStroke = 55;
     // Holds the key ("Left" or "Right") until the trace shows the miner that far from where
     // he stood, or standing still for a moment (a wall, a talk that holds him); whether he
-    // moved at all. Without a trace, a hold of about the time the walk takes.
+    // moved at all. Where the trace shows no miner yet (a level still being built), the walk
+    // begins once it does; false when it never does.
     bool walkBy(GameProcess& game, const std::string& key, int distance) {
-        const std::optional<MinerPlace> start = minerPlace();
+        std::optional<MinerPlace> start = minerPlace();
         if (!start) {
-            holdKey(key, std::chrono::milliseconds(distance * 9));
-            return true;
+            waitForTrace([&](const TraceLine& line) { return (start = line.miner).has_value(); }, 120s, &game);
+            if (!start) return false;
         }
         bool moved = false;
         std::optional<MinerPlace> last;
@@ -155,13 +156,32 @@ protected:
         return waitUntilWithin(game, started, 3s) || walkUntilLogged(game, "Right", line);
     }
     // Where the town's hatch begins, a little in: the first step onto it starts Crake's talk.
-    static constexpr int HatchWestEnd = 420;
-    // Skips the talk shown and closes the shop it may end in; false when either stays. The
-    // skip is pressed twice in one go: the second press must follow within 3 s, which
-    // separate presses on a busy machine miss.
+    static constexpr int HatchWestEnd = 740;
+    // Skips the talk shown with the skip key; whether the talk finished. The first press arms
+    // the skip for 3 s of the game's time and the second ends the talk, so they are pressed
+    // apart by a moment of the game's time: two presses in one go may reach a busy game in
+    // one frame, which counts them once, and a press that goes on after the talk opens the
+    // pause menu behind it. Where the pair did not end the talk, the next waits for an armed
+    // skip to lapse.
+    bool skipTalk(GameProcess& game) {
+        const std::size_t finished = logged("Finished conversation ");
+        const auto over = [&] { return logged("Finished conversation ") > finished; };
+        // Past the talk screen's intro, which takes no key.
+        waitGameTime(1s, &game);
+        for (int attempt = 0; attempt < 5 && game.running() && !over(); ++attempt) {
+            if (attempt > 0) waitGameTime(3500ms, &game);
+            pressKey("Escape");
+            waitGameTime(500ms, &game);
+            if (over()) break;
+            pressKey("Escape");
+            waitUntilWithin(game, over, 2s);
+        }
+        return over();
+    }
+    // Skips the talk shown and closes the shop it may end in; false when either stays.
     bool leaveTalk(GameProcess& game) {
         const std::size_t shops = logged("Opened screen menu_items");
-        if (!pressUntilAnotherLogged(game, "--delay 300 Escape Escape", "Finished conversation ")) return false;
+        if (!skipTalk(game)) return false;
         if (waitUntilWithin(game, [&] { return logged("Opened screen menu_items") > shops; }, 3s))
             return pressUntilAnotherLogged(game, "Escape", "Closed the shop");
         return true;
@@ -197,7 +217,7 @@ protected:
             ADD_FAILURE() << "no game window took " << held;
             return false;
         }
-        const auto end = std::chrono::steady_clock::now() + guard;
+        const auto end = std::chrono::steady_clock::now() + guard * GameProcess::LoadAllowance;
         bool done = false;
         while (!done && game.running() && std::chrono::steady_clock::now() < end) {
             onGameWindow("keydown " + tapped + " sleep 0.1 keyup " + tapped);

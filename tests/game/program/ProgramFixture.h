@@ -142,18 +142,22 @@ public:
         if (done == m_pid) m_finished = true;
         return !m_finished;
     }
-    // Waits until `ready` holds or the process ends; false on a timeout.
+    // Timeouts are guards against a process that hangs, given as on an idle machine: each
+    // is stretched this many times over, as a machine loaded four times over its cores runs
+    // a program several times slower. No test decides by one.
+    static constexpr int LoadAllowance = 4;
+    // Waits until `ready` holds or the process ends; false on a timeout (LoadAllowance).
     template <class Ready>
     bool waitUntil(Ready ready, std::chrono::seconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
+        const auto end = std::chrono::steady_clock::now() + timeout * LoadAllowance;
         while (std::chrono::steady_clock::now() < end) {
             if (ready() || !running()) return true;
             std::this_thread::sleep_for(50ms);
         }
         return false;
     }
-    // The exit status (0..255), or -1 when the process did not exit by itself in time or
-    // was ended by a signal.
+    // The exit status (0..255), or -1 when the process did not exit by itself in time
+    // (LoadAllowance) or was ended by a signal.
     int exitCode(std::chrono::seconds timeout) {
         if (!waitUntil([] { return false; }, timeout)) return -1;
         return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
@@ -281,10 +285,10 @@ inline std::vector<pid_t> processesWith(const std::string& variable, const std::
     return found;
 }
 
-// Whether the condition holds within the time.
+// Whether the condition holds within the time, a guard stretched as GameProcess's are.
 template <class Condition>
 bool eventually(Condition condition, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    const auto end = std::chrono::steady_clock::now() + timeout * GameProcess::LoadAllowance;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(50ms);
@@ -372,6 +376,17 @@ protected:
         for (const std::string& name : names)
             if (!flipDebugSwitch(game, "game debug", name)) return false;
         return true;
+    }
+
+    // Runs `take` while the game's time stands still (the debug switch system/still) and the
+    // game draws on, so that the pictures it takes show one moment however long a busy
+    // machine takes to take them; false, with nothing taken, when the game never took the
+    // switch.
+    template <class Take>
+    bool whileTimeStandsStill(GameProcess& game, Take take) const {
+        if (!flipDebugSwitch(game, "system", "still")) return false;
+        take();
+        return flipDebugSwitch(game, "system", "still");
     }
 
     // The game on the sample data in a window of 640 x 360 (small captured frames), its log
@@ -515,9 +530,8 @@ protected:
 
     // Waits until a line of the step trace written from now on passes `done`, which sees each
     // line once, in order; false when the game ends or the guard passes first. The guard is
-    // a last resort, on the wall clock, for a game that stopped: a game step on a machine
-    // loaded many times over may take a second. Without `game`, only the guard ends a wait
-    // for a game that ended.
+    // a last resort, on the wall clock, for a game that stopped, stretched as GameProcess's
+    // are. Without `game`, only the guard ends a wait for a game that ended.
     template <class Done>
     bool waitForTrace(Done done, std::chrono::seconds guard, GameProcess* game = nullptr) const {
         std::size_t from = logText().size();
@@ -565,10 +579,10 @@ protected:
         const long long until = (now ? now->step : 0) + steps;
         return waitForTrace([&](const TraceLine& line) { return line.step >= until; }, guardFor(steps * 17ms), &game);
     }
-    // The guard of a wait for the game's time: a busy machine may run the game twenty times
-    // slower than the wall clock.
+    // The guard of a wait for the game's time, as on an idle machine (GameProcess's
+    // LoadAllowance stretches it).
     static std::chrono::seconds guardFor(std::chrono::milliseconds time) {
-        return 60s + std::chrono::duration_cast<std::chrono::seconds>(time * 20);
+        return 30s + std::chrono::duration_cast<std::chrono::seconds>(time * 2);
     }
 
     // Holds the keys (names separated by spaces) down until the miner's place passes

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zor::test {
@@ -28,10 +29,13 @@ namespace {
 // (740, 160) in the hole.
 const std::string OnTheFloorBeside = ", 120)";
 const std::string LadderInTheWay = "Refused a building: buildings_ladder_in_the_way";
+constexpr int Floor = 120;
 constexpr int HoleFloor = 160;
 
 // Keys as a new player presses them: the presses as xdotool plays them, with the moments
-// between them; the keys then held for the rest of 0.7 s of the game's time, and let go.
+// between them; the keys then held until the miner stands on the floor beside the hole, or
+// stands anywhere once the rest of 0.7 s of the game's time has passed, and let go. Held
+// longer on a busy machine, the direction would run him on into the shaft beyond the floor.
 struct Timing {
     const char* what;
     const char* presses;
@@ -51,7 +55,13 @@ protected:
     void play(GameProcess& game, const std::string& presses, std::chrono::milliseconds held,
               const std::string& release) const {
         EXPECT_TRUE(onGameWindow(presses)) << presses;
-        waitGameTime(held, &game);
+        const std::optional<TraceLine> pressed = lastTrace();
+        const double until = (pressed ? pressed->clock : 0.0) + double(held.count()) / 1000.0;
+        waitForTrace(
+            [&](const TraceLine& line) {
+                return line.miner && line.miner->onTheGround() && (line.miner->y <= Floor || line.clock >= until);
+            },
+            guardFor(held), &game);
         EXPECT_TRUE(onGameWindow(release)) << release;
     }
 

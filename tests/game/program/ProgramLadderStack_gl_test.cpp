@@ -59,7 +59,7 @@ protected:
             if (attempt > 0 && climbBetween) holdKeysUntilStill(game, "w", 1000ms);
             if (nextTool) pressKeys({"r"});
             pressKeys({"k"});
-            game.waitUntil(placed, 3s);
+            waitUntilWithin(game, placed, 3s);
         }
         if (!placed()) return std::string();
         const std::string text = logText();

@@ -55,7 +55,7 @@ protected:
         for (int attempt = 0; attempt < 10 && game.running() && !placed(); ++attempt) {
             if (attempt > 0) holdKeysUntilStill(game, "w", 1000ms);
             pressKeys({"r", "k"});
-            game.waitUntil(placed, 3s);
+            waitUntilWithin(game, placed, 3s);
         }
         if (!placed()) return std::string();
         const std::string text = logText();

@@ -1,12 +1,13 @@
 // The fight played by a person's keys: a claim whose play goes on at the deep vault's landing walks
-// into the sentinel's vault, and by keys alone (the miner made invincible first, nothing else)
-// breaks every generator the sentinel calls, stands under the orb once its field is down, strikes
-// up (W with J) until it falls, and reaches the end scene. What the test knows of the fight it
-// reads from the frames, as a player would: where the orb hangs and whether it is shielded, open or
-// fallen, where the miner and the standing generators are; the log only says when the end scene
-// came. The frames of each field's fall, the first strike up at the open orb, the orb's fall, the
-// end scene and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png". Its
-// times are the game's, by the step trace, which a busy machine does not stretch.
+// into the sentinel's vault, and by keys alone (the miner made invincible first, nothing else
+// that changes the play) breaks every generator the sentinel calls, stands under the orb once its
+// field is down, strikes up (W with J) until it falls, and reaches the end scene. What the test
+// knows of the fight it reads from the frames, as a player would: where the orb hangs and whether
+// it is shielded, open or fallen, where the miner and the standing generators are; the log only
+// says when the end scene came. Each frame is taken while the game's time stands still, and the
+// fight's times are the game's, by the step trace, which a busy machine does not stretch. The
+// frames of each field's fall, the first strike up at the open orb, the orb's fall, the end scene
+// and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png".
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
@@ -64,8 +65,9 @@ constexpr int GeneratorStandOff = 26;
 // How near the orb's middle the miner strikes up.
 constexpr int UnderTheOrb = 20;
 // Of the game's time: three phases of 3, 5 and 7 generators, each struck some ten times, and
-// twelve strikes up at the orb in each: a careful player's pace, with the crawlers in the way.
-constexpr double LongestFight = 330.0;
+// twelve strikes up at the orb in each: twice a careful player's pace, with the crawlers in
+// the way, for a machine whose load makes each of the test's moves late.
+constexpr double LongestFight = 660.0;
 // The orb hangs in the first view of the vault.
 constexpr double OrbInSight = 20.0;
 // The last guard on the wall clock, for a game that stopped: a busy machine may run the game
@@ -189,7 +191,7 @@ protected:
     // Taps J the number of times, with `held` (a direction) held throughout when given.
     void strike(const std::string& held, int times) const {
         if (held.empty()) {
-            for (int i = 0; i < times; ++i) holdKey("j", 100ms), std::this_thread::sleep_for(250ms);
+            for (int i = 0; i < times; ++i) holdKey("j", 100ms), waitGameTime(250ms);
             return;
         }
         holdWhileTapping(held, "j", times, 250ms);
@@ -206,6 +208,14 @@ protected:
     }
     static void keep(const CapturedImage& frame, const std::string& moment) {
         keepPicture(frame, "sentinel-fight-" + moment);
+    }
+    // The screen as a player sees it, taken while the game's time stands still, so that what
+    // the test reads of it is where things are when it moves, however long a busy machine
+    // takes to take the picture.
+    std::optional<CapturedImage> stillScreenshot(GameProcess& game) const {
+        std::optional<CapturedImage> frame;
+        whileTimeStandsStill(game, [&] { frame = screenshot(); });
+        return frame;
     }
 };
 
@@ -236,7 +246,7 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     int before = -1;           // where the miner stood in the vault before the last walk, or -1
     std::optional<CapturedImage> last;
     while (!ended() && game.running() && seconds() < LongestFight && Clock::now() - wallStart < LongestWait) {
-        const std::optional<CapturedImage> frame = screenshot();
+        const std::optional<CapturedImage> frame = stillScreenshot(game);
         if (!frame) continue;
         last = frame;
         Scene scene = read(*frame, miner);

@@ -100,8 +100,7 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
     EXPECT_EQ(logged("Opened screen menu_items"), shops) << "the shop came before the talk was over";
     keep(game, "talk-hurried-with-accept");
     // Skip pressed twice ends it; the shop it leads to is closed.
-    pressKey("--delay 300 Escape Escape");
-    ASSERT_TRUE(waitForAnother(game, "Finished conversation ", finished)) << failureText();
+    ASSERT_TRUE(skipTalk(game)) << failureText();
     if (waitForAnother(game, "Opened screen menu_items", shops, 5s)) {
         ASSERT_TRUE(pressUntilAnother(game, "Escape", "Closed the shop")) << failureText();
     }
