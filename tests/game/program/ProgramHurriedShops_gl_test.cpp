@@ -3,7 +3,7 @@
 // once the shop has opened still buys. Each screen looked at is kept as
 // "screenshots/hurried-shop-<keeper>-<nn>-<screen>.png" beside the tests.
 
-#include "tests/game/program/ProgramFixture.h"
+#include "tests/game/program/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,14 @@ struct Keeper {
 
 void PrintTo(const Keeper& keeper, std::ostream* out) { *out << keeper.name; }
 
-class HurriedShopTest : public ProgramTest, public ::testing::WithParamInterface<Keeper> {
+class HurriedShopTest : public PlayerTest, public ::testing::WithParamInterface<Keeper> {
 protected:
     fs::path save() const { return user.path() / "savegame_0.dat"; }
 
 
-    // Return every third of a second from the talk's first line on, through the talk's end,
-    // until the shop has come; then twice more while the game stands still in the shop's
+    // Return every twenty steps of the game (a third of a second on an idle machine, and as
+    // many presses a step on a busy one) from the talk's first line on, through the talk's
+    // end, until the shop has come; then twice more while the game stands still in the shop's
     // intro, so that the presses fall in it however late a busy machine delivers them. The
     // game runs at a quarter of its speed meanwhile, so that the intro (a quarter of a
     // second) spans many frames and the game stands still within it. Whether the shop came
@@ -52,7 +53,7 @@ protected:
         flipDebugSwitch(game, "system", "slowMo");
         for (int press = 0; press < 200 && game.running() && !opened(); ++press) {
             pressKey("Return");
-            eventually(opened, 330ms);
+            waitSteps(game, 20);
         }
         flipDebugSwitch(game, "system", "still");
         const bool inTheIntro = opened() && logged("Screen menu_items idle") == idle;
@@ -101,7 +102,7 @@ TEST_P(HurriedShopTest, PressesMadeForTheTalkBuyNothingALaterPressStillBuys) {
     // The shop again, its talk skipped, and the row bought once the shop has opened.
     ASSERT_TRUE(pressUntilAnother(game, "e", talk)) << failureText();
     const std::size_t idleBefore = logged("Screen menu_items idle");
-    ASSERT_TRUE(pressUntilAnother(game, "--delay 300 Escape Escape", "Opened screen menu_items")) << failureText();
+    ASSERT_TRUE(skipTalk(game)) << failureText();
     ASSERT_TRUE(waitUntilWithin(game, [&] { return logged("Screen menu_items idle") > idleBefore; }, 10s))
         << failureText();
     for (const char* key : keeper.toRow) {

@@ -12,7 +12,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -20,11 +19,14 @@ namespace {
 
 TEST_F(ProgramTest, RunsUntilSigtermThenShutsDownInOrder) {
     const fs::path errors = output / "stderr.txt";
-    GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0"}, errors);
+    std::vector<std::string> arguments = traceSwitch();
+    arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
+    GameProcess game(fs::current_path(), environment(), arguments, errors, log());
     ASSERT_GT(game.pid(), 0);
-    // The player's controls file is written just before the main loop starts.
+    // The player's controls file is written just before the main loop starts, which then
+    // steps on (half a second of steps, by the step trace) until the signal.
     ASSERT_TRUE(game.waitUntil([&] { return fs::exists(user / "controls.cfg"); }, 60s)) << readText(errors);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitSteps(game, 30)) << failureText();
     ASSERT_TRUE(game.running()) << readText(errors);
 
     game.signal(SIGTERM);
