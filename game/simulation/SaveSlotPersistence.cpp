@@ -63,6 +63,16 @@ void SaveSlotPersistence::saveSession(const GameSession* session) {
     write([files = session->filesToSave()] { writeSessionFiles(files, std::string()); });
 }
 
+void SaveSlotPersistence::keepProfileSetting(const GameSession* session, const std::string& key) {
+    if (savesOff(session) || !session->currentSlot().exists) return;
+    // After the writes posted before it, which may hold the same file.
+    write([file = session->currentProfileFileName(), key, value = SettingsHandler::instance().getString(key)] {
+        std::string error;
+        if (!SettingsHandler::writeValueInto(file, key, value, &error))
+            LogHandler::log(LogHandler::Warning, LogSource, key + " could not be kept in the profile settings: " + error);
+    });
+}
+
 std::vector<std::string> SaveSlotPersistence::takeWriteFailures() {
     return m_writer ? m_writer->takeFailures() : std::vector<std::string>();
 }

@@ -30,6 +30,7 @@ public:
     // that cannot be written while the rest was is a warning naming what was saved.
     void save(World& world, const GameSession* session) override;
     void saveSession(const GameSession* session) override;
+    void keepProfileSetting(const GameSession* session, const std::string& key) override;
     std::vector<std::string> takeWriteFailures() override;
     // Reads after every queued write has finished.
     LoadResult loadSave(World& world, const GameSession* session) override;

@@ -89,6 +89,7 @@ void Simulator::connectWorld() {
         }));
     m_connections.push_back(m_world.suicideRequested.connect(this, &Simulator::onSuicide));
     m_connections.push_back(m_world.saveRequested.connect(this, &Simulator::saveGame));
+    m_connections.push_back(m_world.learntSettingChanged.connect(this, &Simulator::keepLearntSetting));
     // On the main thread, unlike the destructor, which runs on the worker.
     m_leavingGame = m_world.leavingGame.connect(
         this, [](Simulator* simulator) { simulator->m_audio.setMusicAttenuation(1.0f); });
@@ -240,6 +241,11 @@ void Simulator::saveGame() {
     } catch (const std::exception& error) {
         reportSaveProblem(error.what());
     }
+}
+
+void Simulator::keepLearntSetting(const std::string& key) {
+    if (m_world.demo) return;
+    m_persistence->keepProfileSetting(session(), key);
 }
 
 void Simulator::reportFailedWrites() {

@@ -121,6 +121,8 @@ public:
     void onSuicide();
     // Listener of the World's saveRequested list: checkpoint and save, nothing in a demo.
     void saveGame();
+    // Listener of the World's learntSettingChanged list: the claim's file keeps the setting.
+    void keepLearntSetting(const std::string& key);
     // The handler of the light's found secrets.
     void onSecretFound();
     // Starts selling what the player carries (the level scripts' sell action).

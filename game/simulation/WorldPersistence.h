@@ -41,6 +41,12 @@ public:
     // CheckReleaseError when it cannot. Nothing for a null session or while
     // "World.DisableSaves" is set.
     virtual void saveSession(const GameSession* session) = 0;
+    // Writes the setting's value into the current slot's profile file, whose other values stay
+    // as the last save wrote them: for what the player has learnt, which going on from that
+    // save must not take back while the world goes back to it. A file that cannot be written
+    // is a warning. Main thread; nothing for a null session, an empty slot or while
+    // "World.DisableSaves" is set.
+    virtual void keepProfileSetting(const GameSession* session, const std::string& key) = 0;
     // The causes of the saves that failed after save or saveSession returned, oldest first.
     virtual std::vector<std::string> takeWriteFailures() = 0;
     // Must not write settings: a Failed or Lost load resets "Profile.RespawnLevel", which

@@ -110,6 +110,9 @@ public:
     EventList<const ConversationDefinition*> conversationEnded;
     EventList<> restartRequested;
     EventList<> playerHurt;
+    // A profile setting of what the player has learnt changed (its key): the claim's file
+    // keeps it at once, as going on from an earlier save must not take it back.
+    EventList<std::string> learntSettingChanged;
 
     // Spawners: each returns the new entity, registered and announced. A definition name
     // that is not registered is reported once (as a warning) and gives null.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -35,22 +36,34 @@ std::uint32_t persistenceOf(const std::string& text) {
 }
 
 // Whether the bytes are a value file in the form readValues takes: a Settings element whose
-// children all carry Key and Value.
-FileVerdict valueFileReads(const ByteArray& data, std::size_t size) {
+// children all carry Key and Value. The tree read is kept in `tree` when they are.
+FileVerdict readValueFile(const ByteArray& data, std::size_t size, pt::ptree& tree) {
     if (size == 0) return FileVerdict::refused("it is empty");
     try {
-        pt::ptree tree;
-        parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), tree, "profile settings",
+        pt::ptree read;
+        parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), read, "profile settings",
                      FileLocation::User);
-        for (const auto& child : tree.get_child("Settings")) {
+        for (const auto& child : read.get_child("Settings")) {
             const pt::ptree& attributes = child.second.get_child("<xmlattr>");
             attributes.get<std::string>("Key");
             attributes.get<std::string>("Value");
         }
+        tree = std::move(read);
         return true;
     } catch (const std::exception& error) {
         return FileVerdict::refused(error.what());
     }
+}
+
+FileVerdict valueFileReads(const ByteArray& data, std::size_t size) {
+    pt::ptree ignored;
+    return readValueFile(data, size, ignored);
+}
+
+std::string formatValueTree(const pt::ptree& tree) {
+    std::ostringstream text;
+    pt::write_xml(text, tree, pt::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
+    return text.str();
 }
 
 std::int32_t visibilityOf(const std::string& text) {
@@ -348,9 +361,7 @@ std::string SettingsHandler::formatValues(std::uint32_t mask) const {
         element.put("<xmlattr>.Key", key);
         element.put("<xmlattr>.Value", value);
     }
-    std::ostringstream text;
-    pt::write_xml(text, tree, pt::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
-    return text.str();
+    return formatValueTree(tree);
 }
 
 bool SettingsHandler::writeValueText(const std::string& path, const std::string& text, std::uint32_t mask,
@@ -359,6 +370,23 @@ bool SettingsHandler::writeValueText(const std::string& path, const std::string&
         return writeBackedUpFile(path, text.data(), text.size(), &valueFileReads, error, FolderInPlace::Kept,
                                  MaxUserXmlSize);
     return writeFile(path, text.data(), text.size(), 0u, error);
+}
+
+bool SettingsHandler::writeValueInto(const std::string& path, const std::string& key, const std::string& text,
+                                     std::string* error) {
+    pt::ptree kept;
+    loadBackedUpFile(
+        path, [&kept](const ByteArray& data, std::size_t size) { return readValueFile(data, size, kept); },
+        FolderInPlace::Kept, MaxUserXmlSize);
+    pt::ptree tree;
+    pt::ptree& root = tree.add_child("Settings", pt::ptree());
+    if (const auto settings = kept.get_child_optional("Settings"))
+        for (const auto& child : *settings)
+            if (child.second.get<std::string>("<xmlattr>.Key") != key) root.push_back(child);
+    pt::ptree& element = root.add_child("Setting", pt::ptree());
+    element.put("<xmlattr>.Key", key);
+    element.put("<xmlattr>.Value", text);
+    return writeValueText(path, formatValueTree(tree), SettingProfile, error);
 }
 
 bool SettingsHandler::saveUserSettings(std::string* error) {

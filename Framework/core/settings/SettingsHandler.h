@@ -137,6 +137,13 @@ public:
     std::string formatValues(std::uint32_t mask) const;
     static bool writeValueText(const std::string& path, const std::string& text, std::uint32_t mask,
                                std::string* error = nullptr);
+    // Writes one setting's value text into a profile value file of the user folder, keeping
+    // the other values the file holds (the ".backup"'s when only that one reads, none when
+    // neither does; a file that does not read is moved aside as loadProfileSettings moves
+    // it), as writeValueText writes with the profile mask. Reads no setting, so any thread
+    // may call it.
+    static bool writeValueInto(const std::string& path, const std::string& key, const std::string& text,
+                               std::string* error = nullptr);
     // The persistent and permanent settings to the user's "settings.xml".
     bool saveUserSettings(std::string* error = nullptr);
     // Profile settings back to their defaults, then read from the file or its ".backup"; a

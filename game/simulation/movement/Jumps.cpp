@@ -3,6 +3,7 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/ObjectStepContext.h"
 #include "game/simulation/movement/AnimationInputNames.h"
+#include "game/simulation/movement/PlayerControls.h"
 #include "game/simulation/ports/UserInterface.h"
 
 #include "game/definitions/DamageData.h"
@@ -28,12 +29,15 @@ constexpr float WallJumpLock = 0.05f;  // seconds
 constexpr float ReleasedJumpRise = -220.0f;
 constexpr float RunBoost = 0.4f;
 constexpr float LowWater = 0.1f;
-// How far a jump pressed in the air may drop before the ground and still be taken there: a
-// cell and a quarter, the drop into the cell a miner digs under his feet with room to spare,
-// however slowly he falls (from a standstill, or sliding down its wall with a direction
-// held: half a second). From a longer fall only a press in its last cell waits, which at
-// the speed of a fall of two cells is the last eighth of a second.
+// How far a jump pressed on the way down may drop before the ground and still be taken
+// there: a cell and a quarter, the drop into the cell a miner digs under his feet with room
+// to spare. From a longer fall only a press in its last cell waits, which at the speed of a
+// fall of two cells is the last eighth of a second.
 constexpr float JumpWaitDrop = 50.0f;  // px
+// How long such a press waits at most: the slowest drop into that cell, sliding down its
+// wall with a direction held, takes about half a second. A press older than that was made
+// for a moment that has passed, and a jump then would come as a surprise.
+constexpr float JumpWaitTime = 0.6f;  // seconds
 using animationInput::LegsPart;
 
 enum class Launch { None, Jump, Plate };
@@ -112,22 +116,25 @@ Launch takeOff(GameObjectSimulator& objects, ActorObject& actor, const fpVector2
     return Launch::Jump;
 }
 
-// A press of the player's that found him in the air and no jump there (no double or wall
-// jump) waits; in the step his feet touch the ground it is pressed again, unless he fell
-// too far since. Only a press waits, never a held key, so a key held down through a
-// landing lifts him no second time. True when this step's press is the one that waited.
-bool takeWaitingJump(const GameObjectSimulator& objects, ActorObject& actor) {
+// A press of the player's that found him falling and no jump there (no double or wall jump)
+// waits; in the step his feet touch the ground it is pressed again, unless he fell too far
+// or too long since. A press while he rises is a second press of the jump he is in and
+// waits for nothing; a lock of his controls drops a waiting press, as it drops every other
+// request. Only a press waits, never a held key, so a key held down through a landing lifts
+// him no second time. True when this step's press is the one that waited.
+bool takeWaitingJump(const GameObjectSimulator& objects, ActorObject& actor, float step) {
     if (&actor != objects.world().player()) return false;
     const float feet = actor.getPosition().y;
-    if (feet > actor.jumpWaitFeet + JumpWaitDrop) actor.jumpWaiting = false;
+    actor.jumpWaitTime = std::max(actor.jumpWaitTime - step, 0.0f);
+    if (controlsLocked(actor) || feet > actor.jumpWaitFeet + JumpWaitDrop) actor.jumpWaitTime = 0.0f;
     if (actor.groundState != 0) {
-        const bool waited = actor.jumpWaiting && !actor.jumpPressed;
-        actor.jumpWaiting = false;
+        const bool waited = actor.jumpWaitTime > 0.0f && !actor.jumpPressed;
+        actor.jumpWaitTime = 0.0f;
         if (waited) actor.jumpPressed = true;
         return waited;
     }
-    if (actor.jumpPressed) {
-        actor.jumpWaiting = true;
+    if (actor.jumpPressed && !(actor.physicalObject.velocity.y < 0.0f)) {
+        actor.jumpWaitTime = JumpWaitTime;
         actor.jumpWaitFeet = feet;
     }
     return false;
@@ -151,7 +158,7 @@ void afterLaunch(GameObjectSimulator& objects, ActorObject& actor, Launch launch
     // A press that waited for the ground rises in full: the time it was held says nothing
     // of the height wanted, since it began in the air.
     actor.normalJump = !charged && launch != Launch::Plate && !waited;
-    actor.jumpWaiting = false;
+    actor.jumpWaitTime = 0.0f;
     actor.sendAnimationInput("jump", definition.animationState);
     actor.sendAnimationInput("hide", LegsPart);
     actor.charge = 0.0f;
@@ -193,7 +200,7 @@ void afterEffects(GameObjectSimulator& objects, ActorObject& actor, float step) 
 
 void updateJumps(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context) {
     const ActorDefinition& definition = actor.definition();
-    const bool waited = takeWaitingJump(objects, actor);
+    const bool waited = takeWaitingJump(objects, actor, context.step);
     const bool free = actor.groundState == 0 && actor.poolId == 0 && actor.wallSide == 0;
     const bool idle = !actor.jumpHeld && !actor.jumpPressed && !(actor.charge > 0.0f);
     if ((free && !definition.enableDoubleJump) || idle) {

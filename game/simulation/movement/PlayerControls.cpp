@@ -70,8 +70,10 @@ iVector2 directionButtonsAsCells(const InputState& input) {
     return {std::clamp(x, -1, 1), std::clamp(y, -1, 1)};
 }
 
+bool controlsLocked(const ActorObject& player) { return player.busyFlags != 0 || player.knockbackTime > 0.0f; }
+
 bool readPlayerControls(World& world, ActorObject& player, const InputState& input) {
-    if (player.busyFlags != 0 || player.knockbackTime > 0.0f) {
+    if (controlsLocked(player)) {
         player.aimDirection = iVector2();
         aimWhereFacing(player);
         return false;

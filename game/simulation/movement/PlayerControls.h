@@ -15,9 +15,10 @@ class World;
 fpVector2 directionButtonsAsVector(const InputState& input);
 iVector2 directionButtonsAsCells(const InputState& input);
 
-// Reads the buttons into the player's intent; false, with only the aim touched, while any
-// busy flag is set or the player is knocked back. Without a direction the player aims
-// where it faces.
+// While any busy flag is set or the player is knocked back, his buttons are not his to use.
+bool controlsLocked(const ActorObject& player);
+// Reads the buttons into the player's intent; false, with only the aim touched, while the
+// controls are locked. Without a direction the player aims where it faces.
 bool readPlayerControls(World& world, ActorObject& player, const InputState& input);
 // The end of a step's input: the activate request is spent and a look up requested by the
 // animation step goes to the player's body.

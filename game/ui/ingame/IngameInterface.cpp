@@ -23,6 +23,7 @@
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/options/LanguagesUI.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/ui/options/OptionsUI.h"
 #include "game/ui/ingame/PauseUI.h"
@@ -214,17 +215,20 @@ void IngameInterface::teachKeys(float dt) {
                         !m_world->screenOpen && !m_hudHidden && !m_gameOver &&
                         !lineFloatsNear(*m_world, miner->getPosition());
     const KeyLessons::Prompt* lesson = m_lessons.update(dt, inPlay);
+    if (m_lessons.takeLearnt()) m_world->learntSettingChanged.fire(KeyLessons::LearntSetting);
     if (!lesson) {
         m_lessonShown = nullptr;
         return;
     }
     const std::string label = localLine(lesson->lineId);
-    // For a reader of the log and the program tests: which prompt came up, in which words.
+    m_status->showLesson(lesson->buttons, label);
+    // For a reader of the log and the program tests: which prompt came up, in which words,
+    // over which keys as its caps name them.
     if (lesson != m_lessonShown)
         LogHandler::log(LogHandler::Info, LogSource,
-                        std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " + lesson->buttons);
+                        std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " +
+                            m_status->currentLesson()->rowText());
     m_lessonShown = lesson;
-    m_status->showLesson(lesson->buttons, label);
 }
 
 void IngameInterface::finishConversation() {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/input/InputState.h"
 #include "game/definitions/ActorDefinition.h"
+#include "game/definitions/NameEnumerations.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/progress/ItemCountMap.h"
@@ -17,11 +19,25 @@ constexpr const char* LadderTool = "ladder";
 constexpr const char* Drill = "drill";
 constexpr const char* DrillItem = "drill_1";
 
+// A creature that takes the miner for its enemy, alive and inside the view.
+bool creatureInView(const World& world, const ActorObject& player) {
+    const fpRect& view = world.camera.visibleRect;
+    for (const auto& [id, actor] : world.actors()) {
+        if (actor == &player || !actor->isAlive()) continue;
+        const ActorDefinition& kind = actor->definition();
+        if (kind.allyGroup != FactionMask::None && (kind.enemies & FactionMask::Player) != 0 &&
+            view.contains(actor->getPosition()))
+            return true;
+    }
+    return false;
+}
+
 struct Situation {
     const World& world;
     const ActorObject& player;
     const InputState& input;
     std::int32_t learnt;
+    bool creatureSeen;
 
     // A tap may go down and up between two looks: pressed counts as held.
     bool held(const char* button) const { return input.isHeld(button) || input.wasPressed(button); }
@@ -52,43 +68,50 @@ struct Situation {
     }
 };
 
+// The bit of each lesson in the learnt setting; stored in the claims' files, so a new
+// lesson takes the next bit.
+enum LessonBit { DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause, Strike };
+
 struct Lesson {
+    LessonBit bit;
     KeyLessons::Prompt prompt;
     bool (*needed)(const Situation&);
     bool (*done)(const Situation&);
 };
 
-enum LessonIndex { DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause };
-
-// In the order a new miner meets them; the first one needed and not learnt is shown. All but
-// the climb want the miner standing, so that none comes up in the middle of a jump.
+// The first one needed and not learnt is shown. The strike comes first, wherever the miner
+// is, as a creature in view will bite; the others follow in the order a new miner meets
+// them, and all but the climb want the miner standing, so that none comes up in the middle
+// of a jump. A strike is learnt only with a creature in view: the same key digs.
 const Lesson Lessons[] = {
-    {{"move_down+attack", "lesson_dig_down"}, [](const Situation& s) { return s.belowTown() && s.onGround(); },
+    {Strike, {"attack", "lesson_strike"}, [](const Situation& s) { return s.creatureSeen; },
+     [](const Situation& s) { return s.creatureSeen && s.held("attack"); }},
+    {DigDown, {"move_down+attack", "lesson_dig_down"}, [](const Situation& s) { return s.belowTown() && s.onGround(); },
      [](const Situation& s) { return s.held("move_down") && s.held("attack"); }},
-    {{"jump", "lesson_jump"},
+    {Jump, {"jump", "lesson_jump"},
      [](const Situation& s) { return s.learntAlready(DigDown) && s.belowTown() && s.onGround(); },
      [](const Situation& s) { return s.held("jump"); }},
-    {{"move_right+attack", "lesson_dig_sideways"},
+    {DigSideways, {"move_right+attack", "lesson_dig_sideways"},
      [](const Situation& s) { return s.learntAlready(Jump) && s.belowTown() && s.onGround(); },
      [](const Situation& s) { return s.held("attack") && (s.held("move_left") || s.held("move_right")); }},
-    {{"cycle_tool", "lesson_choose_ladder"},
+    {ChooseLadder, {"cycle_tool", "lesson_choose_ladder"},
      [](const Situation& s) { return s.belowTown() && s.canBuild() && s.owns(LadderTool) && !s.ladderChosen(); },
      [](const Situation& s) { return s.ladderChosen(); }},
-    {{"use_tool", "lesson_set_ladder"},
+    {SetLadder, {"use_tool", "lesson_set_ladder"},
      [](const Situation& s) {
          return s.belowTown() && s.onGround() && s.canBuild() && s.owns(LadderTool) && s.ladderChosen();
      },
      [](const Situation& s) { return s.held("use_tool"); }},
-    {{"move_up", "lesson_climb"},
+    {Climb, {"move_up", "lesson_climb"},
      [](const Situation& s) { return s.player.ladderId != 0 || s.player.climbing != 0; },
      [](const Situation& s) { return s.player.climbing != 0 && s.held("move_up"); }},
-    {{"weapon_2", "lesson_choose_drill"},
+    {ChooseDrill, {"weapon_2", "lesson_choose_drill"},
      [](const Situation& s) { return s.onGround() && s.owns(DrillItem) && !s.drillChosen(); },
      [](const Situation& s) { return s.drillChosen(); }},
-    {{"inventory", "lesson_inventory"},
+    {Inventory, {"inventory", "lesson_inventory"},
      [](const Situation& s) { return s.belowTown() && s.onGround() && s.carriesSomething(); },
      [](const Situation& s) { return s.held("inventory"); }},
-    {{"pause", "lesson_pause"},
+    {Pause, {"pause", "lesson_pause"},
      [](const Situation& s) { return s.learntAlready(Inventory) && s.belowTown() && s.onGround(); },
      [](const Situation& s) { return s.held("pause"); }},
 };
@@ -99,35 +122,33 @@ const KeyLessons::Prompt UseWeapon{"attack", "lesson_use_weapon"};
 
 std::int32_t learntLessons() { return SettingsHandler::instance().getInt(KeyLessons::LearntSetting); }
 
-void learn(int lesson) {
-    SettingsHandler::instance().setValue(KeyLessons::LearntSetting, SettingValue(learntLessons() | 1 << lesson));
-}
-
 } // namespace
 
 KeyLessons::KeyLessons(const World& world, const InputState& input) : m_world(&world), m_input(&input) {}
 
+void KeyLessons::learn(std::int32_t& learnt, int bit) {
+    learnt |= 1 << bit;
+    SettingsHandler::instance().setValue(LearntSetting, SettingValue(learntLessons() | learnt));
+    m_learnt = true;
+}
+
 const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
     const ActorObject* player = m_world->player();
     if (!player || !m_world->level) return nullptr;
-    Situation situation{*m_world, *player, *m_input, learntLessons()};
+    Situation situation{*m_world, *player, *m_input, learntLessons(), creatureInView(*m_world, *player)};
     // A key pressed is learnt wherever it was pressed: a jump lifts the miner off the ground
     // its lesson is shown on before the lesson could see the press.
-    for (int i = 0; i < LessonCount; ++i) {
-        if (situation.learntAlready(i) || !Lessons[i].done(situation)) continue;
-        learn(i);
-        situation.learnt |= 1 << i;
-    }
-    if (m_shownLesson >= 0 && !situation.learntAlready(m_shownLesson) && m_shownSeconds >= MostShownSeconds) {
-        learn(m_shownLesson);
-        situation.learnt |= 1 << m_shownLesson;
-    }
+    for (const Lesson& each : Lessons)
+        if (!situation.learntAlready(each.bit) && each.done(situation)) learn(situation.learnt, each.bit);
+    if (m_shownLesson >= 0 && !situation.learntAlready(Lessons[m_shownLesson].bit) &&
+        m_shownSeconds >= MostShownSeconds)
+        learn(situation.learnt, Lessons[m_shownLesson].bit);
     int chosen = -1;
     for (int i = 0; i < LessonCount && chosen < 0; ++i)
-        if (!situation.learntAlready(i) && Lessons[i].needed(situation)) chosen = i;
+        if (!situation.learntAlready(Lessons[i].bit) && Lessons[i].needed(situation)) chosen = i;
     // The lesson shown stays a moment after it is no longer needed, so that a step or a hop
     // does not swap it for another and back; only an earlier one of the table takes over.
-    if (m_shownLesson >= 0 && !situation.learntAlready(m_shownLesson)) {
+    if (m_shownLesson >= 0 && !situation.learntAlready(Lessons[m_shownLesson].bit)) {
         m_sinceNeeded = Lessons[m_shownLesson].needed(situation) ? 0.0f : m_sinceNeeded + dt;
         if (m_sinceNeeded < StaySeconds && (chosen < 0 || chosen > m_shownLesson)) chosen = m_shownLesson;
     }
@@ -164,5 +185,7 @@ const KeyLessons::Prompt* KeyLessons::update(float dt, bool inPlay) {
     if (taught) m_shownSeconds += dt;
     return taught ? taught : change;
 }
+
+bool KeyLessons::takeLearnt() { return std::exchange(m_learnt, false); }
 
 } // namespace zor

@@ -1,9 +1,10 @@
 #pragma once
 // The first steps taught over the miner: each key where it is first needed, as the status
 // display's button prompt with the player's own bindings, until the player has pressed it
-// (or has had it in view for long enough). The claim's profile keeps what its miner has
-// learnt, so a game continued later is not taught again. A tool or weapon newly chosen
-// shows for a moment the key that uses it.
+// (or has had it in view for long enough); the strike as soon as a creature comes into
+// view. The claim's profile keeps what its miner has learnt, so a game continued later is
+// not taught again, whatever save it goes on from (takeLearnt). A tool or weapon newly
+// chosen shows for a moment the key that uses it.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ class World;
 
 class KeyLessons {
 public:
-    // The learnt lessons, one bit each in the order of the table in KeyLessons.cpp.
+    // The learnt lessons, one bit each (LessonBit in KeyLessons.cpp).
     static constexpr const char* LearntSetting = "Profile.KeyLessons";
     // A lesson the player never acts on stops asking after this long in view.
     static constexpr float MostShownSeconds = 30.0f;
@@ -33,14 +34,20 @@ public:
     // Per step. `inPlay`: the miner is free and nothing covers the play.
     // The prompt to ask for this step, or null.
     const Prompt* update(float dt, bool inPlay);
+    // Whether a lesson was learnt since the last call. Unlike the world, what the player has
+    // learnt is not taken back by going on from an earlier save: the owner has the claim's
+    // file keep it at once.
+    bool takeLearnt();
 
 private:
     const Prompt* lesson(float dt);
     const Prompt* changePrompt(float dt);
+    void learn(std::int32_t& learnt, int bit);
 
     const World* m_world;
     const InputState* m_input;
-    int m_shownLesson = -1;
+    int m_shownLesson = -1;  // in the table of lessons
+    bool m_learnt = false;
     float m_shownSeconds = 0.0f;
     float m_sinceNeeded = 0.0f;
     std::int32_t m_toolIndex = -1;

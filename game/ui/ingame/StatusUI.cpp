@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/math/Scalar.h"
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
@@ -22,6 +23,11 @@ namespace {
 constexpr float BackgroundPadding = 1.3333334f;
 constexpr float LightPulsePeriod = 0.5f;
 constexpr float PromptHeight = 50.0f;  // above the player
+
+// For the program tests: a picture check of a key lesson's prompt must fail without it, also
+// where another prompt's caps stand beside it. The lessons still come and are logged; only
+// their drawing is left out. Declared as the program starts, so the command line finds it.
+DebugFlag& lessonsHidden = declareDebugToggle(DebugToggle("hideKeyLessons", DebugToggle::Toggle, "game debug"));
 
 const FloatColor GlowColours[] = {
     {1.0f, 0.2109375f, 0.0f, 0.0f}, {0.0f, 0.7265625f, 1.0f, 0.0f}, {1.0f, 0.62890625f, 0.0f, 0.0f}};
@@ -453,7 +459,7 @@ void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std:
 
 void StatusUI::drawBackground(QuadBatch& batch) {
     if (m_prompt.indicator) m_prompt.indicator->draw(batch);
-    if (m_lesson.indicator) m_lesson.indicator->draw(batch);
+    if (m_lesson.indicator && !lessonsHidden) m_lesson.indicator->draw(batch);
     drawGearIcon(batch, m_weaponSlot, m_weaponIcons, m_weaponIndex, Untinted);
     drawGearIcon(batch, m_toolSlot, m_toolIcons, m_toolIndex, refusalTint(toolFlash()));
 }

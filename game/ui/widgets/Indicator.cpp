@@ -15,6 +15,7 @@
 #include "Framework/system/surface/UpdateRecord.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -64,6 +65,43 @@ std::string keyCapText(const InputState& input, const std::string& inputName) {
     return input.getKeyDisplayName(inputName, text) ? text : inputName;
 }
 
+// The input's name as the key list spells it ("Key.J" for "key.j"); a threshold button's as
+// the controls file gives it.
+std::string listedName(const std::string& input) {
+    const std::optional<KeyCode> code = findKeyCode(input);
+    return code && *code != KeyCodes::None ? keyNameForCode(*code) : input;
+}
+
+bool isGamepadInput(const std::string& input) {
+    static const std::string prefix = "gamepad.";
+    return input.size() > prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), input.begin(),
+                      [](char p, char c) { return p == std::tolower(static_cast<unsigned char>(c)); });
+}
+
+// The inputs of one button that its part of the row shows, in binding order: in gamepad
+// mode the first gamepad input; otherwise every key and mouse button once, or the first
+// input when the button has neither (a gamepad icon still says which button is meant).
+std::vector<std::string> shownInputs(const std::vector<std::string>& bindings, bool gamepadMode) {
+    std::vector<std::string> shown;
+    for (const std::string& binding : bindings) {
+        const std::string input = listedName(binding);
+        if (isGamepadInput(input) != gamepadMode) continue;
+        if (std::find(shown.begin(), shown.end(), input) != shown.end()) continue;
+        shown.push_back(input);
+        if (gamepadMode) break;
+    }
+    if (shown.empty() && !gamepadMode && !bindings.empty()) shown.push_back(listedName(bindings.front()));
+    return shown;
+}
+
+std::string inputJointText() {
+    if (LocalizationHandler::exists()) {
+        if (const std::string* local = LocalizationHandler::instance().findLine(InputJointLine)) return *local;
+    }
+    return "/";
+}
+
 fpMatrix4 translated(float x, float y) { return fpMatrix4::translation(x, y, 0.0f); }
 
 fpMatrix4 product(const fpMatrix4& a, const fpMatrix4& b) {
@@ -107,23 +145,14 @@ void Indicator::build() {
     for (const std::string& button : splitButtonList(m_buttons)) {
         std::vector<std::string> bindings;
         m_input->getBindings(button, bindings);
-        const auto taken = std::find_if(bindings.begin(), bindings.end(), [this](const std::string& name) {
-            return !m_gamepadMode || name.rfind("Gamepad.", 0) == 0;
-        });
         // An unbound button (in gamepad mode: one without a gamepad binding) shows nothing.
-        if (taken == bindings.end()) continue;
-        m_elements.push_back(makeElement(*taken, icons, keyFont));
-    }
-    if (m_elements.size() >= 2 && icons) {
-        for (std::size_t at = 1; at < m_elements.size(); at += 2) {
-            IndicatorElement plus;
-            plus.sprite = icons->createSprite("plus");
-            if (!plus.sprite) break;
-            plus.sprite->restart();
-            sizeElement(plus);
-            plus.width *= 1.5f;
-            plus.height *= 1.5f;
-            m_elements.insert(m_elements.begin() + std::ptrdiff_t(at), std::move(plus));
+        const std::vector<std::string> inputs = shownInputs(bindings, m_gamepadMode);
+        for (std::size_t at = 0; at < inputs.size(); ++at) {
+            if (!m_elements.empty()) {
+                IndicatorElement joint = makeJoint(icons, keyFont, at == 0);
+                if (joint.sprite || joint.keyCap) m_elements.push_back(std::move(joint));
+            }
+            m_elements.push_back(makeElement(inputs[at], icons, keyFont));
         }
     }
     placeRow();
@@ -144,6 +173,23 @@ IndicatorElement Indicator::makeElement(const std::string& input, ISpriteBasicMa
     }
     sizeElement(element);
     return element;
+}
+
+IndicatorElement Indicator::makeJoint(ISpriteBasicManager* icons, const Font* keyFont, bool betweenButtons) const {
+    IndicatorElement joint;
+    joint.joint = true;
+    if (betweenButtons) {
+        if (icons) joint.sprite = icons->createSprite("plus");
+        if (!joint.sprite) return joint;
+        joint.sprite->restart();
+        sizeElement(joint);
+        joint.width *= 1.5f;
+        joint.height *= 1.5f;
+    } else if (keyFont) {
+        joint.keyCap = Font::buildTextLine(*keyFont, inputJointText(), TextBox, CompassAnchor::NorthWest);
+        sizeElement(joint);
+    }
+    return joint;
 }
 
 void Indicator::sizeElement(IndicatorElement& element) const {
@@ -183,6 +229,20 @@ void Indicator::update(const UpdateRecord& record) {
         element.sprite->setUniformScale(m_pulseScale);
         element.sprite->update(record.stepLength, false);
     }
+}
+
+std::string Indicator::rowText() const {
+    std::string text;
+    for (const IndicatorElement& element : m_elements) {
+        if (!text.empty()) text += ' ';
+        if (element.keyCap)
+            text += element.keyCap->text;
+        else if (element.joint)
+            text += '+';
+        else if (element.sprite)
+            text += element.sprite->name();
+    }
+    return text;
 }
 
 fpRect Indicator::iconBounds() const {
@@ -229,7 +289,7 @@ void Indicator::draw(ITextureBatch& batch) const {
         const float top = y + element.offsetY - box.h / 2.0f + box.y;
         const float growX = box.w * (m_pulseScale - 1.0f);
         const float growY = box.h * (m_pulseScale - 1.0f);
-        if (frames)
+        if (frames && !element.joint)
             drawKeyFrame(*frames, m_keyFrame, color, left - growX, top - growY, box.w + 2.0f * growX,
                          box.h + 2.0f * growY);
         // The text's own box lands on the frame's and pulses about its centre.

@@ -1,9 +1,10 @@
 #pragma once
-// A button prompt at one point of the screen: for each virtual button of its list the icon
-// of the input bound to it right now (a gamepad button while the player plays with one,
-// the keyboard key otherwise), "plus" icons between them, and an optional label beside or
-// above. The row is rebuilt when the input mode flips; per step the prompt only moves,
-// pulses and animates what it has.
+// A button prompt at one point of the screen: for each virtual button of its list the icons
+// of the inputs bound to it right now (the first gamepad button while the player plays with
+// one; otherwise every key and mouse button, "/" between them, so that a player on the
+// keyboard sees his key beside the mouse button), "plus" icons between the buttons, and an
+// optional label beside or above. The row is rebuilt when the input mode flips; per step the
+// prompt only moves, pulses and animates what it has.
 
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/input/InputState.h"
@@ -22,10 +23,13 @@ class SystemComponents;
 struct UpdateRecord;
 
 // One icon of the row: a sprite of "Sprites/buttons", or a key cap drawn as a key frame
-// around the input's name. Offsets are from the prompt's position.
+// around the input's name. A joint stands between inputs: the "plus" sprite between two
+// buttons, or the bare text "/" between two inputs of one button. Offsets are from the
+// prompt's position.
 struct IndicatorElement {
     SpritePtr sprite;
     TextMeshPtr keyCap;
+    bool joint = false;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
     float width = 0.0f;
@@ -64,6 +68,9 @@ public:
     void setLabel(std::string label) { m_label = std::move(label); }
     const std::string& label() const { return m_label; }
     const std::vector<IndicatorElement>& elements() const { return m_elements; }
+    // The row as words, for the log: each input as its cap or icon names it, the joints as
+    // "+" and "/" ("Left click / J"); empty for an empty row.
+    std::string rowText() const;
     const TextMeshPtr& labelMesh() const { return m_labelMesh; }
     bool gamepadMode() const { return m_gamepadMode; }
     float pulseScale() const { return m_pulseScale; }
@@ -75,6 +82,7 @@ public:
 
 private:
     IndicatorElement makeElement(const std::string& input, ISpriteBasicManager* icons, const Font* keyFont) const;
+    IndicatorElement makeJoint(ISpriteBasicManager* icons, const Font* keyFont, bool betweenButtons) const;
     void sizeElement(IndicatorElement& element) const;
     void placeRow();
     void releaseRow();
@@ -96,6 +104,8 @@ private:
 // A key cap's text is the language table's line of this prefix and the input name, when
 // there is one.
 inline constexpr const char* KeyCapLinePrefix = "keycap_";
+// The joint between two inputs of one button, when the language table has the line.
+inline constexpr const char* InputJointLine = "prompt_input_or";
 
 // The virtual button names of a prompt's list: split at "+", or at "_xx_" when that gives
 // one part only; each part trimmed.

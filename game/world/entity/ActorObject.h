@@ -143,9 +143,9 @@ public:
     // Latched until their consumers clear them.
     bool jumpPressed = false;
     bool jumpHeld = false;
-    // A jump pressed in the air that nothing took waits for the ground; the feet's height
-    // at the press.
-    bool jumpWaiting = false;
+    // A jump pressed on the way down that nothing took waits for the ground: the seconds it
+    // still waits (0: none waits) and the feet's height at the press.
+    float jumpWaitTime = 0.0f;
     float jumpWaitFeet = 0.0f;
     bool attackPressed = false;
     bool activatePressed = false;  // cleared at the end of every player input step

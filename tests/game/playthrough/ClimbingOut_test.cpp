@@ -293,6 +293,74 @@ TEST_F(ClimbingOut, AMinerClimbsOutOfAPitOfAnyDepthUnderTheWayUpAndAnOldLift) {
     }
 }
 
+// Space on a ladder's top jumps as from the ground. In a pit dug under an old lift four
+// cells deep, whose ladder's top is a cell under the floor of the lift's niche, the miner
+// rises as high from the top as from the pit's floor; with no direction he comes down on
+// the top again, and with the direction toward the niche's floor, pressed before Space,
+// with it or after it, also with up still held from the climb, he lands on that floor.
+TEST_F(ClimbingOut, SpaceOnALadderTopUnderALiftsFloorJumpsAsFromTheGround) {
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;  // null: none
+        int stepsBetween;
+        bool upHeld;
+        bool out;
+    };
+    for (const Case c : {Case{"Space alone", "jump", nullptr, 0, false, false},
+                         Case{"Space and the direction together", "jump", "move_left", 0, false, true},
+                         Case{"the direction, Space 0.1 s later", "move_left", "jump", 6, false, true},
+                         Case{"Space, the direction 0.1 s later", "jump", "move_left", 6, false, true},
+                         Case{"Space with the direction, up still held", "jump", "move_left", 0, true, true}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        miner->digWithTier(1000);
+        const iVector2 lift = underAnOldLift(*harness, *miner);
+        ASSERT_GE(lift.x, 0) << "an old lift over twelve cells of ground";
+        const float floor = float(lift.y) * Cell;
+        blast(lift.x, lift.y, lift.x, lift.y + 3);
+        standAt(lift.x, lift.y + 3);
+        // A jump from the pit's floor, for the height a jump from the ground reaches.
+        const auto rise = [&] {
+            const float from = player().getPosition().y;
+            float highest = from;
+            harness->press("jump");
+            for (int step = 0; step < 40; ++step) {
+                harness->runSteps(1);
+                highest = std::min(highest, player().getPosition().y);
+            }
+            harness->release("jump");
+            return from - highest;
+        };
+        const float fromTheGround = rise();
+        ASSERT_TRUE(miner->settle());
+        count("ladder") = 1;
+        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_TRUE(climbToTheTop());
+        ASSERT_EQ(player().getPosition().y, floor + Cell) << "on the ladder's top, a cell under the floor";
+
+        if (c.upHeld) harness->press("move_up");
+        harness->press(c.first);
+        const float top = player().getPosition().y;
+        float highest = top;
+        for (int step = 0; step < 40; ++step) {
+            if (step == c.stepsBetween && c.second) harness->press(c.second);
+            harness->runSteps(1);
+            highest = std::min(highest, player().getPosition().y);
+        }
+        for (const char* button : {"jump", "move_left", "move_up"}) harness->release(button);
+        ASSERT_TRUE(miner->settle());
+        EXPECT_NEAR(top - highest, fromTheGround, 1.0f) << "as high as from the ground";
+        if (c.out) {
+            EXPECT_NEAR(player().getPosition().y, floor, 1.0f) << "on the niche's floor";
+            EXPECT_EQ(miner->cell().x, lift.x - 1);
+        } else {
+            EXPECT_NEAR(player().getPosition().y, top, 1.0f) << "down on the ladder's top again";
+        }
+        EXPECT_TRUE(tookNoHarm());
+    }
+}
+
 // A standing jump clears one cell, whether the side is pressed before or after the jump; a
 // two-cell step needs a running jump.
 TEST_F(ClimbingOut, AStandingJumpClearsOneCellAndARunningJumpTwo) {
@@ -446,6 +514,51 @@ TEST_F(ClimbingOut, AJumpPressedInTheAirIsTakenWhenHeLandsSoonAfter) {
         harness->release("jump");
         EXPECT_EQ(lifts, c.lifts);
         EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// A second tap of Space in a standing jump: made while the miner rises it belongs to the
+// jump he is in and lifts him no second time; made on the way down it waits for the floor
+// and lifts him again as he lands. A waiting tap is dropped when his controls lock before
+// he lands (a talk or a shop opening), even when they are free again by then. The tapped
+// jump tops out 16 steps after its press and lands 18 steps later.
+TEST_F(ClimbingOut, ASecondTapInAStandingJumpLiftsHimAgainOnlyWhenMadeOnTheWayDown) {
+    constexpr int FloorRow = 14;
+    constexpr int Column = 33;
+    const float floor = float(FloorRow + 1) * Cell;
+    struct Case {
+        const char* what;
+        int stepsAfterTheFirst;
+        bool lockedMeanwhile;
+        int lifts;  // times he rises off the floor within three seconds
+    };
+    for (const Case c : {Case{"3 steps after, rising fast", 3, false, 1}, Case{"10 steps after", 10, false, 1},
+                         Case{"14 steps after, near the top", 14, false, 1},
+                         Case{"20 steps after, on the way down", 20, false, 2}, Case{"30 steps after", 30, false, 2},
+                         Case{"32 steps after, just over the floor", 32, false, 2},
+                         Case{"20 steps after, the controls locked meanwhile", 20, true, 1},
+                         Case{"28 steps after, the controls locked meanwhile", 28, true, 1}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        blast(Column - 2, FloorRow - 5, Column + 2, FloorRow);
+        standAt(Column, FloorRow);
+        const int second = c.stepsAfterTheFirst;
+        bool up = false;
+        int lifts = 0;
+        for (int step = 0; step < 180; ++step) {
+            if (step == 0 || step == second) harness->press("jump");
+            if (step == 2 || step == second + 2) harness->release("jump");
+            if (c.lockedMeanwhile && step == second + 2) player().busyFlags |= BusyFlag::Screen;
+            if (c.lockedMeanwhile && step == second + 3) player().busyFlags &= ~BusyFlag::Screen;
+            harness->runSteps(1);
+            if (step == second) {
+                ASSERT_EQ(player().groundState, 0) << "the second tap is made in the air";
+            }
+            const bool nowUp = player().getPosition().y < floor - 10.0f;
+            lifts += nowUp && !up;
+            up = nowUp;
+        }
+        EXPECT_EQ(lifts, c.lifts);
     }
 }
 

@@ -67,6 +67,21 @@ protected:
         ASSERT_TRUE(miner->walkOutThrough(Cave));
         ASSERT_TRUE(miner->settle());
     }
+    // In the cave from the start, its arrival on the right of the way out.
+    void startInTheCave() {
+        screens.reset();
+        miner.reset();
+        harness.reset();
+        test::HarnessOptions options = test::scriptedPlayOptions(Seed);
+        options.startLevel = Cave;
+        options.actingScreens = true;
+        options.playContext = &playContext;
+        harness = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(harness->runUntilSettled(600));
+        miner = std::make_unique<ScriptedMiner>(*harness);
+        world().progress.items.counts["drill_1"] = 1;
+        ASSERT_TRUE(miner->settle());
+    }
     World& world() { return harness->world(); }
     ActorObject& player() { return *world().player(); }
     // The game over's screen answered, the level it leads to entered by a living miner.
@@ -133,6 +148,66 @@ TEST_F(SampleCaveWays, AMinerWhoDigsBelowTheFloorAnywhereClimbsBackToTheWayOut) 
         // The way out leads on by itself once the miner stands in it.
         miner->goTo(wayOut());
         EXPECT_TRUE(miner->waitForLevel(Mine)) << "stuck at " << miner->cell().x << "," << miner->cell().y;
+    }
+}
+
+// The way out leads on by itself once the miner walks into it. A tap of E made on the way
+// there, as he reaches it, while the view fades or as he arrives in the mine, one step long
+// or a moment (0.12 s), takes him out once: he arrives beside the door into the cave, not in
+// it, and stays in the mine.
+TEST_F(SampleCaveWays, ATapOfActivateAtTheWayOutTakesTheMinerOutOnce) {
+    enum class From { TheWayOutTaken, TheMineEntered };
+    struct Case {
+        const char* what;
+        From from;
+        int stepsAfter;
+        int heldSteps;
+    };
+    for (const Case c : {Case{"a tap before the way out", From::TheWayOutTaken, -10, 1},
+                         Case{"a tap as he walks into it", From::TheWayOutTaken, -1, 1},
+                         Case{"a moment's press as he walks into it", From::TheWayOutTaken, -1, 7},
+                         Case{"a tap while the view fades", From::TheWayOutTaken, 10, 1},
+                         Case{"a tap as he arrives", From::TheMineEntered, 0, 1},
+                         Case{"a moment's press as he arrives", From::TheMineEntered, 0, 7},
+                         Case{"a tap once the mine's doors answer", From::TheMineEntered, 35, 1},
+                         Case{"a moment's press a second after he arrives", From::TheMineEntered, 60, 7}}) {
+        SCOPED_TRACE(c.what);
+        startInTheCave();
+        // A walk into the way out, played once to learn when it is taken; the game plays
+        // the same way each time.
+        int takenAt = -1;
+        harness->press("move_left");
+        for (int step = 0; step < 600 && takenAt < 0; ++step) {
+            harness->runSteps(1);
+            if (harness->simulator().levelChangePending()) takenAt = step;
+        }
+        harness->release("move_left");
+        ASSERT_GE(takenAt, 0) << "the way out was never taken";
+        startInTheCave();
+
+        int entries = 0;
+        int enteredAt = -1;
+        int pressedAt = c.from == From::TheWayOutTaken ? takenAt + c.stepsAfter : -1;
+        std::string level = Cave;
+        harness->press("move_left");
+        for (int step = 0; step < 900; ++step) {
+            if (step == pressedAt) harness->press("activate");
+            if (step == pressedAt + c.heldSteps) harness->release("activate");
+            harness->runSteps(1);
+            if (step == takenAt) harness->release("move_left");
+            const bool settled = !harness->simulator().levelChangePending() && !harness->game().levelBuildRunning();
+            if (settled && world().level->name != level) {
+                level = world().level->name;
+                ++entries;
+                if (enteredAt < 0) {
+                    enteredAt = step;
+                    if (c.from == From::TheMineEntered) pressedAt = step + 1 + c.stepsAfter;
+                }
+            }
+        }
+        EXPECT_EQ(entries, 1) << "levels entered; now in " << level;
+        EXPECT_EQ(level, Mine);
+        EXPECT_LT(player().getPosition().x, 880.0f) << "beside the cave's door, not in it";
     }
 }
 

@@ -88,7 +88,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // it): chosen once and kept. The golden state is one claim's.
 const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x408768ed4ec03699;
+constexpr std::uint64_t GoldenHash = 0xd7fec6e0e161476d;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn.
 constexpr float ReactionSeconds = 0.25f;
@@ -129,10 +129,10 @@ constexpr int MaxTripsForTheCave = 20;
 constexpr std::int32_t FortuneCash = 300;
 // Trips after a death with nothing left that show the claim is stuck.
 constexpr int MaxTripsForThePick = 6;
-// Beside the mine's arrival, over the shaft no one survives falling down; its left column
-// and the row of its foot.
+// Beside the mine's arrival, over the shaft no one survives falling down, past the post on
+// its lip; its left column and the row of its foot.
 constexpr float ShaftX = 980.0f;
-constexpr std::int32_t ShaftLeft = 23;
+constexpr std::int32_t ShaftLeft = 24;
 constexpr std::int32_t ShaftFootRow = 22;
 // The mine's lifts up to the town, which the miner remembers where it saw them.
 const std::string Lift = "mine_lift";
@@ -1191,9 +1191,15 @@ protected:
         ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(miner->walkOutThrough("mine1"));
         ASSERT_TRUE(miner->settle());
-        // Out of the hole the arrival's ore left, onto the rock beside it.
+        // Out of the hole the arrival's ore left, onto the rock beside it, to the post on the
+        // shaft's lip and over it, letting go of the direction above the shaft.
         ASSERT_TRUE(miner->goTo({{20, 2}})) << failed("no way out of the arrival's hole").message();
         miner->moveTo(ShaftX);
+        miner->press("move_right");
+        miner->press("jump");
+        harness->runUntil([&] { return player().getPosition().x > ShaftX; }, 2.0f);
+        miner->release("jump");
+        miner->release("move_right");
         ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 10.0f)) << failed("no fatal fall").message();
         ASSERT_TRUE(screens->continueAfterGameOver());
         ASSERT_TRUE(wakeInTheTown());

@@ -102,7 +102,8 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     EXPECT_EQ(logged("Started state Intro"), 0u) << "the claim has seen the intro";
 
     // Right onto the hatch and down it; the drill's door stands on the rock right of the
-    // mine's arrival, a step short of its deep shaft: short strokes, "activate" after each.
+    // mine's arrival, against the post on its deep shaft's lip: short strokes, "activate"
+    // after each.
     holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.x >= HatchWestEnd; });
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered cinder_hollow at [start]")) << failureText();
@@ -134,6 +135,72 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     }
     expectFinding(GetParam(), missing, "the banner");
     EXPECT_EQ(bannerOverTheMiner(*shown, *absent), "") << "the banner stands over the miner";
+
+    expectAnEndWithoutErrors(game);
+}
+
+// Out of the hollow and in again by keys, as players walk it. A tap of E of 10 ms, shorter
+// than a step of the game, in each stroke of the walk into the way out takes the miner out
+// once, and more such taps where he arrives lead nowhere: a ladder set after them says he
+// stands in the mine beside the door, and the log holds no second entry into the hollow. From
+// there Right is held down for three seconds and on while E is tapped: the post on the
+// shaft's lip stops him at the door, and E there takes him into the hollow again, where a
+// walk past the door would have been a fall to his death.
+class HollowDoorTest : public PlayerTest {
+protected:
+    void play(const std::string& keys) const {
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " xdotool search --name '^Morrowdeep$' windowfocus " + keys + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+TEST_F(HollowDoorTest, ATapOfETakesTheMinerOutOnceAndAWalkToTheDoorStopsAtThePost) {
+    // The ladder in hand, the second of the miner's tools after the lamp.
+    PlayedClaim claim{"q_glimmer", {{"ladder", 3}, {"pickaxe_pre", 1}, {"drill_1", 1}}, "cinder_hollow"};
+    claim.toolIndex = 1;
+    writeClaim(user, claim);
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    GameProcess& game = *running;
+    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered cinder_hollow at [start]") > 0; }, 60s)) << failureText();
+
+    const std::string out = "Entered mine1 at [cave]";
+    const auto outside = [&] { return logged(out) > 0; };
+    for (int stroke = 0; stroke < 40 && game.running() && !outside(); ++stroke) {
+        play("keydown Left sleep 0.12 keydown e sleep 0.01 keyup e sleep 0.05 keyup Left");
+        game.waitUntil(outside, 1s);
+    }
+    ASSERT_TRUE(outside()) << failureText();
+
+    // A ladder set where he stands says that the game takes keys in the mine, and where he
+    // stands: on the floor left of the door, where he came out. Then more taps of E, each
+    // followed by a ladder refused where the first stands, which the game answers only
+    // after the tap: together more than the half second a level waits before anything in
+    // it can be used.
+    const std::string placed = "Placed ladder at ";
+    EXPECT_TRUE(pressUntilAnother(game, "k", placed)) << failureText();
+    EXPECT_EQ(logged(placed + "(860, 120)"), 1u) << failureText();
+    const std::string refused = "Refused a building: buildings_ladder_in_the_way";
+    const auto backIn = [&] { return logged("Entered cinder_hollow") > 1; };
+    for (int tap = 0; tap < 6 && game.running() && !backIn(); ++tap) {
+        play("keydown e sleep 0.01 keyup e sleep 0.2");
+        const std::size_t before = logged(refused);
+        for (int attempt = 0; attempt < 10 && !backIn() && logged(refused) == before; ++attempt) {
+            pressKey("k");
+            game.waitUntil([&] { return backIn() || logged(refused) > before; }, 2s);
+        }
+    }
+    EXPECT_EQ(logged("Entered cinder_hollow"), 1u) << "taken back into the hollow\n" << failureText();
+    EXPECT_EQ(logged("Entered mine1"), 1u) << failureText();
+
+    const std::string in = "Entered cinder_hollow at [start]";
+    play("keydown Right sleep 3");
+    const bool entered = pressUntilAnother(game, "e", in);
+    play("keyup Right");
+    EXPECT_TRUE(entered) << failureText();
+    EXPECT_EQ(logged("Opened screen message_gameover"), 0u) << failureText();
 
     expectAnEndWithoutErrors(game);
 }

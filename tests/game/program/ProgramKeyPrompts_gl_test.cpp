@@ -1,12 +1,20 @@
-// A fresh claim is taught its first keys over the miner, in English and in German: on the
-// mine's arrival the prompt to dig down, once dug the one to jump, once jumped the one to dig
-// sideways, each a row of key caps of the player's bindings under its label in the language.
-// The log names each prompt as it comes up; the frame shows its key caps and label. The
-// control run leaves the key caps' drawing out (the debug switch "hideKeyCaps"), and the
-// same check must find none. Each prompt looked at is kept as
+// The keys are taught over the miner where they are first needed, in English and in German:
+// on the mine's arrival the prompt to dig down, once dug the one to jump, once jumped the one
+// to dig sideways; the strike as the first creature comes into view, in Cinder Hollow. Each
+// is a row of key caps, every key and mouse button bound to its actions ("Left click / J"),
+// under its label in the language. The log names each prompt and its keys as it comes up;
+// the frame shows the caps at the prompt's own place, against a frame of the same moment once
+// the game has switched the lessons' drawing off (the debug switch "hideKeyLessons"), where
+// the caps of another prompt, as the "activate" key's beside a door, stay: any one prompt
+// left undrawn shows no caps of its own. The control run starts with the lessons' drawing
+// left out, and the same check must find no cap. Each prompt looked at is kept as
 // "screenshots/keys-<prompt>-<run>-<language>.png" beside the tests.
+//
+// A lesson learnt stays learnt when the player leaves for the main menu and goes on with
+// the claim, though the game goes on from the save made before it was learnt.
 
 #include "tests/game/program/PlayerFixture.h"
+#include "tests/game/program/UserFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +26,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zor::test {
 namespace {
@@ -26,14 +35,23 @@ const std::uint8_t* pixel(const CapturedImage& frame, int x, int row) {
     return &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
 }
 
-// The key caps' dark face, as the key frame's centre texture draws it: one flat colour, which
-// the mine's speckled dirt of nearly the same shade never keeps for long.
+// The key caps' dark face, as the key frame's centre texture draws it: one flat colour.
 bool keyFace(const std::uint8_t* p) {
     return std::abs(p[2] - 77) <= 3 && std::abs(p[1] - 71) <= 3 && std::abs(p[0] - 66) <= 3;
 }
 
-// What a prompt's row shows in a frame: the widest run of key-cap face (the widest cap), its
-// row, and how many caps cross that row.
+// Key-cap face in `shown` where the frame of the same moment without the caps has none, in
+// the pixel and in the ones above and below it: a cap's face is a block some ten rows high,
+// where a rim of the stone in the face's shade is in both frames and the speckles of the
+// dirt that pass for it come and go pixel by pixel.
+bool newFace(const CapturedImage& shown, const CapturedImage& absent, int x, int row) {
+    for (int at = row - 1; at <= row + 1; ++at)
+        if (!keyFace(pixel(shown, x, at)) || keyFace(pixel(absent, x, at))) return false;
+    return true;
+}
+
+// What a prompt's row shows: the widest run of new face (the widest cap) and its row, the
+// first and last column of new face about that row, and how many caps it holds.
 struct CapRow {
     int widest = 0;
     int row = -1;
@@ -42,25 +60,40 @@ struct CapRow {
     int caps = 0;
 };
 
-CapRow widestCapRow(const CapturedImage& frame) {
+// Rows above and below the widest run's that a cap's face may reach: its height, some 16
+// rows, as the widest run may lie in its top or bottom row.
+constexpr int FaceReach = 16;
+
+CapRow capRow(const CapturedImage& shown, const CapturedImage& absent) {
     CapRow found;
-    for (int row = 0; row < frame.height; ++row) {  // bottom-up rows
+    if (shown.width != absent.width || shown.height != absent.height) return found;
+    for (int row = 1; row + 1 < shown.height; ++row) {  // bottom-up rows
         int run = 0;
-        for (int x = 0; x <= frame.width; ++x) {
-            if (x < frame.width && keyFace(pixel(frame, x, row))) {
+        for (int x = 0; x <= shown.width; ++x) {
+            if (x < shown.width && newFace(shown, absent, x, row)) {
                 ++run;
                 continue;
             }
-            if (run > found.widest) found = {run, row, x - run, x - 1, 0};
+            if (run > found.widest) found = {run, row, 0, 0, 0};
             run = 0;
         }
     }
     if (found.row < 0) return found;
-    // The caps of the row: runs of face at least a quarter as wide as a small cap's face.
+    // The caps: runs of columns with new face in some row about the widest run's, at least
+    // four pixels wide, as narrow as the face of a one-letter cap may get. No one row does:
+    // the letters of a key's name cross its face, and a "g" below the line splits "Right"
+    // in the rows under the others' letters.
+    std::vector<bool> covered(std::size_t(shown.width), false);
+    for (int row = std::max(1, found.row - FaceReach); row <= std::min(shown.height - 2, found.row + FaceReach); ++row)
+        for (int x = 0; x < shown.width; ++x)
+            if (newFace(shown, absent, x, row)) covered[std::size_t(x)] = true;
     int run = 0;
-    for (int x = 0; x <= frame.width; ++x) {
-        if (x < frame.width && keyFace(pixel(frame, x, found.row))) {
+    found.left = shown.width;
+    for (int x = 0; x <= shown.width; ++x) {
+        if (x < shown.width && covered[std::size_t(x)]) {
             ++run;
+            found.left = std::min(found.left, x);
+            found.right = x;
             continue;
         }
         found.caps += run >= 4 ? 1 : 0;
@@ -70,7 +103,8 @@ CapRow widestCapRow(const CapturedImage& frame) {
 }
 
 // The label's width: the columns with near-white text in the band just over the caps (over
-// the widest cap's face and its frame), within the width a label may take on either side.
+// the face and its frame), within the width a label may take on either side of the row's
+// middle.
 int labelWidth(const CapturedImage& frame, const CapRow& caps, int band, int reach) {
     const int centre = (caps.left + caps.right) / 2;
     int top = caps.row;
@@ -88,30 +122,91 @@ int labelWidth(const CapturedImage& frame, const CapRow& caps, int band, int rea
     return right >= left ? right - left + 1 : 0;
 }
 
+// The keys a prompt's row names in the log: "S / Down + Left click / J" names four.
+int keysNamed(const std::string& row) {
+    if (row.empty()) return 0;
+    return 1 + int(occurrences(row, " / ") + occurrences(row, " + "));
+}
+
 class KeyPromptsTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
     struct Seen {
+        std::string keys;  // the row as the log names it
         CapRow caps;
         int label = 0;
     };
 
-    // Waits for the log to name the prompt with its label in the language, then looks at the
-    // frame, kept as a screenshot.
-    std::optional<Seen> promptShown(GameProcess& game, const std::string& language, const std::string& lineId) {
-        const std::string line = "Showing the key prompt " + lineId + " \"" + lineOf(language, lineId) + "\"";
-        if (!waitUntilWithin(game, [&] { return logged(line) > 0; }, 20s)) {
+    // The line the prompt writes as it comes up, up to the keys of its row.
+    static std::string promptLine(const std::string& language, const std::string& lineId) {
+        return "Showing the key prompt " + lineId + " \"" + lineOf(language, lineId) + "\" over ";
+    }
+    // The keys of the prompt's last line in the log.
+    std::string keysLogged(const std::string& line) const {
+        const std::string text = logText();
+        const std::size_t at = text.rfind(line);
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = at + line.size();
+        return text.substr(start, text.find('\n', start) - start);
+    }
+    // Flips the lessons' drawing and waits until the game's log says it took the switch.
+    bool flipLessons(GameProcess& game) const {
+        const std::string taken = "Debug flag \"game debug\"/\"hideKeyLessons\" ";
+        const std::size_t before = logged(taken);
+        sendCommand(switchFlips({"hideKeyLessons"}));
+        const bool flipped = game.waitUntil([&] { return logged(taken) > before; }, 60s) && logged(taken) > before;
+        EXPECT_TRUE(flipped) << "the game never took the switch hideKeyLessons\n" << failureText();
+        return flipped;
+    }
+
+    // Waits for the log to name the prompt with its label in the language (more often than
+    // `before`), then looks at the frame past the prompt's fade-in, and at the frame once the
+    // game has taken the switch of the lessons' drawing. While its caps are fewer than the
+    // keys the log names, the pair is taken again, a few times at most. Both are kept as
+    // screenshots.
+    std::optional<Seen> promptShown(GameProcess& game, const std::string& language, const std::string& lineId,
+                                    std::size_t before = 0) {
+        const std::string line = promptLine(language, lineId);
+        if (!(game.waitUntil([&] { return logged(line) > before; }, 20s) && logged(line) > before)) {
             ADD_FAILURE() << "never logged: " << line << "\n" << failureText();
             return std::nullopt;
         }
-        // Past the prompt's fade-in, and at full size between two beats of its pulse.
-        waitGameTime(500ms, &game);
-        const std::optional<CapturedImage> frame =
-            keepFrame(game, "keys-" + lineId + "-" + GetParam().name + "-" + language);
-        if (!frame) return std::nullopt;
+        const std::string name = "keys-" + lineId + "-" + GetParam().name + "-" + language;
         Seen seen;
-        seen.caps = widestCapRow(*frame);
-        seen.label = seen.caps.row >= 0 ? labelWidth(*frame, seen.caps, frame->height / 12, frame->width / 4) : 0;
+        seen.keys = keysLogged(line);
+        for (int look = 0; look < 3 && (look == 0 || seen.caps.caps != keysNamed(seen.keys)); ++look) {
+            const std::optional<CapturedImage> shown = keepFrame(game, name, 500ms);
+            if (!shown || !flipLessons(game)) return std::nullopt;
+            const std::optional<CapturedImage> absent = keepFrame(game, name + "-switched", 300ms);
+            if (!absent || !flipLessons(game)) return std::nullopt;
+            seen.caps = capRow(*shown, *absent);
+            seen.label = seen.caps.row >= 0 ? labelWidth(*shown, seen.caps, shown->height / 12, shown->width / 4) : 0;
+        }
         return seen;
+    }
+    // What speaks against the prompt's caps at its place, empty when nothing does: as many
+    // caps as the log names keys, at least `least`.
+    static std::string capsMissing(const std::string& language, const std::string& lineId, const Seen& seen,
+                                   int least) {
+        const int named = keysNamed(seen.keys);
+        std::ostringstream missing;
+        if (named < least) missing << language << ": " << lineId << " names " << named << " keys (" << seen.keys << "); ";
+        if (seen.caps.caps != named)
+            missing << language << ": " << lineId << " shows " << seen.caps.caps << " key caps for \"" << seen.keys
+                    << "\"; ";
+        return missing.str();
+    }
+
+    // From the menus into the town of a claim that has seen the intro.
+    void startInTheTown(GameProcess& game) {
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+    }
+    // A fresh claim from the town's arrival down the hatch, with Crake's ladders.
+    void walkIntoTheMine(GameProcess& game) {
+        ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
+        ASSERT_TRUE(leaveTalk(game)) << failureText();
+        ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     }
 };
 
@@ -124,40 +219,33 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
         const std::unique_ptr<GameProcess> running = startShownGame(
             errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
         GameProcess& game = *running;
-        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+        startInTheTown(game);
         EXPECT_EQ(logged("Showing the key prompt "), 0u) << "no key is taught in the town before it is needed";
-        ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
-        ASSERT_TRUE(leaveTalk(game)) << failureText();
-        ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+        walkIntoTheMine(game);
 
-        // On the arrival: dig down, "S" and the strike's "Left click" (two caps); the miner
-        // digs the ore under him, which also ends the prompt.
+        // On the arrival: dig down, "S / Down" and the strike's "Left click / J"; a dig down
+        // learns it, and the jump's comes up.
         const std::optional<Seen> down = promptShown(game, language, "lesson_dig_down");
         ASSERT_TRUE(down);
         digDown[language] = *down;
-        if (down->caps.caps < 2) missing << language << ": dig down shows " << down->caps.caps << " key caps; ";
-        ASSERT_TRUE(holdKeysUntil(game, "Down j", [](const MinerPlace& at) { return at.y >= 160 && at.onTheGround(); }))
-            << "not in the hole under the arrival: " << describe(minerPlace()) << "\n" << failureText();
-        // In the hole: jump, one cap ("Space", "Leertaste").
+        missing << capsMissing(language, "lesson_dig_down", *down, 4);
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Down+j", promptLine(language, "lesson_jump"))) << failureText();
+        // Jump, one cap ("Space", "Leertaste").
         const std::optional<Seen> jump = promptShown(game, language, "lesson_jump");
         ASSERT_TRUE(jump);
-        if (jump->caps.caps < 1) missing << language << ": jump shows no key cap; ";
-        // Out of the hole to the left, where the rock of the arrival's floor stops any dig
-        // along it (to the right a dig leads on into the shaft).
-        ASSERT_TRUE(holdKeysUntil(game, "Left space", [](const MinerPlace& at) {
-            return at.y <= 120 && at.onTheGround();
-        })) << "not out of the hole: " << describe(minerPlace()) << "\n" << failureText();
+        missing << capsMissing(language, "lesson_jump", *jump, 1);
+        // Once jumped and landed: dig sideways, "D / Right" and "Left click / J".
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "space", promptLine(language, "lesson_dig_sideways")))
+            << failureText();
         const std::optional<Seen> sideways = promptShown(game, language, "lesson_dig_sideways");
         ASSERT_TRUE(sideways);
-        if (sideways->caps.caps < 2) missing << language << ": dig sideways shows " << sideways->caps.caps << " key caps; ";
-        holdKeys("Left j", 600ms);
-        const auto logsNothingNew = [&] { return logged("Showing the key prompt lesson_dig_sideways") == 1u; };
-        EXPECT_TRUE(logsNothingNew()) << "a prompt learnt comes back:\n" << failureText();
-        game.signal(SIGTERM);
-        EXPECT_EQ(game.exitCode(30s), 0) << failureText();
-        EXPECT_FALSE(contains(logText(), " Error: ")) << logText();
+        missing << capsMissing(language, "lesson_dig_sideways", *sideways, 4);
+        // A dig to the left, where the rock of the arrival's floor stops it (to the right a
+        // dig leads on into the shaft), learns it: the next lesson comes, and not this again.
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Left+j", "Showing the key prompt ")) << failureText();
+        EXPECT_EQ(logged("Showing the key prompt lesson_dig_sideways"), 1u) << "a prompt learnt comes back:\n"
+                                                                            << failureText();
+        expectAnEndWithoutErrors(game);
     }
     // "Nach unten graben" is twice as long as "Dig down": the label is the language's.
     if (GetParam().subjectDrawn) {
@@ -167,7 +255,71 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
     expectFinding(GetParam(), missing.str(), "the key caps of the first prompts");
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyCaps, KeyPromptsTest, ::testing::ValuesIn(drawnAndHidden("hideKeyCaps")), pictureRunName);
+// A claim that goes on in Cinder Hollow, where Crake sent the miner (the drill bought, none
+// of the lessons learnt yet), walks on from the hollow's arrival until its first creature
+// comes into view, unless one is in view at once.
+TEST_P(KeyPromptsTest, TheStrikeIsTaughtAtTheFirstCreatureWithEachOfItsKeys) {
+    std::ostringstream missing;
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
+        writeClaim(user, {"q_glimmer", {{"ladder", 3}, {"pickaxe_pre", 1}, {"drill_1", 1}}, "cinder_hollow"});
+        const std::unique_ptr<GameProcess> running = startShownGame(
+            errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
+        GameProcess& game = *running;
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered cinder_hollow at [start]") > 0; }, 60s) &&
+                    logged("Entered cinder_hollow at [start]") > 0)
+            << failureText();
+        const std::string line = promptLine(language, "lesson_strike");
+        if (!game.waitUntil([&] { return logged(line) > 0; }, 3s) || logged(line) == 0) {
+            ASSERT_TRUE(walkUntilLogged(game, "Right", line)) << failureText();
+        }
+        const std::optional<Seen> strike = promptShown(game, language, "lesson_strike");
+        ASSERT_TRUE(strike);
+        const std::string both = lineOf(language, "keycap_Mouse.Left") + " / J";
+        EXPECT_EQ(strike->keys, both) << "the mouse button and the key of the strike, in the language";
+        missing << capsMissing(language, "lesson_strike", *strike, 2);
+        expectAnEndWithoutErrors(game);
+    }
+    expectFinding(GetParam(), missing.str(), "the key caps of the strike's prompt");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyCaps, KeyPromptsTest, ::testing::ValuesIn(drawnAndHidden("hideKeyLessons")),
+                         pictureRunName);
+
+// The lesson learnt in the mine since the save its arrival made is not taught again once the
+// player has left for the main menu and gone on with the claim, which goes on in the town:
+// back in the mine the next lesson comes, to jump.
+class KeyLessonsKeptTest : public PlayerTest {};
+
+TEST_F(KeyLessonsKeptTest, ALessonLearntIsNotTaughtAgainAfterLeavingForTheMenuAndGoingOn) {
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    GameProcess& game = *running;
+    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+    ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
+    ASSERT_TRUE(leaveTalk(game)) << failureText();
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    const std::string digDown = "Showing the key prompt lesson_dig_down";
+    const std::string jump = "Showing the key prompt lesson_jump";
+    ASSERT_TRUE(game.waitUntil([&] { return logged(digDown) > 0; }, 30s) && logged(digDown) > 0) << failureText();
+    ASSERT_TRUE(pressUntilAnotherLogged(game, "Down+j", jump)) << failureText();
+
+    ASSERT_TRUE(quitThroughPauseMenu(game, log())) << failureText();
+    for (const char* screen : {"Opened screen menu_save", "Started state Ingame"})
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Return", screen)) << failureText();
+    const std::string town = "Entered shalebury at [start]";
+    ASSERT_TRUE(game.waitUntil([&] { return logged(town) == 2; }, 60s) && logged(town) == 2) << failureText();
+    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    const auto taught = [&] { return logged(jump) == 2 || logged(digDown) == 2; };
+    ASSERT_TRUE(game.waitUntil(taught, 30s) && taught()) << failureText();
+    EXPECT_EQ(logged(digDown), 1u) << "the lesson learnt came back:\n" << logText();
+    EXPECT_EQ(logged(jump), 2u) << "the next lesson did not come";
+    expectAnEndWithoutErrors(game);
+}
 
 } // namespace
 } // namespace zor::test

@@ -105,6 +105,17 @@ TEST_F(SaveSlotPersistenceTest, WhatAGameSavesComesBackInTheNextGame) {
     EXPECT_EQ(guards(), 1u);
 }
 
+// What the interface says the player has learnt goes into the claim's file at once, beside
+// the values its last save wrote.
+TEST_F(SaveSlotPersistenceTest, ALearntSettingTheInterfaceTellsOfGoesIntoTheClaimsFileAtOnce) {
+    start();
+    harness->session()->selectProfile(0, true);
+    SettingsHandler::instance().setValue("Profile.KeyLessons", 5);
+    world().learntSettingChanged.fire(std::string("Profile.KeyLessons"));
+    EXPECT_NE(user.read("profile_0.xml").find("Key=\"Profile.KeyLessons\" Value=\"5\""), std::string::npos)
+        << user.read("profile_0.xml");
+}
+
 // The return point comes from the save like the rest: one whose level the game cannot build
 // (a level since removed, a path) is forgotten with a warning naming the save, so the town's
 // teleporter stays hidden instead of leading nowhere.
@@ -354,6 +365,58 @@ TEST(SaveSlotProfileFileTest, AProfileFileThatCannotBeWrittenIsAWarningNamingWha
         EXPECT_NE(log.warnings[2].find((folder.user / "profile_0.xml").string() + " cannot be read (Not a regular file"),
                   std::string::npos)
             << log.warnings[2];
+    }
+}
+
+// What the player has learnt is his, not the world's: going on from the last save takes the
+// world and its flags back to that save, but not the key lessons learnt since, which the claim's
+// file took as they were learnt, at once or behind the saves queued before.
+TEST(SaveSlotLearntSettingTest, WhatThePlayerLearntSinceTheLastSaveOutlivesGoingBackToIt) {
+    constexpr const char* Lessons = "Profile.KeyLessons";
+    for (const SaveWrites writes : {SaveWrites::AtOnce, SaveWrites::InBackground}) {
+        SCOPED_TRACE(writes == SaveWrites::AtOnce ? "at once" : "in the background");
+        test::SaveSlotFolder folder;
+        folder.settings.declare(Lessons, "", 0, SettingProfile, SettingInternal);
+        folder.settings.declare("Profile.FirstDeath", "", 1, SettingProfile, SettingInternal);
+        test::LogCapture log;
+        Randomizer random = Randomizer::fromSeed(5);
+        World world(random);
+        GameSession session;
+        session.selectProfile(0, true);
+        {
+            SaveSlotPersistence persistence(writes);
+            folder.settings.setValue(Lessons, 1);
+            persistence.save(world, &session);
+            // Since the save the world's story went on, and two more lessons were learnt.
+            folder.settings.setValue("Profile.FirstDeath", 0);
+            folder.settings.setValue(Lessons, 3);
+            persistence.keepProfileSetting(&session, Lessons);
+            folder.settings.setValue(Lessons, 7);
+            persistence.keepProfileSetting(&session, Lessons);
+        }
+        // Left for the menu, the claim is chosen again.
+        GameSession continued;
+        ASSERT_TRUE(continued.load());
+        EXPECT_EQ(folder.settings.getInt(Lessons), 7);
+        EXPECT_TRUE(folder.settings.getBool("Profile.FirstDeath")) << "the world's flag goes back with the world";
+        EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+    }
+}
+
+// A slot that does not exist yet has no profile file to keep anything in, and with saves
+// off no file is touched.
+TEST(SaveSlotLearntSettingTest, NothingIsKeptForAnEmptySlotOrWithSavesOff) {
+    for (const bool savesOff : {false, true}) {
+        SCOPED_TRACE(savesOff ? "saves off" : "an empty slot");
+        test::SaveSlotFolder folder;
+        folder.settings.declare("Profile.KeyLessons", "", 0, SettingProfile, SettingInternal);
+        folder.settings.setValue("Profile.KeyLessons", 5);
+        folder.settings.setValue("World.DisableSaves", savesOff ? 1 : 0);
+        GameSession session;
+        session.profiles[0].exists = savesOff;
+        SaveSlotPersistence persistence;
+        persistence.keepProfileSetting(&session, "Profile.KeyLessons");
+        EXPECT_TRUE(std::filesystem::is_empty(folder.user.path()));
     }
 }
 

@@ -221,6 +221,11 @@ public:
         noteThread("WorldPersistence.saveSession");
         if (recordings().saveFiles) m_files.saveSession(session);
     }
+    void keepProfileSetting(const GameSession* session, const std::string& key) override {
+        record("WorldPersistence.keepProfileSetting " + key);
+        noteThread("WorldPersistence.keepProfileSetting");
+        if (recordings().saveFiles) m_files.keepProfileSetting(session, key);
+    }
     std::vector<std::string> takeWriteFailures() override {
         std::vector<std::string> failures = m_files.takeWriteFailures();
         for (std::string& failure : std::exchange(recordings().writeFailures, {})) failures.push_back(failure);

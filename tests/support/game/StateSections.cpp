@@ -90,8 +90,9 @@ void writeActor(SectionWriter& out, const ActorObject& actor) {
                                actor.wallJumpLockDirection})
         movement.add(std::uint64_t(value));
     for (std::int32_t entity : {actor.ladderId, actor.standingOnId}) movement.add(out.relative(entity));
-    addFlags(movement, {actor.normalJump, actor.chargedJumpActive, actor.doubleJumpActive, actor.jumpWaiting});
-    addFloats(movement, {actor.climbDirection, actor.charge, actor.groundSpeed, actor.fallDistance, actor.jumpWaitFeet});
+    addFlags(movement, {actor.normalJump, actor.chargedJumpActive, actor.doubleJumpActive});
+    addFloats(movement, {actor.climbDirection, actor.charge, actor.groundSpeed, actor.fallDistance, actor.jumpWaitTime,
+                          actor.jumpWaitFeet});
 
     StateHash& intent = out.begin("the intent", id);
     intent.add(actor.moveVector);

@@ -394,6 +394,53 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
     }
 }
 
+// One value written into a claim's profile file leaves every other value of the file as it
+// was: the value the file read from, main or backup, and the file's backup as a write of the
+// whole file leaves it.
+TEST_F(SettingsTest, OneValueWrittenIntoAProfileFileKeepsTheFilesOtherValues) {
+    settings.declare("Game.Hints", "", std::int32_t(1), SettingProfile, SettingPublic);
+    settings.declare("Game.Lessons", "", std::int32_t(0), SettingProfile, SettingPublic);
+    const std::string kept = value("Game.Hints", "7");
+    struct Case {
+        const char* what;
+        const char* main;    // null: no file
+        const char* backup;  // null: no file
+        int hints;           // what the next load reads beside the lessons
+    } cases[] = {
+        {"a file that reads", "<Settings>HINTS<Setting Key=\"Game.Lessons\" Value=\"1\"/></Settings>", nullptr, 7},
+        {"no file yet", nullptr, nullptr, 1},
+        {"only the backup reads", "<Settings><Setting Key=", "<Settings>HINTS</Settings>", 7},
+        {"neither reads", "<Settings><Setting Key=", "<Settings", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"profile_1.xml", "profile_1.xml.backup", "profile_1.xml.corrupt-1",
+                                 "profile_1.xml.backup.corrupt-1"})
+            std::filesystem::remove(user / name);
+        const auto withHints = [&](std::string text) {
+            const std::size_t at = text.find("HINTS");
+            return at == std::string::npos ? text : text.replace(at, 5, kept);
+        };
+        if (c.main) user.write("profile_1.xml", withHints(c.main));
+        if (c.backup) user.write("profile_1.xml.backup", withHints(c.backup));
+        test::LogCapture log;
+        std::string error;
+        ASSERT_TRUE(SettingsHandler::writeValueInto("profile_1.xml", "Game.Lessons", "3", &error)) << error;
+        settings.loadProfileSettings("profile_1.xml");
+        EXPECT_EQ(settings.getInt("Game.Lessons"), 3);
+        EXPECT_EQ(settings.getInt("Game.Hints"), c.hints);
+        EXPECT_EQ(user.read("profile_1.xml").find("Game.Lessons"), user.read("profile_1.xml").rfind("Game.Lessons"))
+            << "once: " << user.read("profile_1.xml");
+    }
+    // A folder in the file's place cannot be replaced: the write says so.
+    std::filesystem::remove(user / "profile_1.xml");
+    std::filesystem::create_directory(user / "profile_1.xml");
+    test::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(SettingsHandler::writeValueInto("profile_1.xml", "Game.Lessons", "3", &error));
+    EXPECT_NE(error.find((user / "profile_1.xml").string()), std::string::npos) << error;
+}
+
 TEST_F(SettingsTest, ResetsFollowThePersistenceBits) {
     settings.declare("T", "", std::int32_t(1), SettingTemporary, SettingPublic);
     settings.declare("Pe", "", std::int32_t(2), SettingPersistent, SettingPublic);

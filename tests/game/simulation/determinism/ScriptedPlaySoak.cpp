@@ -60,7 +60,8 @@ std::size_t listenerCount(const World& world) {
              &world.entityAdded, &world.entityRemoved, &world.levelUnloading, &world.levelStarted,
              &world.levelReady, &world.itemGained, &world.gameOver, &world.pauseStarted, &world.leavingGame,
              &world.inventoryChanged, &world.discardRequested, &world.suicideRequested, &world.quitRequested,
-             &world.saveRequested, &world.conversationEnded, &world.restartRequested, &world.playerHurt})
+             &world.saveRequested, &world.conversationEnded, &world.restartRequested, &world.playerHurt,
+             &world.learntSettingChanged})
         count += list->linkedCount();
     return count;
 }

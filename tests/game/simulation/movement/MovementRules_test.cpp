@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -202,6 +203,65 @@ TEST_F(MovementRules, ChargingNeedsWaterExceptOnAJumpPlate) {
         harness->world().processRemovals();
     }
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.flashStatusBar").size(), 1u);
+}
+
+// A jump pressed in the air that no jump took waits for the player's feet only when it was
+// pressed on the way down (or at the top, standing still in the air), and only for a while:
+// a drop of more than 50 px or 0.6 s in the air ends it, and so does a lock of his controls,
+// even one over before he lands. (The fixture's player has no jump speed: a take-off shows
+// in its count.)
+TEST_F(MovementRules, AJumpPressedOnTheWayDownWaitsForTheGroundAShortWhile) {
+    ActorObject& player = *harness->world().player();
+    struct Case {
+        const char* what;
+        float velocityY;    // at the press
+        int stepsInTheAir;  // after the press, before the step that lands
+        float drop;         // px fallen from the press to the landing
+        std::uint32_t busyFlags;
+        float knockback;  // seconds, while it waits
+        bool lifts;
+    };
+    for (const Case& c : {
+             Case{"falling, landing soon", 120.0f, 10, 30.0f, 0, 0.0f, true},
+             Case{"at the top of a jump", 0.0f, 10, 30.0f, 0, 0.0f, true},
+             Case{"rising", -120.0f, 10, 30.0f, 0, 0.0f, false},
+             Case{"rising slowly, just under the top", -5.0f, 10, 30.0f, 0, 0.0f, false},
+             Case{"a slow fall, landing before 0.6 s", 40.0f, 33, 30.0f, 0, 0.0f, true},
+             Case{"a slow fall, landing after 0.6 s", 40.0f, 37, 30.0f, 0, 0.0f, false},
+             Case{"a drop of 50 px", 120.0f, 10, 50.0f, 0, 0.0f, true},
+             Case{"a drop of 52 px", 120.0f, 10, 52.0f, 0, 0.0f, false},
+             Case{"a talk opened meanwhile", 120.0f, 10, 30.0f, BusyFlag::Screen, 0.0f, false},
+             Case{"a script took the controls meanwhile", 120.0f, 10, 30.0f, BusyFlag::Script, 0.0f, false},
+             Case{"knocked back meanwhile", 120.0f, 10, 30.0f, 0, 0.2f, false},
+         }) {
+        const float pressedAt = 200.0f;
+        player.setPosition({500.0f, pressedAt});
+        player.groundState = 0;
+        player.jumpCount = 1;
+        player.jumpWaitTime = 0.0f;
+        player.physicalObject.velocity = {0.0f, c.velocityY};
+        player.jumpPressed = true;
+        ObjectStepContext context = stepContext();
+        updateJumps(harness->objects(), player, context);
+        player.jumpPressed = false;
+        player.physicalObject.velocity.y = std::max(c.velocityY, 10.0f);
+        for (int step = 1; step <= c.stepsInTheAir; ++step) {
+            const bool locked = step == c.stepsInTheAir / 2;
+            player.busyFlags = locked ? c.busyFlags : 0;
+            player.knockbackTime = locked ? c.knockback : 0.0f;
+            player.setPosition({500.0f, pressedAt + c.drop * float(step) / float(c.stepsInTheAir + 1)});
+            updateJumps(harness->objects(), player, context);
+        }
+        player.busyFlags = 0;
+        player.knockbackTime = 0.0f;
+        player.setPosition({500.0f, pressedAt + c.drop});
+        player.groundState = 1;
+        player.jumpCount = 0;
+        player.physicalObject.velocity = {};
+        updateJumps(harness->objects(), player, context);
+        EXPECT_EQ(player.jumpCount, c.lifts ? 1 : 0) << c.what;
+        EXPECT_EQ(player.jumpWaitTime, 0.0f) << c.what << ": nothing waits after the landing";
+    }
 }
 
 TEST_F(MovementRules, ThePlayerGrabsALadderOnlyWithin11PxOfItsMiddle) {

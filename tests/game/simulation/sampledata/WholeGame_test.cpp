@@ -45,10 +45,12 @@ using test::GameHarness;
 using test::HarnessOptions;
 
 constexpr int StepsPerSecond = 60;
-// The ore under and beside the mine's arrival, and the deadly shaft's first column.
+// The ore under and beside the mine's arrival, the post of bedrock on the deadly shaft's lip
+// and the shaft's first column.
 const iVector2 OreBelow(18, 3);
 const iVector2 OreBeside(19, 3);
-constexpr float ShaftLeft = 920.0f;
+constexpr float PostLeft = 920.0f;
+constexpr float ShaftLeft = 960.0f;
 
 using Counts = std::map<std::string, std::int32_t>;
 
@@ -269,13 +271,18 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     const Counts ore{{"ore_00", 1}, {"ore_20", 1}};
     EXPECT_EQ(carried(world().progress), ore);
 
-    // Out of the hole and on to the right, into the shaft: the fall kills. The game over shows
-    // the loss of half the money, and the ore lies in the bag at the bottom.
+    // Out of the hole and on to the right, against the post on the shaft's lip, over it and
+    // into the shaft: the fall kills. The game over shows the loss of half the money, and the
+    // ore lies in the bag at the bottom.
     harness->press("move_right");
     harness->press("jump");
     harness->runSteps(StepsPerSecond / 3);
     harness->release("jump");
+    ASSERT_TRUE(harness->runUntil([&] { return standing() && player().getPosition().x > PostLeft - 20.0f; }, 3))
+        << player().getPosition();
+    harness->press("jump");
     ASSERT_TRUE(harness->runUntil([&] { return player().getPosition().x > ShaftLeft + 30.0f; }, 3)) << player().getPosition();
+    harness->release("jump");
     harness->release("move_right");
     const std::size_t deaths = harness->session()->currentSlot().deaths;
     ASSERT_TRUE(harness->runUntil([&] { return harness->simulator().gameOver(); }, 5)) << player().getPosition();

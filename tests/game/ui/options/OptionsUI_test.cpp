@@ -94,7 +94,10 @@ TEST_F(OptionsTest, ThePromptUnderTheSlidersTellsThatAcceptGrabsOneForLeftAndRig
     ASSERT_NE(hint, nullptr);
     ASSERT_NE(hint->prompt(), nullptr);
     EXPECT_EQ(hint->prompt()->label(), "adjusts a slider with Left and Right");
-    EXPECT_EQ(hint->prompt()->alignment(), Indicator::RowLeft) << "the key, then the text on its right";
+    // Every key of "menu_accept" shows ("Return / Keypad Enter / Space"): the row is centred
+    // under the sliders with the text above it, where a row and the text on its right would
+    // run past the panel's edge in German.
+    EXPECT_EQ(hint->prompt()->alignment(), Indicator::Centred);
 }
 
 TEST_F(OptionsTest, CancelWhileEditingOnlyEndsTheEditingAndASecondCancelCloses) {

@@ -1,5 +1,6 @@
 // Button prompts over the sample fonts and button icons: how the list splits, which inputs
-// the row shows in either input mode, how it is laid out and where the label goes.
+// the row shows in either input mode (every key and mouse button of a button on the
+// keyboard), how it is laid out and where the label goes.
 
 #include "Framework/core/io/Files.h"
 #include "Framework/graphics/font/FontSet.h"
@@ -29,7 +30,11 @@ protected:
         for (const auto& [button, key] : {std::pair{"jump", "Key.Space"}, {"jump", "Gamepad.A"},
                                           {"attack", "Key.J"}, {"attack", "Gamepad.X"}, {"menu_left", "Key.Left"},
                                           {"menu_right", "Key.Right"}, {"menu_right", "Gamepad.DpadRight"},
-                                          {"pause", "Gamepad.Start"}, {"pause", "Key.Escape"}})
+                                          {"pause", "Gamepad.Start"}, {"pause", "Key.Escape"},
+                                          // As a player's controls file may give them: in any
+                                          // case, one key twice.
+                                          {"dig", "mouse.left"}, {"dig", "Gamepad.X"}, {"dig", "Key.J"},
+                                          {"dig", "key.j"}, {"skip", "Gamepad.Y"}})
             input.bind(button, key);
         input.setKeyDisplayNames({{"Key.Space", "Space"}});
     }
@@ -40,7 +45,8 @@ protected:
     void useGamepad(bool used) { input.setAnalogueValue(2, used ? 1.0f : 0.0f); }
     static std::string shown(const IndicatorElement& element) {
         if (element.sprite) return element.sprite->name();
-        return element.keyCap ? "[" + element.keyCap->text + "]" : "?";
+        if (!element.keyCap) return "?";
+        return element.joint ? element.keyCap->text : "[" + element.keyCap->text + "]";
     }
     static std::vector<std::string> row(const Indicator& prompt) {
         std::vector<std::string> names;
@@ -79,9 +85,16 @@ TEST_F(IndicatorTest, RowsByInputMode) {
         // Without a gamepad binding a button is left out in gamepad mode; unbound, always.
         {"menu_left_xx_menu_right", true, {"Gamepad.DpadRight"}},
         {"jump+nothing_bound", false, {"[Space]"}},
-        // The first binding of the mode, not the first of the list.
-        {"pause", false, {"Gamepad.Start"}},
+        // On the keyboard every key and mouse button of the button, each once, in binding
+        // order and as the key list spells it; on the gamepad its first gamepad button.
+        {"pause", false, {"[Key.Escape]"}},
         {"pause", true, {"Gamepad.Start"}},
+        {"dig", false, {"[Mouse.Left]", "/", "[Key.J]"}},
+        {"dig", true, {"Gamepad.X"}},
+        {"dig+jump", false, {"[Mouse.Left]", "/", "[Key.J]", "plus", "[Space]"}},
+        {"jump+dig", false, {"[Space]", "plus", "[Mouse.Left]", "/", "[Key.J]"}},
+        // A button bound to the gamepad alone still says on the keyboard which is meant.
+        {"skip", false, {"Gamepad.Y"}},
     };
     for (const Case& c : cases) {
         useGamepad(c.gamepad);
@@ -89,6 +102,16 @@ TEST_F(IndicatorTest, RowsByInputMode) {
         EXPECT_EQ(row(prompt), c.row) << c.list << (c.gamepad ? " on the gamepad" : " on the keyboard");
         EXPECT_EQ(prompt.labelMesh(), nullptr) << "no label, nothing beside the icons";
     }
+}
+
+TEST_F(IndicatorTest, TheRowInWordsNamesEachInputAndJoint) {
+    for (const bool gamepad : {false, true}) {
+        useGamepad(gamepad);
+        Indicator prompt(game.get(), "dig+jump", "Dig", Indicator::Centred, input);
+        EXPECT_EQ(prompt.rowText(), gamepad ? "Gamepad.X + Gamepad.A" : "Mouse.Left / Key.J + Space");
+    }
+    Indicator unbound(game.get(), "nothing_bound", "", Indicator::Centred, input);
+    EXPECT_EQ(unbound.rowText(), "");
 }
 
 TEST_F(IndicatorTest, PlusIsWiderByHalfAndTheRowIsCentred) {

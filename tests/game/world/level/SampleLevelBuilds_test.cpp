@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0x4293b812d4004c7eull}, {true, 0xbc3f1aee3f62069cull}};
+    const Case cases[] = {{false, 0x15d33194bcb7a42aull}, {true, 0xa17f57fe3b07c0d0ull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);

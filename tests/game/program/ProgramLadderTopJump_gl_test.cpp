@@ -1,0 +1,95 @@
+// A miner climbs out of a pit by a jump from a ladder's top one cell under the floor the
+// vault tube stands on, the lift between the deep vault's landing and the town, by key
+// presses alone in the real program: no debug command is sent. He digs a pit four cells
+// deep into the earth of the landing's floor and sets a ladder on its floor; from its top
+// no step leads out, only a jump, and the ride up to the town that the log then shows is
+// taken on the landing's floor.
+
+#include "tests/game/program/PlayerFixture.h"
+#include "tests/game/program/UserFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace zor::test {
+namespace {
+
+// The landing's floor is at y 120; its earth lies from x 720 to 880 between glimmerstone,
+// four cells deep, so a ladder on a pit's floor there stands at y 280 with its top at 160.
+constexpr int EarthLeft = 720;
+constexpr int EarthRight = 880;
+const std::string PitFloor = ", 280)";
+constexpr int WalkSpeed = 110;  // px/s
+
+class LadderTopJumpTest : public PlayerTest {
+protected:
+    // Sets a ladder where the miner stands until the log says where it stands: "(x, y)",
+    // or empty when it never does.
+    std::string setLadder(GameProcess& game) {
+        const std::string line = "Placed ladder at ";
+        if (!pressUntilAnother(game, "k", line)) return std::string();
+        const std::string text = logText();
+        const std::size_t at = text.rfind(line) + line.size();
+        return text.substr(at, text.find(')', at) + 1 - at);
+    }
+};
+
+TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) {
+    // The ladder in hand, the second of the miner's tools after the lamp.
+    PlayedClaim claim = claimAtTheVaultLanding();
+    claim.items["ladder"] = 12;
+    claim.toolIndex = 1;
+    writeClaim(user, claim);
+    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    GameProcess& game = *running;
+    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
+    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
+
+    // Right from the tube's mouth onto the earth, and four strikes down, one a cell. The
+    // pit's ladder says where he stands; a ladder on the floor instead (the strikes only
+    // sparked on glimmerstone) sends him on toward the earth's middle, a stroke as long as
+    // a walk there takes, and he tries again.
+    std::string ladder;
+    std::string key = "Right";
+    std::chrono::milliseconds stroke = 1200ms;
+    for (int attempt = 0; attempt < 10 && game.running() && !contains(ladder, PitFloor); ++attempt) {
+        holdKey(key, stroke);
+        holdWhileTapping("Down", "j", 4, 1500ms);
+        ladder = setLadder(game);
+        ASSERT_FALSE(ladder.empty()) << failureText();
+        const int away = std::atoi(ladder.c_str() + 1) - (EarthLeft + EarthRight) / 2;
+        key = away < 0 ? "Right" : "Left";
+        stroke = std::chrono::milliseconds(std::max(150, std::abs(away) * 1000 / WalkSpeed));
+    }
+    ASSERT_TRUE(contains(ladder, PitFloor)) << "no pit four cells deep in the earth: " << ladder << "\n"
+                                            << failureText();
+    const int x = std::atoi(ladder.c_str() + 1);
+    ASSERT_GT(x, EarthLeft);
+    ASSERT_LT(x, EarthRight);
+
+    // Up the ladder to its top, Space alone there (straight up, and down on the top again),
+    // then Space with Left onto the floor, and along it to the tube, whose E rides up.
+    const std::string up = "Entered shalebury at ";
+    const auto rode = [&] { return logged(up) > 0; };
+    for (int attempt = 0; attempt < 8 && game.running() && !rode(); ++attempt) {
+        holdKey("w", 1500ms);
+        pressKeys({"space"});
+        holdKeys("Left space", 450ms);
+        holdKey("Left", 3000ms);
+        pressKey("e");
+        game.waitUntil(rode, 5s);
+    }
+    EXPECT_TRUE(rode()) << failureText();
+    EXPECT_EQ(logged("Opened screen message_gameover"), 0u) << failureText();
+    expectAnEndWithoutErrors(game);
+}
+
+} // namespace
+} // namespace zor::test
