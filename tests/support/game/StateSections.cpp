@@ -307,6 +307,7 @@ void stateSections(Game& game, std::int32_t firstId, StateUse use, std::vector<S
     StateHash& boss = out.begin("the boss phase");
     boss.add(std::uint64_t(world.bossPhase));
     boss.add(out.relative(world.bossId));
+    boss.add(world.bossFieldTimeLeft);
     writeProgress(out, world.progress);
 
     Simulator& simulator = game.simulator();
