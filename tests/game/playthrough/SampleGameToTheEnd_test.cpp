@@ -90,7 +90,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // The golden state is one claim's, at the default reaction.
 const std::vector<std::uint32_t> DefaultSeeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x11de8216a5e19ee2;
+constexpr std::uint64_t GoldenHash = 0xdd97bd5231e71f81;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn;
 // ZOR_SCENARIO_REACTION gives another.
@@ -167,6 +167,7 @@ protected:
         options.actingScreens = true;
         options.playContext = &playContext;
         options.checkOwnPlay = true;
+        options.drawnFrames = true;
         harness = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(test::playsOwnRulesOnly(harness->simulator()));
         miner = std::make_unique<ScriptedMiner>(*harness);
@@ -461,6 +462,10 @@ protected:
     void mineAndSell() {
         ASSERT_TRUE(restock());
         std::int32_t dug = 0;
+        // The haul the game lays by the arrival for a miner who cannot earn otherwise is
+        // picked up on the walk past it, as the game counts it: ore in the pack, not dug.
+        const std::uint32_t packBefore = world().progress.inventory.totalValue();
+        bool haulBroughtUp = false;
         for (const bool byTeleporter : {true, false}) {
             if (byTeleporter) {
                 const test::MinerMemory::Sighting* teleporter = townTeleporter();
@@ -487,15 +492,19 @@ protected:
             }
             ASSERT_TRUE(up) << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
+            haulBroughtUp = world().progress.inventory.totalValue() > packBefore;
+            if (haulBroughtUp) break;
         }
-        ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
-        const bool up = rideALift();
-        if (!up && !miner->alive()) {
-            continueAfterADeath();
-            return;
+        ASSERT_TRUE(dug > 0 || haulBroughtUp) << failed("a trip into the mine that gathered nothing").message();
+        if (!haulBroughtUp) {
+            const bool up = rideALift();
+            if (!up && !miner->alive()) {
+                continueAfterADeath();
+                return;
+            }
+            ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
+            ASSERT_TRUE(miner->settle());
         }
-        ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
-        ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(sell());
         report("mined and sold");
     }

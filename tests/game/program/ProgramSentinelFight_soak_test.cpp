@@ -1,11 +1,13 @@
 // The fight played by a person's keys: a claim whose play goes on at the deep vault's landing walks
-// into the sentinel's vault, and by keys alone (the miner made invincible first, nothing else)
-// breaks every generator the sentinel calls, stands under the orb once its field is down, strikes
-// up (W with J) until it falls, and reaches the end scene. What the test knows of the fight it
-// reads from the frames, as a player would: where the orb hangs and whether it is shielded, open or
-// fallen, where the miner and the standing generators are; the log only says when the end scene
-// came. The frames of each field's fall, the first strike up at the open orb, the orb's fall, the
-// end scene and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png".
+// into the sentinel's vault, and by keys alone (the miner made invincible first, nothing else
+// that changes the play) breaks every generator the sentinel calls, stands under the orb once its
+// field is down, strikes up (W with J) until it falls, and reaches the end scene. What the test
+// knows of the fight it reads from the frames, as a player would: where the orb hangs and whether
+// it is shielded, open or fallen, where the miner and the standing generators are; the log only
+// says when the end scene came. Each frame is taken while the game's time stands still, and the
+// fight's times are the game's, by the step trace, which a busy machine does not stretch. The
+// frames of each field's fall, the first strike up at the open orb, the orb's fall, the end scene
+// and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png".
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/SentinelScene.h"
@@ -44,18 +46,22 @@ constexpr int GeneratorReach = 40;
 constexpr int GeneratorStandOff = 26;
 // How near the orb's middle the miner strikes up.
 constexpr int UnderTheOrb = 20;
-// Three phases of 3, 5 and 7 generators, each struck some ten times, and twelve strikes up at the
-// orb in each: a careful player's pace, with the crawlers in the way.
-constexpr auto LongestFight = 330s;
+// Of the game's time: three phases of 3, 5 and 7 generators, each struck some ten times, and
+// twelve strikes up at the orb in each: twice a careful player's pace, with the crawlers in
+// the way, for a machine whose load makes each of the test's moves late.
+constexpr double LongestFight = 660.0;
 // The orb hangs in the first view of the vault.
 constexpr double OrbInSight = 20.0;
+// The last guard on the wall clock, for a game that stopped: a busy machine may run the game
+// several times slower.
+constexpr auto LongestWait = 3600s;
 
 class SentinelFightTest : public PlayerTest {
 protected:
     // Taps J the number of times, with `held` (a direction) held throughout when given.
     void strike(const std::string& held, int times) const {
         if (held.empty()) {
-            for (int i = 0; i < times; ++i) holdKey("j", 100ms), std::this_thread::sleep_for(250ms);
+            for (int i = 0; i < times; ++i) holdKey("j", 100ms), waitGameTime(250ms);
             return;
         }
         holdWhileTapping(held, "j", times, 250ms);
@@ -73,6 +79,14 @@ protected:
     static void keep(const CapturedImage& frame, const std::string& moment) {
         keepPicture(frame, "sentinel-fight-" + moment);
     }
+    // The screen as a player sees it, taken while the game's time stands still, so that what
+    // the test reads of it is where things are when it moves, however long a busy machine
+    // takes to take the picture.
+    std::optional<CapturedImage> stillScreenshot(GameProcess& game) const {
+        std::optional<CapturedImage> frame;
+        whileTimeStandsStill(game, [&] { frame = screenshot(); });
+        return frame;
+    }
 };
 
 TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollows) {
@@ -81,8 +95,14 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     GameProcess& game = *running;
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
 
-    const auto start = Clock::now();
-    const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    // The game's time in the vault, by its step trace.
+    const auto clock = [&] {
+        const std::optional<TraceLine> line = lastTrace();
+        return line ? line->clock : 0.0;
+    };
+    const double start = clock();
+    const auto seconds = [&] { return clock() - start; };
+    const auto wallStart = Clock::now();
     const auto ended = [&] { return logged("Entered shalebury_end") > 0; };
     int fieldFalls = 0;
     std::vector<double> timesDown;
@@ -95,8 +115,8 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     int sweep = 1;             // the way the sweep goes when no generator is in sight
     int before = -1;           // where the miner stood in the vault before the last walk, or -1
     std::optional<CapturedImage> last;
-    while (!ended() && game.running() && Clock::now() - start < LongestFight) {
-        const std::optional<CapturedImage> frame = screenshot();
+    while (!ended() && game.running() && seconds() < LongestFight && Clock::now() - wallStart < LongestWait) {
+        const std::optional<CapturedImage> frame = stillScreenshot(game);
         if (!frame) continue;
         last = frame;
         Scene scene = read(*frame, miner);
@@ -130,7 +150,7 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
         }
         if (fellAt >= 0.0) {
             // The end's explosions and fades.
-            std::this_thread::sleep_for(500ms);
+            waitGameTime(500ms, &game);
             continue;
         }
         if (!scene.miner || orbX < 0) {
