@@ -216,6 +216,8 @@ void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal
     std::string held;
     int jumpSteps = 0;  // left of the held jump
     int stuckSteps = 0;
+    std::int32_t pressedAt = 0;
+    std::int32_t paced = 0;
     float lastX = self().position.x;
     for (int step = 0; step < 30 * StepsPerSecond && !done(); ++step) {
         const std::optional<float> x = goal();
@@ -226,6 +228,16 @@ void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal
             if (!held.empty()) m_harness.release(held);
             if (!button.empty()) m_harness.press(button);
             held = button;
+            pressedAt = m_harness.steps();
+            paced = walkSteps(std::fabs(apart));
+        }
+        // Walked as far as the pace takes it before the view could show it there: let go,
+        // and look again once the view shows the body after the release.
+        if (!held.empty() && m_harness.steps() - pressedAt >= paced) {
+            m_harness.release(held);
+            held.clear();
+            m_harness.runUntil([&] { return keysShown() || done(); }, 2.0f);
+            continue;
         }
         m_harness.runSteps(1);
         if (jumpSteps > 0 && --jumpSteps == 0) m_harness.release("jump");
