@@ -1,6 +1,7 @@
 #include "Framework/menu/AbstractMenu.h"
 
 #include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/core/log/LogHandler.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/menu/MenuSprites.h"
@@ -28,6 +29,7 @@ AbstractMenu::AbstractMenu(ISpriteManager& spriteManager, SystemComponents& game
       m_gameContext(&gameContext),
       m_spriteManager(&spriteManager),
       m_viewport(viewport),
+      m_layoutName(layoutName),
       m_textsLanguage(LocalizationHandler::languageChanges()) {
     SpritePtr layout = createMenuLayout(spriteManager, layoutName);
     m_itemContext = {&gameContext, &spriteManager, layout};
@@ -57,7 +59,11 @@ void AbstractMenu::onStateStarted(int index) {
     // Cleared by the new state's start, after the old outro reported its end: an outro
     // without animation finishes right after it starts.
     m_finished = false;
-    if (index == SwitchMenuItem::Idle) onIdleStarted();
+    if (index == SwitchMenuItem::Idle) {
+        // For a test that presses keys into the screen: from here a press meets it whole.
+        LogHandler::log(LogHandler::Debug, "Menus", "Screen " + m_layoutName + " idle");
+        onIdleStarted();
+    }
     if (index == SwitchMenuItem::Intro) onIntroStarted();
     if (index == SwitchMenuItem::Outro) onOutroStarted();
 }

@@ -85,6 +85,7 @@ private:
     SystemComponents* m_gameContext;
     ISpriteManager* m_spriteManager;
     int m_viewport;
+    std::string m_layoutName;
     MenuItemContext m_itemContext;
     NameParameters m_rootNameParameters;
     std::shared_ptr<SwitchMenuItem> m_root;

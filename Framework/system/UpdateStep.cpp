@@ -18,6 +18,7 @@
 #include "Framework/system/SettingsDebugMenuService.h"
 #include "Framework/system/SettingsSetUp.h"
 #include "Framework/system/SystemComponents.h"
+#include "Framework/system/StepTrace.h"
 #include "Framework/system/SystemHandlers.h"
 #include "Framework/system/surface/StateMachine.h"
 #include "Framework/system/surface/UpdateRecord.h"
@@ -137,6 +138,7 @@ void updateStep(float stepLength) {
         }
     }
     input.update(dt);
+    traceStep(app.totalTime, machine.currentSurface.get());
 }
 
 void renderFrame() {

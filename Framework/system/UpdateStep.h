@@ -11,7 +11,7 @@ float debugScaledTime(float seconds);
 // flags (time controls, with the step given to the game at most 0.1 s; resets, log,
 // frame-rate display), the game's state requests, the state change and fade, input to the
 // open settings debug menu or else the current game state, the menu itself, music, the
-// store callbacks and the current game state's update.
+// store callbacks, the current game state's update and the step trace.
 void updateStep(float stepLength);
 
 // Draws the current game state into the current viewport, then the fade overlay.

@@ -101,6 +101,10 @@ void checkDisplay(bool sdlStarted) {
         throw MainError("No display to open the game window on: neither DISPLAY nor WAYLAND_DISPLAY is set. "
                         "Start the game in a desktop session, or under a virtual X server (xvfb-run).");
     if (!sdlStarted) return;
+    if (!onWindowingDriver())
+        LogHandler::log(LogHandler::Info, LogSource,
+                        "No X11 or Wayland server answers at the display " + display + " yet; trying again for " +
+                            std::to_string(DisplayAttempts * DisplayRetryMs / 1000) + " s");
     for (int attempt = 1; !onWindowingDriver() && attempt < DisplayAttempts; ++attempt) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Delay(DisplayRetryMs);

@@ -113,6 +113,9 @@ public:
     // The drawables at the frame's fraction of the step, as render takes them: the part of a
     // frame without GL.
     void stepForRender(float t);
+    // The frame's part without GL, as render does it first: the drawables stepped to the
+    // frame's time and the draw list built. A window-less host calls it in place of render.
+    void prepareFrame(const UpdateRecord& drawRecord);
     void buildDrawList();
     void drawList(WorldQuads& quads);
 

@@ -97,11 +97,16 @@ void Visualizer::render(const UpdateRecord& drawRecord) {
     if (!m_worldBatch || !m_world.level) return;
     const bool firstViewport = Screen::currentViewportIndex() == 0;
     if (firstViewport) {
-        stepForRender(drawRecord.stepLength);
+        prepareFrame(drawRecord);
         renderFrame();
     }
     drawFlash();
     if (firstViewport) drawPlayerOverlay();
+}
+
+void Visualizer::prepareFrame(const UpdateRecord& drawRecord) {
+    stepForRender(drawRecord.stepLength);
+    buildDrawList();
 }
 
 void Visualizer::stepForRender(float t) {
@@ -167,7 +172,6 @@ void Visualizer::renderFrame() {
     batch.blendMode = Blend::PremultipliedOver;
     batch.depth = 0.0f;
     WorldQuads quads(batch, flushFullBatch);
-    buildDrawList();
     if (!levelHidden) {
         drawBackdrops(quads);
         drawList(quads);

@@ -230,6 +230,10 @@ public:
     const std::vector<TileRegeneration>& regenerationQueue() const { return m_regenerationQueue; }
     // Null for a group no object has named yet.
     const MaxCountGroupState* maxCountGroup(const std::string& name) const;
+    // Every group named so far, in no order.
+    const std::unordered_map<std::string, MaxCountGroupState>& maxCountGroups() const { return m_maxCountGroups; }
+    // The objects the next step updates wherever the camera is.
+    const std::vector<std::int32_t>& forcedUpdates() const { return m_forceUpdateNext; }
 
     // State of the player step that the player, contact and tool rules share; emptied
     // on a new level.

@@ -7,6 +7,7 @@
 #include "game/simulation/LevelSource.h"
 #include "game/simulation/WorldPersistence.h"
 #include "game/simulation/ports/UserInterface.h"
+#include "game/simulation/rules/DeathCost.h"
 #include "game/simulation/rules/GameRules.h"
 #include "game/simulation/rules/RescueHaul.h"
 #include "game/world/World.h"
@@ -40,6 +41,12 @@ bool isStoredPlayer(const GameObject& object) {
            static_cast<const ActorObject&>(object).definition().specialType == SpecialType::Player;
 }
 
+void fillVitalValues(SaveState& state, const ActorDefinition& player) {
+    state.hitPoints = player.hitPoints;
+    state.water = player.waterCapacity;
+    state.lightTime = player.lightTime;
+}
+
 bool hasArrivalPoints(const Level& level, const std::string& entry) {
     const auto found = level.markers.find(entry);
     return found != level.markers.end() && !found->second.empty();
@@ -56,10 +63,13 @@ void Simulator::buildLevel() {
         const bool dead = player && !player->isAlive();
         // A cave a player died in keeps nothing of that visit. The vital values it was
         // entered with come back, but never less health than a wake after a death gives: a
-        // miner who came in weak would otherwise die there again and again.
+        // miner who came in weak would otherwise die there again and again. A fight goes on
+        // with them full, without a trip to the town to heal.
         if (dead && previous->isCave) {
-            float& health = m_world.saveState.hitPoints;
-            if (health > 0.0f) health = std::max(health, std::min(player->definition().hitPoints, HealthAfterDeath));
+            if (fightTriedAgain(m_world))
+                fillVitalValues(m_world.saveState, player->definition());
+            else if (float& health = m_world.saveState.hitPoints; health > 0.0f)
+                health = std::max(health, std::min(player->definition().hitPoints, HealthAfterDeath));
         } else {
             takeCheckpoint();
             checkpointTaken = true;

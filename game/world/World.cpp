@@ -76,6 +76,12 @@ GameObject* World::findGameObject(std::int32_t id) const {
     return findAlive(m_gameObjects, id);
 }
 
+bool World::bossFightOn() const {
+    // The fight's phases (BossPhases in the simulation's BossFight.h, out of this layer's reach).
+    constexpr std::int32_t PhasesOfAFight = 3;
+    return bossId != 0 && bossPhase < PhasesOfAFight && findGameObject(bossId) != nullptr;
+}
+
 LightObject* World::findLight(std::int32_t id) const {
     return findAlive(m_lights, id);
 }

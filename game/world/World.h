@@ -139,6 +139,8 @@ public:
     // Lookups give null for an unknown id and for an entity queued for removal.
     Entity* findEntity(std::int32_t id) const;
     GameObject* findGameObject(std::int32_t id) const;
+    // A boss fight is on in the level: its boss lives and has not lost its last phase.
+    bool bossFightOn() const;
     LightObject* findLight(std::int32_t id) const;
     ActorObject* player() const { return m_player; }
     // The player's depth in tiles; false in caves, at the surface, and without a player
@@ -216,6 +218,9 @@ public:
     // by which its generators find it (0: none).
     std::int32_t bossPhase = 0;
     std::int32_t bossId = 0;
+    // Seconds until the boss's fallen field rises again; 0 while it stands. For the status
+    // display, which the boss's own timer is out of reach of.
+    float bossFieldTimeLeft = 0.0f;
 
     static constexpr PackedColor DefaultTintColor{0};
 

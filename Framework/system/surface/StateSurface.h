@@ -3,6 +3,8 @@
 
 #include "Framework/system/surface/AbstractSurface.h"
 
+#include <string>
+
 namespace zor {
 
 class StateSurface : public AbstractSurface {
@@ -14,6 +16,9 @@ public:
     // frame can then be hashed without drawing it (FrameHash), and one that would show what
     // the window shows already is not drawn again.
     bool framesHashable() const { return m_framesHashable; }
+    // What the state adds to the step trace's line (StepTrace.h), such as where the player
+    // is; empty when it has nothing to tell.
+    virtual std::string traceText() const { return std::string(); }
 
 protected:
     void setFramesHashable(bool hashable) { m_framesHashable = hashable; }

@@ -9,9 +9,13 @@
 
 namespace zor {
 
+// The progress's count of the fight's phases won. Each won phase is a checkpoint: a fight
+// started again, after a death in its arena too, starts at the first phase not won.
+constexpr const char* BossPhasesWonItem = "boss_phases_won";
+// The phases of the fight; the last lost ends it.
+constexpr std::int32_t BossPhases = 3;
+
 struct BossFight {
-    // Game objects in the World when the fight began; the hatch stays shut at 6 more.
-    std::int32_t baseObjectCount = 0;
     // Seconds in the current vulnerable period, or of the backdrop's fade back.
     float phaseTimer = 0.0f;
     // Seconds left of the ending's current step.

@@ -34,6 +34,7 @@ constexpr float NudgeTime = 0.1f;
 
 bool isPlayer(const ActorObject& actor) { return actor.definition().specialType == SpecialType::Player; }
 bool isSpecial(const ActorObject& actor, SpecialType type) { return actor.definition().specialType == type; }
+bool isCreature(const ActorObject& actor) { return actor.definition().collisionGroup == CollisionGroup::Enemies; }
 
 fpRect firstBounds(const GameObject& object) {
     const auto& bodies = object.physicalObject.bodies();
@@ -219,6 +220,18 @@ void actorActorContact(GameObjectSimulator& objects, PhysicalCollision& contact,
         damage.sourceObjectId = other.id();
         if (objects.damageActor(mover, damage, awayFrom(other, mover)) && isPlayer(mover) && mover.isAlive())
             pushBackPlayer(objects, contact, mover, other);
+    }
+    // A creature bites but never holds the miner: his walk and jump go through any number of
+    // them, and one never stands on him, as a pile of them held a player in place until they
+    // had bitten him to death. A creature walking into him still stops at his side: sharing
+    // his place, it would bite on and on a miner with nowhere to step.
+    if (isPlayer(mover) && isCreature(other)) {
+        contact.passThrough = true;
+        return;
+    }
+    if (isCreature(mover) && isPlayer(other) && std::fabs(contact.normal.x) <= 0.5f) {
+        contact.passThrough = true;
+        return;
     }
     const fpVector2 moverVelocity = mover.physicalObject.velocity;
     const fpVector2 otherVelocity = other.physicalObject.velocity;

@@ -22,4 +22,6 @@ bool gaveUp(const World& world) {
 
 bool caveTriedAgain(const World& world) { return world.level && world.level->isCave && !gaveUp(world); }
 
+bool fightTriedAgain(const World& world) { return caveTriedAgain(world) && world.bossFightOn(); }
+
 } // namespace zor

@@ -27,4 +27,9 @@ bool gaveUp(const World& world);
 // a cave tries it again, a miner who gave up there is carried out of it as from anywhere.
 bool caveTriedAgain(const World& world);
 
+// Whether that cave is the arena of a boss fight not yet won: the fight goes on from the
+// arena's door, the miner's health, water and lamp full and the phases won kept, as the
+// orders of a fight teach what to do rather than test the miner's health.
+bool fightTriedAgain(const World& world);
+
 } // namespace zor

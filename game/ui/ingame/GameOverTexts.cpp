@@ -9,6 +9,8 @@
 namespace zor {
 
 GameOverTexts gameOverTexts(const World& world, std::int32_t cashLost) {
+    if (fightTriedAgain(world))
+        return {"ui_game_over_fight", localLine("ui_game_over_info_fight"), "ui_game_over_try_again"};
     if (caveTriedAgain(world))
         return {"ui_game_over_cave", localLine("ui_game_over_info_cave"), "ui_game_over_try_again"};
     if (world.level && world.level->isCave)

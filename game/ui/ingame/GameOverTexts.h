@@ -1,7 +1,8 @@
 #pragma once
 // What the game-over title and box say, chosen by what happened, so that each says only
-// that: a death that cost a haul or coin, one that cost nothing, a give-up, and a death or
-// give-up in a cave, which gives back the coin and forgets what the visit found.
+// that: a death that cost a haul or coin, one that cost nothing, a give-up, a death or
+// give-up in a cave, which gives back the coin and forgets what the visit found, and a death
+// in a fight, which goes on from the arena's door.
 
 #include <cstdint>
 #include <string>

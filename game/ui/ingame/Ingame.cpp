@@ -8,6 +8,8 @@
 #include "game/simulation/PlayStart.h"
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
+#include "game/world/level/Level.h"
 
 #include "Framework/core/events/SystemEvents.h"
 #include "Framework/core/log/LogHandler.h"
@@ -18,6 +20,7 @@
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/SystemComponents.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -207,6 +210,17 @@ void Ingame::endGame() {
             if (slot->host) request({RequestState, StateMenus});
         });
     });
+}
+
+std::string Ingame::traceText() const {
+    if (!gameReady()) return std::string();
+    const World& world = m_slot->game->world();
+    const ActorObject* miner = world.player();
+    if (!miner || !world.level) return std::string();
+    const char* footing = miner->climbing != 0 ? "on a ladder" : miner->groundState != 0 ? "on the ground" : "in the air";
+    char place[64];
+    std::snprintf(place, sizeof place, "(%.0f, %.0f)", double(miner->getPosition().x), double(miner->getPosition().y));
+    return std::string("miner at ") + place + " in " + world.level->name + ", " + footing;
 }
 
 void Ingame::render() {

@@ -47,6 +47,9 @@ public:
     bool handleInput(InputState& input) override;
     void update(const UpdateRecord& record) override;
     void render() override;
+    // Where the miner is while the Game runs: "miner at (740, 120) in mine1, on the ground"
+    // (his feet, in whole units; "on a ladder", "on the ground" or "in the air").
+    std::string traceText() const override;
 
     // The Game has been handed back and play has not ended.
     bool playing() const { return m_phase == Phase::Running; }

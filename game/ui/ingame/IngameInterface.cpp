@@ -29,9 +29,9 @@
 #include "game/ui/options/OptionsUI.h"
 #include "game/ui/ingame/PauseUI.h"
 #include "game/ui/ingame/ScreenMessages.h"
+#include "game/ui/ingame/FightStatusUI.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/ui/ingame/TalkUI.h"
-#include "game/ui/widgets/Indicator.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -118,6 +118,7 @@ void IngameInterface::releaseScreens() {
     m_pause.reset();
     m_talk.reset();
     m_inventory.reset();
+    m_fight.reset();
     m_status.reset();
     m_messages.reset();
     m_modal = Modal::None;
@@ -140,6 +141,7 @@ void IngameInterface::createRenderResources() {
     m_pause = std::make_unique<PauseUI>(*m_gameContext, *m_uiSprites, *m_world);
     m_pauseClosedConnection = m_pause->closedEvent.connect(this, &IngameInterface::onPauseClosed);
     m_status = std::make_unique<StatusUI>(*m_uiSprites, *m_gameContext, *m_world);
+    if (hasLayout(FightStatusUI::Layout)) m_fight = std::make_unique<FightStatusUI>(*m_uiSprites, *m_gameContext, *m_world);
     if (m_graphics && hasLayout(InventoryMapUI::Layout))
         m_inventory = std::make_unique<InventoryMapUI>(*m_uiSprites, *m_gameContext, *m_graphics, *m_world, *m_messages);
 }
@@ -218,6 +220,7 @@ void IngameInterface::update(const UpdateRecord& record) {
     teachKeys(record.stepLength);
     if (m_status) m_status->update(record);
     notePromptAreas();
+    if (m_fight) m_fight->update(record);
     if (m_inventory) m_inventory->update(record);
     if (AbstractMenu* modal = modalScreen()) modal->update(record);
     updateBanners(record);
@@ -314,6 +317,7 @@ void IngameInterface::draw() {
     if (!screensReady() || !m_gameContext->quadBatch) return;
     if (!m_hudHidden && !hudSwitch) {
         m_status->render();
+        if (m_fight) m_fight->render();
         if (m_inventory) m_inventory->render();
     }
     AbstractMenu* modal = screensHidden() ? nullptr : modalScreen();
@@ -435,6 +439,9 @@ void IngameInterface::clearBanners() {
 void IngameInterface::showGameOverBanner(const std::string& titleId) {
     if (!screensReady()) return;
     m_gameOverBanner = std::make_unique<GameOverBannerUI>(*m_gameContext, *m_uiSprites, titleId);
+    // As the text banners are: a reader of the log, and a test of the running program, learns
+    // of the death when the player sees it.
+    LogHandler::log(LogHandler::Info, "Banners", "Showed banner gameover " + titleId);
     // An open conversation or shop is dropped: the player must not stay held by it, and
     // no shop opens over the game over.
     if (m_conversationOpen || m_shopOpen) dropScreen();

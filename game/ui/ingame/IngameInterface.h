@@ -37,6 +37,7 @@ class AbstractMenu;
 class BannerUI;
 class BuyUI;
 class ExpBannerUI;
+class FightStatusUI;
 class GameOverUI;
 class IngameGraphics;
 class InventoryMapUI;
@@ -190,6 +191,7 @@ private:
     KeyLessons m_lessons;
     const KeyLessons::Prompt* m_lessonShown = nullptr;
     std::unique_ptr<StatusUI> m_status;
+    std::unique_ptr<FightStatusUI> m_fight;
     // Needs the game's graphics (its item icons): none without them.
     std::unique_ptr<InventoryMapUI> m_inventory;
     std::unique_ptr<PauseUI> m_pause;

@@ -45,6 +45,7 @@ protected:
     void SetUp() override {
         initFileSystem("BundlePC");
         HarnessOptions options = test::sampleLevelOptions(1, "shalebury");
+        options.drawnFrames = true;
         options.actingScreens = true;
         harness = std::make_unique<GameHarness>(options);
         miner = std::make_unique<ScriptedMiner>(*harness);
@@ -152,6 +153,7 @@ TEST_F(MinerMemoryTest, AShopsStockIsKnownOnlyFromItsScreen) {
 TEST(MinerMemoryInTheMine, ALiftIsKnownOnlyOnceTheViewShowedIt) {
     initFileSystem("BundlePC");
     HarnessOptions options = test::sampleLevelOptions(3, "mine1");
+    options.drawnFrames = true;
     GameHarness harness(options);
     ScriptedMiner miner(harness);
     MinerMemory memory(harness, ReactionSeconds, {"mine_lift"});

@@ -50,6 +50,7 @@ protected:
     void SetUp() override {
         initFileSystem("BundlePC");
         HarnessOptions options = test::sampleLevelOptions(3, "mine1");
+        options.drawnFrames = true;
         harness = std::make_unique<GameHarness>(options);
         sight = std::make_unique<MinerSight>(*harness, ReactionSeconds);
         // Each crawler remembered by its place.

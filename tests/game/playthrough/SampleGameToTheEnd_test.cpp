@@ -55,6 +55,7 @@
 #include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/MinerSight.h"
 #include "tests/support/game/RunStatistics.h"
+#include "tests/support/game/ScenarioSettings.h"
 #include "tests/support/game/ScriptedMiner.h"
 #include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedPlay.h"
@@ -85,13 +86,15 @@ using test::ScriptedMiner;
 using Offers = std::vector<test::MinerMemory::Offer>;
 
 // The claims played, each from its own seed (the mine below the entry room is made from
-// it): chosen once and kept. The golden state is one claim's.
-const std::vector<std::uint32_t> Seeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
+// it): chosen once and kept, unless ZOR_SCENARIO_SEEDS names others (ScenarioSettings.h).
+// The golden state is one claim's, at the default reaction.
+const std::vector<std::uint32_t> DefaultSeeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x2c591b21076204c2;
+constexpr std::uint64_t GoldenHash = 0xdd97bd5231e71f81;
 constexpr int StepsPerSecond = 60;
-// A player's reaction time: the miner acts on what is drawn this long after it is drawn.
-constexpr float ReactionSeconds = 0.25f;
+// A player's reaction time: the miner acts on what is drawn this long after it is drawn;
+// ZOR_SCENARIO_REACTION gives another.
+constexpr float DefaultReaction = 0.25f;
 // The lamp's seconds the miner keeps for the way up.
 constexpr float LightForTheWayBack = 90.0f;
 // The share of its health a hurt miner keeps for the way up.
@@ -140,9 +143,9 @@ const std::string Lift = "mine_lift";
 constexpr std::size_t MaxDeaths = 5;
 // The ladders a miner takes into the mine, bought at Wenna's before each trip.
 constexpr std::int32_t LaddersForATrip = 6;
-// The most crawlers alive at once in the sentinel's vault: its hatch stays shut while six
-// objects more than at the fight's start live, which a careful player fights off.
-constexpr std::size_t MaxCrawlersInTheVault = 6;
+// The most crawlers alive at once in the sentinel's vault: its hatch stays shut while three
+// live or are on their way as eggs.
+constexpr std::size_t MaxCrawlersInTheVault = 3;
 
 std::string hex(std::uint64_t value) {
     std::ostringstream text;
@@ -155,6 +158,7 @@ protected:
     virtual std::uint32_t seed() const { return GoldenSeed; }
 
     void SetUp() override {
+        ASSERT_TRUE(reaction.error.empty()) << reaction.error;
         initFileSystem("BundlePC");
         // Started where the program starts a fresh claim, with the screens answering.
         HarnessOptions options = test::scriptedPlayOptions(seed());
@@ -163,6 +167,7 @@ protected:
         options.actingScreens = true;
         options.playContext = &playContext;
         options.checkOwnPlay = true;
+        options.drawnFrames = true;
         harness = std::make_unique<GameHarness>(options);
         ASSERT_TRUE(test::playsOwnRulesOnly(harness->simulator()));
         miner = std::make_unique<ScriptedMiner>(*harness);
@@ -174,8 +179,8 @@ protected:
         statistics->measureStretch("from the drill to the full pack", questNamed("q_savings"), questNamed("q_full_pack"));
         statistics->measureStretch("from the sharpened pick to the full pack", questNamed("q_buy_drill"),
                                    questNamed("q_full_pack"));
-        sight = std::make_unique<test::MinerSight>(*harness, ReactionSeconds);
-        memory = std::make_unique<test::MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{Lift});
+        sight = std::make_unique<test::MinerSight>(*harness, reactionSeconds());
+        memory = std::make_unique<test::MinerMemory>(*harness, reactionSeconds(), std::set<std::string>{Lift});
         harness->observeSteps([this] { observe(); });
         miner->seeWith(sight.get());
         miner->rememberWith(memory.get());
@@ -205,6 +210,7 @@ protected:
     test::ActingUserInterface& acting() { return screens->screens(); }
     World& world() { return harness->world(); }
     ActorObject& player() { return miner->player(); }
+    float reactionSeconds() const { return reaction.value; }
     const std::string& level() { return world().level->name; }
     std::size_t calls(const std::string& prefix) { return harness->recordings().callsStartingWith(prefix).size(); }
     // The quests announced, in order, by their names (a quest announced again after a
@@ -425,8 +431,13 @@ protected:
     bool rideALift() {
         if (miner->goTo(liftCells())) {
             const iVector2 at = miner->cell();
-            for (const test::MinerMemory::Sighting* lift : memory->standing(Lift))
-                if (liftCell(*lift) == at && memory->thisVisit(*lift)) return miner->rideTeleporter(lift->id, "shalebury");
+            // A lift remembered from an earlier trip is ridden once the view shows it again.
+            const auto here = [&]() -> const test::MinerMemory::Sighting* {
+                for (const test::MinerMemory::Sighting* lift : memory->standing(Lift))
+                    if (liftCell(*lift) == at && memory->thisVisit(*lift)) return lift;
+                return nullptr;
+            };
+            if (harness->runUntil([&] { return here() != nullptr; }, 1.0f)) return miner->rideTeleporter(here()->id, "shalebury");
         }
         return miner->alive() && level() == "mine1" && !harness->simulator().levelChangePending() &&
                goToTheExitTo("shalebury");
@@ -451,6 +462,10 @@ protected:
     void mineAndSell() {
         ASSERT_TRUE(restock());
         std::int32_t dug = 0;
+        // The haul the game lays by the arrival for a miner who cannot earn otherwise is
+        // picked up on the walk past it, as the game counts it: ore in the pack, not dug.
+        const std::uint32_t packBefore = world().progress.inventory.totalValue();
+        bool haulBroughtUp = false;
         for (const bool byTeleporter : {true, false}) {
             if (byTeleporter) {
                 const test::MinerMemory::Sighting* teleporter = townTeleporter();
@@ -477,15 +492,19 @@ protected:
             }
             ASSERT_TRUE(up) << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
+            haulBroughtUp = world().progress.inventory.totalValue() > packBefore;
+            if (haulBroughtUp) break;
         }
-        ASSERT_GT(dug, 0) << failed("a trip into the mine that mined nothing").message();
-        const bool up = rideALift();
-        if (!up && !miner->alive()) {
-            continueAfterADeath();
-            return;
+        ASSERT_TRUE(dug > 0 || haulBroughtUp) << failed("a trip into the mine that gathered nothing").message();
+        if (!haulBroughtUp) {
+            const bool up = rideALift();
+            if (!up && !miner->alive()) {
+                continueAfterADeath();
+                return;
+            }
+            ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
+            ASSERT_TRUE(miner->settle());
         }
-        ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
-        ASSERT_TRUE(miner->settle());
         ASSERT_TRUE(sell());
         report("mined and sold");
     }
@@ -523,7 +542,7 @@ protected:
     // The middle of the body where the miner judges it stands by now: where it was seen,
     // carried on by the motion seen over the reaction time.
     fpVector2 self() const {
-        return selfSeen.middle() + fpVector2(selfSeen.velocity.x * ReactionSeconds, 0.0f);
+        return selfSeen.middle() + fpVector2(selfSeen.velocity.x * reactionSeconds(), 0.0f);
     }
     static std::vector<const test::MinerSight::Thing*> seenAlive(const test::MinerSight::Scene& scene,
                                                                  const std::string& name) {
@@ -852,6 +871,7 @@ protected:
             << failed("the sentinel still stands").message() << "; the run so far: " << statistics->summary();
     }
 
+    const test::ScenarioSetting<float> reaction = test::scenarioReaction(DefaultReaction);
     // Gone last: later tests of the program find their own user folder again.
     struct ProgramUserFolder {
         ~ProgramUserFolder() { initFileSystem("BundlePC"); }
@@ -891,10 +911,18 @@ class SampleGameToTheEnd : public SampleGame, public ::testing::WithParamInterfa
 protected:
     std::uint32_t seed() const override { return GetParam(); }
 
+    void SetUp() override {
+        const test::ScenarioSetting<std::vector<std::uint32_t>> seeds = test::scenarioSeeds(DefaultSeeds);
+        ASSERT_TRUE(seeds.error.empty()) << seeds.error;
+        SampleGame::SetUp();
+    }
     void TearDown() override {
-        if (statistics)
-            table().push_back("seed " + std::to_string(seed()) + (HasFailure() ? " (failed)" : "") + ": " +
+        if (statistics) {
+            char reacting[32];
+            std::snprintf(reacting, sizeof reacting, " at %.2f s", double(reactionSeconds()));
+            table().push_back("seed " + std::to_string(seed()) + reacting + (HasFailure() ? " (failed)" : "") + ": " +
                               statistics->summary());
+        }
         SampleGame::TearDown();
     }
     // The claims played, a line each, printed as a table after the last.
@@ -1071,12 +1099,12 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     EXPECT_LE(statistics->mostCrawlersAlive(), MaxCrawlersInTheVault);
     const std::uint64_t hash = harness->stateHash();
     RecordProperty("stateHash", hex(hash));
-    if (seed() == GoldenSeed) {
+    if (seed() == GoldenSeed && reactionSeconds() == DefaultReaction) {
         EXPECT_EQ(hex(hash), hex(GoldenHash)) << "see the top of this file for when and how to update it";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SampleGameToTheEnd, ::testing::ValuesIn(Seeds),
+INSTANTIATE_TEST_SUITE_P(Seeds, SampleGameToTheEnd, ::testing::ValuesIn(test::scenarioSeeds(DefaultSeeds).value),
                          [](const ::testing::TestParamInfo<std::uint32_t>& seed) {
                              return "Seed" + std::to_string(seed.param);
                          });
@@ -1143,8 +1171,8 @@ TEST_F(SampleGame, TheMinerTakesItsOwnBodyAsDrawnAReactionTimeAgo) {
         EXPECT_EQ(miner->cell(), iVector2(std::int32_t(std::floor(then.x / TileSize)),
                                           std::int32_t(std::floor((miner->self().box.bottom() - 1.0f) / TileSize))))
             << at;
-        EXPECT_FLOAT_EQ(miner->judgedX(), then.x + motion * ReactionSeconds) << "where it judges it walks, " << at;
-        EXPECT_FLOAT_EQ(self().x, then.x + motion * ReactionSeconds) << "where the fight judges it stands, " << at;
+        EXPECT_FLOAT_EQ(miner->judgedX(), then.x + motion * reactionSeconds()) << "where it judges it walks, " << at;
+        EXPECT_FLOAT_EQ(self().x, then.x + motion * reactionSeconds()) << "where the fight judges it stands, " << at;
         EXPECT_NE(miner->self().middle(), player().center()) << "the body as it is, " << at;
         ++compared;
     }

@@ -1,6 +1,7 @@
 // The real program played from a fresh user folder as a player does, screen by screen, by
 // key presses alone: the only debug commands sent switch a subject's drawing for the picture
-// checks, never the play. Each screen is waited for by its log line and kept as
+// checks, never the play, or stand the game's time still while a picture and the one without
+// its subject are taken; the step trace tells where the miner is. Each screen is waited for by its log line and kept as
 // "screenshots/<run>-<nn>-<screen>.png" beside the tests, for people to look at: a
 // screenshot of the game's window taken from the X server, as a player's would be, while the
 // game plays on.
@@ -27,14 +28,25 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
 namespace {
 
-// Long enough for a ride by a lift or the teleporter to show in the log on a busy machine.
+// Of the game's time: long enough for a ride by a lift or the teleporter to show in the log.
 constexpr std::chrono::seconds RideTime = 10s;
+
+// The town, in units: the hatch spans x 720 to 960 and the townsfolk stroll in stretches of
+// their own, Wenna's ending at x 700, Crake's at 1195, Isolde's from 1245 on.
+constexpr int WestOfTheHatch = 690;
+constexpr int PastCrake = 1220;
+// The mine's entry room: its top floor at y 120, the hole under the arrival a cell deep, its
+// floor at 160; the shale under the top floor's dirt at y 280; the vein's foot in the old
+// lift's chamber, whose floor is at y 920.
+constexpr int TopFloor = 120;
+constexpr int ArrivalHoleFloor = 160;
+constexpr int Shale = 280;
+constexpr int LiftChamberFloor = 920;
 
 // What a kept picture shows, with the debug switch (of "game debug") that leaves its drawing
 // out and the least share of the frame it changes against the frame without it. Measured
@@ -76,12 +88,16 @@ std::ostream& operator<<(std::ostream& out, const PlayRun& run) { return out << 
 class PlayThroughTest : public PlayerTest, public ::testing::WithParamInterface<PlayRun> {
 protected:
     // Back to the town's arrival, west of the hatch, by the mine's way up, out of the hole dug
-    // beside the mine's arrival: for a walk whose "activate" took the hatch it was to pass,
-    // as on a machine that lags a hold falls short of the hatch's far end.
+    // beside the mine's arrival: for a walk whose "activate" took the hatch it was to pass.
     bool climbBackToTheArrival(GameProcess& game) {
         std::cout << "The walk took the hatch; back up by the mine's way up" << std::endl;
-        holdKeys("Left space", 600ms);
-        return walkUntilLogged(game, "Left", "Entered shalebury at [start]");
+        return jumpOutOfTheArrivalsHole(game) && walkUntilLogged(game, "Left", "Entered shalebury at [start]");
+    }
+    // Out of the hole dug at the mine's arrival with a jump to the left, onto the room's top
+    // floor.
+    bool jumpOutOfTheArrivalsHole(GameProcess& game) {
+        return holdKeysUntil(game, "Left space", [](const MinerPlace& at) { return at.y <= TopFloor && at.onTheGround(); },
+                             30s);
     }
     // Whether the mine was entered since the count of its entries was `before`.
     bool wentDown(std::size_t before) const { return logged("Entered mine1 at") > before; }
@@ -92,7 +108,7 @@ protected:
         if (!walkUntilLogged(game, way, "Started conversation isolde_trade")) return false;
         keepScreen(game, Subject::Screen, "isolde");
         return pressUntilAnotherLogged(game, "Escape", "Finished conversation isolde_trade") &&
-               game.waitUntil(sold, 30s) && sold();
+               waitUntilWithin(game, sold, 30s);
     }
     // The money of every sale so far, as the log tells it.
     int moneySold() const {
@@ -127,10 +143,17 @@ protected:
     void keepChange(GameProcess& game, Subject subject, const std::string& name) { keep(game, subject, name, 0.002); }
     void keep(GameProcess& game, Subject subject, const std::string& screen, double leastChange) {
         const std::string name = GetParam().name + "-" + numbered(screen);
-        const std::optional<CapturedImage> frame = keepFrame(game, name);
-        if (!frame) return;
-        const std::optional<CapturedImage> absent = frameWithout(game, subject, name);
-        if (!absent) return;
+        // Past the screen's opening, the game's time stands still for the picture and the one
+        // without its subject: both show one moment, however long a busy machine takes to
+        // take them, and a screen that ends by itself (the logos) stays meanwhile.
+        waitGameTime(1500ms, &game);
+        std::optional<CapturedImage> frame;
+        std::optional<CapturedImage> absent;
+        whileTimeStandsStill(game, [&] {
+            frame = keepFrame(game, name, 0ms);
+            if (frame) absent = frameWithout(game, subject, name);
+        });
+        if (!frame || !absent) return;
         const SubjectSwitch subjectSwitch = switchOf(subject);
         const double share = changedShare(*frame, *absent, {}, ChangeTolerance);
         const std::string cells = subject == Subject::Level ? cellsMissing(*frame) : "";
@@ -153,14 +176,15 @@ protected:
         }
         m_previous = frame;
     }
-    // A frame of the same moment with the subject's drawing left out: its switch flipped for
-    // the frame where the run draws it, as it is where the run leaves it out.
+    // A frame of the same moment, the game's time standing still, with the subject's drawing
+    // left out: its switch flipped for the frame where the run draws it, as it is where the
+    // run leaves it out, and a few steps drawn since.
     std::optional<CapturedImage> frameWithout(GameProcess& game, Subject subject, const std::string& name) {
         const bool drawn = GetParam().hidden.count(subject) == 0;
-        const std::vector<std::string> flip = switchFlips({switchOf(subject).name});
-        if (drawn) sendCommand(flip);
-        std::optional<CapturedImage> frame = keepFrame(game, name + "-without", 300ms);
-        if (drawn) sendCommand(flip);
+        if (drawn && !flipDrawingSwitches(game, {switchOf(subject).name})) return std::nullopt;
+        waitSteps(game, 12);
+        std::optional<CapturedImage> frame = keepFrame(game, name + "-without", 0ms);
+        if (drawn) flipDrawingSwitches(game, {switchOf(subject).name});
         return frame;
     }
 
@@ -212,9 +236,12 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     keepScreen(game, Subject::Level, "mine");
 
     // Digging: a direction held with "attack" breaks the ore in the floor under the arrival
-    // (briefly: one cell, a hole the player can jump out of), then the ore beside the hole.
-    holdKeys("Down j", 250ms);
-    holdKeys("Right j", 1000ms);
+    // (one cell, a hole the player can jump out of), then the ore beside the hole, which ends
+    // at rock.
+    ASSERT_TRUE(holdKeysUntil(game, "Down j", [](const MinerPlace& at) {
+        return at.y >= ArrivalHoleFloor && at.onTheGround();
+    })) << "the miner never stood in the hole under the arrival: " << describe(minerPlace()) << "\n" << failureText();
+    ASSERT_TRUE(holdKeysUntilStill(game, "Right j")) << failureText();
     keepChange(game, Subject::Level, "dig");
     // The inventory bar takes a slot selection; a step moves it along.
     ASSERT_TRUE(pressUntilAnotherLogged(game, "i", "Opened screen ui_inventory_mk2")) << failureText();
@@ -225,7 +252,7 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
 
     // Out of the hole (one cell deep, over rock) with a jump to the left, and along the top
     // of the room to the way up at its left end.
-    holdKeys("Left space", 500ms);
+    ASSERT_TRUE(jumpOutOfTheArrivalsHole(game)) << describe(minerPlace()) << "\n" << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered shalebury at")) << failureText();
     keepScreen(game, Subject::Level, "town-again");
 
@@ -235,7 +262,7 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     bool sold = false;
     for (int attempt = 0; attempt < 3 && !sold; ++attempt) {
         const std::size_t descents = logged("Entered mine1 at");
-        holdKey("Right", 4500ms);
+        holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.x >= PastCrake; });
         sold = sellTheHaul(game, "Right");
         if (!sold && (!wentDown(descents) || !climbBackToTheArrival(game))) break;
     }
@@ -244,7 +271,7 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
 
     // Back west over the hatch (walked over without "activate") to Wenna: with the money of
     // the sale her ladders, two rows down, are bought.
-    holdKey("Left", 5000ms);
+    holdKeysUntil(game, "Left", [](const MinerPlace& at) { return at.x <= WestOfTheHatch; });
     const std::size_t descents = logged("Entered mine1 at");
     bool metWenna = walkUntilLogged(game, "Left", "Started conversation wenna");
     // She strolls a few steps right of the arrival.
@@ -269,11 +296,14 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     // stone the blunt pick only sparks on, however long its keys are held.
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     keepScreen(game, Subject::Level, "mine-for-the-vein");
-    holdKeys("Left space", 600ms);
-    holdKey("Left", 3000ms);
-    holdKeys("Down j", 6000ms);
-    holdKeys("Right j", 8000ms);
-    holdKeys("Down j", 20000ms);
+    ASSERT_TRUE(jumpOutOfTheArrivalsHole(game)) << describe(minerPlace()) << "\n" << failureText();
+    ASSERT_TRUE(holdKeysUntilStill(game, "Left")) << failureText();
+    ASSERT_TRUE(holdKeysUntil(game, "Down j", [](const MinerPlace& at) { return at.y >= Shale && at.onTheGround(); }))
+        << "the miner never stood on the shale: " << describe(minerPlace()) << "\n" << failureText();
+    ASSERT_TRUE(holdKeysUntilStill(game, "Right j")) << failureText();
+    ASSERT_TRUE(holdKeysUntil(game, "Down j", [](const MinerPlace& at) {
+        return at.y >= LiftChamberFloor && at.onTheGround();
+    }, 300s)) << "the miner never stood in the lift's chamber: " << describe(minerPlace()) << "\n" << failureText();
     keepChange(game, Subject::Level, "lift-chamber");
     // The lift carries the haul up to the town's teleporter at the east end of the square;
     // Isolde buys it, and Brannoc, west past Crake, sharpens the pick: his first row.
@@ -283,20 +313,18 @@ TEST_P(PlayThroughTest, AFreshPlayerPlaysThroughEveryScreenAndQuits) {
     buyAtTheForge(game, "Left", {}, "pickaxe_pre");
     if (HasFatalFailure()) return;
 
-    // Back east past Crake and Isolde to the square's east wall, and from there most of the
-    // way back to the teleporter (the walk covers some 110 pixels a second), which leads
-    // down to the lift. The sharpened pick breaks the silver seam in the shale beside the
-    // lift (the dig ends at the room's wall), and a step back from the chamber's other wall
-    // the lift is in reach again; it carries the silver up. The sale passes the first
-    // experience level, at which the forge lists the drill, a row under the pick's next tier.
-    holdKey("Right", 6000ms);
-    holdKey("Left", 700ms);
+    // Back east past Crake and Isolde to the square's east wall, and from there back to the
+    // teleporter, which leads down to the lift. The sharpened pick breaks the silver seam in
+    // the shale beside the lift (the dig ends at the room's wall), and back at the chamber's
+    // other wall the lift is in reach again; it carries the silver up. The sale passes the
+    // first experience level, at which the forge lists the drill, a row under the pick's
+    // next tier.
+    ASSERT_TRUE(holdKeysUntilStill(game, "Right")) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered mine1 at", RideTime)) << failureText();
     keepScreen(game, Subject::Level, "lift-again");
-    holdKeys("Left j", 10000ms);
+    ASSERT_TRUE(holdKeysUntilStill(game, "Left j")) << failureText();
     keepChange(game, Subject::Level, "silver-seam");
-    holdKey("Right", 3000ms);
-    holdKey("Left", 250ms);
+    ASSERT_TRUE(holdKeysUntilStill(game, "Right")) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Left", "Entered shalebury at", RideTime)) << failureText();
     ASSERT_TRUE(sellTheHaul(game, "Left")) << failureText();
     EXPECT_GE(moneySold(), 100) << failureText();

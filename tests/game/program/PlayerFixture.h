@@ -1,7 +1,8 @@
 #pragma once
 // The real program played as a player plays it: keys pressed until the log says the game
-// took them, walks that end at a line of the log, talks left with the skip key. No debug
-// command is sent.
+// took them, walks and digs that end where the step trace shows the miner or at a line of
+// the log, talks left with the skip key. No debug command that changes the play is sent:
+// the trace only tells.
 
 #include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
@@ -10,9 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,20 +23,24 @@ namespace zor::test {
 
 class PlayerTest : public ProgramTest {
 protected:
+    // The virtual X server's screen as Xvfb takes it.
+    explicit PlayerTest(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
+
     // Presses the key until the log holds the line `times` times; false when it never does.
-    // A press is repeated only once the program has logged nothing for the patience: a press
-    // it took may take long to show its screen on a busy machine (the logos' fade, a menu's
-    // outro), and a second press would reach that screen and go on past it.
+    // A press is repeated only once the program has logged nothing but its trace for the
+    // patience, of the game's time: a press it took may take long to show its screen (the
+    // logos' fade, a menu's outro), and a second press would reach that screen and go on
+    // past it.
     bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
                                std::chrono::seconds patience = 2s) {
         const auto done = [&] { return logged(line) >= times; };
         for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
             pressKey(key);
-            std::size_t size = logText().size();
+            std::size_t lines = untracedLines();
             for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
-                game.waitUntil(done, patience);
-                if (logText().size() == size) break;
-                size = logText().size();
+                waitUntilWithin(game, done, patience);
+                if (untracedLines() == lines) break;
+                lines = untracedLines();
             }
         }
         return done();
@@ -43,81 +50,165 @@ protected:
                                  std::chrono::seconds patience = 2s) {
         return pressUntilLoggedTimes(game, key, line, logged(line) + 1, patience);
     }
+    // The lines of the log other than the step trace's.
+    std::size_t untracedLines() const {
+        const std::string text = logText();
+        return occurrences(text, "\n") - occurrences(text, "Trace Debug: ");
+    }
+
     // Walks one way ("Left" or "Right") in short strokes, trying "activate" after each,
     // until the log holds the line (as a door, an exit or the one townsperson wanted leads
-    // on). A talk with anyone else met on the way is left, and their shop too, and a longer
-    // stroke then takes the player past them: a townsperson strolling the same way stays the
-    // nearest for short strokes. After a sweep of strokes without the line the walk turns
-    // back, as the townsperson wanted may have strolled past behind the player. After each
-    // "activate" the line has `answer` to come: a ride's fade and the next level's building
-    // take seconds, and a press made meanwhile is taken on the pad the ride arrives at, which
-    // rides back. False when the line never comes, or when the walk enters a level first (a
-    // door or the hatch it was to pass): it stops there, for the caller to find its way back.
+    // on). A stroke is a distance the trace shows the miner walk (walkBy), the same on a busy
+    // machine. A talk with anyone else met on the way is left, and their shop too, and a
+    // longer stroke then takes the player past them: a townsperson strolling the same way
+    // stays the nearest for short strokes. After a sweep of strokes without the line the walk
+    // turns back, as the townsperson wanted may have strolled past behind the player. After
+    // each "activate" the line has `answer` of the game's time to come: a ride's fade and the
+    // next level's building take seconds, and a press made meanwhile is taken on the pad the
+    // ride arrives at, which rides back. False when the line never comes, or when the walk
+    // enters a level first (a door or the hatch it was to pass): it stops there, for the
+    // caller to find its way back.
     bool walkUntilLogged(GameProcess& game, const std::string& way, const std::string& line,
                          std::chrono::seconds answer = 1s) {
         const std::size_t before = logged(line);
         const std::size_t entries = logged("Entered ");
         const auto arrived = [&] { return logged(line) > before; };
         std::string key = way;
-        std::chrono::milliseconds stroke = 120ms;
+        int stroke = ShortStroke;
         for (int attempt = 0; attempt < 80 && game.running() && !arrived() && logged("Entered ") == entries;
              ++attempt) {
             if (attempt > 0 && attempt % 20 == 0) key = key == "Right" ? "Left" : "Right";
             const std::size_t talks = logged("Started conversation ");
-            holdKey(key, stroke);
+            walkBy(game, key, stroke);
             pressKey("e");
-            game.waitUntil(arrived, answer);
+            waitForTheAnswer(game, arrived, answer);
             const bool metAnother = !arrived() && logged("Started conversation ") > talks;
             if (metAnother && !leaveTalk(game)) return false;
-            stroke = metAnother ? 500ms : 120ms;
+            stroke = metAnother ? LongStroke : ShortStroke;
         }
         return arrived();
+    }
+    // A stroke of walkUntilLogged, in units, and the one that takes the miner past a
+    // townsperson.
+    static constexpr int ShortStroke = 14;
+    static constexpr int LongStroke = 55;
+    // Holds the key ("Left" or "Right") until the trace shows the miner that far from where
+    // he stood, or standing still for a moment (a wall, a talk that holds him); whether he
+    // moved at all. Where the trace shows no miner yet (a level still being built), the walk
+    // begins once it does; false when it never does.
+    bool walkBy(GameProcess& game, const std::string& key, int distance) {
+        std::optional<MinerPlace> start = minerPlace();
+        if (!start) {
+            waitForTrace([&](const TraceLine& line) { return (start = line.miner).has_value(); }, 120s, &game);
+            if (!start) return false;
+        }
+        bool moved = false;
+        std::optional<MinerPlace> last;
+        double since = 0.0;
+        holdKeysUntilTrace(
+            game, key,
+            [&](const TraceLine& line) {
+                if (!line.miner || line.miner->level != start->level) return true;
+                const MinerPlace& now = *line.miner;
+                moved = moved || now.x != start->x;
+                if (std::abs(now.x - start->x) >= distance) return true;
+                if (!last || last->x != now.x || last->y != now.y) last = now, since = line.clock;
+                return line.clock - since >= 0.5;
+            },
+            60s);
+        return moved;
+    }
+    // Waits after an "activate" for `ready`, for the game's `answer` time; while the game
+    // builds the level a ride leads to (the trace shows no miner), on until it is built.
+    template <class Ready>
+    void waitForTheAnswer(GameProcess& game, Ready ready, std::chrono::seconds answer) {
+        waitUntilWithin(game, ready, answer);
+        waitForTrace([&](const TraceLine& trace) { return trace.miner.has_value() || ready(); }, 120s, &game);
     }
     // From a claim going on at the deep vault's landing (claimAtTheVaultLanding): plays from
     // the menus, waits for the quest's banner (play has begun and keys count), and walks right
     // through the door against the landing's right wall into the sentinel's vault.
     bool walkIntoTheVault(GameProcess& game) {
         if (!waitUntilShown(game, log()) || !playFromTheMenus(game, log())) return false;
-        if (!game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) return false;
-        if (!game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) return false;
+        if (!game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 120s)) return false;
+        if (!game.waitUntil([&] { return logged("Showed banner ") > 0; }, 120s)) return false;
         // The door stands ten cells right of the tube's mouth: a walk to the wall leaves the
         // tube's reach behind.
-        holdKey("Right", 3000ms);
+        if (!holdKeysUntilStill(game, "Right")) return false;
         return walkUntilLogged(game, "Right", "Entered sentinel_vault at [start]", 3s);
     }
     // Walks right from the town's arrival onto the hatch, where Crake starts the talk in which
-    // he hands over his ladders; the hold may reach the hatch, else a walk goes on to it.
+    // he hands over his ladders: held until the talk starts, the miner stands on the hatch or
+    // `hold` of the game's time has passed, then a walk on to it where it has not started.
     bool walkToCrakesLadders(GameProcess& game, std::chrono::milliseconds hold) {
         const std::string line = "Started conversation crake_ladders";
         const std::size_t before = logged(line);
         const auto started = [&] { return logged(line) > before; };
-        holdKey("Right", hold);
-        return (game.waitUntil(started, 3s) && started()) || walkUntilLogged(game, "Right", line);
+        const std::optional<TraceLine> now = lastTrace();
+        const double until = (now ? now->clock : 0.0) + double(hold.count()) / 1000.0;
+        holdKeysUntilTrace(
+            game, "Right",
+            [&](const TraceLine& trace) {
+                return started() || trace.clock >= until || (trace.miner && trace.miner->x >= HatchWestEnd);
+            },
+            guardFor(hold));
+        return waitUntilWithin(game, started, 3s) || walkUntilLogged(game, "Right", line);
     }
+    // Where the town's hatch begins, a little in: the first step onto it starts Crake's talk.
+    static constexpr int HatchWestEnd = 740;
     // Leaves the talk shown with the skip key, which leaves the shop it leads to closed;
     // false when the talk stays.
     bool leaveTalk(GameProcess& game) {
         return pressUntilAnotherLogged(game, "Escape", "Finished conversation ");
     }
-    // Presses the keys once each, a moment apart, for changes within a screen.
+    // Presses the keys once each, a moment of the game's time apart, for changes within a
+    // screen.
     void pressKeys(std::initializer_list<const char*> keys) const {
         for (const char* key : keys) {
             pressKey(key);
-            std::this_thread::sleep_for(600ms);
+            waitGameTime(600ms);
         }
     }
     // Holds `held` (names separated by spaces) down while tapping `tapped` the number of
-    // times, `apart` from one tap to the next, as a player digging down cell by cell holds
-    // the direction and strikes once a cell. Each tap is held for a few steps of the game.
+    // times, `apart` of the game's time from one tap to the next, as a player digging down
+    // cell by cell holds the direction and strikes once a cell. Each tap is held for a few
+    // steps of the game.
     void holdWhileTapping(const std::string& held, const std::string& tapped, int times,
                           std::chrono::milliseconds apart) const {
-        std::string taps;
-        const std::string pause = " sleep " + std::to_string(double(apart.count()) / 1000.0);
-        for (int i = 0; i < times; ++i) taps += " keydown " + tapped + " sleep 0.1 keyup " + tapped + pause;
-        const std::string command = "DISPLAY=" + display.name() +
-                                    " xdotool search --name '^Morrowdeep$' windowfocus keydown " + held + taps +
-                                    " keyup " + held + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_TRUE(onGameWindow("keydown " + held)) << "no game window took " << held;
+        for (int i = 0; i < times; ++i) {
+            onGameWindow("keydown " + tapped + " sleep 0.1 keyup " + tapped);
+            waitGameTime(apart);
+        }
+        onGameWindow("keyup " + held);
+    }
+    // The same until the miner's place passes `reached`, a tap at a time, each once the miner
+    // stands on the ground again (the cell before dug and fallen through); false when the
+    // guard passes first.
+    template <class Reached>
+    bool holdWhileTappingUntil(GameProcess& game, const std::string& held, const std::string& tapped, Reached reached,
+                               std::chrono::seconds guard = 300s) {
+        if (!onGameWindow("keydown " + held)) {
+            ADD_FAILURE() << "no game window took " << held;
+            return false;
+        }
+        const auto end = std::chrono::steady_clock::now() + guard * GameProcess::LoadAllowance;
+        bool done = false;
+        while (!done && game.running() && std::chrono::steady_clock::now() < end) {
+            onGameWindow("keydown " + tapped + " sleep 0.1 keyup " + tapped);
+            // The strike's cell breaks, the miner drops into it and lands; or nothing moves.
+            waitGameTime(400ms, &game);
+            waitForTrace(
+                [&](const TraceLine& line) {
+                    done = line.miner && reached(*line.miner);
+                    return done || (line.miner && line.miner->onTheGround());
+                },
+                60s, &game);
+            const std::optional<MinerPlace> after = minerPlace();
+            done = done || (after && reached(*after));
+        }
+        onGameWindow("keyup " + held);
+        return done;
     }
 };
 

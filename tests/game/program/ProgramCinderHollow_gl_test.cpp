@@ -1,9 +1,10 @@
 // A claim one step before Cinder Hollow (its quest the one that leads there, with the pick,
 // the drill and the ladders the quests before gave) walks from the town down the hatch
 // and through the drill's door in the mine into the hollow, by key presses alone in the
-// real program: no debug command is sent. Arriving there ends the quest, and the banner of
-// the next one shows: its place holds its colours, unlike the frame after it closed, and it
-// stands off the miner, found by his pixels. The control run leaves the banners' drawing
+// real program: no debug command that changes the play is sent (the step trace says where
+// the miner is). Arriving there ends the quest, and the banner of the next one shows: its
+// place holds its colours, unlike the frame after it closed, and it stands off the miner,
+// found by his pixels. The control run leaves the banners' drawing
 // out (the debug switch "hideBanners"), and the same check must find no banner there.
 
 #include "tests/game/program/PlayerFixture.h"
@@ -103,24 +104,22 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     // Right onto the hatch and down it; the drill's door stands on the rock right of the
     // mine's arrival, against the post on its deep shaft's lip: short strokes, "activate"
     // after each.
-    holdKey("Right", 2000ms);
+    holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.x >= HatchWestEnd; });
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
     ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered cinder_hollow at [start]")) << failureText();
 
     const std::string banner = "banner banner_quest quest_back_to_town";
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed " + banner) > 0; }, 60s) && logged("Showed " + banner) > 0)
-        << failureText();
+    ASSERT_TRUE(waitUntilWithin(game, [&] { return logged("Showed " + banner) > 0; }, 60s)) << failureText();
     const std::string name = "hollow-" + GetParam().name;
     // Past its intro, standing.
     const std::optional<CapturedImage> shown = keepFrame(game, name + "-banner", 800ms);
     ASSERT_TRUE(shown);
     // Once it has closed, and no other banner stands, its place shows the hollow alone.
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Closed " + banner) > 0; }, 60s) && logged("Closed " + banner) > 0)
-        << failureText();
+    ASSERT_TRUE(waitUntilWithin(game, [&] { return logged("Closed " + banner) > 0; }, 60s)) << failureText();
     std::optional<CapturedImage> absent;
     for (int attempt = 0; attempt < 10 && !absent; ++attempt) {
         const auto noBanner = [&] { return logged("Showed banner ") == logged("Closed banner "); };
-        ASSERT_TRUE(game.waitUntil(noBanner, 60s) && noBanner()) << failureText();
+        ASSERT_TRUE(waitUntilWithin(game, noBanner, 60s)) << failureText();
         absent = keepFrame(game, name + "-without-the-banner", 300ms);
         if (!noBanner()) absent.reset();
     }

@@ -8,8 +8,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -38,24 +38,34 @@ TEST_F(DisplayProgramTest, WithoutADisplayItSaysSo) {
 
 TEST_F(DisplayProgramTest, AnXServerThatAnswersAMomentLateIsWaitedFor) {
     // A number far above the ones the other tests' servers take (each takes the lowest free
-    // one), so that none of them starts on it between the program's start and this server's.
+    // one), so that none of them starts on it while the program waits there.
     std::string late;
     for (int number = 400 + getpid() % 400; late.empty(); ++number) {
         const std::string digits = std::to_string(number);
-        if (!fs::exists("/tmp/.X11-unix/X" + digits) && !fs::exists("/tmp/.X" + digits + "-lock")) late = ":" + digits;
+        if (!fs::exists("/tmp/.X11-unix/X" + digits) && !fs::is_symlink("/tmp/.X11-unix/X" + digits) &&
+            !fs::exists("/tmp/.X" + digits + "-lock"))
+            late = digits;
     }
     Environment env = environment();
-    env["DISPLAY"] = late;
+    env["DISPLAY"] = ":" + late;
     GameProcess game(fs::current_path(), env, {"-set", "Screen.VSync", "0"}, errors(), log());
-    // Late, but early enough that a loaded machine still starts the server within the
-    // program's two seconds of retries.
-    std::this_thread::sleep_for(200ms);
-    const VirtualDisplay server(late);
-    ASSERT_EQ(server.name(), late);
+    // Once the program has found no server there, the test's own server comes to answer
+    // there: its socket appears under that number, as a server's does when it has started,
+    // however long a busy machine takes to start one.
+    const auto waiting = [&] {
+        return contains(readText(log()), "No X11 or Wayland server answers at the display :" + late + " yet");
+    };
+    ASSERT_TRUE(game.waitUntil(waiting, 120s) && waiting()) << readText(log()) << readText(errors());
+    const fs::path socket = "/tmp/.X11-unix/X" + late;
+    fs::create_symlink("/tmp/.X11-unix/X" + display.name().substr(1), socket);
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> unlink(&socket, [](const fs::path* path) {
+        std::error_code ignored;
+        fs::remove(*path, ignored);
+    });
     const auto started = [&] { return contains(readText(log()), "First frame shown "); };
-    ASSERT_TRUE(game.waitUntil(started, 60s) && started()) << readText(log()) << readText(errors());
+    ASSERT_TRUE(game.waitUntil(started, 120s) && started()) << readText(log()) << readText(errors());
     game.signal(SIGTERM);
-    EXPECT_EQ(game.exitCode(30s), 0) << readText(errors());
+    EXPECT_EQ(game.exitCode(60s), 0) << readText(errors());
 }
 
 TEST_F(DisplayProgramTest, AFailureOnAWindowlessVideoDriverShowsItsBoxWithoutACrash) {

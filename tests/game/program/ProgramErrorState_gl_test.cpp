@@ -2,19 +2,21 @@
 // (here a save that cannot be written, the program's files held to a few bytes) shows the
 // error screen, which the accept key leaves for the menus.
 
+#include "tests/game/program/DisplayConnection.h"
 #include "tests/game/program/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -29,6 +31,11 @@ protected:
         for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4)
             count += frame->pixels[i + 2] == r && frame->pixels[i + 1] == g && frame->pixels[i] == b;
         return count;
+    }
+    // The same on the screen as the X server shows it, which needs no file written.
+    static int pixelsOnScreen(const DisplayConnection& connection, std::uint32_t colour) {
+        const ScreenImage screen = connection.screen();
+        return int(std::count(screen.pixels.begin(), screen.pixels.end(), colour));
     }
 };
 
@@ -49,16 +56,21 @@ TEST_F(ErrorStateProgramTest, AnErrorInPlayShowsTheErrorScreenWhichAcceptLeavesF
     ASSERT_TRUE(waitUntilShown(game, log())) << readText(log()) << readText(errors());
     ASSERT_TRUE(playFromTheMenus(game, log())) << readText(errors());
 
-    // No file of the program may grow past a few bytes for a while: leaving the mine saves,
-    // the save cannot be written, and the failed save is an error line on the main thread.
-    // (A folder in the save's place no longer does: it is moved aside and the save lands.)
-    // Neither the log nor a capture can be written meanwhile, so the limit is lifted before
-    // the error screen is looked for.
+    // No file of the program may grow past a few bytes until the error screen shows:
+    // leaving the mine saves, the save cannot be written, and the failed save is an error
+    // line on the main thread. (A folder in the save's place no longer does: it is moved
+    // aside and the save lands.) Neither the log nor a capture can be written meanwhile, so
+    // the screen is read from the X server, and the limit is lifted before a capture is
+    // looked at.
+    const DisplayConnection connection(display.name());
+    ASSERT_TRUE(connection.open());
+    constexpr std::uint32_t ErrorColour = 0xFF6060;
+    const auto errorOnScreen = [&] { return pixelsOnScreen(connection, ErrorColour) > 50; };
     const rlimit tiny{16, RLIM_INFINITY};
     ASSERT_EQ(::prlimit(game.pid(), RLIMIT_FSIZE, &tiny, nullptr), 0) << std::strerror(errno);
-    for (int press = 0; press < 4 && game.running(); ++press) {
+    for (int press = 0; press < 6 && game.running() && !errorOnScreen(); ++press) {
         pressKey("F9");
-        std::this_thread::sleep_for(3s);
+        eventually(errorOnScreen, 30s);
     }
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     ASSERT_EQ(::prlimit(game.pid(), RLIMIT_FSIZE, &unlimited, nullptr), 0) << std::strerror(errno);
@@ -73,11 +85,10 @@ TEST_F(ErrorStateProgramTest, AnErrorInPlayShowsTheErrorScreenWhichAcceptLeavesF
     };
     for (int attempt = 0; attempt < 10 && !inTheMenus(); ++attempt) {
         pressKey("Return");
-        game.waitUntil(inTheMenus, 3s);
+        game.waitUntil(inTheMenus, 10s);
     }
     EXPECT_TRUE(inTheMenus()) << readText(log()) << readText(errors());
-    std::this_thread::sleep_for(1s);  // past the change of state
-    EXPECT_EQ(pixelsOf(game, 255, 96, 96), 0) << "the error screen is gone";
+    EXPECT_TRUE(eventually([&] { return pixelsOf(game, 255, 96, 96) == 0; }, 30s)) << "the error screen stays";
 
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(60s), 0) << readText(errors());

@@ -4,6 +4,7 @@
 
 #include "Framework/core/commands/NamedPipe.h"
 #include "Framework/platform/LocalSocket.h"
+#include "tests/game/program/GameTrace.h"
 #include "tests/support/common/TempFolder.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
@@ -141,18 +142,22 @@ public:
         if (done == m_pid) m_finished = true;
         return !m_finished;
     }
-    // Waits until `ready` holds or the process ends; false on a timeout.
+    // Timeouts are guards against a process that hangs, given as on an idle machine: each
+    // is stretched this many times over, as a machine loaded four times over its cores runs
+    // a program several times slower. No test decides by one.
+    static constexpr int LoadAllowance = 4;
+    // Waits until `ready` holds or the process ends; false on a timeout (LoadAllowance).
     template <class Ready>
     bool waitUntil(Ready ready, std::chrono::seconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
+        const auto end = std::chrono::steady_clock::now() + timeout * LoadAllowance;
         while (std::chrono::steady_clock::now() < end) {
             if (ready() || !running()) return true;
             std::this_thread::sleep_for(50ms);
         }
         return false;
     }
-    // The exit status (0..255), or -1 when the process did not exit by itself in time or
-    // was ended by a signal.
+    // The exit status (0..255), or -1 when the process did not exit by itself in time
+    // (LoadAllowance) or was ended by a signal.
     int exitCode(std::chrono::seconds timeout) {
         if (!waitUntil([] { return false; }, timeout)) return -1;
         return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
@@ -280,10 +285,10 @@ inline std::vector<pid_t> processesWith(const std::string& variable, const std::
     return found;
 }
 
-// Whether the condition holds within the time.
+// Whether the condition holds within the time, a guard stretched as GameProcess's are.
 template <class Condition>
-bool eventually(Condition condition, std::chrono::seconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+bool eventually(Condition condition, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout * GameProcess::LoadAllowance;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(50ms);
@@ -354,15 +359,46 @@ protected:
         FAIL() << "could not reach the game: " << error;
     }
 
+    // Flips the debug switch over the level-editor channel and waits until the game has
+    // taken it, as its log says; false when it never does.
+    bool flipDebugSwitch(GameProcess& game, const std::string& category, const std::string& name) const {
+        const std::string line = "Debug flag \"" + category + "\"/\"" + name + "\" ";
+        const std::size_t before = logged(line);
+        sendCommand({"-debug", category, name});
+        const auto taken = [&] { return logged(line) > before; };
+        const bool flipped = game.waitUntil(taken, 120s) && taken();
+        EXPECT_TRUE(flipped) << "the game never took the debug switch " << category << "/" << name << "\n"
+                             << failureText();
+        return flipped;
+    }
+    // The same for drawing switches of "game debug" (switchFlips), one after another.
+    bool flipDrawingSwitches(GameProcess& game, const std::vector<std::string>& names) const {
+        for (const std::string& name : names)
+            if (!flipDebugSwitch(game, "game debug", name)) return false;
+        return true;
+    }
+
+    // Runs `take` while the game's time stands still (the debug switch system/still) and the
+    // game draws on, so that the pictures it takes show one moment however long a busy
+    // machine takes to take them; false, with nothing taken, when the game never took the
+    // switch.
+    template <class Take>
+    bool whileTimeStandsStill(GameProcess& game, Take take) const {
+        if (!flipDebugSwitch(game, "system", "still")) return false;
+        take();
+        return flipDebugSwitch(game, "system", "still");
+    }
+
     // The game on the sample data in a window of 640 x 360 (small captured frames), its log
-    // going to `log`, with more arguments (a control run's switch) and more of the settings
-    // file's elements (a language) when given.
+    // going to `log` with the step trace in it, with more arguments (a control run's switch)
+    // and more of the settings file's elements (a language) when given.
     std::unique_ptr<GameProcess> startShownGame(const fs::path& errors, const fs::path& log,
                                                 const std::vector<std::string>& more = {},
                                                 const std::string& moreSettings = std::string()) const {
         user.write("settings.xml",
                    "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>" + moreSettings + "</Settings>");
-        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+        std::vector<std::string> arguments = traceSwitch();
+        arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
         arguments.insert(arguments.end(), more.begin(), more.end());
         auto game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors, log);
         EXPECT_GT(game->pid(), 0);
@@ -411,12 +447,13 @@ protected:
         if (std::system(command.c_str()) != 0) return std::nullopt;
         return readPpm(picture);
     }
-    // Keeps the picture shown once `settle` has passed for the screen to open, taken from
-    // the X server (screenshot), as "screenshots/<file>.png" beside the tests, for people to
-    // look at; nothing (a failure naming the file) when no picture came.
+    // Keeps the picture shown once `settle` of the game's time has passed for the screen to
+    // open (waitGameTime), taken from the X server (screenshot), as
+    // "screenshots/<file>.png" beside the tests, for people to look at; nothing (a failure
+    // naming the file) when no picture came.
     std::optional<CapturedImage> keepFrame(GameProcess& game, const std::string& file,
                                            std::chrono::milliseconds settle = 1500ms) const {
-        std::this_thread::sleep_for(settle);
+        waitGameTime(settle, &game);
         std::optional<CapturedImage> frame = game.running() ? screenshot() : std::nullopt;
         EXPECT_TRUE(frame) << file << "\n" << failureText();
         if (frame) keepPicture(*frame, file);
@@ -451,21 +488,140 @@ protected:
         const auto more = [&] { return logged(line) > before; };
         for (int attempt = 0; attempt < 30 && game.running() && !more(); ++attempt) {
             pressKey(key);
-            game.waitUntil(more, 2s);
+            waitUntilWithin(game, more, 2s);
         }
         return more();
+    }
+
+    // Runs xdotool on the game's window, focused first, with the arguments ("keydown Right");
+    // false when no window took them.
+    bool onGameWindow(const std::string& arguments) const {
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " xdotool search --name '^Morrowdeep$' windowfocus " + arguments + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
     }
 
     // Holds a key down for the time, as a player walking or running does.
     void holdKey(const std::string& key, std::chrono::milliseconds time) const { holdKeys(key, time); }
     // Holds the keys (names separated by spaces) down together for the time, as a player
-    // digging (a direction and "attack") does.
+    // digging (a direction and "attack") does: a tap shorter than the trace can tell
+    // (TapTime) on the wall clock, in one go; anything longer for the game's time
+    // (waitGameTime), which a busy machine does not shorten. Where a place is wanted, hold
+    // until the game shows it (holdKeysUntil, holdKeysUntilStill) instead.
     void holdKeys(const std::string& keys, std::chrono::milliseconds time) const {
-        const std::string command = "DISPLAY=" + display.name() +
-                                    " xdotool search --name '^Morrowdeep$' windowfocus keydown " + keys + " sleep " +
-                                    std::to_string(double(time.count()) / 1000.0) + " keyup " + keys +
-                                    " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        if (time < TapTime) {
+            EXPECT_TRUE(onGameWindow("keydown " + keys + " sleep " + std::to_string(double(time.count()) / 1000.0) +
+                                     " keyup " + keys))
+                << "no game window took " << keys;
+            return;
+        }
+        EXPECT_TRUE(onGameWindow("keydown " + keys)) << "no game window took " << keys;
+        waitGameTime(time);
+        onGameWindow("keyup " + keys);
+    }
+
+    // The game's step trace (GameTrace.h) as the log holds it now: its last line, and the
+    // miner's place in it; nothing before the first line or outside a level.
+    std::optional<TraceLine> lastTrace() const { return lastTraceLine(logText()); }
+    std::optional<MinerPlace> minerPlace() const {
+        const std::optional<TraceLine> line = lastTrace();
+        return line ? line->miner : std::nullopt;
+    }
+
+    // Waits until a line of the step trace written from now on passes `done`, which sees each
+    // line once, in order; false when the game ends or the guard passes first. The guard is
+    // a last resort, on the wall clock, for a game that stopped, stretched as GameProcess's
+    // are. Without `game`, only the guard ends a wait for a game that ended.
+    template <class Done>
+    bool waitForTrace(Done done, std::chrono::seconds guard, GameProcess* game = nullptr) const {
+        std::size_t from = logText().size();
+        bool found = false;
+        const auto seen = [&] {
+            const std::string text = logText();
+            if (text.size() < from) from = 0;  // a new game's log
+            const std::size_t whole = text.rfind('\n');
+            if (found || whole == std::string::npos || whole < from) return found;
+            for (const TraceLine& line : traceLines(text, from))
+                if (done(line)) return found = true;
+            from = whole + 1;
+            return false;
+        };
+        if (game) return game->waitUntil(seen, guard) && seen();
+        return eventually(seen, guard);
+    }
+    // Waits until the game's clock has run on by the time, by the step trace. A game started
+    // without the trace waits on the wall clock, as it always did.
+    bool waitGameTime(std::chrono::milliseconds time, GameProcess* game = nullptr) const {
+        const std::optional<TraceLine> now = lastTrace();
+        if (!now) {
+            std::this_thread::sleep_for(time);
+            return true;
+        }
+        const double until = now->clock + double(time.count()) / 1000.0;
+        return waitForTrace([&](const TraceLine& line) { return line.clock >= until; }, guardFor(time), game);
+    }
+    // Waits until `ready` holds, for the game's time at most (waitGameTime); whether it holds.
+    template <class Ready>
+    bool waitUntilWithin(GameProcess& game, Ready ready, std::chrono::milliseconds time) const {
+        const std::optional<TraceLine> now = lastTrace();
+        if (!now) {
+            game.waitUntil(ready, std::chrono::ceil<std::chrono::seconds>(time));
+            return ready();
+        }
+        const double until = now->clock + double(time.count()) / 1000.0;
+        waitForTrace([&](const TraceLine& line) { return line.clock >= until || ready(); }, guardFor(time), &game);
+        return ready();
+    }
+    // Waits until the game has run the number of update steps more, whether its clock runs
+    // or stands still.
+    bool waitSteps(GameProcess& game, long long steps) const {
+        const std::optional<TraceLine> now = lastTrace();
+        const long long until = (now ? now->step : 0) + steps;
+        return waitForTrace([&](const TraceLine& line) { return line.step >= until; }, guardFor(steps * 17ms), &game);
+    }
+    // The guard of a wait for the game's time, as on an idle machine (GameProcess's
+    // LoadAllowance stretches it).
+    static std::chrono::seconds guardFor(std::chrono::milliseconds time) {
+        return 30s + std::chrono::duration_cast<std::chrono::seconds>(time * 2);
+    }
+
+    // Holds the keys (names separated by spaces) down until the miner's place passes
+    // `reached` (a function of the MinerPlace); false, with the keys let go, when the game
+    // ends or the guard passes first. The place is a tenth of a second late at most, and the
+    // keys are let go a moment after: a goal leaves room for the way on.
+    template <class Reached>
+    bool holdKeysUntil(GameProcess& game, const std::string& keys, Reached reached, std::chrono::seconds guard = 120s) {
+        return holdKeysUntilTrace(
+            game, keys, [&](const TraceLine& line) { return line.miner && reached(*line.miner); }, guard);
+    }
+    // Holds the keys down until the miner has stood in one place for the game's `still`
+    // time: against a wall, or at stone the pick only sparks on. False, with the keys let
+    // go, when the game ends or the guard passes first.
+    bool holdKeysUntilStill(GameProcess& game, const std::string& keys, std::chrono::milliseconds still = 1500ms,
+                            std::chrono::seconds guard = 300s) {
+        std::optional<MinerPlace> place;
+        double since = 0.0;
+        const auto stood = [&](const TraceLine& line) {
+            if (!line.miner) return false;
+            const MinerPlace& now = *line.miner;
+            if (!place || place->x != now.x || place->y != now.y || place->level != now.level) {
+                place = now;
+                since = line.clock;
+            }
+            return line.clock - since >= double(still.count()) / 1000.0;
+        };
+        return holdKeysUntilTrace(game, keys, stood, guard);
+    }
+    // The same until a line of the trace passes `done` (waitForTrace).
+    template <class Done>
+    bool holdKeysUntilTrace(GameProcess& game, const std::string& keys, Done done, std::chrono::seconds guard) {
+        if (!onGameWindow("keydown " + keys)) {
+            ADD_FAILURE() << "no game window took " << keys;
+            return false;
+        }
+        const bool reached = waitForTrace(done, guard, &game);
+        onGameWindow("keyup " + keys);
+        return reached;
     }
 
     // Clicks the left mouse button at the window position (pixels from its top left),
@@ -484,7 +640,7 @@ protected:
         const auto logged = [&] { return contains(readText(log), text); };
         for (int attempt = 0; attempt < 60 && game.running() && !logged(); ++attempt) {
             pressKey(key);
-            game.waitUntil(logged, 2s);
+            waitUntilWithin(game, logged, 2s);
         }
         return logged();
     }
@@ -525,12 +681,16 @@ protected:
         for (int attempt = 0; attempt < 20 && game.running() && !logged(); ++attempt) {
             for (const char* key : {"Escape", "Up", "Return", "Left", "Return"}) {
                 pressKey(key);
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                waitGameTime(600ms, &game);
             }
-            game.waitUntil(logged, 3s);
+            waitUntilWithin(game, logged, 3s);
         }
         return logged();
     }
+
+    // Shorter holds are taps, played on the wall clock in one go: the trace tells the game's
+    // time in tenths of a second.
+    static constexpr std::chrono::milliseconds TapTime = 250ms;
 
     VirtualDisplay display;
     test::TempFolder user;

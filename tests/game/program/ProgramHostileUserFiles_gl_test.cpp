@@ -19,7 +19,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -36,7 +35,8 @@ std::string profileWithRespawnLevel(const std::string& level) {
 class HostileUserFilesTest : public ProgramTest {
 protected:
     std::unique_ptr<GameProcess> startGame(const std::vector<std::string>& arguments = {}) const {
-        std::vector<std::string> all = {"-set", "Screen.VSync", "0"};
+        std::vector<std::string> all = traceSwitch();
+        all.insert(all.end(), {"-set", "Screen.VSync", "0"});
         all.insert(all.end(), arguments.begin(), arguments.end());
         return std::make_unique<GameProcess>(fs::current_path(), environment(), all, errors(), log());
     }
@@ -82,7 +82,7 @@ protected:
         };
         for (int attempt = 0; attempt < 30 && game.running() && !saved(); ++attempt) {
             pressKey("F9");
-            game.waitUntil([&] { return saved().has_value(); }, 3s);
+            waitUntilWithin(game, [&] { return saved().has_value(); }, 3s);
         }
         return saved();
     }
@@ -104,7 +104,7 @@ TEST_F(HostileUserFilesTest, StartUpFilesAreSetAsideOrMendedAndTheClaimsShow) {
     ASSERT_TRUE(waitUntilShown(*game, log())) << logText() << readText(errors());
     ASSERT_TRUE(pressUntilLogged(*game, "Return", log(), "Opened screen main menu")) << logText();
     ASSERT_TRUE(pressUntilLogged(*game, "Return", log(), "Opened screen menu_save")) << logText();
-    std::this_thread::sleep_for(1s);  // the claims screen shows its slots
+    waitGameTime(1s, game.get());  // the claims screen shows its slots
     endNormally(*game);
 
     expectLogged("it is kept as settings.xml.corrupt-2 and the default settings are used");
@@ -241,7 +241,7 @@ TEST_F(HostileUserFilesTest, ExtremeValuesAreBroughtIntoRangeAndTheClaimIsEntere
 
     const auto game = startGame();
     ASSERT_TRUE(enterTheClaimUntil(*game, "Entered shalebury at [start]")) << logText() << readText(errors());
-    std::this_thread::sleep_for(2s);  // the interface shows the cash
+    waitGameTime(2s, game.get());  // the interface shows the cash
     endNormally(*game);
 
     expectLogged("MusicVolume 1e+30 refused (not from 0 to 1); the default 0.3 is kept");
@@ -301,7 +301,7 @@ TEST_F(HostileUserFilesTest, AProfileFileThatCannotBeWrittenCostsOnlyTheProfileS
     };
     for (int attempt = 0; attempt < 30 && game->running() && !worldSaved(); ++attempt) {
         pressKey("F9");
-        game->waitUntil(worldSaved, 3s);
+        waitUntilWithin(*game, worldSaved, 3s);
     }
     EXPECT_TRUE(worldSaved()) << logText();
     endNormally(*game);

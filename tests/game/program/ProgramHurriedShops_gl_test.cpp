@@ -4,7 +4,7 @@
 // alike. Each screen looked at is kept as "screenshots/hurried-shop-<keeper>-<nn>-<screen>.png"
 // beside the tests.
 
-#include "tests/game/program/ProgramFixture.h"
+#include "tests/game/program/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -34,32 +33,37 @@ struct Keeper {
 
 void PrintTo(const Keeper& keeper, std::ostream* out) { *out << keeper.name; }
 
-class HurriedShopTest : public ProgramTest, public ::testing::WithParamInterface<Keeper> {
+class HurriedShopTest : public PlayerTest, public ::testing::WithParamInterface<Keeper> {
 protected:
     fs::path save() const { return user.path() / "savegame_0.dat"; }
 
 
-    // Return every third of a second from the talk's first line on, through the talk's end,
-    // until half a second after the shop has come. The game runs at a quarter of its speed
-    // meanwhile, so that the shop's intro (a quarter of a second) spans several presses and
-    // the last one still falls in it on a busy machine.
+    // Return every twenty steps of the game (a third of a second on an idle machine, and as
+    // many presses a step on a busy one) from the talk's first line on, through the talk's
+    // end, until the shop has come; then twice more while the game stands still in the shop's
+    // intro, so that the presses fall in it however late a busy machine delivers them. The
+    // game runs at a quarter of its speed meanwhile, so that the intro (a quarter of a
+    // second) spans many frames and the game stands still within it. Whether the shop came
+    // and its intro still played while the game stood still.
     bool hurryIntoTheShop(GameProcess& game) {
         const std::size_t shops = logged("Opened screen menu_items");
-        sendCommand({"-debug", "system", "slowMo"});
-        std::optional<std::chrono::steady_clock::time_point> opened;
-        for (int press = 0; press < 200 && game.running(); ++press) {
+        const std::size_t idle = logged("Screen menu_items idle");
+        const auto opened = [&] { return logged("Opened screen menu_items") > shops; };
+        flipDebugSwitch(game, "system", "slowMo");
+        for (int press = 0; press < 200 && game.running() && !opened(); ++press) {
             pressKey("Return");
-            const auto next = std::chrono::steady_clock::now() + 330ms;
-            while (std::chrono::steady_clock::now() < next) {
-                if (!opened && logged("Opened screen menu_items") > shops) opened = std::chrono::steady_clock::now();
-                std::this_thread::sleep_for(10ms);
-            }
-            if (opened && std::chrono::steady_clock::now() - *opened > 500ms) break;
+            waitSteps(game, 20);
         }
-        sendCommand({"-debug", "system", "slowMo"});
-        return opened.has_value();
+        flipDebugSwitch(game, "system", "still");
+        const bool inTheIntro = opened() && logged("Screen menu_items idle") == idle;
+        for (int press = 0; press < 2; ++press) {
+            pressKey("Return");
+            waitSteps(game, 12);
+        }
+        flipDebugSwitch(game, "system", "still");
+        flipDebugSwitch(game, "system", "slowMo");
+        return inTheIntro;
     }
-
     void keep(GameProcess& game, const std::string& screen) {
         keepFrame(game, "hurried-shop-" + std::string(GetParam().name) + "-" + numbered(screen));
     }
@@ -70,32 +74,39 @@ TEST_P(HurriedShopTest, PressesMadeForTheTalkBuyNothingALaterPressStillBuys) {
     user.write("settings.xml", std::string("<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>") +
                                    "<Setting Key=\"Language.Custom\" Value=\"" + keeper.language +
                                    "\"/></Settings>");
-    GameProcess game(fs::current_path(), environment(),
-                     {"-set", "Screen.VSync", "0", "-set", "Debug.SetLevel", "shalebury", "-set",
-                      "Debug.ForceStartPosition", keeper.start},
-                     errors(), log());
+    std::vector<std::string> arguments = traceSwitch();
+    arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0", "-set", "Debug.SetLevel", "shalebury", "-set",
+                                       "Debug.ForceStartPosition", keeper.start});
+    GameProcess game(fs::current_path(), environment(), arguments, errors(), log());
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
     ASSERT_TRUE(playFromTheMenus(game, log()));
     // Money for everything the shop shows, so that any press that reaches it buys.
-    sendCommand({"-debug", "game", "cash"});
+    ASSERT_TRUE(flipDebugSwitch(game, "game", "cash"));
     const std::string talk = std::string("Started conversation ") + keeper.name;
 
     ASSERT_TRUE(pressUntilAnother(game, "e", talk)) << failureText();
     const std::size_t questions = logged("Opened screen message_confirm");
-    ASSERT_TRUE(hurryIntoTheShop(game)) << "the talk never ended in the shop\n" << failureText();
+    const std::size_t idle = logged("Screen menu_items idle");
+    ASSERT_TRUE(hurryIntoTheShop(game)) << "the talk never ended in the shop, or its intro was over before the game "
+                                           "stood still\n"
+                                        << failureText();
+    // Past the intro, where a hurried press would have been taken.
+    ASSERT_TRUE(waitUntilWithin(game, [&] { return logged("Screen menu_items idle") > idle; }, 10s)) << failureText();
     keep(game, "after-the-hurry");
     EXPECT_EQ(logged("Opened screen message_confirm"), questions) << "a hurried press asked to buy";
     ASSERT_TRUE(pressUntilAnother(game, "Escape", "Closed the shop")) << failureText();
-    std::this_thread::sleep_for(1s);
+    waitGameTime(1s, &game);
     EXPECT_FALSE(fs::exists(save())) << "a hurried press bought: the shop saved as it closed";
 
     // The shop again, its talk read through, and the row bought once the shop has opened.
     ASSERT_TRUE(pressUntilAnother(game, "e", talk)) << failureText();
+    const std::size_t idleBefore = logged("Screen menu_items idle");
     ASSERT_TRUE(pressUntilAnother(game, "Return", "Opened screen menu_items")) << failureText();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(waitUntilWithin(game, [&] { return logged("Screen menu_items idle") > idleBefore; }, 10s))
+        << failureText();
     for (const char* key : keeper.toRow) {
         pressKey(key);
-        std::this_thread::sleep_for(600ms);
+        waitGameTime(600ms, &game);
     }
     ASSERT_TRUE(pressUntilAnother(game, "Return", "Opened screen message_confirm")) << failureText();
     keep(game, "question");

@@ -2,9 +2,11 @@
 // alone in the real program, with Space and the direction pressed as new players press
 // them: at once after the strike that digs the hole, while he still drops into it; then,
 // standing in it, together, Space first and the direction a moment later, Space only
-// tapped. No debug command is sent. After each jump a ladder set where he stands says where
-// that is: the log gives its foot, on the floor beside the hole or on the hole's floor (a
-// ladder already standing on the floor there refuses the next, which says the same).
+// tapped. No debug command that changes the play is sent (the step trace says where the
+// miner is, and the game's time the keys are held for). After each jump a ladder set where he
+// stands says where that is: the log gives its foot, on the floor beside the hole or on the
+// hole's floor (a ladder already standing on the floor there refuses the next, which says
+// the same).
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
@@ -15,8 +17,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -27,26 +29,40 @@ namespace {
 // (740, 160) in the hole.
 const std::string OnTheFloorBeside = ", 120)";
 const std::string LadderInTheWay = "Refused a building: buildings_ladder_in_the_way";
+constexpr int Floor = 120;
+constexpr int HoleFloor = 160;
 
-// Keys as xdotool plays them: Space and Right down at the moments given, let go together.
+// Keys as a new player presses them: the presses as xdotool plays them, with the moments
+// between them; the keys then held until the miner stands on the floor beside the hole, or
+// stands anywhere once the rest of 0.7 s of the game's time has passed, and let go. Held
+// longer on a busy machine, the direction would run him on into the shaft beyond the floor.
 struct Timing {
     const char* what;
-    const char* keys;
+    const char* presses;
+    std::chrono::milliseconds held;
+    const char* release;
 };
-const char* const Together = "keydown space keydown Right sleep 0.7 keyup space keyup Right";
+const Timing Together{"Space and Right together", "keydown space keydown Right", 700ms, "keyup space keyup Right"};
 const Timing Timings[] = {
-    {"Space and Right together", Together},
-    {"Right 0.05 s after Space", "keydown space sleep 0.05 keydown Right sleep 0.65 keyup space keyup Right"},
-    {"Right 0.1 s after Space", "keydown space sleep 0.1 keydown Right sleep 0.6 keyup space keyup Right"},
-    {"Space tapped with Right", "keydown space keydown Right sleep 0.06 keyup space sleep 0.64 keyup Right"},
+    Together,
+    {"Right 0.05 s after Space", "keydown space sleep 0.05 keydown Right", 650ms, "keyup space keyup Right"},
+    {"Right 0.1 s after Space", "keydown space sleep 0.1 keydown Right", 600ms, "keyup space keyup Right"},
+    {"Space tapped with Right", "keydown space keydown Right sleep 0.06 keyup space", 640ms, "keyup Right"},
 };
 
 class JumpOutOfAHoleTest : public PlayerTest {
 protected:
-    void play(const std::string& keys) const {
-        const std::string command = "DISPLAY=" + display.name() +
-                                    " xdotool search --name '^Morrowdeep$' windowfocus " + keys + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    void play(GameProcess& game, const std::string& presses, std::chrono::milliseconds held,
+              const std::string& release) const {
+        EXPECT_TRUE(onGameWindow(presses)) << presses;
+        const std::optional<TraceLine> pressed = lastTrace();
+        const double until = (pressed ? pressed->clock : 0.0) + double(held.count()) / 1000.0;
+        waitForTrace(
+            [&](const TraceLine& line) {
+                return line.miner && line.miner->onTheGround() && (line.miner->y <= Floor || line.clock >= until);
+            },
+            guardFor(held), &game);
+        EXPECT_TRUE(onGameWindow(release)) << release;
     }
 
     // Sets a ladder where the miner stands until the log answers: where it stands, the
@@ -59,7 +75,7 @@ protected:
         const auto answered = [&] { return logged(placedLine) > placed || logged(LadderInTheWay) > inTheWay; };
         for (int attempt = 0; attempt < 5 && game.running() && !answered(); ++attempt) {
             pressKey("k");
-            game.waitUntil(answered, 2s);
+            waitUntilWithin(game, answered, 2s);
         }
         if (logged(LadderInTheWay) > inTheWay) return LadderInTheWay;
         if (!answered()) return std::string();
@@ -67,11 +83,14 @@ protected:
         const std::size_t at = text.rfind(placedLine) + placedLine.size();
         return text.substr(at, text.find(')', at) + 1 - at);
     }
-    // Plays the keys in the hole and asks where the miner stands. A ladder set in the hole
-    // would stand in the way of the next answers there, so the first miss ends the test.
-    void jumpOut(GameProcess& game, const std::string& what, const std::string& keys) {
-        play(keys);
-        std::this_thread::sleep_for(800ms);
+    // Plays the keys in the hole and, once he stands again, asks where the miner stands. A
+    // ladder set in the hole would stand in the way of the next answers there, so the first
+    // miss ends the test.
+    void jumpOut(GameProcess& game, const std::string& what, const std::string& presses,
+                 std::chrono::milliseconds held, const std::string& release) {
+        play(game, presses, held, release);
+        waitGameTime(300ms, &game);
+        waitForTrace([](const TraceLine& line) { return line.miner && line.miner->onTheGround(); }, 60s, &game);
         const std::string stands = whereHeStands(game);
         ASSERT_TRUE(stands == LadderInTheWay || contains(stands, OnTheFloorBeside))
             << what << ": the ladder's answer: " << stands << "\n" << failureText();
@@ -94,14 +113,17 @@ TEST_F(JumpOutOfAHoleTest, SpaceWithTheDirectionClearsTheStepOutOfAOneCellHoleAt
     // The hole under the arrival, by one strike down, and the jump pressed at once: the cell
     // breaks about 0.2 s after the strike's key, and he drops into the hole for 0.3 s more.
     const std::string digAndJump =
-        "keydown Down keydown j sleep 0.1 keyup j sleep 0.2 keyup Down " + std::string(Together);
-    ASSERT_NO_FATAL_FAILURE(jumpOut(game, "while he drops into the hole just dug", digAndJump));
+        "keydown Down keydown j sleep 0.1 keyup j sleep 0.2 keyup Down " + std::string(Together.presses);
+    ASSERT_NO_FATAL_FAILURE(
+        jumpOut(game, "while he drops into the hole just dug", digAndJump, Together.held, Together.release));
     for (int round = 0; round < 2; ++round) {
         for (const Timing& timing : Timings) {
             // Back to the left into the hole, onto its floor.
-            holdKey("Left", 1000ms);
-            std::this_thread::sleep_for(600ms);
-            ASSERT_NO_FATAL_FAILURE(jumpOut(game, timing.what, timing.keys));
+            ASSERT_TRUE(holdKeysUntil(game, "Left", [](const MinerPlace& at) {
+                return at.y >= HoleFloor && at.onTheGround();
+            }, 30s)) << "not back in the hole: " << describe(minerPlace()) << "\n" << failureText();
+            waitGameTime(600ms, &game);
+            ASSERT_NO_FATAL_FAILURE(jumpOut(game, timing.what, timing.presses, timing.held, timing.release));
         }
     }
 

@@ -1,7 +1,8 @@
 // A claim playing in the mine digs a pit nine cells deep under the corridor along the shale,
 // climbs out of it up a stack of three ladders, lets go of the top ladder a little under its
 // top without harm, climbs on and steps off the stack's top sideways onto the corridor's
-// floor, by key presses alone in the real program: no debug command changes the play. Each
+// floor, by key presses alone in the real program: no debug command changes the play (the
+// step trace says where the miner is, to end each walk, dig and climb there). Each
 // ladder is set until the log says where it stands, which proves the stack; a jump plate,
 // which is set only by a miner standing on firm ground and not on a ladder, then says where
 // the miner stands: on the corridor's floor, not fallen back into the pit. The health bar
@@ -19,7 +20,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -30,6 +30,9 @@ namespace {
 // the column from x 800 to 840, and a ladder stands three cells high.
 const std::string Ladders[] = {"(820, 640)", "(820, 520)", "(820, 400)"};
 const std::string CorridorFloor = ", 280)";
+constexpr int Corridor = 280;
+constexpr int PitFloor = 640;
+constexpr int PitWestEdge = 800;
 
 // The red of the health bar in the status display at the top left of the view, whose
 // length is the miner's health.
@@ -53,10 +56,10 @@ protected:
         const std::size_t before = logged(line);
         const auto placed = [&] { return logged(line) > before; };
         for (int attempt = 0; attempt < 10 && game.running() && !placed(); ++attempt) {
-            if (attempt > 0 && climbBetween) holdKey("w", 1500ms);
+            if (attempt > 0 && climbBetween) holdKeysUntilStill(game, "w", 1000ms);
             if (nextTool) pressKeys({"r"});
             pressKeys({"k"});
-            game.waitUntil(placed, 3s);
+            waitUntilWithin(game, placed, 3s);
         }
         if (!placed()) return std::string();
         const std::string text = logText();
@@ -81,39 +84,50 @@ TEST_P(LadderStackTest, AMinerClimbsAStackOfThreeLaddersLetsGoAndStepsOffOntoThe
     keep(game, "mine");
 
     // Left to the wall by the way up, down to the shale, along it to the pillar; each walk
-    // ends at a wall and each dig at stone the pick only sparks on, so the keys are held
-    // long enough for a slow machine.
-    holdKey("Left", 3000ms);
-    holdKeys("Down j", 8000ms);
-    holdKeys("Right j", 10000ms);
+    // ends at a wall and each dig at stone the pick only sparks on, where the miner stands
+    // still.
+    ASSERT_TRUE(holdKeysUntilStill(game, "Left")) << failureText();
+    ASSERT_TRUE(holdKeysUntilStill(game, "Down j")) << failureText();
+    ASSERT_TRUE(holdKeysUntilStill(game, "Right j")) << failureText();
     keep(game, "corridor");
 
     // The pit, one strike a cell, each after the miner has landed in the cell before; then
-    // the stack, each ladder set on the top of the one before and climbed.
-    holdWhileTapping("Down", "j", 9, 1500ms);
+    // the stack, each ladder set on the top of the one before and climbed to its top.
+    ASSERT_TRUE(holdWhileTappingUntil(game, "Down", "j", [](const MinerPlace& at) {
+        return at.y >= PitFloor && at.onTheGround();
+    })) << "the pit's floor was never reached: " << describe(minerPlace()) << "\n" << failureText();
     keep(game, "pit");
     for (const std::string& ladder : Ladders) {
         ASSERT_EQ(place(game, "ladder", false, true), ladder) << failureText();
-        holdKey("w", 2500ms);
+        ASSERT_TRUE(holdKeysUntilStill(game, "w", 1000ms)) << failureText();
     }
     const std::optional<CapturedImage> unhurt = keepFrame(game, framePath("stack-top"), 300ms);
     ASSERT_TRUE(unhurt);
     // Down a little into the top ladder and let go with a side key: the miner comes down on
     // the top of the ladder under it, a fall that hurts no one, not through the stack onto
     // the pit's floor, a fall of seven cells that costs half his health.
-    holdKey("s", 300ms);
-    holdKey("Right", 300ms);
+    const std::optional<MinerPlace> top = minerPlace();
+    ASSERT_TRUE(top) << failureText();
+    ASSERT_TRUE(holdKeysUntil(game, "s", [&](const MinerPlace& at) { return at.y >= top->y + 12; })) << failureText();
+    ASSERT_TRUE(holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.footing != "on a ladder"; }))
+        << failureText();
+    ASSERT_TRUE(waitForTrace([](const TraceLine& line) { return line.miner && line.miner->footing != "in the air"; },
+                             60s, &game))
+        << failureText();
     const std::optional<CapturedImage> letGo = keepFrame(game, framePath("let-go"), 1500ms);
     ASSERT_TRUE(letGo);
     std::string missing;
     if (healthBarPixels(*unhurt) <= 100) missing += "no health bar; ";
     if (healthBarPixels(*letGo) < healthBarPixels(*unhurt) * 9 / 10) missing += "the miner was hurt; ";
     expectFinding(GetParam(), missing, "the health bar of a miner unhurt");
-    // Up to the stack's top again, held there while nothing is pressed, and off it sideways.
-    holdKey("w", 2500ms);
-    std::this_thread::sleep_for(2s);
-    holdKey("Left", 400ms);
-    std::this_thread::sleep_for(1s);
+    // Up to the stack's top again, held there while nothing is pressed, and off it sideways:
+    // the walk ends on the corridor's floor past the pit's edge, or where the miner fell.
+    ASSERT_TRUE(holdKeysUntilStill(game, "w", 1000ms)) << failureText();
+    waitGameTime(2s, &game);
+    ASSERT_TRUE(holdKeysUntil(game, "Left", [](const MinerPlace& at) {
+        return (at.x < PitWestEdge - 10 && at.onTheGround()) || at.y > Corridor;
+    })) << failureText();
+    waitGameTime(1s, &game);
     keep(game, "stepped-off");
 
     // The ladders spent, the next tool is the plate.

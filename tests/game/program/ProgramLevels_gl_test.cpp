@@ -28,7 +28,8 @@ protected:
     // The shown game (640 x 360) starting in the level, played from the menus on.
     std::unique_ptr<GameProcess> play(const std::string& level, const std::vector<std::string>& more = {}) {
         user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0", "-set", "Debug.SetLevel", level};
+        std::vector<std::string> arguments = traceSwitch();
+        arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0", "-set", "Debug.SetLevel", level});
         arguments.insert(arguments.end(), more.begin(), more.end());
         auto game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log());
         EXPECT_TRUE(waitUntilShown(*game, log())) << readText(log()) << readText(errors());
@@ -80,7 +81,7 @@ TEST_P(LevelViewTest, TheLevelAskedForIsBuiltEnteredAtItsStartShownAndLeftForThe
     const std::unique_ptr<GameProcess> game = play("mine1", GetParam().arguments);
     ASSERT_TRUE(game->running()) << readText(errors());
     EXPECT_TRUE(contains(readText(log()), "Entered mine1 at [start]")) << readText(log());
-    std::this_thread::sleep_for(1s);  // past the fade-in
+    waitGameTime(1s, game.get());  // past the fade-in
 
     const std::optional<CapturedImage> frame = captureFrame(*game);
     ASSERT_TRUE(frame) << readText(log()) << readText(errors());
@@ -139,7 +140,7 @@ private:
 TEST_P(LevelViewTest, TheTownIsDrawnFromItsTilesAndDecals) {
     const std::unique_ptr<GameProcess> game = play("shalebury", GetParam().arguments);
     ASSERT_TRUE(game->running()) << readText(errors());
-    std::this_thread::sleep_for(1s);  // past the fade-in
+    waitGameTime(1s, game.get());  // past the fade-in
     const std::optional<CapturedImage> image = captureFrame(*game);
     ASSERT_TRUE(image) << readText(log()) << readText(errors());
     writeFramePng(*image, "program_town-" + GetParam().name + ".png");
@@ -175,7 +176,7 @@ TEST_P(LevelViewTest, TheTownIsDrawnFromItsTilesAndDecals) {
 // the same check must find them missing.
 class TownInterfaceTest : public LevelProgramTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    void flipHud() const { sendCommand(switchFlips({"hideHud"})); }
+    bool flipHud(GameProcess& game) const { return flipDrawingSwitches(game, {"hideHud"}); }
 };
 
 // The red health bar and the blue water bar below it at the top left; the dark inventory
@@ -195,16 +196,16 @@ const HudPart HudParts[] = {
 TEST_P(TownInterfaceTest, TheTownIsShownWithTheStatusDisplayAndTheInventoryBar) {
     const std::unique_ptr<GameProcess> game = play("shalebury", GetParam().arguments);
     ASSERT_TRUE(game->running()) << readText(errors());
-    std::this_thread::sleep_for(2s);  // past the fade-in and the screens' intros
+    waitGameTime(2s, game.get());  // past the fade-in and the screens' intros
     const std::optional<CapturedImage> shown = captureFrame(*game);
     ASSERT_TRUE(shown) << readText(log()) << readText(errors());
     for (const fs::path& file : filesIn(user / "Captures"))
         if (file.filename().string().rfind("left", 0) == 0) fs::copy_file(file, "town_interface.tga", fs::copy_options::overwrite_existing);
-    flipHud();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(flipHud(*game));
+    waitGameTime(300ms, game.get());
     const std::optional<CapturedImage> absent = captureFrame(*game);
     ASSERT_TRUE(absent) << readText(log()) << readText(errors());
-    flipHud();
+    flipHud(*game);
     std::string missing;
     for (const HudPart& part : HudParts) {
         const std::string found = subjectMissing(*shown, *absent, part.area, part.look);
@@ -225,7 +226,7 @@ TEST_F(LevelProgramTest, TwentyLevelChangesWithTheHostsKey) {
         const auto changed = [&] { return entered().size() > change; };
         for (int attempt = 0; attempt < 30 && game->running() && !changed(); ++attempt) {
             pressKey("F9");
-            game->waitUntil(changed, 3s);
+            waitUntilWithin(*game, changed, 3s);
         }
         ASSERT_TRUE(changed()) << readText(log()) << readText(errors());
     }
@@ -247,7 +248,7 @@ TEST_P(LevelViewTest, TheMinerIsDrawnInTheMiddleOfTheViewUnderTheLantern) {
     int shirt = 0;
     int litEarth = 0;
     for (int attempt = 0; attempt < 30 && shirt <= 8; ++attempt) {
-        std::this_thread::sleep_for(1s);
+        waitGameTime(1s, game.get());
         const std::optional<CapturedImage> image = captureFrame(*game);
         ASSERT_TRUE(image) << readText(log()) << readText(errors());
         const Frame frame(*image);
@@ -274,10 +275,10 @@ TEST_F(LevelProgramTest, ActivatingAtTheMinesSavePointWritesTheSave) {
     ASSERT_TRUE(game->running()) << readText(errors());
     const fs::path save = user.path() / "savegame_0.dat";
     ASSERT_FALSE(fs::exists(save)) << "entering the mine saves nothing";
-    std::this_thread::sleep_for(1s);  // past the fade-in
+    waitGameTime(1s, game.get());  // past the fade-in
     for (int attempt = 0; attempt < 30 && !fs::exists(save); ++attempt) {
         pressKey("e");
-        game->waitUntil([&] { return fs::exists(save); }, 2s);
+        waitUntilWithin(*game, [&] { return fs::exists(save); }, 2s);
     }
     EXPECT_TRUE(fs::exists(save)) << readText(log()) << readText(errors());
     EXPECT_TRUE(contains(readText(log()), "Entered mine1 at [start]")) << readText(log());
@@ -288,7 +289,7 @@ TEST_F(LevelProgramTest, ActivatingAtTheMinesSavePointWritesTheSave) {
 TEST_F(LevelProgramTest, TheVaultTubeTakesTheOwnerOfItsPassToTheDeepVault) {
     const std::unique_ptr<GameProcess> game = play("shalebury", {"-set", "Debug.ForceStartPosition", "410;320"});
     ASSERT_TRUE(game->running()) << readText(errors());
-    sendCommand({"-debug", "upgrade", "upgradeDeepvault"});
+    ASSERT_TRUE(flipDebugSwitch(*game, "upgrade", "upgradeDeepvault"));
     EXPECT_TRUE(pressUntilLogged(*game, "e", log(), "Entered deepvault at [start]"))
         << readText(log()) << readText(errors());
     quitToTheMenusAndEnd(*game);
@@ -298,7 +299,7 @@ TEST_F(LevelProgramTest, TheVaultTubeTakesTheOwnerOfItsPassToTheDeepVault) {
 TEST_F(LevelProgramTest, TheDawnOverShaleburySavesAndEndsTheGameByItself) {
     const std::unique_ptr<GameProcess> game = play("shalebury_end");
     ASSERT_TRUE(game->running()) << readText(errors());
-    EXPECT_TRUE(game->waitUntil([&] { return contains(readText(log()), "Game destroyed, back to the menus"); }, 60s))
+    EXPECT_TRUE(waitUntilWithin(*game, [&] { return contains(readText(log()), "Game destroyed, back to the menus"); }, 60s))
         << readText(log()) << readText(errors());
     EXPECT_TRUE(contains(readText(log()), "Game destroyed, back to the menus")) << readText(log());
     EXPECT_TRUE(fs::exists(user.path() / "savegame_0.dat"));
@@ -309,18 +310,19 @@ TEST_F(LevelProgramTest, TheDawnOverShaleburySavesAndEndsTheGameByItself) {
 // The developer's way in: the level chooser from the command line, a row clicked and "OK".
 TEST_F(LevelProgramTest, TheLevelChooserStartsTheGameInTheLevelClicked) {
     user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/></Settings>");
-    GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0", "-debug", "state", "levels"},
-                     errors(), log());
+    std::vector<std::string> arguments = traceSwitch();
+    arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0", "-debug", "state", "levels"});
+    GameProcess game(fs::current_path(), environment(), arguments, errors(), log());
     ASSERT_TRUE(game.waitUntil([&] { return contains(readText(log()), "Started state Levels"); }, 120s))
         << readText(log()) << readText(errors());
-    std::this_thread::sleep_for(1s);  // past the fade-in
+    waitGameTime(1s, &game);  // past the fade-in
     // The first row (the levels in name order: "cinder_hollow"), then "OK" to the right of
     // the list, halfway down.
     const auto entered = [&] { return contains(readText(log()), "Entered cinder_hollow at "); };
     for (int attempt = 0; attempt < 10 && !contains(readText(log()), "Started state Ingame"); ++attempt) {
         clickAt(100, 26);
         clickAt(540, 180);
-        game.waitUntil([&] { return contains(readText(log()), "Started state Ingame"); }, 2s);
+        waitUntilWithin(game, [&] { return contains(readText(log()), "Started state Ingame"); }, 2s);
     }
     ASSERT_TRUE(game.waitUntil(entered, 120s) && entered()) << readText(log()) << readText(errors());
     EXPECT_FALSE(contains(readText(log()), "Started state Menus")) << readText(log());
@@ -372,9 +374,9 @@ TEST_P(LevelViewTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
         groundSeen = groundSeen || (shareWhere(*image, {}, earthColour) >= 0.12 &&
                                     shareWhere(*image, {}, stoneColour) >= 0.05);
         shades.push_back(brightness(*image));
-        std::this_thread::sleep_for(300ms);
+        waitGameTime(300ms, game.get());
     }
-    EXPECT_TRUE(game->waitUntil(leftTheGame, 60s)) << readText(log());
+    EXPECT_TRUE(waitUntilWithin(*game, leftTheGame, 60s)) << readText(log());
     ASSERT_GE(shades.size(), 3u);
     // Lit at first, then a frame part of the way to black.
     const auto lit = std::max_element(shades.begin(), shades.end());
@@ -408,13 +410,13 @@ TEST_P(VaultTubeSignTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
             return c[2] > 225 && c[1] > 205 && c[0] > 150 && c[0] < 230 && c[2] - c[0] > 15;
         });
     };
-    std::this_thread::sleep_for(1s);  // past the fade-in
+    waitGameTime(1s, game.get());  // past the fade-in
     const std::optional<CapturedImage> before = captureFrame(*game);
     ASSERT_TRUE(before) << readText(log());
     EXPECT_GT(healthBarPixels(*before), 50) << "the status display";
     EXPECT_LT(glowPixels(*before), 20);
-    sendCommand({"-debug", "upgrade", "upgradeDeepvault"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(flipDebugSwitch(*game, "upgrade", "upgradeDeepvault"));
+    waitGameTime(1s, game.get());
     const std::optional<CapturedImage> after = captureFrame(*game);
     ASSERT_TRUE(after) << readText(log());
     fs::create_directories("screenshots");

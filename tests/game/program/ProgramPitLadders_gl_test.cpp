@@ -1,6 +1,7 @@
 // A fresh claim digs a pit five cells deep in the mine and climbs out of it with the three
-// ladders Crake hands over, by key presses alone in the real program: no debug command is
-// sent. Each ladder is set until the log says where it stands, which also proves the pit's
+// ladders Crake hands over, by key presses alone in the real program: no debug command that
+// changes the play is sent (the step trace says where the miner is, to end each walk, dig
+// and climb there). Each ladder is set until the log says where it stands, which also proves the pit's
 // depth and each climb; the walk out by the way up into the town proves the last climb, and
 // the save written on the way the cells dug and the ladders spent.
 
@@ -34,6 +35,10 @@ const std::string UpperPitLadder = "(820, 360)";  // on the first one's top
 constexpr std::int32_t PitColumn = 20;
 constexpr std::int32_t CorridorRow = 6;
 constexpr std::int32_t ShaftColumn = 14;
+constexpr int TopFloor = 120;
+constexpr int PitFloor = 480;
+// The way up to the town opens over the top floor from x 560 to 640.
+constexpr int WayUpMiddle = 610;
 
 class PitLaddersTest : public PlayerTest {
 protected:
@@ -48,9 +53,9 @@ protected:
         const std::size_t before = logged(line);
         const auto placed = [&] { return logged(line) > before; };
         for (int attempt = 0; attempt < 10 && game.running() && !placed(); ++attempt) {
-            if (attempt > 0) holdKey("w", 1500ms);
+            if (attempt > 0) holdKeysUntilStill(game, "w", 1000ms);
             pressKeys({"r", "k"});
-            game.waitUntil(placed, 3s);
+            waitUntilWithin(game, placed, 3s);
         }
         if (!placed()) return std::string();
         const std::string text = logText();
@@ -59,20 +64,27 @@ protected:
     }
 
     // Out of the shaft's top onto the top floor, into the way up and through it: "activate"
-    // until the town is entered, with a jump to the right from the ladder's top or a step
-    // back to the left (a jump may carry past the way up) between tries.
+    // until the town is entered; between tries a climb to the ladder's top and a jump to the
+    // right onto the top floor while the miner is below it, else a step to the way up's
+    // middle (a jump may carry past it).
     bool climbOutToTheTown(GameProcess& game) {
         const std::string line = "Entered shalebury at ";
         const std::size_t before = logged(line);
         const auto entered = [&] { return logged(line) > before; };
         for (int attempt = 0; attempt < 12 && game.running() && !entered(); ++attempt) {
             pressKey("e");
-            if (game.waitUntil(entered, 3s) && entered()) break;
-            if (attempt % 2 == 0) {
-                holdKey("w", 1000ms);
-                holdKeys("Right space", 450ms);
+            if (waitUntilWithin(game, entered, 3s)) break;
+            const std::optional<MinerPlace> at = minerPlace();
+            if (!at) continue;
+            if (at->y > TopFloor) {
+                holdKeysUntilStill(game, "w", 1000ms);
+                holdKeysUntil(game, "Right space", [](const MinerPlace& now) {
+                    return now.y <= TopFloor && now.onTheGround();
+                }, 20s);
+            } else if (at->x > WayUpMiddle) {
+                holdKeysUntil(game, "Left", [](const MinerPlace& now) { return now.x <= WayUpMiddle; }, 20s);
             } else {
-                holdKey("Left", 150ms);
+                holdKeysUntil(game, "Right", [](const MinerPlace& now) { return now.x >= WayUpMiddle; }, 20s);
             }
         }
         return entered();
@@ -111,16 +123,18 @@ TEST_F(PitLaddersTest, AFreshClaimDigsAPitFiveCellsDeepAndClimbsOutWithLadders) 
 
     // Left to the wall by the way up, down to the shale, along it to the right to the shale
     // pillar: each walk ends at a wall and each dig at stone the blunt pick only sparks on,
-    // so the keys are held long enough for a slow machine.
-    holdKey("Left", 3000ms);
-    holdKeys("Down j", 8000ms);
+    // where the miner stands still.
+    ASSERT_TRUE(holdKeysUntilStill(game, "Left")) << failureText();
+    ASSERT_TRUE(holdKeysUntilStill(game, "Down j")) << failureText();
     keep(game, "shaft");
-    holdKeys("Right j", 10000ms);
+    ASSERT_TRUE(holdKeysUntilStill(game, "Right j")) << failureText();
     keep(game, "corridor");
 
     // The pit, against the pillar: one strike a cell, each after the miner has landed in
     // the cell before. Its first ladder stands on its floor.
-    holdWhileTapping("Down", "j", 5, 1500ms);
+    ASSERT_TRUE(holdWhileTappingUntil(game, "Down", "j", [](const MinerPlace& at) {
+        return at.y >= PitFloor && at.onTheGround();
+    })) << "the pit's floor was never reached: " << describe(minerPlace()) << "\n" << failureText();
     keep(game, "pit");
     ASSERT_EQ(setLadder(game), PitLadder) << failureText();
     keep(game, "pit-ladder");
@@ -128,16 +142,16 @@ TEST_F(PitLaddersTest, AFreshClaimDigsAPitFiveCellsDeepAndClimbsOutWithLadders) 
     // A ladder reaches three cells up, so the second, set on the first one's top, reaches
     // the corridor. The cell over the pit is dug while climbing, the miner climbs on to the
     // ladder's top, digs the cell left of it, steps off and walks back to the shaft.
-    holdKey("w", 2000ms);
+    ASSERT_TRUE(holdKeysUntilStill(game, "w", 1000ms)) << failureText();
     ASSERT_EQ(setLadder(game), UpperPitLadder) << failureText();
-    holdKeys("w j", 3000ms);
+    ASSERT_TRUE(holdKeysUntilStill(game, "w j")) << failureText();
     keep(game, "upper-ladder-top");
-    holdKeys("Left j", 6000ms);
+    ASSERT_TRUE(holdKeysUntilStill(game, "Left j")) << failureText();
     keep(game, "back-at-the-shaft");
 
     // The third ladder up the shaft, from whose top a jump reaches the top floor.
     ASSERT_EQ(setLadder(game), ShaftLadder) << failureText();
-    holdKey("w", 2000ms);
+    ASSERT_TRUE(holdKeysUntilStill(game, "w", 1000ms)) << failureText();
     keep(game, "shaft-ladder-top");
     ASSERT_TRUE(climbOutToTheTown(game)) << failureText();
     keep(game, "town");

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -26,25 +25,28 @@ protected:
     RedrawProgramTest() : ProgramTest("640x360x24") {}
 
 
-    ScreenImage shownAfterAWhile() const {
-        std::this_thread::sleep_for(1500ms);
+    // The screen once the game has run a while of steps (its clock may stand still), which
+    // draw the frames the window then shows.
+    ScreenImage shownAfterAWhile(GameProcess& game) const {
+        waitSteps(game, 90);
         return DisplayConnection(display.name()).screen();
     }
 
     // Stops time, compares the window with the frame drawn every time, and lets time go
     // on; notes the screen among the differing when they differ. `meanwhile` runs once time
     // stands still.
-    void compareWindowWithWholeFrame(const std::string& screen, const std::function<void()>& meanwhile = {}) {
-        sendCommand({"-debug", "system", "still"});
+    void compareWindowWithWholeFrame(GameProcess& game, const std::string& screen,
+                                     const std::function<void()>& meanwhile = {}) {
+        ASSERT_TRUE(flipDebugSwitch(game, "system", "still"));
         if (meanwhile) {
-            shownAfterAWhile();
+            shownAfterAWhile(game);
             meanwhile();
         }
-        const ScreenImage skipping = shownAfterAWhile();
+        const ScreenImage skipping = shownAfterAWhile(game);
         sendCommand({"-set", "Screen.SkipUnchangedFrames", "0"});
-        const ScreenImage whole = shownAfterAWhile();
+        const ScreenImage whole = shownAfterAWhile(game);
         sendCommand({"-set", "Screen.SkipUnchangedFrames", "1"});
-        sendCommand({"-debug", "system", "still"});
+        flipDebugSwitch(game, "system", "still");
         ASSERT_EQ(skipping.pixels.size(), whole.pixels.size()) << screen;
         ASSERT_FALSE(whole.pixels.empty()) << screen;
         int differing = 0;
@@ -60,12 +62,14 @@ TEST_P(RedrawProgramTest, AMenuDrawnOnlyWhenItChangesShowsWhatDrawingEveryFrameS
     GameProcess& game = *running;
     ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
     ASSERT_TRUE(pressUntilLogged(game, "Return", log(), "Opened screen main menu")) << failureText();
-    std::this_thread::sleep_for(1s);
-    pressKey("Down");
-    pressKey("Down");
-    pressKey("Up");
-    compareWindowWithWholeFrame("the main menu");
-    compareWindowWithWholeFrame("the main menu after another window covered it",
+    waitGameTime(1s, &game);
+    // Each press is taken, and the highlight has moved, before time stands still.
+    for (const char* key : {"Down", "Down", "Up"}) {
+        pressKey(key);
+        waitGameTime(600ms, &game);
+    }
+    compareWindowWithWholeFrame(game, "the main menu");
+    compareWindowWithWholeFrame(game, "the main menu after another window covered it",
                                 [&] { DisplayConnection(display.name()).coverScreenForAMoment(); });
 
     // Into the town from the claims' first slot.
@@ -73,9 +77,10 @@ TEST_P(RedrawProgramTest, AMenuDrawnOnlyWhenItChangesShowsWhatDrawingEveryFrameS
     ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
     ASSERT_TRUE(pressUntilLogged(game, "Escape", log(), "Opened screen ui_pause")) << failureText();
     // The blur behind the menu eases in before the paused town is kept as a picture.
-    std::this_thread::sleep_for(1s);
+    waitGameTime(1s, &game);
     pressKey("Up");
-    compareWindowWithWholeFrame("the pause menu over the paused town");
+    waitGameTime(600ms, &game);
+    compareWindowWithWholeFrame(game, "the pause menu over the paused town");
     expectFinding(GetParam(), differs, "the whole frame in the window");
 
     game.signal(SIGTERM);

@@ -1,13 +1,16 @@
 // The fight played by a person's keys: a claim whose play goes on at the deep vault's landing walks
-// into the sentinel's vault, and by keys alone (the miner made invincible first, nothing else)
-// breaks every generator the sentinel calls, stands under the orb once its field is down, strikes
-// up (W with J) until it falls, and reaches the end scene. What the test knows of the fight it
-// reads from the frames, as a player would: where the orb hangs and whether it is shielded, open or
-// fallen, where the miner and the standing generators are; the log only says when the end scene
-// came. The frames of each field's fall, the first strike up at the open orb, the orb's fall, the
-// end scene and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png".
+// into the sentinel's vault, and by keys alone (the miner made invincible first, nothing else
+// that changes the play) breaks every generator the sentinel calls, stands under the orb once its
+// field is down, strikes up (W with J) until it falls, and reaches the end scene. What the test
+// knows of the fight it reads from the frames, as a player would: where the orb hangs and whether
+// it is shielded, open or fallen, where the miner and the standing generators are; the log only
+// says when the end scene came. Each frame is taken while the game's time stands still, and the
+// fight's times are the game's, by the step trace, which a busy machine does not stretch. The
+// frames of each field's fall, the first strike up at the open orb, the orb's fall, the end scene
+// and the last frame read are kept as "screenshots/sentinel-fight-<moment>.png".
 
 #include "tests/game/program/PlayerFixture.h"
+#include "tests/game/program/SentinelScene.h"
 #include "tests/game/program/UserFiles.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// In the window of 640 x 360, one pixel a unit, the orb's body fills the band over the generators
-// (its feet some 50 pixels over the floor) and its fallen heap the band's lower part; the
-// generators' copper coils and the miner's helmet show in the band over the floor, whose right end
-// the minimap's panel covers.
-constexpr FrameArea OrbBand{0, 110, 640, 122};
-constexpr FrameArea OrbTop{0, 110, 640, 70};
-constexpr FrameArea HeapBand{0, 196, 640, 36};
-constexpr FrameArea FloorBand{0, 236, 640, 42};
-constexpr FrameArea UncoveredFloor{0, 236, 566, 42};
-// The least pixels, and the columns, of a look that make the orb's body (some 90 wide and 3,000
-// pixels in the band, 1,000 in its top; the bursts of the last phase's hits widen it), its fallen
-// heap (60 wide, 900 pixels), and a generator's coils (some 120 pixels; the pick shows 30). The
-// banner that tells of the fall is as amber, and far wider.
-constexpr std::size_t OrbPixels = 600;
-constexpr int OrbColumns = 40;
-constexpr int WidestOrb = 200;
-constexpr std::size_t HeapPixels = 500;
-constexpr std::size_t BodyOverTheHeap = 200;
-constexpr std::size_t CoilPixels = 60;
 // The vault's floor in units, as placed by the orb (over X 440): the walls stand inside X 40 and
 // 840, the generators away from their lit edges; a sweep turns near them.
 constexpr int OrbVaultX = 440;
@@ -62,130 +46,22 @@ constexpr int GeneratorReach = 40;
 constexpr int GeneratorStandOff = 26;
 // How near the orb's middle the miner strikes up.
 constexpr int UnderTheOrb = 20;
-// Three phases of 3, 5 and 7 generators, each struck some ten times, and twelve strikes up at the
-// orb in each: a careful player's pace, with the crawlers in the way.
-constexpr auto LongestFight = 330s;
+// Of the game's time: three phases of 3, 5 and 7 generators, each struck some ten times, and
+// twelve strikes up at the orb in each: twice a careful player's pace, with the crawlers in
+// the way, for a machine whose load makes each of the test's moves late.
+constexpr double LongestFight = 660.0;
 // The orb hangs in the first view of the vault.
 constexpr double OrbInSight = 20.0;
-
-// Pixels as stored: blue, green, red. The later phases tint the orb red (its shield's blue turns
-// dark purple), so its looks are told by how blue outweighs green, or green blue, not by brightness.
-// The shielded orb: bluer than green, as the vault's grey stone is not.
-bool shielded(const std::uint8_t* p) { return p[0] >= 40 && p[0] >= p[1] + 12; }
-// The open orb's amber: red over green over blue.
-bool amber(const std::uint8_t* p) { return p[2] >= 70 && p[1] >= p[0] + 15 && p[2] >= p[1] + 20; }
-// The fallen orb's dark red stone (some 36, 18, 20 in the dark vault): red well over green, blue no
-// less than green; the dark wall is grey (28, 26, 26).
-bool fallenStone(const std::uint8_t* p) {
-    return p[2] >= 30 && p[2] <= 130 && p[2] >= p[1] + 12 && p[0] + 2 >= p[1] && p[0] + 10 <= p[2];
-}
-// The coils' copper, dim away from the miner's lamp and bright orange in its light.
-bool copper(const std::uint8_t* p) {
-    return p[2] >= 130 && p[2] - p[0] >= 90 && p[1] - p[0] >= 35 && p[2] - p[1] >= 25 && p[1] <= 230;
-}
-// The helmet's bright yellow, greener than the generators' coils in the lamp's light.
-bool helmetYellow(const std::uint8_t* p) { return p[2] >= 230 && p[1] >= 235 && p[0] <= 110; }
-
-// A run of neighbouring columns (gaps of up to four) where a look shows.
-struct Blob {
-    int middle = 0;
-    int width = 0;
-    std::size_t pixels = 0;
-};
-
-template <class Look>
-std::vector<Blob> blobs(const CapturedImage& frame, FrameArea area, Look look) {
-    std::vector<std::size_t> counts(std::size_t(frame.width), 0);
-    const std::uint8_t* const first = frame.pixels.data();
-    forEachPixel(frame, area, [&](const std::uint8_t* p) {
-        if (look(p)) ++counts[std::size_t(p - first) / 4 % std::size_t(frame.width)];
-    });
-    std::vector<Blob> found;
-    std::size_t sum = 0, weighted = 0;
-    int start = -1, end = -1;
-    for (int x = 0; x <= int(counts.size()); ++x) {
-        const std::size_t c = x < int(counts.size()) ? counts[std::size_t(x)] : 0;
-        if (c > 0) {
-            if (start < 0) start = x;
-            end = x, sum += c, weighted += c * std::size_t(x);
-            continue;
-        }
-        if (start >= 0 && x - end <= 4 && x < int(counts.size())) continue;
-        if (start >= 0) found.push_back({int(weighted / sum), end - start + 1, sum});
-        sum = weighted = 0, start = end = -1;
-    }
-    return found;
-}
-
-// The one blob of orb size, if there is one.
-std::optional<Blob> orbSized(const std::vector<Blob>& found, std::size_t least) {
-    std::optional<Blob> orb;
-    for (const Blob& b : found) {
-        if (b.pixels < least || b.width < OrbColumns || b.width > WidestOrb) continue;
-        if (orb) return std::nullopt;
-        orb = b;
-    }
-    return orb;
-}
-
-enum class Orb { Unseen, Shielded, Open, Fallen };
-const char* nameOf(Orb orb) {
-    switch (orb) {
-    case Orb::Shielded:
-        return "shielded";
-    case Orb::Open:
-        return "open";
-    case Orb::Fallen:
-        return "fallen";
-    case Orb::Unseen:
-        break;
-    }
-    return "unseen";
-}
-
-// What a frame shows of the fight, the places in frame pixels.
-struct Scene {
-    Orb orb = Orb::Unseen;
-    int orbX = 0;
-    std::optional<int> miner;  // the helmet's middle
-    std::vector<int> generators;
-};
-
-Scene read(const CapturedImage& frame, std::optional<int> lastMiner) {
-    Scene scene;
-    if (const std::optional<Blob> body = orbSized(blobs(frame, OrbBand, shielded), OrbPixels)) {
-        scene.orb = Orb::Shielded, scene.orbX = body->middle;
-    } else if (const std::optional<Blob> open = orbSized(blobs(frame, OrbBand, amber), OrbPixels)) {
-        scene.orb = Orb::Open, scene.orbX = open->middle;
-    } else if (const std::optional<Blob> heap = orbSized(blobs(frame, HeapBand, fallenStone), HeapPixels)) {
-        // The heap lies low: above it the band where the body stood shows none of the orb.
-        const auto nearHeap = [&](const Blob& b) { return std::abs(b.middle - heap->middle) < 50; };
-        const std::vector<Blob> above = blobs(frame, OrbTop, fallenStone);
-        if (std::none_of(above.begin(), above.end(),
-                         [&](const Blob& b) { return nearHeap(b) && b.pixels >= BodyOverTheHeap; }))
-            scene.orb = Orb::Fallen, scene.orbX = heap->middle;
-    }
-    std::vector<Blob> helmets = blobs(frame, FloorBand, helmetYellow);
-    helmets.erase(std::remove_if(helmets.begin(), helmets.end(), [](const Blob& b) { return b.pixels < 6; }),
-                  helmets.end());
-    if (!helmets.empty()) {
-        // A struck generator glows as yellow: the helmet is the one nearest the miner's last place.
-        const int near = lastMiner.value_or(helmets.front().middle);
-        scene.miner = std::min_element(helmets.begin(), helmets.end(), [&](const Blob& a, const Blob& b) {
-                          return std::abs(a.middle - near) < std::abs(b.middle - near);
-                      })->middle;
-    }
-    for (const Blob& b : blobs(frame, UncoveredFloor, copper))
-        if (b.pixels >= CoilPixels) scene.generators.push_back(b.middle);
-    return scene;
-}
+// The last guard on the wall clock, for a game that stopped: a busy machine may run the game
+// several times slower.
+constexpr auto LongestWait = 3600s;
 
 class SentinelFightTest : public PlayerTest {
 protected:
     // Taps J the number of times, with `held` (a direction) held throughout when given.
     void strike(const std::string& held, int times) const {
         if (held.empty()) {
-            for (int i = 0; i < times; ++i) holdKey("j", 100ms), std::this_thread::sleep_for(250ms);
+            for (int i = 0; i < times; ++i) holdKey("j", 100ms), waitGameTime(250ms);
             return;
         }
         holdWhileTapping(held, "j", times, 250ms);
@@ -203,6 +79,14 @@ protected:
     static void keep(const CapturedImage& frame, const std::string& moment) {
         keepPicture(frame, "sentinel-fight-" + moment);
     }
+    // The screen as a player sees it, taken while the game's time stands still, so that what
+    // the test reads of it is where things are when it moves, however long a busy machine
+    // takes to take the picture.
+    std::optional<CapturedImage> stillScreenshot(GameProcess& game) const {
+        std::optional<CapturedImage> frame;
+        whileTimeStandsStill(game, [&] { frame = screenshot(); });
+        return frame;
+    }
 };
 
 TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollows) {
@@ -211,8 +95,14 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     GameProcess& game = *running;
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
 
-    const auto start = Clock::now();
-    const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    // The game's time in the vault, by its step trace.
+    const auto clock = [&] {
+        const std::optional<TraceLine> line = lastTrace();
+        return line ? line->clock : 0.0;
+    };
+    const double start = clock();
+    const auto seconds = [&] { return clock() - start; };
+    const auto wallStart = Clock::now();
     const auto ended = [&] { return logged("Entered shalebury_end") > 0; };
     int fieldFalls = 0;
     std::vector<double> timesDown;
@@ -225,8 +115,8 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     int sweep = 1;             // the way the sweep goes when no generator is in sight
     int before = -1;           // where the miner stood in the vault before the last walk, or -1
     std::optional<CapturedImage> last;
-    while (!ended() && game.running() && Clock::now() - start < LongestFight) {
-        const std::optional<CapturedImage> frame = screenshot();
+    while (!ended() && game.running() && seconds() < LongestFight && Clock::now() - wallStart < LongestWait) {
+        const std::optional<CapturedImage> frame = stillScreenshot(game);
         if (!frame) continue;
         last = frame;
         Scene scene = read(*frame, miner);
@@ -260,7 +150,7 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
         }
         if (fellAt >= 0.0) {
             // The end's explosions and fades.
-            std::this_thread::sleep_for(500ms);
+            waitGameTime(500ms, &game);
             continue;
         }
         if (!scene.miner || orbX < 0) {

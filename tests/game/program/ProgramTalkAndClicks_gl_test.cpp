@@ -4,7 +4,7 @@
 // Escape leaves a talk without its shop. Each screen looked at is kept as
 // "screenshots/talk-and-clicks-<nn>-<screen>.png" beside the tests.
 
-#include "tests/game/program/ProgramFixture.h"
+#include "tests/game/program/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace zor::test {
 namespace {
@@ -25,13 +24,13 @@ constexpr int ButtonX = 320;
 constexpr int OptionsY = 180 + 52;
 constexpr int CreditsY = 180 + 82;
 
-class TalkAndClicksTest : public ProgramTest {
+class TalkAndClicksTest : public PlayerTest {
 protected:
-    // Waits until the log holds one more of the line than `before`.
+    // Waits until the log holds one more of the line than `before`, for the game's time at
+    // most.
     bool waitForAnother(GameProcess& game, const std::string& line, std::size_t before,
                         std::chrono::seconds timeout = 10s) {
-        const auto more = [&] { return logged(line) > before; };
-        return game.waitUntil(more, timeout) && more();
+        return waitUntilWithin(game, [&] { return logged(line) > before; }, timeout);
     }
     // Runs xdotool on the game's window with the arguments.
     void onWindow(const std::string& arguments) const {
@@ -62,7 +61,7 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
 
     // Pointing at "Options" moves the highlight from "Play" there: accept opens the options.
     pointAt(ButtonX, OptionsY);
-    std::this_thread::sleep_for(500ms);
+    waitGameTime(500ms, &game);
     keep(game, "main-menu-pointed-at-options");
     const std::size_t options = logged("Opened screen ui_options");
     const std::size_t claims = logged("Opened screen menu_save");
@@ -81,7 +80,7 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
 
     ASSERT_TRUE(playFromTheMenus(game, log()));
     // Wenna stands a few steps right of the arrival; her first talk has two lines.
-    holdKey("Right", 400ms);
+    walkBy(game, "Right", 44);
     const std::size_t finished = logged("Finished conversation ");
     const std::size_t shops = logged("Opened screen menu_items");
     // "activate", then accept three times while the first line is still being written: the
@@ -92,12 +91,12 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
     for (int attempt = 0; attempt < 20 && game.running() && !talking(); ++attempt) {
         // She strolls: after a press that found no one, a short stroke follows her, right
         // at first, then back, short of the hatch further right.
-        if (attempt > 0) holdKey(attempt <= 5 || attempt > 15 ? "Right" : "Left", 120ms);
+        if (attempt > 0) walkBy(game, attempt <= 5 || attempt > 15 ? "Right" : "Left", ShortStroke);
         pressKey("--delay 200 e Return Return Return");
-        game.waitUntil(talking, 2s);
+        waitUntilWithin(game, talking, 2s);
     }
     ASSERT_TRUE(talking()) << failureText();
-    std::this_thread::sleep_for(1500ms);
+    waitGameTime(1500ms, &game);
     EXPECT_EQ(logged("Finished conversation "), finished) << "the hurried talk ended\n" << failureText();
     EXPECT_EQ(logged("Opened screen menu_items"), shops) << "the shop came before the talk was over";
     keep(game, "talk-hurried-with-accept");

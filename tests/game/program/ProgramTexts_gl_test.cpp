@@ -15,7 +15,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -39,7 +38,8 @@ protected:
                                   "<MaxDepth>0</MaxDepth></Profile></Profiles></Session>");
         Environment changed = environment();
         for (const auto& [name, value] : variables) changed[name] = value;
-        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+        std::vector<std::string> arguments = traceSwitch();
+        arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
         arguments.insert(arguments.end(), more.begin(), more.end());
         auto game = std::make_unique<GameProcess>(fs::current_path(), changed, arguments, errors(), log());
         EXPECT_GT(game->pid(), 0);
@@ -60,10 +60,10 @@ protected:
         // Right moves from the played claim to its erase button, which asks.
         const std::string asked = "Opened screen message_confirm asking \"" + erase + "\"";
         pressKey("Right");
-        std::this_thread::sleep_for(300ms);
+        waitGameTime(300ms, &game);
         pressKey("Return");
         const auto logged = [&] { return contains(readText(log()), asked); };
-        return game.waitUntil(logged, 10s) && logged();
+        return waitUntilWithin(game, logged, 10s);
     }
 };
 
@@ -150,7 +150,8 @@ TEST_P(SkipPromptTest, TheSkipPromptNamesItsKeyInTheLanguage) {
             for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
             user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
                                        "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
-            std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+            std::vector<std::string> arguments = traceSwitch();
+            arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
             arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
             GameProcess game(fs::current_path(), environment(), arguments, errors(), log());
             ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
@@ -160,9 +161,9 @@ TEST_P(SkipPromptTest, TheSkipPromptNamesItsKeyInTheLanguage) {
             const auto introOver = [&] { return logged("Started state Ingame") > 0; };
             for (int round = 0; round < 16 && roundsShowingACap < 3 && !introOver(); ++round) {
                 roundsShowingACap += capWidths[language] > 0.01 ? 1 : 0;
-                std::this_thread::sleep_for(2s);
+                waitGameTime(2s, &game);
                 pressKey("Right");
-                std::this_thread::sleep_for(1s);
+                waitGameTime(1s, &game);
                 for (int frameNumber = 0; frameNumber < 2; ++frameNumber) {
                     std::optional<CapturedImage> frame = captureFrame(game);
                     ASSERT_TRUE(frame) << failureText();

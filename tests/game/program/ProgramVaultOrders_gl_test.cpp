@@ -1,9 +1,10 @@
 // A claim whose play goes on at the deep vault's landing walks through the door beside it
 // into the sentinel's vault, by key presses alone in the real program, and the fight's
-// instruction floats over the vault in its own colour, in English and in German. The frame without it is the same
-// view a moment later with the floating texts' drawing switched off over the level-editor
-// channel (the one message the game is sent; play goes on by keys alone). The control run
-// starts with that switch on, and the same check must find no instruction there.
+// instruction floats over the vault in its own colour, in English and in German. The frame
+// without it shows the same moment, the game's time standing still, with the floating texts'
+// drawing switched off over the level-editor channel (the only messages the game is sent;
+// play goes on by keys alone). The control run starts with that switch on, and the same
+// check must find no instruction there.
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -30,8 +30,8 @@ const SubjectLook OrdersLook{{{255, 236, 200, 0.005}}, 12};
 
 class VaultOrdersTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    // The floating texts' drawing switch, flipped.
-    void flipWorldTexts() const { sendCommand(switchFlips({"hideWorldTexts"})); }
+    // The floating texts' drawing switch, flipped once the game has taken it.
+    bool flipWorldTexts(GameProcess& game) const { return flipDrawingSwitches(game, {"hideWorldTexts"}); }
 };
 
 TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
@@ -44,12 +44,19 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     GameProcess& game = *running;
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
     const std::string name = "vault-orders-" + GetParam().name;
-    const std::optional<CapturedImage> shown = keepFrame(game, name, 2000ms);
-    ASSERT_TRUE(shown);
-    flipWorldTexts();
-    const std::optional<CapturedImage> absent = keepFrame(game, name + "-switched", 500ms);
-    ASSERT_TRUE(absent);
-    flipWorldTexts();
+    // The instruction floats for a while of the game's time: both frames show one moment
+    // of it, a few steps drawn apart.
+    waitGameTime(2000ms, &game);
+    std::optional<CapturedImage> shown;
+    std::optional<CapturedImage> absent;
+    ASSERT_TRUE(whileTimeStandsStill(game, [&] {
+        shown = keepFrame(game, name, 0ms);
+        if (!shown || !flipWorldTexts(game)) return;
+        waitSteps(game, 12);
+        absent = keepFrame(game, name + "-switched", 0ms);
+        flipWorldTexts(game);
+    }));
+    ASSERT_TRUE(shown && absent) << failureText();
     expectFinding(GetParam(), subjectMissing(*shown, *absent, OrdersArea, OrdersLook), "the instruction");
 
     expectAnEndWithoutErrors(game);

@@ -9,7 +9,7 @@
 #include "Framework/core/math/Vector.h"
 #include "tests/game/program/DisplayConnection.h"
 #include "tests/game/program/FrameMeasures.h"
-#include "tests/game/program/ProgramFixture.h"
+#include "tests/game/program/PlayerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -176,15 +176,16 @@ std::optional<float> helmetTop(const ScreenImage& screen, const View& view) {
     return std::nullopt;
 }
 
-class ProgramWindowSizes : public ProgramTest, public ::testing::WithParamInterface<PictureRun> {
+class ProgramWindowSizes : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    explicit ProgramWindowSizes(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
+    explicit ProgramWindowSizes(const std::string& screen = "1280x720x24") : PlayerTest(screen) {}
 
     // Into the town of a new game in a window of the settings' choice; false, with the
     // failure noted, when the game does not get there.
     bool playInTown(const std::string& settings) {
         user.write("settings.xml", "<Settings>" + settings + "</Settings>");
-        std::vector<std::string> arguments = {"-set", "Screen.VSync", "0"};
+        std::vector<std::string> arguments = traceSwitch();
+        arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
         arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
         game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log());
         if (!waitUntilShown(*game, log())) {
@@ -192,21 +193,25 @@ protected:
             return false;
         }
         if (!playFromTheMenus(*game, log())) return false;
-        // The level fades in, and the first quest's banner shows for a few seconds.
-        const auto start = std::chrono::steady_clock::now();
+        // The level fades in, and the first quest's banner shows for a few seconds: three of
+        // the game's seconds after it was built, the screens have come in.
+        const std::optional<TraceLine> built = lastTrace();
         watchForTheQuestBanner();
-        std::this_thread::sleep_until(start + 3s);
+        const double settled = (built ? built->clock : 0.0) + 3.0;
+        waitForTrace([&](const TraceLine& line) { return line.clock >= settled; }, 120s, game.get());
         return true;
     }
 
-    // Keeps the first screen that shows the quest banner's header whole enough to read.
+    // Keeps the first screen that shows the quest banner's header whole enough to read,
+    // looked for until the banner has closed again.
     void watchForTheQuestBanner() {
         DisplayConnection connection(display.name());
         const std::optional<WindowPlace> window = connection.open() ? windowPlace(display.name()) : std::nullopt;
         if (!window) return;
         const View view(*window);
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < until && !bannerScreen) {
+        const auto closed = [&] { return logged("Closed banner banner_quest") > 0; };
+        const auto until = std::chrono::steady_clock::now() + 120s;
+        while (std::chrono::steady_clock::now() < until && !bannerScreen && !closed() && game->running()) {
             ScreenImage screen = connection.screen();
             if (questHeaderIn(screen, view).pixels >= 20) bannerScreen = std::move(screen);
             else std::this_thread::sleep_for(100ms);
@@ -269,8 +274,8 @@ protected:
         // east in short strokes until something can be activated.
         bool prompted = promptOverTheMiner(screen, view);
         for (int stroke = 0; stroke < 20 && !prompted && game->running(); ++stroke) {
-            holdKey("Right", 150ms);
-            std::this_thread::sleep_for(300ms);
+            walkBy(*game, "Right", 16);
+            waitGameTime(300ms, game.get());
             screen = connection.screen();
             prompted = promptOverTheMiner(screen, view);
         }

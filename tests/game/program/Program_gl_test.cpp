@@ -12,7 +12,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -20,11 +19,14 @@ namespace {
 
 TEST_F(ProgramTest, RunsUntilSigtermThenShutsDownInOrder) {
     const fs::path errors = output / "stderr.txt";
-    GameProcess game(fs::current_path(), environment(), {"-set", "Screen.VSync", "0"}, errors);
+    std::vector<std::string> arguments = traceSwitch();
+    arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
+    GameProcess game(fs::current_path(), environment(), arguments, errors, log());
     ASSERT_GT(game.pid(), 0);
-    // The player's controls file is written just before the main loop starts.
+    // The player's controls file is written just before the main loop starts, which then
+    // steps on (half a second of steps, by the step trace) until the signal.
     ASSERT_TRUE(game.waitUntil([&] { return fs::exists(user / "controls.cfg"); }, 60s)) << readText(errors);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitSteps(game, 30)) << failureText();
     ASSERT_TRUE(game.running()) << readText(errors);
 
     game.signal(SIGTERM);
@@ -60,8 +62,7 @@ TEST_P(FrontEndPictureTest, LoadsTheSampleDataShowsItCapturedAndShutsDownInOrder
     GameProcess& game = *started;
     ASSERT_TRUE(waitUntilShown(game, log)) << readText(log) << readText(errors);
     ASSERT_TRUE(game.running()) << readText(log) << readText(errors);
-    // Past the fade-in.
-    std::this_thread::sleep_for(1s);
+    waitGameTime(1s, &game);  // past the fade-in
 
     const std::optional<CapturedImage> frame = captureFrame(game);
     ASSERT_TRUE(frame) << readText(log) << readText(errors);
@@ -97,8 +98,8 @@ TEST_P(FrontEndPictureTest, PlaysAGameFromTheMenusAndQuitsBackToThem) {
     ASSERT_TRUE(quitThroughPauseMenu(game, log))
         << readText(log) << readText(errors);
     const auto mainMenus = [&] { return occurrences(readText(log), "Opened screen main menu"); };
-    EXPECT_TRUE(game.waitUntil([&] { return mainMenus() == 2; }, 60s)) << readText(log);
-    std::this_thread::sleep_for(1s);  // past the title's fade from black
+    EXPECT_TRUE(game.waitUntil([&] { return mainMenus() == 2; }, 120s)) << readText(log);
+    waitGameTime(1s, &game);  // past the title's fade from black
     const std::optional<CapturedImage> frame = captureFrame(game);
     ASSERT_TRUE(frame) << readText(log) << readText(errors);
     // The title scene behind the main menu, not a flat screen.

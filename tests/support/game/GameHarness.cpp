@@ -93,6 +93,7 @@ void layOutMainViewport() {
 GameHarness::GameHarness(const HarnessOptions& options) {
     m_worker.setRunAtPost(options.workerRunsAtPost);
     m_ports->actingScreens = options.actingScreens;
+    m_ports->preparesFrames = options.drawnFrames;
     installShapePairTests();
     layOutMainViewport();
     // A secret announced by an earlier game of the program would delay this game's.
@@ -133,6 +134,12 @@ GameHarness::GameHarness(const HarnessOptions& options) {
         m_components = std::make_unique<SystemComponents>(nullptr, nullptr, nullptr, nullptr, nullptr, m_session);
         context.components = m_components.get();
     }
+    if (options.drawnFrames && !m_components) {
+        m_components = std::make_unique<SystemComponents>(nullptr, nullptr, nullptr, nullptr);
+        context.components = m_components.get();
+    }
+    // The program loads the sprite sets before play; a harness loads each as it is named.
+    if (options.drawnFrames) m_components->spriteManagers->setLoadOnDemand(true);
     if (options.screens) {
         makeScreenComponents();
         context.components = m_components.get();
@@ -155,6 +162,11 @@ GameHarness::GameHarness(const HarnessOptions& options) {
     m_levels = context.levels;
     m_start = context.playStart;
     if (m_ownGame) watchOwnPlay();
+}
+
+const presentation::Visualizer* GameHarness::frame() const {
+    const RecordingVisualizer* visualizer = m_ports->recordings->visualizer;
+    return visualizer ? visualizer->frame() : nullptr;
 }
 
 void GameHarness::watchOwnPlay() {

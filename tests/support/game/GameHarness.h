@@ -102,6 +102,10 @@ struct HarnessOptions {
     // The interface ends conversations and continues after a game over as the screens will
     // (ActingUserInterface); it still records.
     bool actingScreens = false;
+    // The game's frames prepared as the program's renderer prepares them, without GL (its
+    // step and its draw list, with the game data's sprites) besides being recorded: frame()
+    // is then the frame's. Gives the game system components when it has none.
+    bool drawnFrames = false;
     // What the real in-game screens need, for a real interface given through `ports`: the
     // sample data (implied), the English table, and system components with a quad batch (a
     // GL context must be current), the fonts and the sets "Sprites/ui" and
@@ -139,6 +143,8 @@ public:
     World& world();
     Simulator& simulator();
     Recordings& recordings() { return *m_ports->recordings; }
+    // The renderer as the last frame left it, with HarnessOptions::drawnFrames; else null.
+    const presentation::Visualizer* frame() const;
     // The interface the game uses now.
     RecordingUserInterface& userInterface() { return *m_ports->recordings->userInterface; }
     // Not for a game of the program's own context (HarnessOptions::playContext).

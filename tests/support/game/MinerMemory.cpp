@@ -1,10 +1,11 @@
 #include "tests/support/game/MinerMemory.h"
 
 #include "tests/support/game/ActingUserInterface.h"
+#include "tests/support/game/DrawnObjects.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ShownInView.h"
 
-#include "game/presentation/ObjectSight.h"
+#include "game/world/entity/GameObject.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ExitObject.h"
@@ -47,14 +48,13 @@ MinerMemory::Scene MinerMemory::draw(const std::string& level) {
     scene.level = level;
     const fpRect view = world.camera.visibleRect;
     scene.across = {view.x, view.x + view.w};
-    const fpRect area = presentation::drawnArea(world, world.camera);
     const ShownInView shown(world);
-    for (const auto& [id, object] : world.gameObjects()) {
+    const presentation::Visualizer* frame = m_harness.frame();
+    for (const GameObject* object : frame ? drawnObjects(*frame) : std::vector<const GameObject*>()) {
         if (object->kind() != GameObjectKind::Actor) continue;
         const fpRect box = object->physicalObject.getBounds();
-        if (!presentation::steppedForDrawing(*object, box, area) || !presentation::spriteShows(*object) ||
-            !shown.shows(box))
-            continue;
+        if (!shown.shows(box)) continue;
+        const std::int32_t id = object->id();
         const std::string& name = object->gameObjectDefinition().name;
         const fpVector2 at = object->getPosition();
         const std::int32_t cell = std::int32_t(std::floor(at.y / TileSize)) * 65536 + std::int32_t(std::floor(at.x / TileSize));

@@ -1,7 +1,6 @@
 #pragma once
 // What a player remembers of the places he has seen: after every step, look() takes in the
-// actors the game draws in the camera's view (by the drawing's own rules, as MinerSight
-// judges them) and the exits whose place the view shows, both lit and not under the
+// actors the frame's draw list holds (DrawnObjects.h, as MinerSight takes them) and the exits whose place the view shows, both lit and not under the
 // interface (ShownInView.h), and the rows of a shop's screen while it is shown, each a
 // reaction time after it was drawn. Each is kept with the level
 // and the place it was last seen at, so a scenario asks the memory, not the World, where

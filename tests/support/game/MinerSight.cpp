@@ -1,14 +1,16 @@
 #include "tests/support/game/MinerSight.h"
 
+#include "tests/support/game/DrawnObjects.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ShownInView.h"
 
 #include "game/definitions/BeamDefinition.h"
-#include "game/presentation/ObjectSight.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +35,9 @@ const MinerSight::Thing* MinerSight::Scene::find(std::int32_t id) const {
 MinerSight::MinerSight(GameHarness& harness, float reactionSeconds)
     : m_harness(harness),
       m_reactionSteps(std::int32_t(std::lround(reactionSeconds / GameHarness::StepLength))),
-      m_scenes(std::size_t(m_reactionSteps) + 1) {}
+      m_scenes(std::size_t(m_reactionSteps) + 1) {
+    if (!harness.frame()) ADD_FAILURE() << "A sight sees the game's frames: the harness needs drawnFrames";
+}
 
 void MinerSight::look() {
     draw(m_scenes[m_next]);
@@ -71,13 +75,13 @@ void MinerSight::draw(Scene& scene) {
         m_lastLasers.clear();
     }
     if (m_harness.game().levelBuildRunning()) return;
-    const fpRect area = presentation::drawnArea(world, world.camera);
+    const presentation::Visualizer* frame = m_harness.frame();
+    if (!frame) return;
     const ShownInView shown(world);
-    for (const auto& [id, object] : world.gameObjects()) {
+    for (const GameObject* object : drawnObjects(*frame)) {
         const fpRect box = object->physicalObject.getBounds();
-        if (!presentation::steppedForDrawing(*object, box, area) || !presentation::spriteShows(*object) ||
-            !shown.shows(box))
-            continue;
+        if (!shown.shows(box)) continue;
+        const std::int32_t id = object->id();
         Thing thing;
         thing.id = id;
         thing.name = &object->gameObjectDefinition().name;

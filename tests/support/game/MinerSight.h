@@ -8,10 +8,10 @@
 //     harness.observeSteps([&] { sight.look(); });
 //     for (const MinerSight::Thing& thing : sight.view().things) ...
 //
-// Drawn means: a game object the world's drawing takes into its draw list by its own rules
-// (presentation/ObjectSight.h: stepped for drawing, shown, its sprite turned to some size;
-// the body's box stands for the sprite's bounds, which a harness without a screen has not)
-// whose box shows in the view: not under the interface and lit enough (ShownInView.h); with
+// Drawn means: a game object whose sprite the frame's draw list holds, as the program's
+// renderer built it for the frame (DrawnObjects.h; the harness prepares its frames without
+// GL, HarnessOptions::drawnFrames; the body's box stands for the sprite's bounds, which
+// textures loaded without a screen do not give), whose box shows in the view: not under the interface and lit enough (ShownInView.h); with
 // its place, its motion (what two frames show) and whether it lives (a dead one shows its
 // death); a laser that shines or fades out, by its line, its sweep (what two frames show)
 // and its look, wide where it burns and a thin line where it only sights (it is its own

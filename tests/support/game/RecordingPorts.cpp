@@ -2,6 +2,7 @@
 
 #include "tests/support/game/ActingUserInterface.h"
 
+#include "game/presentation/Visualizer.h"
 #include "game/simulation/ports/StepSounds.h"
 
 #include "Framework/system/surface/UpdateRecord.h"
@@ -31,6 +32,12 @@ std::vector<std::string> Recordings::callsStartingWith(const std::string& prefix
     return found;
 }
 
+RecordingVisualizer::RecordingVisualizer(Recordings& recordings, std::unique_ptr<presentation::Visualizer> frame,
+                                         World* world)
+    : m_recordings(recordings), m_frame(std::move(frame)), m_world(world) {}
+
+RecordingVisualizer::~RecordingVisualizer() { m_recordings.calls.push_back("Visualizer.destroyed"); }
+
 void RecordingVisualizer::createRenderResources() {
     m_recordings.calls.push_back("Visualizer.createRenderResources");
 }
@@ -38,11 +45,20 @@ void RecordingVisualizer::createRenderResources() {
 void RecordingVisualizer::update(const UpdateRecord& record) {
     m_recordings.calls.push_back("Visualizer.update");
     m_recordings.visualizerSteps.push_back(record.stepLength);
+    if (!m_frame) return;
+    // The renderer's step marks what it draws as seen, which the creatures' attacks read: a
+    // harness's game has always been played without those marks (its recorder stood for the
+    // renderer), and the frame is prepared to be looked at, not to change that game.
+    m_seen.clear();
+    for (const auto& [id, object] : m_world->gameObjects()) m_seen.emplace_back(object, object->hasBeenSeen);
+    m_frame->update(record);
+    for (const auto& [object, seen] : m_seen) object->hasBeenSeen = seen;
 }
 
 void RecordingVisualizer::render(const UpdateRecord& drawRecord) {
     m_recordings.calls.push_back("Visualizer.render");
     m_recordings.visualizerRenderSteps.push_back(drawRecord.stepLength);
+    if (m_frame) m_frame->prepareFrame(drawRecord);
 }
 
 bool RecordingVisualizer::handleDebugInput(InputState&) {
@@ -227,8 +243,14 @@ std::shared_ptr<UserInterface> RecordingPorts::makeUserInterface(IngameGraphics*
     return userInterface;
 }
 
-std::shared_ptr<VisualizerPort> RecordingPorts::makeVisualizer(SystemComponents*, IngameGraphics*, World&) const {
-    auto visualizer = std::make_shared<RecordingVisualizer>(*recordings);
+std::shared_ptr<VisualizerPort> RecordingPorts::makeVisualizer(SystemComponents* components, IngameGraphics*,
+                                                               World& world) const {
+    // No tile, decal or beam textures: the frame's list is what counts, not its pixels.
+    auto visualizer = std::make_shared<RecordingVisualizer>(
+        *recordings,
+        preparesFrames ? std::make_unique<presentation::Visualizer>(components, presentation::VisualizerAssets{}, world)
+                       : nullptr,
+        &world);
     recordings->visualizer = visualizer.get();
     return visualizer;
 }

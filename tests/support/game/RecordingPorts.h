@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+namespace zor::presentation {
+class Visualizer;
+}
+
 namespace zor::test {
 
 class RecordingUserInterface;
@@ -74,8 +78,15 @@ struct Recordings {
 
 class RecordingVisualizer final : public VisualizerPort {
 public:
-    explicit RecordingVisualizer(Recordings& recordings) : m_recordings(recordings) {}
-    ~RecordingVisualizer() override { m_recordings.calls.push_back("Visualizer.destroyed"); }
+    // With a frame, the program's renderer over the World: each update steps it as well and
+    // each render prepares its frame without GL (Visualizer::prepareFrame), so that its
+    // draw list is what the frame holds.
+    explicit RecordingVisualizer(Recordings& recordings, std::unique_ptr<presentation::Visualizer> frame = nullptr,
+                                 World* world = nullptr);
+    ~RecordingVisualizer() override;
+
+    // The frame prepared last; null without a frame.
+    const presentation::Visualizer* frame() const { return m_frame.get(); }
 
     void createRenderResources() override;
     void update(const UpdateRecord& record) override;
@@ -87,6 +98,9 @@ public:
 
 private:
     Recordings& m_recordings;
+    std::unique_ptr<presentation::Visualizer> m_frame;
+    World* m_world;
+    std::vector<std::pair<GameObject*, bool>> m_seen;
 };
 
 class RecordingAudiolizer final : public AudiolizerPort {
@@ -204,6 +218,8 @@ public:
     std::shared_ptr<Recordings> recordings = std::make_shared<Recordings>();
     // The interfaces made answer as the screens will (ActingUserInterface).
     bool actingScreens = false;
+    // The visualizers made prepare the program's frames (RecordingVisualizer::frame).
+    bool preparesFrames = false;
 };
 
 } // namespace zor::test

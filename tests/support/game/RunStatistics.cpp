@@ -4,14 +4,31 @@
 #include "tests/support/game/GameHarness.h"
 
 #include "game/simulation/Simulator.h"
+#include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace zor::test {
+
+namespace {
+
+std::string placeOfDeath(const World& world) {
+    std::string place = world.level->name;
+    if (world.bossFightOn()) place += " in phase " + std::to_string(world.bossPhase + 1);
+    if (const ActorObject* player = world.player()) {
+        const fpVector2 at = player->center();
+        place += " at " + std::to_string(std::int32_t(at.x / TileSize)) + "," + std::to_string(std::int32_t(at.y / TileSize));
+    }
+    const std::string& cause = world.progress.lastDeathCause;
+    return place + " (" + (cause.empty() ? "unknown" : cause) + ")";
+}
+
+} // namespace
 
 RunStatistics::RunStatistics(GameHarness& harness, std::string crawler)
     : m_harness(harness),
@@ -33,6 +50,7 @@ void RunStatistics::observe() {
     if (over && !m_wasOver) {
         ++m_deaths;
         ++m_deathsByLevel[world.level->name];
+        m_deathPlaces.push_back(placeOfDeath(world));
     }
     m_wasOver = over;
     const std::int32_t cash = world.progress.cash;
@@ -77,11 +95,10 @@ std::int32_t RunStatistics::deathsIn(const std::string& level) const {
 
 std::string RunStatistics::summary() const {
     std::string where;
-    for (const auto& [level, deaths] : m_deathsByLevel)
-        where += (where.empty() ? " (" : ", ") + level + " " + std::to_string(deaths);
+    for (const std::string& place : m_deathPlaces) where += (where.empty() ? " (" : "; ") + place;
     if (!where.empty()) where += ")";
     const long seconds = long(gameSeconds());
-    char text[320];
+    char text[1024];
     std::snprintf(text, sizeof text,
                   "%ld min %02ld s of game time, %d death%s%s, %d levels entered, $%lld earned, $%lld spent at the "
                   "shops, at most %d crawlers alive at once",

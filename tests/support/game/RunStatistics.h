@@ -1,6 +1,7 @@
 #pragma once
 // What a scenario's run did, gathered after every step of its harness: the game time, the
-// deaths (and the levels they happened in), the levels entered, the money earned (every rise of the cash) and paid at the
+// deaths (where each happened: the level and the cell, in a boss fight its phase, and the
+// cause), the levels entered, the money earned (every rise of the cash) and paid at the
 // shops (the acting screens' purchases), and the most crawlers alive at once.
 //
 //     RunStatistics statistics(harness);
@@ -38,7 +39,10 @@ public:
     // step the quest line stands at `from` to the first it has passed `through`; the summary
     // then names it with its money a game minute. Call before the line comes to `from`.
     void measureStretch(std::string name, std::int32_t from, std::int32_t through);
-    // "12 min 03 s of game time, 2 deaths (mine1 1, sentinel_vault 1), 31 levels entered,
+    // Each death: "mine1 at 23,40 (fall)", "sentinel_vault in phase 2 at 11,9 (mire)".
+    const std::vector<std::string>& deathPlaces() const { return m_deathPlaces; }
+    // "12 min 03 s of game time, 2 deaths (mine1 at 23,40 (fall); sentinel_vault in phase 2
+    // at 11,9 (mire)), 31 levels entered,
     // $1520 earned, $1210 spent at the shops, at most 4 crawlers alive at once", and with a
     // stretch measured and over "; from the drill to the full pack $262 in 9 min 40 s, $27.1
     // a game minute".
@@ -55,6 +59,7 @@ private:
     std::int32_t m_firstStep;
     std::int32_t m_deaths = 0;
     std::map<std::string, std::int32_t> m_deathsByLevel;
+    std::vector<std::string> m_deathPlaces;
     std::int32_t m_levelsEntered = 0;
     std::int64_t m_cashEarned = 0;
     std::int32_t m_mostCrawlers = 0;

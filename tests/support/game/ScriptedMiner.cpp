@@ -633,9 +633,20 @@ bool ScriptedMiner::climb(std::int32_t dx) {
     m_harness.runSteps(StepsPerSecond / 3 - StepsPerSecond / 10);
     m_harness.release("jump");
     const float middle = (float(up.x) + 0.5f) * TileSize;
-    // The step holds the body back until its feet are over it.
+    // The step holds the body back until its feet are over it. Under open head room the side
+    // is let go of once the body is judged over the step's middle. Under rock the body gets
+    // onto the step only as its jump comes down past the step's floor, sliding down the rock
+    // beside it: the side is held until its feet are judged, by the fall the view shows, to
+    // have come down to that floor, and let go of before it carries the body on past the
+    // step.
+    const bool headRoom = !solid({up.x, up.y - 1});
+    const float floor = float(up.y + 1) * TileSize;
+    const float late = float(lateSteps()) * GameHarness::StepLength;
     const bool over = m_harness.runUntil(
         [&] {
+            const MinerSight::Thing& body = self();
+            if (keysShown() && body.onGround) return true;
+            if (!headRoom) return body.velocity.y > 0.0f && body.box.bottom() + body.velocity.y * late >= floor - 2.0f;
             const float x = judgedX();
             return dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f;
         },
@@ -725,8 +736,11 @@ bool ScriptedMiner::useTool(const std::string& countedUpgrade) {
 }
 
 bool ScriptedMiner::rideTeleporter(std::int32_t padId, const std::string& toLevel) {
-    const Entity* pad = m_harness.world().findEntity(padId);
-    if (!pad || !moveTo(pad->getPosition().x)) return false;
+    // Toward the pad's middle, which may stand in the rock beside the miner's cell: a pad the
+    // body reaches only partly is used from where the body stops, once the prompt shows.
+    const GameObject* pad = m_harness.world().findGameObject(padId);
+    if (!pad) return false;
+    if (!moveTo(pad->center().x) && !m_harness.runUntil([&] { return promptShown(); }, 1.0f)) return false;
     tap("activate");
     return waitForLevel(toLevel);
 }

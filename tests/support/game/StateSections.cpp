@@ -307,6 +307,7 @@ void stateSections(Game& game, std::int32_t firstId, StateUse use, std::vector<S
     StateHash& boss = out.begin("the boss phase");
     boss.add(std::uint64_t(world.bossPhase));
     boss.add(out.relative(world.bossId));
+    boss.add(world.bossFieldTimeLeft);
     writeProgress(out, world.progress);
 
     Simulator& simulator = game.simulator();
@@ -325,7 +326,10 @@ void stateSections(Game& game, std::int32_t firstId, StateUse use, std::vector<S
     StateHash& random = out.begin("the random generator");
     random.add(std::uint64_t(game.random().w()));
     random.add(std::uint64_t(game.random().z()));
-    if (out.sealing()) writeWorldSteering(out, world);
+    if (out.sealing()) {
+        writeWorldSteering(out, world);
+        writeObjectStepsSteering(out, simulator.gameObjects());
+    }
 }
 
 std::uint64_t foldSections(const std::vector<StateSection>& sections) {

@@ -2,6 +2,7 @@
 
 #include "tests/support/game/SectionWriter.h"
 
+#include "game/simulation/GameObjectSimulator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zor::test {
@@ -333,6 +335,49 @@ void writeWorldSteering(SectionWriter& out, const World& world) {
     for (const std::string& name : shown) names.add(name);
 
     writeCheckpoint(out, world.saveState);
+}
+
+void writeObjectStepsSteering(SectionWriter& out, const GameObjectSimulator& objects) {
+    out.begin("the push-back").add(objects.pushBackRemaining);
+
+    StateHash& message = out.begin("the message cooldown");
+    message.add(objects.messageCooldown);
+    message.add(out.relative(objects.playerMessageId));
+
+    StateHash& speeds = out.begin("the speed history");
+    speeds.add(std::uint64_t(objects.playerSpeedHistory.size()));
+    for (float speed : objects.playerSpeedHistory) speeds.add(speed);
+
+    // In heap order, which only the step's own pushes and pops change.
+    StateHash& regeneration = out.begin("the regeneration queue");
+    regeneration.add(objects.levelTime());
+    regeneration.add(std::uint64_t(objects.regenerationQueue().size()));
+    for (const GameObjectSimulator::TileRegeneration& cell : objects.regenerationQueue()) {
+        addCell(regeneration, {cell.column, cell.row});
+        regeneration.add(cell.dueTime);
+    }
+
+    StateHash& pressure = out.begin("the cell damage queue");
+    pressure.add(std::uint64_t(objects.cellDamageQueue().size()));
+    for (const GameObjectSimulator::QueuedCellDamage& cell : objects.cellDamageQueue()) {
+        addCell(pressure, {cell.column, cell.row});
+        pressure.add(cell.rate);
+    }
+
+    addIds(out.begin("the forced updates"), out, objects.forcedUpdates());
+
+    // In no order of their own: by name.
+    std::vector<std::pair<std::string, const GameObjectSimulator::MaxCountGroupState*>> groups;
+    for (const auto& [name, group] : objects.maxCountGroups()) groups.emplace_back(name, &group);
+    std::sort(groups.begin(), groups.end());
+    StateHash& capped = out.begin("the capped groups");
+    for (const auto& [name, group] : groups) {
+        capped.add(name);
+        capped.add(std::uint64_t(group->definition != nullptr));
+        capped.add(std::uint64_t(std::int64_t(group->liveCount)));
+        capped.add(std::uint64_t(group->queue.size()));
+        for (std::int32_t id : group->queue) capped.add(out.relative(id));
+    }
 }
 
 } // namespace zor::test

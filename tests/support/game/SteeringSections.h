@@ -16,6 +16,7 @@
 
 namespace zor {
 class Entity;
+class GameObjectSimulator;
 class World;
 }
 
@@ -27,5 +28,10 @@ class SectionWriter;
 void writeEntitySteering(SectionWriter& out, const Entity& entity);
 // After the World's other sections.
 void writeWorldSteering(SectionWriter& out, const World& world);
+// What the object steps keep for the next step besides the World: the player's push-back,
+// the floating message's cooldown, the recent speeds a jump's boost reads, the cells due to
+// turn solid again and their clock, the pressure on cells, the objects to update next and
+// the capped groups' members.
+void writeObjectStepsSteering(SectionWriter& out, const GameObjectSimulator& objects);
 
 } // namespace zor::test

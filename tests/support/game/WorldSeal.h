@@ -4,10 +4,10 @@
 // intent, errands and machines among them, the money, the items, the talk variants, the
 // camera, the boss fight, the generator...), what only steers the next step besides
 // (SteeringSections: the physics' set-up and sleep, a projectile's contact, a townsperson's
-// walk, the cell records, the level's rules, the checkpoint...) and the level's cells. A
-// scenario's harness
-// seals the game after each step, a step that posts a level build too, so that a write of
-// a test between two steps shows as what it changed.
+// walk, the cell records, the level's rules, the checkpoint, and the object steps' own
+// push-back, message cooldown, speed history and queues...) and the level's cells. A
+// scenario's harness seals the game after each step, a step that posts a level build too,
+// so that a write of a test between two steps shows as what it changed.
 //
 //     seal.keep(game, firstId);        // the end of a step
 //     ... between steps ...

@@ -9,13 +9,17 @@
 #include "game/simulation/behavior/instructions/InstructionSupport.h"
 
 #include "game/definitions/MachineTables.h"
+#include "game/definitions/NameEnumerations.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/BehaviorMachine.h"
+#include "game/world/entity/Projectile.h"
+#include "game/world/progress/ItemCountMap.h"
 
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Randomizer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zor {
@@ -24,11 +28,16 @@ namespace {
 
 // The boss's aim at set-up: down and to the left, toward the arena floor (3 pi / 4).
 constexpr float StartAimAngle = 2.3561945f;
-// The hatch stays shut while this many objects more than at the start of the fight live.
-constexpr std::int32_t MaxReleasedObjects = 6;
+// The hatch stays shut while this many crawlers live or are on their way as eggs: more at
+// once wear down a player who strikes each as it comes.
+constexpr std::int32_t MaxBrood = 3;
 // In the last phase a draw at or above this releases again.
 constexpr float SecondReleaseDraw = 0.3f;
 constexpr float HeartbeatShortening = 0.5f;  // seconds below HeartBeatTime
+// Each phase won brings the next attack this much sooner: half a second, where a whole one
+// left the last phase's lasers and broods hardly a pause between them for a player who sees
+// each half a second late.
+constexpr float PhaseHaste = 0.5f;
 
 // The part gets a machine of its own from the animation table; a missing machine leaves
 // the part as it was, reported once.
@@ -47,8 +56,21 @@ void installPartMachine(ActorObject& boss, const BehaviorData& data, const std::
     entry.machine = makeBehaviorMachine(found->second);
 }
 
-std::int32_t extraObjects(const BehaviorData& data) {
-    return std::int32_t(data.world->gameObjects().size()) - data.bossFight->baseObjectCount;
+// The creatures alive in the arena and the boss's eggs still in flight, which hatch into
+// creatures.
+std::int32_t brood(const ActorObject& boss, const World& world) {
+    std::int32_t count = 0;
+    for (const auto& [id, object] : world.gameObjects()) {
+        if (!object->alive()) continue;
+        if (object->kind() == GameObjectKind::Actor) {
+            const auto& actor = static_cast<const ActorObject&>(*object);
+            if (actor.isAlive() && (actor.definition().collisionGroup & CollisionGroup::Enemies) != 0) ++count;
+        } else if (object->kind() == GameObjectKind::Projectile &&
+                   static_cast<const Projectile&>(*object).ownerId == boss.id()) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -74,24 +96,28 @@ MachineInstruction bossStart(ActorObject& boss, BehaviorData& data) {
     installPartMachine(boss, data, BossPart::Eyelids, "BossEye");
     installPartMachine(boss, data, BossPart::Hatch, "BossHatch");
     World& world = *data.world;
-    world.bossPhase = 0;
     boss.facing = fpVector2();
     world.cameraFocusTargetId = boss.id();
-    boss.hitPoints = boss.definition().hitPoints;
     BossFight& fight = *data.bossFight;
     fight = BossFight();
-    fight.baseObjectCount = std::int32_t(world.gameObjects().size());
+    // The phases won before stay won: the fight goes on with the first one left.
+    const std::int32_t won = std::clamp(itemCount(BossPhasesWonItem, world.progress.items), 0, BossPhases - 1);
+    world.bossPhase = won;
+    boss.hitPoints = boss.definition().hitPoints - BossHitPointsPerPhase * float(won);
+    for (std::int32_t phase = 0; phase < won; ++phase) fight.backdropColour = darkerBackdrop(fight.backdropColour);
+    boss.aimTurnSpeed += float(won);
+    world.bossFieldTimeLeft = 0.0f;
     boss.constantSound = boss.definition().constantSound;
     post(boss, "done");
     return MachineInstruction::Finished;
 }
 
-// Later phases beat faster: the wait before the next heartbeat shrinks by the phase number.
+// Later phases beat faster: the wait before the next heartbeat shrinks with the phase.
 MachineInstruction bossIdle(ActorObject& boss, BehaviorData& data) {
     const std::int32_t phase = data.world->bossPhase;
     if (data.firstStep && phase > 0 &&
         boss.heartbeatCountdown > boss.definition().heartbeatTime - HeartbeatShortening)
-        boss.heartbeatCountdown -= float(phase);
+        boss.heartbeatCountdown -= PhaseHaste * float(phase);
     return MachineInstruction::Running;
 }
 
@@ -120,7 +146,7 @@ MachineInstruction bossAttack(ActorObject& boss, BehaviorData& data) {
 MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data) {
     const std::int32_t phase = data.world->bossPhase;
     if (data.firstStep) {
-        if (extraObjects(data) >= MaxReleasedObjects) {
+        if (brood(boss, *data.world) >= MaxBrood) {
             post(boss, "done");
             return MachineInstruction::Finished;
         }
@@ -133,7 +159,7 @@ MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data) {
         boss.pendingSounds.emplace_back("boss_open_hatch");
     }
     if (attackUnderWay(boss)) return MachineInstruction::Running;
-    if (extraObjects(data) < MaxReleasedObjects && phase == 2 &&
+    if (brood(boss, *data.world) < MaxBrood && phase == 2 &&
         data.world->random().nextFloat() >= SecondReleaseDraw) {
         boss.attackPressed = true;
         return MachineInstruction::Running;

@@ -27,20 +27,10 @@ namespace zor {
 
 namespace {
 
-constexpr float HitPointsPerPhase = 12.0f;
-constexpr std::int32_t LastPhase = 3;
-constexpr float VulnerableSeconds = 30.0f;
 constexpr float FieldDownMusic = 0.3f;
 constexpr float EndingMusicFade = 10.0f;       // seconds
 constexpr float FirstEndingStep = 4.0f;        // seconds until the screen turns white
 constexpr float ExplosionSpread = 50.0f;       // pixels each way
-constexpr std::uint8_t BackdropStep[] = {0, 105, 105};  // red, green, blue lost per phase
-
-PackedColor darkerBackdrop(PackedColor colour) {
-    return PackedColor::fromChannels(std::uint8_t(colour.red() - BackdropStep[0]),
-                                     std::uint8_t(colour.green() - BackdropStep[1]),
-                                     std::uint8_t(colour.blue() - BackdropStep[2]), 255);
-}
 
 bool isStandingGenerator(const World& world, std::int32_t id) {
     const GameObject* generator = world.findGameObject(id);
@@ -67,6 +57,7 @@ void dropForceField(ActorObject& boss, const BehaviorData& data) {
     // The open time counts from the fall: the backdrop's fade ran the same timer on through
     // the whole shielded time, and past 30 seconds of it the field rose again at once.
     data.bossFight->phaseTimer = 0.0f;
+    world.bossFieldTimeLeft = BossFieldDownSeconds;
     setMusicAttenuation(data, FieldDownMusic);
     world.ambientColor = BossDarkGrey;
     boss.constantSound.clear();
@@ -81,6 +72,8 @@ void defeat(ActorObject& boss, const BehaviorData& data) {
     for (const std::string* part : {&BossPart::Body, &BossPart::Eye, &BossPart::Eyelids})
         boss.sendAnimationInput("destroyed", *part);
     boss.pendingSounds.emplace_back("fallblock_rumble");
+    // A later visit meets a fight of its own.
+    world.progress.items.counts.erase(BossPhasesWonItem);
     if (data.simulator) {
         data.simulator->audio().stopMusic(EndingMusicFade);
         // The story ends with the fall, not with the ending's level change.
@@ -110,7 +103,7 @@ void holdPhase(ActorObject& boss, const BehaviorData& data) {
 
 // The generators to call: more when the boss took no hit in the phase.
 std::size_t generatorsToCall(const ActorObject& boss, std::int32_t phase) {
-    const bool untouched = boss.hitPoints == boss.definition().hitPoints - HitPointsPerPhase * float(phase);
+    const bool untouched = boss.hitPoints == boss.definition().hitPoints - BossHitPointsPerPhase * float(phase);
     if (!untouched) return phase == 0 ? 1 : 2;
     switch (phase) {
     case 0:
@@ -174,8 +167,10 @@ MachineInstruction vulnerable(ActorObject& boss, BehaviorData& data) {
     boss.sendAnimationInput("open", BossPart::Hatch);
     BossFight& fight = *data.bossFight;
     fight.phaseTimer += data.stepTime();
-    if (fight.phaseTimer >= VulnerableSeconds) {
+    data.world->bossFieldTimeLeft = std::max(0.0f, BossFieldDownSeconds - fight.phaseTimer);
+    if (fight.phaseTimer >= BossFieldDownSeconds) {
         fight.phaseTimer = 0.0f;
+        data.world->bossFieldTimeLeft = 0.0f;
         boss.invulnerable = true;
         setMusicAttenuation(data, 1.0f);
         boss.constantSound.clear();
@@ -187,7 +182,7 @@ MachineInstruction vulnerable(ActorObject& boss, BehaviorData& data) {
 // Damage beyond the phase is not carried into the next one.
 MachineInstruction checkNextPhase(ActorObject& boss, BehaviorData& data) {
     World& world = *data.world;
-    const float threshold = boss.definition().hitPoints - HitPointsPerPhase * float(world.bossPhase + 1);
+    const float threshold = boss.definition().hitPoints - BossHitPointsPerPhase * float(world.bossPhase + 1);
     if (boss.hitPoints > threshold) {
         holdPhase(boss, data);
         return MachineInstruction::Finished;
@@ -195,15 +190,20 @@ MachineInstruction checkNextPhase(ActorObject& boss, BehaviorData& data) {
     boss.hitPoints = threshold;
     boss.invulnerable = true;
     data.bossFight->phaseTimer = 0.0f;
+    world.bossFieldTimeLeft = 0.0f;
     setMusicAttenuation(data, 1.0f);
     boss.constantSound.clear();
     ++world.bossPhase;
-    if (world.bossPhase >= LastPhase) {
+    if (world.bossPhase >= BossPhases) {
         defeat(boss, data);
         return MachineInstruction::Finished;
     }
     data.bossFight->backdropColour = darkerBackdrop(data.bossFight->backdropColour);
     boss.aimTurnSpeed += 1.0f;
+    // A checkpoint: a death from now on starts the fight again with this phase won, and
+    // keeps what the miner gathered up to it.
+    world.progress.items.counts[BossPhasesWonItem] = world.bossPhase;
+    if (data.simulator) data.simulator->takeCheckpoint();
     queuePlayerSound(data, "boss_respawn");
     post(boss, "true");
     return MachineInstruction::Finished;
@@ -213,6 +213,7 @@ MachineInstruction checkNextPhase(ActorObject& boss, BehaviorData& data) {
 MachineInstruction respawnGenerators(ActorObject& boss, BehaviorData& data) {
     World& world = *data.world;
     data.bossFight->phaseTimer = 0.0f;
+    world.bossFieldTimeLeft = 0.0f;
     const std::int32_t phase = world.bossPhase;
     std::size_t count = generatorsToCall(boss, phase);
     const std::vector<std::int32_t>& ids = boss.ownedEntityIds;

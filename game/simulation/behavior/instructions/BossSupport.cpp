@@ -10,12 +10,14 @@
 #include "game/world/entity/ActorObject.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zor {
 
 namespace {
 
 constexpr std::int32_t StopShakeCurve = 10;
+constexpr std::uint8_t BackdropStep[] = {0, 105, 105};  // red, green, blue lost per phase
 
 } // namespace
 
@@ -55,5 +57,11 @@ PackedColor fadeColour(PackedColor from, PackedColor to, float fraction) {
 }
 
 void stopCameraShake(World& world) { world.shakeCamera(0.0f, 0.0f, StopShakeCurve); }
+
+PackedColor darkerBackdrop(PackedColor colour) {
+    return PackedColor::fromChannels(std::uint8_t(colour.red() - BackdropStep[0]),
+                                     std::uint8_t(colour.green() - BackdropStep[1]),
+                                     std::uint8_t(colour.blue() - BackdropStep[2]), 255);
+}
 
 } // namespace zor

@@ -23,6 +23,10 @@ extern const std::string Hatch;
 
 // The World's ambient colour while the force field is down.
 constexpr PackedColor BossDarkGrey = PackedColor::fromChannels(40, 40, 40, 255);
+// Each phase of the fight holds this many of the boss's hit points; the last lost ends it.
+constexpr float BossHitPointsPerPhase = 12.0f;
+// How long the field stays down once it has fallen.
+constexpr float BossFieldDownSeconds = 30.0f;
 
 // The live boss the World names, or null.
 ActorObject* bossOf(const BehaviorData& data);
@@ -39,5 +43,7 @@ void queuePlayerSound(const BehaviorData& data, std::string_view cue);
 PackedColor fadeColour(PackedColor from, PackedColor to, float fraction);
 // A shake of no duration always applies, and so stops the running one.
 void stopCameraShake(World& world);
+// The fight's backdrop one lost phase darker.
+PackedColor darkerBackdrop(PackedColor colour);
 
 } // namespace zor

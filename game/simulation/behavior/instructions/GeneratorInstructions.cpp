@@ -22,8 +22,10 @@ namespace zor {
 
 namespace {
 
-// A generator this many hit points or more below its full ones is destroyed.
-constexpr float GeneratorToughness = 11.0f;
+// A generator this many hit points or more below its full ones is destroyed: six strikes
+// of the pick a miner has by the vault, where eleven wore players down while the crawlers
+// and lasers kept coming.
+constexpr float GeneratorToughness = 6.0f;
 // Where nothing is shoved: into rock or out of the level.
 constexpr std::uint32_t ShoveBlockingMask = CollisionGroup::Tiles | CollisionGroup::Bounds;
 

@@ -4,6 +4,7 @@
 
 #include "game/definitions/ActorDefinition.h"
 #include "game/script/PlayContext.h"
+#include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/LevelSource.h"
 #include "game/simulation/SimulationRules.h"
 #include "game/simulation/Simulator.h"
@@ -186,6 +187,7 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
     harness.runSteps(2);
     World& world = harness.world();
     ActorObject& player = *world.player();
+    GameObjectSimulator& objects = harness.simulator().gameObjects();
     const struct {
         const char* write;
         std::function<void()> make;
@@ -242,6 +244,12 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
          "the level's rules"},
         {"a screen open", [&] { world.screenOpen = !world.screenOpen; }, "the screens and the requests"},
         {"the checkpoint's money", [&] { world.saveState.progress.cash += 100; }, "the checkpoint"},
+        // What the object steps keep for the next step.
+        {"a push-back", [&] { objects.pushBackRemaining += 50.0f; }, "the push-back"},
+        {"a cell due to turn solid", [&] { objects.queueTileRegeneration(1, 1, 100.0f); }, "the regeneration queue"},
+        {"the message cooldown", [&] { objects.messageCooldown += 100.0f; }, "the message cooldown"},
+        {"a recent speed", [&] { objects.playerSpeedHistory.push_back(300.0f); }, "the speed history"},
+        {"an update forced", [&] { objects.forceUpdate(player); }, "the forced updates"},
         // Last: the crawler it spawns stays.
         {"a crawler to spawn", [&] { player.pendingSpawn = "mire_crawler"; }, "the errands of '"},
     };

@@ -1,11 +1,15 @@
 // The last fight as a player meets it in the sample data: a called generator rises whatever
 // a fight leaves in its place, the field stays down its thirty seconds from its fall however
 // long it stood, which a miner walking from the farthest generator to under the sentinel
-// needs a small part of; and the quest line leads from the vault tube to the sentinel and
-// ends with its fall.
+// needs a small part of; a death goes on at the vault's door with full health and the
+// phases won; a few strikes of the pick break a generator or a crawler, no more than three
+// crawlers come at once, and none holds the miner in place; and the quest line leads from
+// the vault tube to the sentinel and ends with its fall.
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
+#include "game/simulation/behavior/BossFight.h"
+#include "game/simulation/rules/PlayerUpgrades.h"
 
 #include "game/definitions/DamageData.h"
 #include "game/definitions/QuestDefinition.h"
@@ -108,6 +112,26 @@ protected:
         player().setPosition({x, sentinel().getPosition().y + 52.0f});
         player().physicalObject.velocity = {};
     }
+    // The called generators broken, and the sentinel struck down to its next phase.
+    void winPhase() {
+        const std::int32_t phase = world().bossPhase;
+        const std::vector<ActorObject*> generators = calledGenerators(world());
+        ASSERT_TRUE(appeared(generators, 5.0f)) << phase;
+        for (ActorObject* generator : generators) strike(*harness, *generator, 11.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return sentinel().hidden; }, 5.0f)) << phase;
+        strike(*harness, sentinel(), 12.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return world().bossPhase == phase + 1; }, 1.0f)) << phase;
+    }
+    // The miner dies (or gives up), the game over is continued, and the next level is played.
+    void dieAndContinue(bool givesUp = false) {
+        if (givesUp) player().lastDamageType = DamageType::Suicide;
+        player().hitPoints = 0.0f;
+        harness->objects().killActor(player());
+        harness->simulator().showGameOver(0);
+        harness->userInterface().gameOverClosed.fireNoArgs();
+        ASSERT_TRUE(harness->runUntil([&] { return !harness->simulator().levelChangePending(); }, 5.0f));
+        harness->runSteps(StepsPerSecond);
+    }
 
     std::unique_ptr<GameHarness> harness;
     std::vector<ActorObject*> called;
@@ -201,6 +225,159 @@ TEST_F(SentinelVault, TheFieldStaysDownThirtySecondsAndTheWalkFromTheFarthestGen
     ASSERT_TRUE(harness->runUntil([&] { return !sentinel().hidden; }, VulnerableSeconds));
     const float down = float(harness->steps() - fallStep) / float(StepsPerSecond);
     EXPECT_NEAR(down, VulnerableSeconds, 0.1f);
+}
+
+// A death in the vault starts the miner again at its door, healed, and the sentinel with the
+// phases won kept: no trip to the town, no phase fought twice. What the checkpoint of the
+// last won phase held comes back whole, neither lost nor doubled, and what was found after it
+// is gone, as a cave's visit is; nothing is saved meanwhile.
+TEST_F(SentinelVault, ADeathGoesOnAtTheDoorHealedWithThePhasesWon) {
+    world().progress.inventory.add("ore_00", 2);
+    world().progress.cash = 30;
+    winPhase();
+    if (HasFatalFailure()) return;
+    world().progress.inventory.add("ore_00", 3);
+    world().progress.cash += 25;
+    player().water = 0.0f;
+    player().lightTime = 5.0f;
+    harness->recordings().calls.clear();
+    dieAndContinue();
+    if (HasFatalFailure()) return;
+
+    ASSERT_EQ(world().level->name, "sentinel_vault");
+    EXPECT_EQ(world().bossPhase, 1);
+    EXPECT_EQ(sentinel().hitPoints, 24.0f);
+    EXPECT_EQ(calledGenerators(world()).size(), 5u) << "the phase's generators rise again";
+    const ActorDefinition& miner = player().definition();
+    EXPECT_EQ(player().hitPoints, miner.hitPoints);
+    EXPECT_EQ(player().water, miner.waterCapacity);
+    EXPECT_NEAR(player().lightTime, miner.lightTime, 2.0f) << "a second of it burnt since";
+    EXPECT_LT(player().getPosition().x, 100.0f) << "at the door";
+    EXPECT_EQ(world().progress.inventory.countOf("ore_00"), 2);
+    EXPECT_EQ(world().progress.cash, 30);
+    EXPECT_TRUE(harness->recordings().callsStartingWith("WorldPersistence.save").empty());
+    EXPECT_TRUE(harness->recordings().callsStartingWith("UserInterface.startConversation").empty())
+        << "no talk of a death in the town";
+
+    // And once more, from the second phase won.
+    winPhase();
+    if (HasFatalFailure()) return;
+    dieAndContinue();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(world().bossPhase, 2);
+    EXPECT_EQ(sentinel().hitPoints, 12.0f);
+    EXPECT_EQ(calledGenerators(world()).size(), 7u);
+}
+
+// A miner who gives up in the vault is carried to the town as from any cave; the phases won
+// stay won for the next visit.
+TEST_F(SentinelVault, AGiveUpCarriesTheMinerOutAndTheNextVisitKeepsThePhasesWon) {
+    winPhase();
+    if (HasFatalFailure()) return;
+    dieAndContinue(true);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(world().level->name, "sentinel_vault");
+    harness->simulator().requestLevel("sentinel_vault", Simulator::StartEntry, fpVector2());
+    ASSERT_TRUE(harness->runUntil([&] { return world().level->name == "sentinel_vault"; }, 10.0f));
+    harness->runSteps(StepsPerSecond);
+    EXPECT_EQ(world().bossPhase, 1);
+}
+
+// The pick every miner has by the vault (the quests sell the sharpened one before the drill)
+// breaks a generator in six strikes and a crawler in three at most; a pick bettered further
+// takes no more.
+TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorInSixStrikesAndACrawlerInThreeAtMost) {
+    const struct {
+        const char* upgrades;
+        std::vector<std::pair<std::string, std::int32_t>> items;
+    } picks[] = {
+        {"sharpened", {{"pickaxe_pre", 1}}},
+        {"sharpened, bettered twice and hardened", {{"pickaxe_pre", 1}, {"pickaxe_1", 2}, {"pickaxe_damage_1", 1}}},
+    };
+    ASSERT_TRUE(appeared(called, 5.0f));
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.upgrades);
+        for (const auto& [item, count] : pick.items) world().progress.items.counts[item] = count;
+        applyPlayerUpgrades(world().progress.items, player(), false);
+        const DamageData blow = player().currentWeapon().attackDamage;
+        ASSERT_EQ(player().currentWeapon().name, "pickaxe");
+        const auto strikesToBreak = [&](ActorObject& target, const std::function<bool()>& broken) {
+            int strikes = 0;
+            while (!broken() && strikes < 50) {
+                target.invulnerabilityTime = 0.0f;
+                harness->objects().damageActor(target, blow, fpVector2(1.0f, 0.0f));
+                harness->runSteps(1);
+                ++strikes;
+            }
+            return strikes;
+        };
+        ActorObject& generator = *called.front();
+        generator.behaviorMachine->postEvent("spawnGenerator");
+        generator.updateOnce = generator.visible = true;
+        ASSERT_TRUE(appeared({&generator}, 1.0f));
+        EXPECT_EQ(strikesToBreak(generator, [&] { return !generator.visible; }), 6);
+        ActorObject* crawler = world().spawnActor("mire_crawler", {700.0f, 399.0f}, {-1.0f, 0.0f});
+        ASSERT_NE(crawler, nullptr);
+        EXPECT_LE(strikesToBreak(*crawler, [&] { return !crawler->isAlive(); }), 3);
+    }
+}
+
+// The hatch stays shut while three crawlers live or fly as eggs: in the last phase, which
+// releases the most, no more than three are ever alive at once.
+TEST_F(SentinelVault, NoMoreThanThreeCrawlersLiveAtOnceInTheLastPhase) {
+    // The eggs burst and hatch by the game's own hit rules.
+    harness->rules().playHitRules = true;
+    world().bossPhase = 2;
+    sentinel().hitPoints = 12.0f;
+    std::size_t most = 0;
+    for (int step = 0; step < 90 * StepsPerSecond; ++step) {
+        harness->runSteps(1);
+        std::size_t alive = 0;
+        for (const ActorObject* crawler : actorsNamed(world(), "mire_crawler")) alive += crawler->isAlive() ? 1 : 0;
+        most = std::max(most, alive);
+    }
+    EXPECT_EQ(most, 3u);
+}
+
+// Crawlers bite, but never hold the miner in place: with one at each side and one dropped
+// onto his helmet he walks away either way, and jumps up through the one over him.
+TEST_F(SentinelVault, CrawlersRoundTheMinerNeitherStopHisWalkNorHisJump) {
+    const struct {
+        const char* move;
+        float dx;
+        float rise;
+    } moves[] = {{"move_right", 60.0f, 0.0f}, {"move_left", -60.0f, 0.0f}, {"jump", 0.0f, 30.0f}};
+    for (const auto& row : moves) {
+        SCOPED_TRACE(row.move);
+        standAt(200.0f);
+        harness->runSteps(StepsPerSecond / 4);
+        const fpRect miner = player().physicalObject.getBounds();
+        std::vector<ActorObject*> crawlers;
+        for (const fpVector2& at : {fpVector2(miner.x - 12.0f, miner.bottom() - 1.0f),
+                                    fpVector2(miner.right() + 12.0f, miner.bottom() - 1.0f),
+                                    fpVector2(miner.x + miner.w / 2.0f, miner.y - 1.0f)})
+            crawlers.push_back(world().spawnActor("mire_crawler", at, {1.0f, 0.0f}));
+        harness->runSteps(StepsPerSecond / 2);
+        const fpVector2 from = player().getPosition();
+        harness->press(row.move);
+        float highest = from.y;
+        harness->runUntil([&] {
+            highest = std::min(highest, player().getPosition().y);
+            return false;
+        }, 1.0f);
+        harness->release(row.move);
+        const float moved = player().getPosition().x - from.x;
+        if (row.dx > 0.0f) {
+            EXPECT_GT(moved, row.dx);
+        } else if (row.dx < 0.0f) {
+            EXPECT_LT(moved, row.dx);
+        } else {
+            EXPECT_GT(from.y - highest, row.rise);
+        }
+        for (ActorObject* crawler : crawlers)
+            if (crawler) world().removeEntity(crawler);
+        harness->runSteps(StepsPerSecond);
+    }
 }
 
 std::int32_t questNamed(const std::string& name) { return questIndexByName(name); }

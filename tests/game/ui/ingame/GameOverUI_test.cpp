@@ -47,35 +47,45 @@ TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
     const struct {
         const char* what;
         bool cave, gaveUp, haulLeft;
+        bool fight;  // a boss fight is on in the cave
         int cashLost;
         const char* title;
         const char* info;
         const char* continueLine;
     } cases[] = {
-        {"a death that cost the haul and coin", false, false, true, 20, "ui_game_over",
+        {"a death that cost the haul and coin", false, false, true, false, 20, "ui_game_over",
          "Your haul lies where you fell. Coin lost: $20.", "menu_continue"},
-        {"a death that cost coin", false, false, false, 20, "ui_game_over", "Coin lost: $20.", "menu_continue"},
-        {"a death that cost nothing", false, false, false, 0, "ui_game_over_nothing_lost",
+        {"a death that cost coin", false, false, false, false, 20, "ui_game_over", "Coin lost: $20.", "menu_continue"},
+        {"a death that cost nothing", false, false, false, false, 0, "ui_game_over_nothing_lost",
          "You lost nothing this time.", "menu_continue"},
-        {"a give-up that cost the haul", false, true, true, 0, "ui_game_over_gave_up",
+        {"a give-up that cost the haul", false, true, true, false, 0, "ui_game_over_gave_up",
          "Your haul stays where you gave up. Your coin is safe.", "menu_continue"},
-        {"a give-up that cost the haul and coin", false, true, true, 20, "ui_game_over_gave_up",
+        {"a give-up that cost the haul and coin", false, true, true, false, 20, "ui_game_over_gave_up",
          "Your haul stays where you gave up. Coin lost: $20.", "menu_continue"},
-        {"a give-up that cost nothing", false, true, false, 0, "ui_game_over_gave_up", "You lost nothing this time.",
+        {"a give-up that cost nothing", false, true, false, false, 0, "ui_game_over_gave_up", "You lost nothing this time.",
          "menu_continue"},
-        {"a death in a cave", true, false, false, 0, "ui_game_over_cave",
+        {"a death in a cave", true, false, false, false, 0, "ui_game_over_cave",
          "The cave starts again as you entered it: what you found in it is gone, and your coin is as it was.",
          "ui_game_over_try_again"},
-        {"a give-up in a cave", true, true, false, 0, "ui_game_over_gave_up",
+        {"a give-up in a cave", true, true, false, false, 0, "ui_game_over_gave_up",
+         "What you found in this cave is lost; your coin is as it was when you came in.", "menu_continue"},
+        {"a death in a boss fight", true, false, false, true, 0, "ui_game_over_fight",
+         "You start again at the vault's door, fully healed. The phases you won stay won; what you found after the "
+         "last one is gone.",
+         "ui_game_over_try_again"},
+        {"a give-up in a boss fight", true, true, false, true, 0, "ui_game_over_gave_up",
          "What you found in this cave is lost; your coin is as it was when you came in.", "menu_continue"},
     };
     // A give-up is the player's own death: the test needs a player.
     test::ScopedDefinitions definitions(test::ScopedDefinitions::Empty);
     test::loadFixtureDefinitions();
     ASSERT_NE(world.spawnPlayer(), nullptr);
+    const ActorObject* boss = world.spawnActorFacingRight("keeper", {100.0f, 100.0f});
+    ASSERT_NE(boss, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         world.level->isCave = c.cave;
+        world.bossId = c.fight ? boss->id() : 0;
         world.player()->lastDamageType = c.gaveUp ? DamageType::Suicide : DamageType::Normal;
         world.progress.lastDeathLeftHaul = c.haulLeft;
         banners.titles.clear();

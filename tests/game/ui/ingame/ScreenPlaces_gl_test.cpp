@@ -13,6 +13,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/FightStatusUI.h"
 #include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/ingame/ScreenMessages.h"
 #include "game/ui/ingame/StatusUI.h"
@@ -22,6 +23,7 @@
 #include "game/ui/widgets/Indicator.h"
 #include "game/ui/widgets/KeyTextures.h"
 #include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
 #include "tests/game/ui/ScreenDrawingFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,17 +66,24 @@ protected:
         return found ? found->computeBounds() : fpRect();
     }
 
-    // Settles the screen, then draws it alone.
-    Covered coveredBy(AbstractMenu& screen, const std::function<void()>& everyStep = {}) {
+    // Settles the screen, then draws it alone: which pixels it covers, row by row, y down.
+    std::vector<bool> drawnBy(AbstractMenu& screen, const std::function<void()>& everyStep = {}) {
         settle(screen, everyStep);
         clearToColor(PackedColor(0));
         components->quadBatch->setScreenProjection();
         screen.render();
         const std::vector<test::Pixel> pixels = readPixels(target, 0, 0, 640, 360);
+        std::vector<bool> drawn(640 * 360, false);
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) drawn[std::size_t(y * 640 + x)] = pixels[std::size_t((359 - y) * 640 + x)].a >= 40;
+        return drawn;
+    }
+    Covered coveredBy(AbstractMenu& screen, const std::function<void()>& everyStep = {}) {
+        const std::vector<bool> drawn = drawnBy(screen, everyStep);
         Covered covered{640, 360, -1, -1};
         for (int y = 0; y < 360; ++y)
             for (int x = 0; x < 640; ++x) {
-                if (pixels[std::size_t((359 - y) * 640 + x)].a < 40) continue;
+                if (!drawn[std::size_t(y * 640 + x)]) continue;
                 covered.left = std::min(covered.left, x), covered.right = std::max(covered.right, x);
                 covered.top = std::min(covered.top, y), covered.bottom = std::max(covered.bottom, y);
             }
@@ -134,6 +143,35 @@ TEST_F(ScreenPlaces, TheSkipPromptShowsOverAnOpenTalkUntilTheTalkIsLeft) {
     const Covered left = coveredBy(talk);
     EXPECT_TRUE(left.empty() || float(left.top) >= plate.y - 4.0f) << "the cap stayed over a talk that was left: "
                                                                     << left;
+}
+
+// The fight's strength and field time stand at the top's middle, between the bars, over
+// no pixel of them and clear of the quest banners, which come in the fight too.
+TEST_F(ScreenPlaces, TheFightsStatusStandsBetweenTheBarsAndClearOfTheBanners) {
+    StatusUI status(*ui, *components, world);
+    const std::vector<bool> bars = drawnBy(status, [&] {
+        status.setHealth(8.0f, 8.0f);
+        status.setWater(5.0f, 5.0f);
+        status.setLight(6.0f, 6.0f);
+    });
+    const ActorObject* sentinel = world.spawnActor("vault_sentinel", {440.0f, 348.0f}, {1.0f, 0.0f});
+    ASSERT_NE(sentinel, nullptr);
+    world.bossId = sentinel->id();
+    world.bossFieldTimeLeft = 30.0f;
+    FightStatusUI fight(*ui, *components, world);
+    const std::vector<bool> drawn = drawnBy(fight);
+    const Covered place = coveredBy(fight);
+    ASSERT_FALSE(place.empty());
+    std::size_t shared = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) shared += drawn[i] && bars[i] ? 1 : 0;
+    EXPECT_EQ(shared, 0u) << place << " covers pixels of the status";
+    // The bars' row: the strength and the field's time read at a glance up there.
+    EXPECT_LT(place.bottom, 40) << place;
+    for (const char* layout : {"banner_quest", "banner_upgrade"}) {
+        TextBannerUI banner(*components, *ui, "found_secret_header", "found_secret", layout, 100.0f);
+        const Covered bannerPlace = coveredBy(banner);
+        EXPECT_FALSE(place.overlaps(bannerPlace)) << layout << " " << bannerPlace << " covers the fight's status " << place;
+    }
 }
 
 TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndTheInventoryBar) {

@@ -8,6 +8,7 @@
 #include "game/world/entity/EffectObject.h"
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
+#include "game/world/progress/ItemCountMap.h"
 
 #include "Framework/core/math/Angle.h"
 
@@ -48,15 +49,45 @@ TEST_F(BossTest, SetupOfABossWithoutConstantSoundTakesOneStep) {
     EXPECT_EQ(world().bossId, boss.id());
 }
 
-TEST_F(BossTest, StartMakesThePartsAndCountsTheObjectsOfTheWorld) {
+TEST_F(BossTest, StartMakesThePartsAndBeginsWithTheFirstPhase) {
     ActorObject& boss = startBoss();
     EXPECT_EQ(partState(boss, "hatch"), "shut");
     EXPECT_EQ(partState(boss, "eye"), "watch");
     EXPECT_NE(boss.animationParts.at("eye").machine, boss.animationParts.at("eyelids").machine);
     EXPECT_EQ(world().bossPhase, 0);
+    EXPECT_EQ(boss.hitPoints, 36.0f);
     EXPECT_EQ(world().cameraFocusTargetId, boss.id());
-    EXPECT_EQ(fight().baseObjectCount, std::int32_t(world().gameObjects().size()));
     EXPECT_EQ(fight().backdropColour, colorWhite());
+}
+
+// Each won phase is a checkpoint: a fight started again (after a death in the arena) goes
+// on with the first phase not won, as dark, as quick to aim and as strong as it was then.
+// A count beyond the fight's phases, which no fight writes, starts the last one.
+TEST_F(BossTest, StartGoesOnWithTheFirstPhaseNotWon) {
+    const struct {
+        std::int32_t won;
+        std::int32_t phase;
+        float hitPoints;
+        PackedColor backdrop;
+        float aimTurnSpeed;
+    } cases[] = {
+        {0, 0, 36.0f, colorWhite(), 1.0f},
+        {1, 1, 24.0f, PackedColor::fromChannels(255, 150, 150, 255), 2.0f},
+        {2, 2, 12.0f, PackedColor::fromChannels(255, 45, 45, 255), 3.0f},
+        {7, 2, 12.0f, PackedColor::fromChannels(255, 45, 45, 255), 3.0f},
+    };
+    for (const auto& row : cases) {
+        world().progress.items.counts[BossPhasesWonItem] = row.won;
+        world().bossFieldTimeLeft = 12.0f;
+        ActorObject& boss = startBoss();
+        EXPECT_EQ(world().bossPhase, row.phase) << row.won;
+        EXPECT_EQ(boss.hitPoints, row.hitPoints) << row.won;
+        EXPECT_EQ(fight().backdropColour, row.backdrop) << row.won;
+        EXPECT_FLOAT_EQ(boss.aimTurnSpeed, row.aimTurnSpeed) << row.won;
+        EXPECT_EQ(world().bossFieldTimeLeft, 0.0f) << "the field stands at the start";
+        world().removeEntity(&boss);
+        world().processRemovals();
+    }
 }
 
 // Each phase holds 12 hit points; what a blow takes beyond the phase is given back.
@@ -85,6 +116,25 @@ TEST_F(BossTest, APhaseIsLostAtEachTwelveHitPointsAndExcessDamageIsNotCarriedOve
         world().removeEntity(&boss);
         world().processRemovals();
     }
+}
+
+// A won phase is kept in the progress and in the checkpoint, so that a death goes back to
+// it; the defeat forgets the count, so that a later visit meets a whole fight.
+TEST_F(BossTest, EachWonPhaseIsACheckpointAndTheDefeatForgetsThem) {
+    ActorObject& boss = startBoss();
+    const auto won = [&](const ItemCountMap& items) { return itemCount(BossPhasesWonItem, items); };
+    world().progress.cash = 40;
+    for (const float hitPoints : {24.0f, 12.0f}) {
+        boss.hitPoints = hitPoints;
+        run(boss, "CheckNextPhase");
+        EXPECT_EQ(won(world().progress.items), world().bossPhase);
+        EXPECT_EQ(won(world().saveState.progress.items), world().bossPhase) << "the checkpoint holds it";
+        EXPECT_EQ(world().saveState.progress.cash, 40) << "with what was gathered up to it";
+    }
+    boss.hitPoints = 0.0f;
+    run(boss, "CheckNextPhase");
+    ASSERT_EQ(state(boss), "ending");
+    EXPECT_EQ(world().progress.items.counts.count(BossPhasesWonItem), 0u);
 }
 
 TEST_F(BossTest, EachLostPhaseDarkensTheBackdropAndTurnsTheAimFaster) {
@@ -116,19 +166,42 @@ TEST_F(BossTest, TheDefeatHidesTheHudLocksThePlayerAndFadesTheMusicOut) {
     EXPECT_EQ(partState(boss, "eye"), "destroyed");
 }
 
-TEST_F(BossTest, TheHatchStaysShutWhileSixReleasedObjectsLive) {
-    for (const int extra : {5, 6}) {
+// Three crawlers at once are what a player striking each as it comes keeps off: the eggs
+// on their way count, as they hatch into crawlers; the dead, what lies about and other
+// shots do not.
+TEST_F(BossTest, TheHatchStaysShutWhileThreeCreaturesLiveOrFlyAsEggs) {
+    const struct {
+        int creatures;
+        int eggs;
+        int dead;
+        int lying;
+        int otherShots;
+        bool opens;
+    } cases[] = {
+        {2, 0, 0, 0, 0, true}, {3, 0, 0, 0, 0, false}, {2, 1, 0, 0, 0, false}, {0, 3, 0, 0, 0, false},
+        {2, 0, 4, 6, 3, true},
+    };
+    for (const auto& row : cases) {
+        const std::string name = std::to_string(row.creatures) + " " + std::to_string(row.eggs) + " " +
+                                 std::to_string(row.dead) + " " + std::to_string(row.lying);
         ActorObject& boss = startBoss();
-        std::vector<ResourceObject*> released;
-        for (int i = 0; i < extra; ++i)
-            released.push_back(world().spawnResource("ore", {500.0f + 10.0f * float(i), 300.0f}, -1));
+        std::vector<Entity*> made;
+        for (int i = 0; i < row.creatures + row.dead; ++i) {
+            ActorObject& minion = spawn("b_minion", {500.0f + 30.0f * float(i), 320.0f});
+            if (i >= row.creatures) minion.hitPoints = 0.0f;
+            made.push_back(&minion);
+        }
+        for (int i = 0; i < row.eggs + row.otherShots; ++i)
+            made.push_back(world().spawnProjectile("spores", {450.0f, 200.0f}, i < row.eggs ? boss.id() : player().id()));
+        for (int i = 0; i < row.lying; ++i)
+            made.push_back(world().spawnResource("ore", {500.0f + 10.0f * float(i), 300.0f}, -1));
         run(boss, "SpawnEnemy");
-        const bool opens = extra < 6;
-        EXPECT_EQ(state(boss), opens ? "SpawnEnemy" : "done") << extra;
-        EXPECT_EQ(boss.attackPressed, opens) << extra;
-        EXPECT_EQ(partState(boss, "hatch"), opens ? "open" : "shut") << extra;
-        EXPECT_EQ(std::count(boss.pendingSounds.begin(), boss.pendingSounds.end(), "boss_open_hatch"), opens ? 1 : 0);
-        for (ResourceObject* object : released) world().removeEntity(object);
+        EXPECT_EQ(state(boss), row.opens ? "SpawnEnemy" : "done") << name;
+        EXPECT_EQ(boss.attackPressed, row.opens) << name;
+        EXPECT_EQ(partState(boss, "hatch"), row.opens ? "open" : "shut") << name;
+        EXPECT_EQ(std::count(boss.pendingSounds.begin(), boss.pendingSounds.end(), "boss_open_hatch"), row.opens ? 1 : 0)
+            << name;
+        for (Entity* entity : made) world().removeEntity(entity);
         world().removeEntity(&boss);
         world().processRemovals();
     }
@@ -257,6 +330,7 @@ TEST_F(BossTest, TheForceFieldFallsOnlyWithEveryGeneratorDown) {
     EXPECT_FALSE(shot->alive());
     EXPECT_TRUE(boss.hidden);
     EXPECT_FALSE(boss.invulnerable);
+    EXPECT_EQ(world().bossFieldTimeLeft, 30.0f);
     EXPECT_EQ(world().ambientColor, PackedColor::fromChannels(40, 40, 40, 255));
     EXPECT_EQ(harness.recordings().musicAttenuations.back(), 0.3f);
     EXPECT_EQ(partState(boss, "hatch"), "open");
@@ -264,13 +338,16 @@ TEST_F(BossTest, TheForceFieldFallsOnlyWithEveryGeneratorDown) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "boss_become_vulnerable"), sounds.end());
 }
 
+// The seconds left are the World's, for the status display to show.
 TEST_F(BossTest, TheVulnerablePeriodEndsAfterThirtySeconds) {
     ActorObject& boss = startBoss();
     boss.invulnerable = false;
     run(boss, "Vulnerable", 0.5f);
     EXPECT_EQ(boss.constantSound, "boss_vulnerable");
+    EXPECT_FLOAT_EQ(world().bossFieldTimeLeft, 29.5f);
     for (int i = 1; i < 59; ++i) tick(boss, 0.5f);
     EXPECT_EQ(state(boss), "Vulnerable") << "29.5 s";
+    EXPECT_FLOAT_EQ(world().bossFieldTimeLeft, 0.5f);
     EXPECT_FALSE(boss.invulnerable);
     tick(boss, 0.5f);
     tick(boss, 0.5f);
@@ -278,6 +355,7 @@ TEST_F(BossTest, TheVulnerablePeriodEndsAfterThirtySeconds) {
     EXPECT_TRUE(boss.invulnerable);
     EXPECT_EQ(boss.constantSound, "");
     EXPECT_EQ(fight().phaseTimer, 0.0f);
+    EXPECT_EQ(world().bossFieldTimeLeft, 0.0f);
 }
 
 // The backdrop's fade counts the same timer on through the shielded time: the open time
@@ -326,13 +404,13 @@ TEST_F(BossTest, TheBackdropFadesBackFromDarkGreyAndStays) {
     }
 }
 
-TEST_F(BossTest, AGeneratorReportsHitsUntilItIsDownToOneHitPoint) {
+TEST_F(BossTest, AGeneratorReportsHitsUntilItHasLostSixHitPoints) {
     ActorObject& boss = startBoss();
     ActorObject& generator = *addGenerators(1).front();
     const struct {
         float hitPoints;
         bool destroyed;
-    } cases[] = {{12.0f, false}, {1.5f, false}, {1.0f, true}, {0.5f, true}};
+    } cases[] = {{12.0f, false}, {6.5f, false}, {6.0f, true}, {0.5f, true}};
     for (const auto& row : cases) {
         boss.behaviorMachine->changeState("rest");
         generator.behaviorMachine->changeState("active");
@@ -370,7 +448,7 @@ TEST_F(BossTest, GeneratorsWaitForABossAndReportToNoneWhenItIsGone) {
         generator.hitPoints = hitPoints;
         generator.behaviorMachine->postEvent("attacked");
         tick(generator, Step);
-        EXPECT_EQ(state(generator), hitPoints > 1.0f ? "active" : "inactive") << hitPoints;
+        EXPECT_EQ(state(generator), hitPoints > 6.0f ? "active" : "inactive") << hitPoints;
     }
 }
 
@@ -505,7 +583,7 @@ TEST_F(BossTest, TheLaserBoxWakesWithItsWeaponAndTurnsItsBeamsOffWhenDone) {
     EXPECT_EQ(state(boss), "done");
 }
 
-// Later phases shorten the wait for the next heartbeat by the phase number, once per
+// Later phases shorten the wait for the next heartbeat by half a second a phase, once per
 // entry and only while the wait is still nearly whole.
 TEST_F(BossTest, TheHeartbeatQuickensInLaterPhases) {
     ActorObject& boss = startBoss();
@@ -513,7 +591,7 @@ TEST_F(BossTest, TheHeartbeatQuickensInLaterPhases) {
         std::int32_t phase;
         float countdown;
         float after;
-    } cases[] = {{0, 2.9f, 2.9f}, {1, 2.9f, 1.9f}, {2, 2.9f, 0.9f}, {2, 2.4f, 2.4f}};
+    } cases[] = {{0, 2.9f, 2.9f}, {1, 2.9f, 2.4f}, {2, 2.9f, 1.9f}, {2, 2.4f, 2.4f}};
     for (const auto& row : cases) {
         world().bossPhase = row.phase;
         boss.heartbeatCountdown = row.countdown;
