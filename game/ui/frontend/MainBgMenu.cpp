@@ -1,12 +1,14 @@
 #include "game/ui/frontend/MainBgMenu.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/render/FrameHash.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/sprite/SpriteScene.h"
@@ -91,15 +93,37 @@ void MainBgMenu::update(const UpdateRecord& record) {
 }
 
 void MainBgMenu::render() {
-    AbstractMenu::render();
-    if (Screen::currentViewportIndex() != viewport()) return;
-    if (m_scene) {
-        m_scene->updateWithCues(Screen::frameTime(), &playMenuCue);
-        drawScene(*gameContext().quadBatch, *m_scene);
-        gameContext().quadBatch->flush(0);
-    }
+    if (Screen::currentViewportIndex() != viewport()) return AbstractMenu::render();
+    if (m_scene) m_scene->updateWithCues(Screen::frameTime(), &playMenuCue);
+    drawLayoutAndScene();
     if (gameContext().primitiveBatch) drawScreenFade(m_fade, *gameContext().primitiveBatch);
     m_firstFrame = false;
+}
+
+void MainBgMenu::drawLayoutAndScene() {
+    QuadBatch& batch = *gameContext().quadBatch;
+    const auto draw = [&] {
+        AbstractMenu::render();
+        if (!m_scene) return;
+        drawScene(batch, *m_scene);
+        batch.flush(0);
+    };
+    // A frame being hashed draws nothing: its hash is made of what the scene would draw.
+    if (FrameHash::active()) return draw();
+    FrameHash own;
+    own.begin();
+    draw();
+    own.end();
+    const std::optional<std::uint64_t> hash = own.value();
+    if (hash && m_picture.fitsViewport() && *hash == m_pictureHash) return m_picture.draw(batch);
+    draw();
+    // Kept once the same picture was drawn twice: a scene that changes every frame is not
+    // copied for nothing, one that holds still (behind a scrolling screen) is drawn once.
+    if (hash && *hash == m_lastHash) {
+        m_picture.take();
+        m_pictureHash = *hash;
+    }
+    m_lastHash = hash.value_or(0);
 }
 
 } // namespace zor

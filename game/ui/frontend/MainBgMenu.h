@@ -6,11 +6,17 @@
 // from black over 0.5 s. Menus that cover the logo hide it (at once before the first
 // frame, else over 0.3 s); the main menu shows it again.
 //
+// It draws the bottom of its viewport: while its layout and scene show what they showed
+// before, it draws a copy of the viewport taken after them instead (one quad rather than
+// the scene's full-screen layers, for the screens over it that change every frame).
+//
 // Built on the worker by the front end, which hands it to the main thread before use.
 
+#include <cstdint>
 #include <string>
 
 #include "Framework/graphics/primitive/ScreenFade.h"
+#include "Framework/graphics/render/ViewportPicture.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/AbstractMenu.h"
 
@@ -43,11 +49,17 @@ public:
     const ScreenFade& fade() const { return m_fade; }
 
 private:
+    void drawLayoutAndScene();
+
     SpritePtr m_scene;
     Sprite* m_logo = nullptr;
     bool m_logoHidden = false;
     bool m_firstFrame = true;
     ScreenFade m_fade;
+    ViewportPicture m_picture;
+    // The hash of what the picture shows, and of the layout and scene drawn last.
+    std::uint64_t m_pictureHash = 0;
+    std::uint64_t m_lastHash = 0;
 };
 
 } // namespace zor

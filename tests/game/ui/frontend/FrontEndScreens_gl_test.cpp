@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Framework/graphics/primitive/ScreenFade.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
+#include "Framework/graphics/sprite/SpriteScene.h"
 #include "Framework/system/ApplicationState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/LabelMenuItem.h"
@@ -222,6 +224,44 @@ TEST_F(FrontEndDrawing, TheCreditsRoll) {
     play(background, credits, 30 * 8, true);  // the roll moves as it is drawn
     save("front_end_credits.png");
     EXPECT_GT(pixelsBrighterThan(450), 2000) << "rows of names on the roll";
+}
+
+// Over a screen that changes every frame the background draws a copy of itself while it
+// holds still: every frame must show what drawing its scene would, also the frames after
+// the logo faded.
+TEST_F(FrontEndDrawing, TheBackgroundShowsItsSceneAsItStandsEachFrame) {
+    MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
+    step(background, 60);  // past the fade from black, the logo shown
+    struct Frame {
+        int logo;  // +1 shown, -1 hidden before the steps, 0 as it was
+        int steps;
+    };
+    // Still frames draw, copy, then show the copy; the logo's fade moves the picture.
+    const Frame frames[] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {-1, 6}, {0, 0}, {0, 0}, {0, 0},
+                            {0, 30}, {0, 0}, {0, 0}, {+1, 30}, {0, 0}, {0, 0}};
+    Screen::setFrameTime(0.0f);
+    QuadBatch& batch = *components->quadBatch;
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i);
+        if (frames[i].logo < 0) background.hideLogo();
+        if (frames[i].logo > 0) background.showLogo();
+        step(background, frames[i].steps);
+        clear();
+        background.render();
+        const std::vector<test::Pixel> shown = readPixels(target, 0, 0, Width, Height);
+        clear();
+        batch.setScreenProjection();
+        batch.begin();
+        drawScene(batch, *background.scene());
+        batch.flush(0);
+        const std::vector<test::Pixel> scene = readPixels(target, 0, 0, Width, Height);
+        std::size_t differing = 0, first = 0;
+        for (std::size_t p = 0; p < shown.size(); ++p)
+            if (!(shown[p] == scene[p]) && differing++ == 0) first = p;
+        EXPECT_EQ(differing, 0u) << "first at (" << first % Width << ", " << first / Width << "): shown "
+                                 << testing::PrintToString(shown[first]) << ", the scene "
+                                 << testing::PrintToString(scene[first]);
+    }
 }
 
 // The tables "ja" and "jav" as copies of English, beside the shipped ones, in a folder the
