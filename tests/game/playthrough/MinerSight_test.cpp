@@ -253,6 +253,34 @@ TEST_F(SeenLate, TheMinerJudgesItselfNoFurtherThanTheWallItRunsAt) {
     EXPECT_NEAR(miner->judgedX() + halfWidth, wall, 0.01f) << "not at the wall";
 }
 
+// A walk shorter than the way the body covers while the view is late is let go of by the
+// walk's pace: the view still shows the body standing when it reaches its goal, and a miner
+// that waited for the view to show it there would walk on over the next edge.
+TEST_F(SeenLate, AShortWalkAtASlowReactionStopsAtItsGoal) {
+    const float start = miner->player().center().x;
+    std::int32_t column = miner->cell().x + 1;
+    while (!miner->solid({column, miner->cell().y})) ++column;
+    const float walk = 1.5f * TileSize;
+    ASSERT_GT(float(column) * TileSize - start, walk + TileSize) << "too near the wall for the walk";
+    for (const float reaction : {0.25f, 0.5f, 0.75f}) {
+        MinerSight slow(*harness, reaction);
+        float furthest = start;
+        harness->observeSteps([&] {
+            slow.look();
+            furthest = std::max(furthest, miner->player().center().x);
+        });
+        miner->seeWith(&slow);
+        ASSERT_TRUE(miner->settle(3.0f)) << reaction << " s";
+        ASSERT_TRUE(miner->moveTo(start + walk)) << reaction << " s";
+        EXPECT_LE(furthest, start + walk + 12.0f) << "walked past the goal at a reaction of " << reaction << " s";
+        EXPECT_NEAR(miner->player().center().x, start + walk, 12.0f) << reaction << " s";
+        ASSERT_TRUE(miner->moveTo(start)) << reaction << " s";
+        harness->observeSteps([this] { look(); });
+        miner->seeWith(sight.get());
+        ASSERT_TRUE(miner->settle(3.0f));
+    }
+}
+
 TEST_F(SeenLate, TheMinerStrikesAtACrawlerNoSoonerThanItSeesIt) {
     const std::int32_t id = crawlerBeside(Beside).id();
     const std::int32_t put = harness->steps();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -215,6 +216,8 @@ void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal
     std::string held;
     int jumpSteps = 0;  // left of the held jump
     int stuckSteps = 0;
+    std::int32_t pressedAt = 0;
+    std::int32_t paced = 0;
     float lastX = self().position.x;
     for (int step = 0; step < 30 * StepsPerSecond && !done(); ++step) {
         const std::optional<float> x = goal();
@@ -225,6 +228,16 @@ void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal
             if (!held.empty()) m_harness.release(held);
             if (!button.empty()) m_harness.press(button);
             held = button;
+            pressedAt = m_harness.steps();
+            paced = walkSteps(std::fabs(apart));
+        }
+        // Walked as far as the pace takes it before the view could show it there: let go,
+        // and look again once the view shows the body after the release.
+        if (!held.empty() && m_harness.steps() - pressedAt >= paced) {
+            m_harness.release(held);
+            held.clear();
+            m_harness.runUntil([&] { return keysShown() || done(); }, 2.0f);
+            continue;
         }
         m_harness.runSteps(1);
         if (jumpSteps > 0 && --jumpSteps == 0) m_harness.release("jump");
@@ -549,6 +562,12 @@ bool ScriptedMiner::jumpSwingAt(const iVector2& target, const std::string& direc
     return true;
 }
 
+std::int32_t ScriptedMiner::walkSteps(float distance) {
+    const float pace = player().definition().walkSpeed;
+    if (pace <= 0.0f) return std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(std::ceil(distance / pace * float(StepsPerSecond)));
+}
+
 std::int32_t ScriptedMiner::swingRhythm() {
     float longest = 0.0f;
     for (const ActorDefinition::Weapon& weapon : player().definition().weapons) longest = std::max(longest, weapon.cooldown);
@@ -755,11 +774,22 @@ bool ScriptedMiner::moveTo(float x) {
         if (std::fabs(offset) <= 6.0f) return true;
         const std::string button = offset > 0.0f ? "move_left" : "move_right";
         m_harness.press(button);
-        if (std::fabs(offset) > 30.0f)
-            m_harness.runUntil([&] { return leaving(level) || std::fabs(judgedX() - x) < 20.0f; }, 3.0f);
-        else
+        if (std::fabs(offset) > 30.0f) {
+            // A player knows the walk's pace: a walk shorter than what the body covers while
+            // the view is late is let go of by the count of that pace, not by a view that
+            // has not shown the body leave yet.
+            const std::int32_t pressedAt = m_harness.steps();
+            const std::int32_t paced = walkSteps(std::fabs(offset));
+            m_harness.runUntil(
+                [&] {
+                    return leaving(level) || std::fabs(judgedX() - x) < 20.0f ||
+                           m_harness.steps() - pressedAt >= paced;
+                },
+                3.0f);
+        } else {
             // A nudge that brought it no closer is pressed longer.
             m_harness.runSteps(std::max(1, int(std::fabs(offset) / 8.0f)) + 2 * stuck);
+        }
         m_harness.release(button);
         settle(1.0f);
         const float now = std::fabs(judgedX() - x);

@@ -224,6 +224,8 @@ private:
     bool mayActivate(std::int32_t targetId);
     // The steps between swings a player keeps to: the longest cooldown of the miner's weapons.
     std::int32_t swingRhythm();
+    // The steps a walk of the distance (pixels) takes at the miner's walking pace.
+    std::int32_t walkSteps(float distance);
 
     GameHarness& m_harness;
     std::int32_t m_tier = 1;
