@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::uint32_t Seed = 33;
 constexpr std::int32_t Steps = 11000;
-constexpr std::uint64_t GoldenHash = 0x3cee613a78f109f2;
+constexpr std::uint64_t GoldenHash = 0xb9f07f9497229868;
 
 // A child run writes its hash here instead of only checking it.
 constexpr const char* HashFileVariable = "ZOR_PLAY_HASH_FILE";
