@@ -15,6 +15,8 @@
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/world/World.h"
 
+#include <string>
+
 namespace zor {
 
 TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
@@ -95,6 +97,7 @@ bool TalkUI::handleInput(InputState& input) {
     if (m_closing) return true;
     if (input.wasPressed(menu::InputAccept)) {
         playMenuCue(menu::CueOk);
+        logAccept();
         if (m_upper->textState() == UpperTalkUI::TextDone) return moveOn();
         m_upper->advance();
     }
@@ -126,6 +129,15 @@ void TalkUI::render() {
         m_skipPrompt->draw(batch);
         batch.flush(0);
     }
+}
+
+void TalkUI::logAccept() const {
+    const char* taken = m_upper->textState() == UpperTalkUI::TextDone   ? "went on from"
+                        : m_upper->textState() == UpperTalkUI::PageDone ? "turned the page of"
+                                                                        : "showed whole";
+    LogHandler::log(LogHandler::Debug, "TalkUI",
+                    "Accept in " + m_conversation->name + " " + taken + " line " + std::to_string(m_currentLine + 1) +
+                        " of " + std::to_string(m_dialog->entries.size()));
 }
 
 void TalkUI::skip() {

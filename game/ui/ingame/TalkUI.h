@@ -65,6 +65,9 @@ public:
 private:
     // The line after the current one: its first response's target, else the next line.
     bool moveOn();
+    // What a press of accept does to the line shown, in the log at debug level: a test that
+    // hurries the talk from outside the program learns from it that each press was taken.
+    void logAccept() const;
 
     bool m_blurWorld;
     const ConversationDefinition* m_conversation;

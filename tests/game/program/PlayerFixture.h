@@ -13,11 +13,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace zor::test {
 
@@ -102,22 +104,29 @@ protected:
             waitForTrace([&](const TraceLine& line) { return (start = line.miner).has_value(); }, 120s, &game);
             if (!start) return false;
         }
+        WalkedOn walk{*start, distance};
+        holdKeysUntilTrace(game, key, std::ref(walk), 60s);
+        return walk.moved;
+    }
+    // The trace's test of a walk from `start`: passed once the miner is `distance` units from
+    // it, has stood still for half a second (a wall, a talk that holds him), or is out of the
+    // level; `moved` says whether he moved at all.
+    struct WalkedOn {
+        WalkedOn(MinerPlace from, int far) : start(std::move(from)), distance(far) {}
+        MinerPlace start;
+        int distance;
         bool moved = false;
         std::optional<MinerPlace> last;
         double since = 0.0;
-        holdKeysUntilTrace(
-            game, key,
-            [&](const TraceLine& line) {
-                if (!line.miner || line.miner->level != start->level) return true;
-                const MinerPlace& now = *line.miner;
-                moved = moved || now.x != start->x;
-                if (std::abs(now.x - start->x) >= distance) return true;
-                if (!last || last->x != now.x || last->y != now.y) last = now, since = line.clock;
-                return line.clock - since >= 0.5;
-            },
-            60s);
-        return moved;
-    }
+        bool operator()(const TraceLine& line) {
+            if (!line.miner || line.miner->level != start.level) return true;
+            const MinerPlace& now = *line.miner;
+            moved = moved || now.x != start.x;
+            if (std::abs(now.x - start.x) >= distance) return true;
+            if (!last || last->x != now.x || last->y != now.y) last = now, since = line.clock;
+            return line.clock - since >= 0.5;
+        }
+    };
     // Waits after an "activate" for `ready`, for the game's `answer` time; while the game
     // builds the level a ride leads to (the trace shows no miner), on until it is built.
     template <class Ready>

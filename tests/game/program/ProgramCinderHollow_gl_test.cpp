@@ -143,15 +143,17 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
 // than a step of the game, in each stroke of the walk into the way out takes the miner out
 // once, and more such taps where he arrives lead nowhere: a ladder set after them says he
 // stands in the mine beside the door, and the log holds no second entry into the hollow. From
-// there Right is held down for three seconds and on while E is tapped: the post on the
+// there Right is held down until he stands still, and on while E is tapped: the post on the
 // shaft's lip stops him at the door, and E there takes him into the hollow again, where a
 // walk past the door would have been a fall to his death.
 class HollowDoorTest : public PlayerTest {
 protected:
-    void play(const std::string& keys) const {
-        const std::string command = "DISPLAY=" + display.name() +
-                                    " xdotool search --name '^Morrowdeep$' windowfocus " + keys + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    void play(const std::string& keys) const { EXPECT_TRUE(onGameWindow(keys)) << keys; }
+    // With the keys held, waits until the trace shows the miner `distance` units from where
+    // he stood, standing still, or out of the level (WalkedOn).
+    void walkOn(GameProcess& game, int distance) const {
+        const std::optional<MinerPlace> start = minerPlace();
+        if (start) waitForTrace(WalkedOn{*start, distance}, 60s, &game);
     }
 };
 
@@ -169,23 +171,26 @@ TEST_F(HollowDoorTest, ATapOfETakesTheMinerOutOnceAndAWalkToTheDoorStopsAtThePos
     const std::string out = "Entered mine1 at [cave]";
     const auto outside = [&] { return logged(out) > 0; };
     for (int stroke = 0; stroke < 40 && game.running() && !outside(); ++stroke) {
-        play("keydown Left sleep 0.12 keydown e sleep 0.01 keyup e sleep 0.05 keyup Left");
-        game.waitUntil(outside, 1s);
+        play("keydown Left");
+        walkOn(game, ShortStroke);
+        play("keydown e sleep 0.01 keyup e sleep 0.05 keyup Left");
+        waitUntilWithin(game, outside, 1s);
     }
     ASSERT_TRUE(outside()) << failureText();
 
     // A ladder set where he stands says that the game takes keys in the mine, and where he
-    // stands: on the floor left of the door, where he came out. Then more taps of E, each
-    // followed by a ladder refused where the first stands, which the game answers only
-    // after the tap: together more than the half second a level waits before anything in
-    // it can be used.
+    // stands: on the floor left of the door, where he came out. Then more taps of E, a fifth
+    // of a second of the game's time apart, each followed by a ladder refused where the first
+    // stands, which the game answers only after the tap: together more than the half second
+    // a level waits before anything in it can be used.
     const std::string placed = "Placed ladder at ";
     EXPECT_TRUE(pressUntilAnother(game, "k", placed)) << failureText();
     EXPECT_EQ(logged(placed + "(860, 120)"), 1u) << failureText();
     const std::string refused = "Refused a building: buildings_ladder_in_the_way";
     const auto backIn = [&] { return logged("Entered cinder_hollow") > 1; };
     for (int tap = 0; tap < 6 && game.running() && !backIn(); ++tap) {
-        play("keydown e sleep 0.01 keyup e sleep 0.2");
+        play("keydown e sleep 0.01 keyup e");
+        waitGameTime(200ms, &game);
         const std::size_t before = logged(refused);
         for (int attempt = 0; attempt < 10 && !backIn() && logged(refused) == before; ++attempt) {
             pressKey("k");
@@ -196,7 +201,8 @@ TEST_F(HollowDoorTest, ATapOfETakesTheMinerOutOnceAndAWalkToTheDoorStopsAtThePos
     EXPECT_EQ(logged("Entered mine1"), 1u) << failureText();
 
     const std::string in = "Entered cinder_hollow at [start]";
-    play("keydown Right sleep 3");
+    play("keydown Right");
+    walkOn(game, 1000);
     const bool entered = pressUntilAnother(game, "e", in);
     play("keyup Right");
     EXPECT_TRUE(entered) << failureText();

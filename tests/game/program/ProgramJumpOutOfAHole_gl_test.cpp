@@ -110,12 +110,20 @@ TEST_F(JumpOutOfAHoleTest, SpaceWithTheDirectionClearsTheStepOutOfAOneCellHoleAt
     const auto playing = [&] { return logged("Showed banner banner_quest quest_full_pack") > 0; };
     ASSERT_TRUE(game.waitUntil(playing, 60s) && playing()) << failureText();
 
-    // The hole under the arrival, by one strike down, and the jump pressed at once: the cell
-    // breaks about 0.2 s after the strike's key, and he drops into the hole for 0.3 s more.
-    const std::string digAndJump =
-        "keydown Down keydown j sleep 0.1 keyup j sleep 0.2 keyup Down " + std::string(Together.presses);
-    ASSERT_NO_FATAL_FAILURE(
-        jumpOut(game, "while he drops into the hole just dug", digAndJump, Together.held, Together.release));
+    // The hole under the arrival, by one strike down with Down held, and the jump pressed
+    // as soon as the trace shows him dropping into it: the cell breaks about 0.2 s after the
+    // strike's key, and he drops for 0.3 s more, three lines of the trace.
+    ASSERT_TRUE(onGameWindow("keydown Down keydown j sleep 0.1 keyup j")) << failureText();
+    bool dropping = false;
+    waitForTrace(
+        [&](const TraceLine& line) {
+            dropping = line.miner && line.miner->y > Floor && !line.miner->onTheGround();
+            return dropping || (line.miner && line.miner->y >= HoleFloor);
+        },
+        60s, &game);
+    ASSERT_TRUE(dropping) << "never seen dropping into the hole: " << describe(minerPlace()) << "\n" << failureText();
+    ASSERT_NO_FATAL_FAILURE(jumpOut(game, "while he drops into the hole just dug",
+                                    "keyup Down " + std::string(Together.presses), Together.held, Together.release));
     for (int round = 0; round < 2; ++round) {
         for (const Timing& timing : Timings) {
             // Back to the left into the hole, onto its floor.

@@ -159,10 +159,11 @@ protected:
     }
 
     // Waits for the log to name the prompt with its label in the language (more often than
-    // `before`), then looks at the frame past the prompt's fade-in, and at the frame once the
-    // game has taken the switch of the lessons' drawing. While its caps are fewer than the
-    // keys the log names, the pair is taken again, a few times at most. Both are kept as
-    // screenshots.
+    // `before`), then, past the prompt's fade-in and while the game's time stands still,
+    // looks at the frame and at the frame drawn once the game has taken the switch of the
+    // lessons' drawing: one moment, however long a busy machine takes between the two. While
+    // its caps are fewer than the keys the log names, the pair is taken again, a few times
+    // at most. Both are kept as screenshots.
     std::optional<Seen> promptShown(GameProcess& game, const std::string& language, const std::string& lineId,
                                     std::size_t before = 0) {
         const std::string line = promptLine(language, lineId);
@@ -174,10 +175,16 @@ protected:
         Seen seen;
         seen.keys = keysLogged(line);
         for (int look = 0; look < 3 && (look == 0 || seen.caps.caps != keysNamed(seen.keys)); ++look) {
-            const std::optional<CapturedImage> shown = keepFrame(game, name, 500ms);
-            if (!shown || !flipLessons(game)) return std::nullopt;
-            const std::optional<CapturedImage> absent = keepFrame(game, name + "-switched", 300ms);
-            if (!absent || !flipLessons(game)) return std::nullopt;
+            waitGameTime(500ms, &game);
+            std::optional<CapturedImage> shown, absent;
+            const bool still = whileTimeStandsStill(game, [&] {
+                shown = keepFrame(game, name, 0ms);
+                if (!shown || !flipLessons(game)) return;
+                waitSteps(game, 12);
+                absent = keepFrame(game, name + "-switched", 0ms);
+                if (!flipLessons(game)) absent.reset();
+            });
+            if (!still || !shown || !absent) return std::nullopt;
             seen.caps = capRow(*shown, *absent);
             seen.label = seen.caps.row >= 0 ? labelWidth(*shown, seen.caps, shown->height / 12, shown->width / 4) : 0;
         }
@@ -273,7 +280,7 @@ TEST_P(KeyPromptsTest, TheStrikeIsTaughtAtTheFirstCreatureWithEachOfItsKeys) {
                     logged("Entered cinder_hollow at [start]") > 0)
             << failureText();
         const std::string line = promptLine(language, "lesson_strike");
-        if (!game.waitUntil([&] { return logged(line) > 0; }, 3s) || logged(line) == 0) {
+        if (!waitUntilWithin(game, [&] { return logged(line) > 0; }, 3s)) {
             ASSERT_TRUE(walkUntilLogged(game, "Right", line)) << failureText();
         }
         const std::optional<Seen> strike = promptShown(game, language, "lesson_strike");

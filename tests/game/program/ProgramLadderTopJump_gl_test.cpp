@@ -24,7 +24,8 @@ namespace {
 constexpr int EarthLeft = 720;
 constexpr int EarthRight = 880;
 const std::string PitFloor = ", 280)";
-constexpr int WalkSpeed = 110;  // px/s
+constexpr int Floor = 120;
+constexpr int EarthMiddle = (EarthLeft + EarthRight) / 2;
 
 class LadderTopJumpTest : public PlayerTest {
 protected:
@@ -52,21 +53,19 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
 
-    // Right from the tube's mouth onto the earth, and four strikes down, one a cell. The
-    // pit's ladder says where he stands; a ladder on the floor instead (the strikes only
-    // sparked on glimmerstone) sends him on toward the earth's middle, a stroke as long as
-    // a walk there takes, and he tries again.
+    // Right from the tube's mouth onto the earth's middle, and four strikes down, one a
+    // cell. The pit's ladder says where he stands; a ladder on the floor instead (the
+    // strikes only sparked on glimmerstone) sends him on toward the earth's middle, as far
+    // as the ladder stands from it, and he tries again.
     std::string ladder;
-    std::string key = "Right";
-    std::chrono::milliseconds stroke = 1200ms;
+    ASSERT_TRUE(holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.x >= EarthMiddle; }))
+        << describe(minerPlace()) << "\n" << failureText();
     for (int attempt = 0; attempt < 10 && game.running() && !contains(ladder, PitFloor); ++attempt) {
-        holdKey(key, stroke);
         holdWhileTapping("Down", "j", 4, 1500ms);
         ladder = setLadder(game);
         ASSERT_FALSE(ladder.empty()) << failureText();
-        const int away = std::atoi(ladder.c_str() + 1) - (EarthLeft + EarthRight) / 2;
-        key = away < 0 ? "Right" : "Left";
-        stroke = std::chrono::milliseconds(std::max(150, std::abs(away) * 1000 / WalkSpeed));
+        const int away = std::atoi(ladder.c_str() + 1) - EarthMiddle;
+        if (!contains(ladder, PitFloor)) walkBy(game, away < 0 ? "Right" : "Left", std::max(ShortStroke, std::abs(away)));
     }
     ASSERT_TRUE(contains(ladder, PitFloor)) << "no pit four cells deep in the earth: " << ladder << "\n"
                                             << failureText();
@@ -74,17 +73,26 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     ASSERT_GT(x, EarthLeft);
     ASSERT_LT(x, EarthRight);
 
-    // Up the ladder to its top, Space alone there (straight up, and down on the top again),
-    // then Space with Left onto the floor, and along it to the tube, whose E rides up.
+    // Up the ladder until he stands at its top, Space alone there (straight up, and down on
+    // the top again), then Space with Left held until he lands (on the floor, or back in the
+    // pit for another try), and along the floor to the tube, whose E rides up.
     const std::string up = "Entered shalebury at ";
     const auto rode = [&] { return logged(up) > 0; };
     for (int attempt = 0; attempt < 8 && game.running() && !rode(); ++attempt) {
-        holdKey("w", 1500ms);
+        holdKeysUntilStill(game, "w", 500ms);
         pressKeys({"space"});
-        holdKeys("Left space", 450ms);
-        holdKey("Left", 3000ms);
-        pressKey("e");
-        game.waitUntil(rode, 5s);
+        bool rose = false;
+        holdKeysUntilTrace(
+            game, "Left space",
+            [&](const TraceLine& line) {
+                if (!line.miner) return false;
+                rose = rose || line.miner->footing == "in the air";
+                return rose && line.miner->footing != "in the air";
+            },
+            60s);
+        // The tube stands against the landing's left wall.
+        if (minerPlace() && minerPlace()->y <= Floor && holdKeysUntilStill(game, "Left", 500ms))
+            pressUntilAnother(game, "e", up);
     }
     EXPECT_TRUE(rode()) << failureText();
     EXPECT_EQ(logged("Opened screen message_gameover"), 0u) << failureText();

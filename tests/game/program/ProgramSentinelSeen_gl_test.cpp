@@ -60,7 +60,11 @@ TEST_F(SentinelSeenTest, TheVaultShowsTheShieldedOrbWhereItHangs) {
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
-    const std::optional<CapturedImage> shown = keepFrame(game, "sentinel-seen", 2000ms);
+    // Two seconds of the game's time into the vault, taken while that time stands still: a
+    // busy machine's slow screenshot shows the same moment.
+    waitGameTime(2000ms, &game);
+    std::optional<CapturedImage> shown;
+    ASSERT_TRUE(whileTimeStandsStill(game, [&] { shown = keepFrame(game, "sentinel-seen", 0ms); })) << failureText();
     ASSERT_TRUE(shown);
 
     for (const SentinelPart& part : Parts) {

@@ -48,6 +48,20 @@ protected:
         onWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
 
+    // Presses accept in a talk and waits until the talk's log line says what the press did
+    // (TalkUI's "Accept in <talk> showed whole line 1 of 2"); that line, empty when none
+    // comes. The game's steps count, which run on while its time stands still.
+    std::string accept(GameProcess& game) const {
+        const std::string mark = "TalkUI Debug: Accept in ";
+        const std::size_t before = logged(mark);
+        pressKey("Return");
+        waitForTrace([&](const TraceLine&) { return logged(mark) > before; }, 30s, &game);
+        const std::string text = logText();
+        const std::size_t at = text.rfind(mark);
+        if (logged(mark) == before || at == std::string::npos) return std::string();
+        return text.substr(at, text.find('\n', at) - at);
+    }
+
     void keep(GameProcess& game, const std::string& screen) {
         keepFrame(game, "talk-and-clicks-" + numbered(screen), 1s);
     }
@@ -83,19 +97,29 @@ TEST_F(TalkAndClicksTest, PointingAQuickClickAndAHurriedTalk) {
     walkBy(game, "Right", 44);
     const std::size_t finished = logged("Finished conversation ");
     const std::size_t shops = logged("Opened screen menu_items");
-    // "activate", then accept three times while the first line is still being written: the
-    // first shows it whole, the second goes on to the next line, the third shows that one
-    // whole. With a key shared by accept and skip, the third ended the talk.
+    // "activate" until her talk opens. Then, while the game's time stands still, accept
+    // until the talk goes on from its first line (a press may first show it whole, where a
+    // busy machine left it half written), and once more: that press meets the second line
+    // half written, as a hurried player's does, and shows it whole. With a key shared by
+    // accept and skip, such a press ended the talk.
     const std::size_t talks = logged("Opened screen message_continue");
     const auto talking = [&] { return logged("Opened screen message_continue") > talks; };
     for (int attempt = 0; attempt < 20 && game.running() && !talking(); ++attempt) {
         // She strolls: after a press that found no one, a short stroke follows her, right
         // at first, then back, short of the hatch further right.
         if (attempt > 0) walkBy(game, attempt <= 5 || attempt > 15 ? "Right" : "Left", ShortStroke);
-        pressKey("--delay 200 e Return Return Return");
+        pressKey("e");
         waitUntilWithin(game, talking, 2s);
     }
     ASSERT_TRUE(talking()) << failureText();
+    std::string wentOn, secondLine;
+    ASSERT_TRUE(whileTimeStandsStill(game, [&] {
+        wentOn = accept(game);
+        if (contains(wentOn, "showed whole line 1 ")) wentOn = accept(game);
+        secondLine = accept(game);
+    }));
+    EXPECT_TRUE(contains(wentOn, "went on from line 1 of 2")) << wentOn << "\n" << failureText();
+    EXPECT_TRUE(contains(secondLine, "showed whole line 2 of 2")) << secondLine << "\n" << failureText();
     waitGameTime(1500ms, &game);
     EXPECT_EQ(logged("Finished conversation "), finished) << "the hurried talk ended\n" << failureText();
     EXPECT_EQ(logged("Opened screen menu_items"), shops) << "the shop came before the talk was over";

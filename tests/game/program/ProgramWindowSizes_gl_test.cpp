@@ -210,7 +210,7 @@ protected:
         if (!window) return;
         const View view(*window);
         const auto closed = [&] { return logged("Closed banner banner_quest") > 0; };
-        const auto until = std::chrono::steady_clock::now() + 120s;
+        const auto until = std::chrono::steady_clock::now() + 120s * GameProcess::LoadAllowance;
         while (std::chrono::steady_clock::now() < until && !bannerScreen && !closed() && game->running()) {
             ScreenImage screen = connection.screen();
             if (questHeaderIn(screen, view).pixels >= 20) bannerScreen = std::move(screen);
