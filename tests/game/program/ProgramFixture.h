@@ -351,8 +351,9 @@ protected:
         std::string text;
         for (const std::string& word : words) text += "\"" + word + "\" ";
         std::string error;
-        // The channel opens with the main loop, a moment after the log says the data is in.
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        // The channel opens with the main loop, a moment after the log says the data is in;
+        // ten seconds on an idle machine, stretched as the other guards are.
+        for (int attempt = 0; attempt < 100 * GameProcess::LoadAllowance; ++attempt) {
             if (sendLocalMessage(kLevelEditorPipeName, text, &error)) return;
             std::this_thread::sleep_for(100ms);
         }
