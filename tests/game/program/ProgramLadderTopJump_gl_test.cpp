@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zor::test {
@@ -75,19 +76,22 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
 
     // Up the ladder until he stands at its top, Space alone there (straight up, and down on
     // the top again), then Space with Left held until he lands (on the floor, or back in the
-    // pit for another try), and along the floor to the tube, whose E rides up.
+    // pit for another try; a jump that has not begun within a second of the game's time
+    // never will), and along the floor to the tube, whose E rides up.
     const std::string up = "Entered shalebury at ";
     const auto rode = [&] { return logged(up) > 0; };
     for (int attempt = 0; attempt < 8 && game.running() && !rode(); ++attempt) {
         holdKeysUntilStill(game, "w", 500ms);
         pressKeys({"space"});
         bool rose = false;
+        std::optional<double> pressed;
         holdKeysUntilTrace(
             game, "Left space",
             [&](const TraceLine& line) {
                 if (!line.miner) return false;
+                if (!pressed) pressed = line.clock;
                 rose = rose || line.miner->footing == "in the air";
-                return rose && line.miner->footing != "in the air";
+                return rose ? line.miner->footing != "in the air" : line.clock - *pressed >= 1.0;
             },
             60s);
         // The tube stands against the landing's left wall.
