@@ -12,7 +12,8 @@
 # tests in the shuffled order, so that the programs that start the game for every test
 # (some sixteen minutes whole on a busy machine) do not hold up the run.
 # ZOR_TEST_JOBS processes run at once (default: one a core); one that takes longer than
-# ZOR_TEST_TIMEOUT seconds (default 1200) is stopped as hanging. Logs go to
+# ZOR_TEST_TIMEOUT seconds (default 2700: a machine loaded to four times its cores stretches
+# a shard of the program tests several times over) is stopped as hanging. Logs go to
 # <build folder>/shuffled/<seed>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +50,7 @@ if ((${#seeds[@]} == 0)); then
 fi
 jobs="${ZOR_TEST_JOBS:-$(nproc)}"
 shards="${ZOR_TEST_SHARDS:-4}"
-timeout_seconds="${ZOR_TEST_TIMEOUT:-1200}"
+timeout_seconds="${ZOR_TEST_TIMEOUT:-2700}"
 
 # Runs one shard of a program with one seed in the build folder (where the tests find
 # "BundlePC"); its log and, when it fails, a file "<name>.failed" go to the seed's log folder.

@@ -139,5 +139,30 @@ TEST(MinerPaths, AStairStepIntoALadderOverAnotherIsNoStep) {
     EXPECT_FALSE(planMoves(cells, {1, 4}, {{2, 3}}, MinerGoal::StandIn, 0).found);
 }
 
+// The ladder in the shaft is the only way up, and only from its foot, where the miner stands
+// on its floor. The way down to the dirt under it goes round by the side shaft, keeping that
+// floor: dug straight down, the ladder would hang out of reach from below, and no ladder set
+// from the bottom reaches its foot.
+TEST(MinerPaths, AMinerKeepsTheFloorUnderALaddersFoot) {
+    MineCells cells = pictureOf({
+        "X..XXXX",
+        "X.XXXXX",
+        "X.XX.XX",
+        "X....XX",
+        "X#XX.XX",
+        "X#XX.XX",
+        "X#XX.XX",
+        "X####XX",
+        "XXXXXXX",
+    });
+    cells.addLadder({1, 1, 3});
+    const iVector2 top{1, 0};
+    const MinerPlan down = planMoves(cells, top, {{1, 7}}, MinerGoal::Break, 2);
+    ASSERT_TRUE(down.found);
+    EXPECT_EQ(std::count(down.dug.begin(), down.dug.end(), iVector2{1, 4}), 0) << "the ladder's floor dug";
+    for (const iVector2& dug : down.dug) cells.dig(dug);
+    EXPECT_TRUE(planMoves(cells, down.rest, {top}, MinerGoal::StandIn, 2).found) << "no way back up";
+}
+
 } // namespace
 } // namespace zor::test

@@ -87,8 +87,9 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 
 // The claims played, each from its own seed (the mine below the entry room is made from
 // it): chosen once and kept, unless ZOR_SCENARIO_SEEDS names others (ScenarioSettings.h).
-// The golden state is one claim's, at the default reaction.
-const std::vector<std::uint32_t> DefaultSeeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 311};
+// In claim 31 the only way up out of the entry room the miner knows of is the ladder it
+// sets there on its first haul. The golden state is one claim's, at the default reaction.
+const std::vector<std::uint32_t> DefaultSeeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 31, 311};
 constexpr std::uint32_t GoldenSeed = 17;
 constexpr std::uint64_t GoldenHash = 0x6401d52233051516;
 constexpr int StepsPerSecond = 60;

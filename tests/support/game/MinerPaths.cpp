@@ -45,6 +45,12 @@ void MineCells::add(const iVector2& cell, Flag flag) {
     if (inside(cell)) m_flags[std::size_t(cell.y) * std::size_t(m_width) + std::size_t(cell.x)] |= flag;
 }
 
+void MineCells::addLadder(const LadderSpan& ladder) {
+    m_ladders.push_back(ladder);
+    const iVector2 floor{ladder.column, ladder.foot + 1};
+    if (inside(floor)) set(floor, std::uint8_t(flags(floor) & ~Diggable));
+}
+
 void MineCells::dig(const iVector2& cell) { set(cell, flags(cell) & Springs); }
 
 bool MineCells::springs(const iVector2& cell) const { return (flags(cell) & Springs) != 0; }

@@ -25,9 +25,9 @@
 // falls through the tops of the ladders under it, so a jump or a drop into one that stands
 // on another is no step, but a walk into one stands on the top at the feet's height. The
 // cells a way's last moves dug are open for the next: a stair cannot turn back onto the head
-// room of its own last step. Cells that cannot be dug are walls, and
-// so are cells whose breaking would leave ore lying in the way. Where a jump would launch
-// the miner high (a lift's pad), it does not jump.
+// room of its own last step. Cells that cannot be dug are walls, and so are cells whose
+// breaking would leave ore lying in the way, and the floor a ladder stands on. Where a jump
+// would launch the miner high (a lift's pad), it does not jump.
 
 #include "Framework/core/math/Vector.h"
 
@@ -70,7 +70,9 @@ public:
     void add(const iVector2& cell, Flag flag);
     // Solid cells of the picture become open, as when a plan ahead takes them as dug.
     void dig(const iVector2& cell);
-    void addLadder(const LadderSpan& ladder) { m_ladders.push_back(ladder); }
+    // A ladder standing. The floor under its foot is no longer dug: dug away, it would leave
+    // the ladder hanging with its foot out of reach from below, and a way up it gone.
+    void addLadder(const LadderSpan& ladder);
     const std::vector<LadderSpan>& ladders() const { return m_ladders; }
 
     bool open(const iVector2& cell) const;

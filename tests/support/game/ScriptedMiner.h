@@ -31,7 +31,9 @@
 // holds, and each move is played by the buttons a player presses: a ladder is set with the
 // tool and climbed by holding up, a cell above the head is struck from a jump. Cells with
 // ore the pouch has no room for are walls: the ore would lie in the way; so is the floor a
-// lift's pad stands on, which dug away would leave the pad over a hole, out of reach.
+// lift's pad stands on, which dug away would leave the pad over a hole, out of reach, and
+// the floor under a ladder's foot, which dug away would leave the ladder hanging out of
+// reach from below.
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/MinerMemory.h"

@@ -16,6 +16,8 @@
 #include "game/world/entity/NPCBehaviorData.h"
 #include "game/world/entity/ShapeObject.h"
 #include "game/world/level/Level.h"
+#include "game/world/level/TileAccess.h"
+#include "game/world/level/TileType.h"
 
 #include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/io/Files.h"
@@ -31,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +261,45 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         row.make();
         EXPECT_NONFATAL_FAILURE(harness.runSteps(1), row.named);
         // The step after keeps what the World is now: nothing more is named.
+        harness.runSteps(1);
+    }
+}
+
+// What the object steps keep that only the mine fills: the pressure on its loose rock and
+// the buildings a level caps.
+TEST_F(OwnPlayChecks, AWriteToTheObjectStepsQueuesInTheMineIsNamedWhenTheNextStepBegins) {
+    GameHarness harness(scenario());
+    harness.runSteps(2);
+    // Down the hatch by a request of the test's, which the seal names before the level starts.
+    harness.simulator().requestLevel("mine1", Simulator::StartEntry, fpVector2());
+    EXPECT_NONFATAL_FAILURE(harness.runSteps(1), "the level change");
+    ASSERT_TRUE(harness.runUntilSettled(600));
+    ASSERT_EQ(harness.world().level->name, "mine1");
+    World& world = harness.world();
+    GameObjectSimulator& objects = harness.simulator().gameObjects();
+    const Level& level = *world.level;
+    std::optional<iVector2> looseRock;
+    for (std::int32_t row = 0; row < level.tileMap->height() && !looseRock; ++row)
+        for (std::int32_t column = 0; column < level.tileMap->width() && !looseRock; ++column)
+            if (objects.isSolidCell({column, row}) &&
+                tileMaterialAtChecked(level, column, row).has(TileType::BreaksUnderPressure))
+                looseRock = iVector2{column, row};
+    ASSERT_TRUE(looseRock) << "no loose rock in the mine";
+    const fpVector2 besideThePlayer = world.player()->getPosition() + fpVector2(2.0f * TileSize, 0.0f);
+    const struct {
+        const char* write;
+        std::function<void()> make;
+        const char* named;
+    } rows[] = {
+        {"loose rock pressed", [&] { objects.queueCellDamage(looseRock->x, looseRock->y, 1.0f); },
+         "the cell damage queue"},
+        {"a ladder set", [&] { ASSERT_NE(world.spawnActorFacingRight("ladder", besideThePlayer), nullptr); },
+         "the capped groups"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.write);
+        row.make();
+        EXPECT_NONFATAL_FAILURE(harness.runSteps(1), row.named);
         harness.runSteps(1);
     }
 }
