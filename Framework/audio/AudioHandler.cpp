@@ -9,6 +9,7 @@
 #include "Framework/core/threads/Clock.h"
 
 #include <AL/al.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,10 @@ void AudioHandler::init() {
     if (!m_device) {
         throw CheckReleaseError("Failed to open default OpenAL device.");
     }
-    m_context = alcCreateContext(m_device, nullptr);
+    // No effect slots are used, so voices need no auxiliary sends: each of the 256 voices
+    // the library allocates up front is then smaller (some 0.75 MiB in all).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    m_context = alcCreateContext(m_device, attributes);
     if (!m_context) {
         throw CheckReleaseError("Failed to create OpenAL context.");
     }

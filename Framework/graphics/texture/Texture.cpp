@@ -57,6 +57,23 @@ GLenum dataFormat(std::int32_t channels) {
     return GL_RGBA;
 }
 
+// The data format of an upload and the internal format it is kept in.
+struct UploadFormat {
+    GLenum data;
+    GLint internal;
+};
+
+UploadFormat fileUploadFormat(const Texture::CachedTexture& record) {
+    switch (record.storage) {
+    case TexelStorage::Luminance: return {GL_LUMINANCE, GL_LUMINANCE};
+    case TexelStorage::LuminanceAlpha: return {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA};
+    case TexelStorage::Intensity: return {GL_LUMINANCE, GL_INTENSITY};
+    default: break;
+    }
+    const GLenum format = dataFormat(record.channels);
+    return {format, static_cast<GLint>(format)};
+}
+
 // Rows of 8-bit pixels start on 4-byte boundaries only when their size is a multiple of 4.
 void setUnpackAlignment(std::int64_t rowBytes) { glPixelStorei(GL_UNPACK_ALIGNMENT, rowBytes % 4 ? 1 : 4); }
 
@@ -130,8 +147,12 @@ Texture::Texture(const std::string& name, bool raw, const TextureSampling& sampl
             std::make_shared<OpaqueTexels>(pixels->data(), record->pixelWidth, record->pixelHeight, record->channels);
     record->reciprocalWidth = 1.0f / static_cast<float>(record->pixelWidth);
     record->reciprocalHeight = 1.0f / static_cast<float>(record->pixelHeight);
-    if (premultiply && record->channels == 4 && record->alpha)
-        premultiplyAlpha(pixels->data(), std::size_t(record->pixelWidth) * std::size_t(record->pixelHeight));
+    const std::size_t texels = std::size_t(record->pixelWidth) * std::size_t(record->pixelHeight);
+    if (premultiply && record->channels == 4 && record->alpha) premultiplyAlpha(pixels->data(), texels);
+    record->storage = compactStorage(pixels->data(), texels, record->channels);
+    if (record->storage != TexelStorage::AsDecoded)
+        pixels = std::make_shared<std::vector<std::uint8_t>>(
+            packTexels(pixels->data(), texels, record->channels, record->storage));
     if (!raw) {
         record->width *= textureScale;
         record->height *= textureScale;
@@ -155,10 +176,10 @@ void Texture::CachedTexture::upload(const PixelBuffer& pixels, const TextureSamp
     glBindTexture(GL_TEXTURE_2D, glTexture);
     applyTextureSampling(sampling);
     if (sampling.wantsMipmaps()) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    const GLenum format = dataFormat(channels);
-    const GLenum type = channels == 4 ? GL_UNSIGNED_INT_8_8_8_8_REV : GL_UNSIGNED_BYTE;
-    setUnpackAlignment(std::int64_t{channels} * pixelWidth);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), pixelWidth, pixelHeight, 0, format, type,
+    const UploadFormat format = fileUploadFormat(*this);
+    const GLenum type = format.data == GL_RGBA ? GL_UNSIGNED_INT_8_8_8_8_REV : GL_UNSIGNED_BYTE;
+    setUnpackAlignment(std::int64_t{storedTexelBytes(storage, channels)} * pixelWidth);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internal, pixelWidth, pixelHeight, 0, format.data, type,
                  pixels ? pixels->data() : nullptr);
     // The warm-up is no reason to keep the texture: one released before it runs, or
     // purged from the cache, needs none.

@@ -14,6 +14,7 @@
 
 #include "Framework/core/math/Vector.h"
 #include "Framework/graphics/render/RenderState.h"
+#include "Framework/graphics/texture/CompactTexels.h"
 #include "Framework/graphics/texture/PngDecoder.h"
 
 namespace zor {
@@ -65,6 +66,8 @@ public:
         // texture drawn alike shows other pixels.
         std::uint64_t contentStamp = 0;
         std::int32_t channels = 0;  // 1 alpha only, 3 RGB, 4 RGBA
+        // How a file texture's texels are kept in GL; dynamic textures keep their format.
+        TexelStorage storage = TexelStorage::AsDecoded;
         std::int32_t pixelFormat = PixelFormatRGBA8;
         bool alpha = false;
         // Which texels are opaque, when the first load of the file asked for it; else null.
@@ -76,6 +79,7 @@ public:
     // holding "nonpremul" keeps the colours as stored instead of premultiplying them. A
     // file that cannot be decoded is logged as a warning and replaced by a 256 x 256
     // placeholder. The first load of a file decides whether its record maps its opaque texels.
+    // Art that repeats one value across channels is kept compact (see CompactTexels.h).
     Texture(const std::string& name, bool raw, const TextureSampling& sampling,
             TextureOpacity opacity = TextureOpacity::Unmapped);
     // Another handle on an existing record.

@@ -20,6 +20,7 @@
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/SystemComponents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -74,6 +75,7 @@ Ingame::Ingame(StateRequestFunction request, SystemComponents& components)
       m_slot(std::make_shared<GameSlot>()),
       m_loader(components) {
     m_slot->host = this;
+    m_setsBefore = components.spriteManagers->folders();
     saveSession(components.gameSession.get());
     postLoads();
     if (SystemEvents::exists()) {
@@ -202,8 +204,14 @@ void Ingame::followPause(const Game& game) {
 void Ingame::endGame() {
     m_phase = Phase::Ending;
     PumpedWorkQueue* main = appState().pumpedQueue.get();
-    appState().threadedQueue->post([slot = m_slot, main, request = m_request] {
+    SpriteManagers* sets = m_components.spriteManagers.get();
+    appState().threadedQueue->post([slot = m_slot, main, request = m_request, sets, before = m_setsBefore] {
         slot->release();
+        // The game's sprite sets go with it, before the menus load theirs, so the two are
+        // never held at once; the next game loads its own again. Only here, ahead of the
+        // request for the menus: a later release could take sets the next state registered.
+        for (const std::string& folder : sets->folders())
+            if (!std::binary_search(before.begin(), before.end(), folder)) sets->release(folder);
         main->post([slot, request] {
             slot->destroyed = true;
             LogHandler::log(LogHandler::Info, LogSource, "Game destroyed, back to the menus");

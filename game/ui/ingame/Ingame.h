@@ -85,6 +85,9 @@ private:
     StateRequestFunction m_request;
     SystemComponents& m_components;
     std::shared_ptr<GameSlot> m_slot;
+    // The sprite sets registered before the game loaded its own: the end of play lets go
+    // of the others.
+    std::vector<std::string> m_setsBefore;
     std::vector<EventConnection> m_connections;
     LoaderOverlay m_loader;
     LinkedLevelKey m_levelKey;

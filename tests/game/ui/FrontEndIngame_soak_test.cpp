@@ -244,9 +244,10 @@ TEST_F(FrontEndIngameSoak, FiftyRoundsFromTheMenusIntoTheMineAndBackLeaveNothing
             EXPECT_EQ(taken.listeners, samples[1].listeners) << "listener nodes alive at the menus";
         }
         EXPECT_EQ(taken.effectsPlaying, 0) << "effects sounding in the menus";
+        // The game's sprite sets went with it: the menus hold only what they held before any game.
+        EXPECT_EQ(taken.spriteSets, samples.front().spriteSets) << "sprite sets registered at the menus";
         if (cycle > SettledCycle) {
             const Sample& settled = samples[SettledCycle - 1];
-            EXPECT_EQ(taken.spriteSets, settled.spriteSets);
             // The Game is destroyed on the worker: chunks that thread kept back would pin
             // their blocks, and a pool would take another one every few rounds.
             EXPECT_EQ(taken.pools.blocks, settled.pools.blocks) << "pool blocks at the menus";

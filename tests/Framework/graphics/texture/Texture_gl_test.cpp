@@ -1,4 +1,8 @@
+#include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/batch/VertexBufferPool.h"
+#include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/render/RenderThread.h"
+#include "Framework/graphics/texture/Premultiply.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/graphics/texture/TextureCache.h"
 #include "tests/Framework/graphics/texture/PngFixtures.h"
@@ -68,7 +72,7 @@ TEST_F(TextureGLTest, ChannelLayoutsUploadAsAlphaRGBOrRGBA) {
     PngSpec greyKeyed(3, 1, PNG_COLOR_TYPE_GRAY, 8, {5, 6, 7});
     greyKeyed.transparentColor = png_color_16{0, 0, 0, 0, 6};
     data.write("grey.png", writePng(PngSpec(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 128, 255})));
-    data.write("rgb.png", writePng(PngSpec(3, 1, PNG_COLOR_TYPE_RGB, 8, Bytes(9, 40))));
+    data.write("rgb.png", writePng(PngSpec(3, 1, PNG_COLOR_TYPE_RGB, 8, {40, 50, 60, 40, 50, 60, 40, 50, 60})));
     data.write("palette.png", writePng(palette));
     data.write("greykeyed.png", writePng(greyKeyed));
     const struct {
@@ -77,9 +81,10 @@ TEST_F(TextureGLTest, ChannelLayoutsUploadAsAlphaRGBOrRGBA) {
         Bytes pixels;  // read back as RGBA
     } cases[] = {
         {"grey.png", GL_ALPHA, {0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 0, 255}},
-        {"rgb.png", GL_RGB, {40, 40, 40, 255, 40, 40, 40, 255, 40, 40, 40, 255}},
+        {"rgb.png", GL_RGB, {40, 50, 60, 255, 40, 50, 60, 255, 40, 50, 60, 255}},
         {"palette.png", GL_RGBA, {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"greykeyed.png", GL_RGBA, {5, 5, 5, 255, 0, 0, 0, 0, 7, 7, 7, 255}},
+        // Grey with alpha is kept as luminance and alpha, which reads back in red alone.
+        {"greykeyed.png", GL_LUMINANCE_ALPHA, {5, 0, 0, 255, 0, 0, 0, 0, 7, 0, 0, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +92,56 @@ TEST_F(TextureGLTest, ChannelLayoutsUploadAsAlphaRGBOrRGBA) {
         EXPECT_EQ(levelParameter(texture, GL_TEXTURE_INTERNAL_FORMAT), c.internalFormat);
         EXPECT_EQ(contents(texture), c.pixels);
     }
+}
+
+// Grey and white art is kept in one or two bytes a texel; drawn magnified with linear
+// filtering, tinted and blended over a coloured background, it must show exactly the
+// pixels of the same premultiplied texels kept as RGBA.
+TEST_F(TextureGLTest, CompactArtDrawsAsItsFullLayoutDoes) {
+    const Bytes white = {255, 255, 255, 0, 255, 255, 255, 90, 255, 255, 255, 200, 255, 255, 255, 255};
+    const Bytes grey = {30, 30, 30, 255, 200, 200, 200, 128, 90, 90, 90, 40, 255, 255, 255, 0};
+    const Bytes opaque = {0, 0, 0, 77, 77, 77, 160, 160, 160, 255, 255, 255};
+    data.write("white.png", writePng(PngSpec(2, 2, PNG_COLOR_TYPE_RGBA, 8, white)));
+    data.write("grey.png", writePng(PngSpec(2, 2, PNG_COLOR_TYPE_RGBA, 8, grey)));
+    data.write("opaque.png", writePng(PngSpec(2, 2, PNG_COLOR_TYPE_RGB, 8, opaque)));
+    const struct {
+        const char* name;
+        Bytes rgba;  // the texels as decoded, RGBA
+        GLint internalFormat;
+    } cases[] = {
+        {"white.png", white, GL_INTENSITY},
+        {"grey.png", grey, GL_LUMINANCE_ALPHA},
+        {"opaque.png", {0, 0, 0, 255, 77, 77, 77, 255, 160, 160, 160, 255, 255, 255, 255, 255}, GL_LUMINANCE},
+    };
+    VertexBufferPool::init();
+    RenderTarget compactTarget(8, 8), fullTarget(8, 8);
+    useTargetAsScreen(compactTarget);
+    QuadBatch batch(4);
+    const TextureSampling linear{1, 1, 0, 0};
+    const PackedColor tint = PackedColor::fromChannels(255, 160, 40, 230);
+    const auto drawOnto = [&](const RenderTarget& target, const Texture& texture) {
+        bindTarget(target);
+        setBlendMode(Blend::Off);
+        clearToColor(PackedColor::fromChannels(20, 90, 160, 255));
+        batch.begin();
+        batch.drawRegion(texture, {0, 0}, fpRect(0, 0, 2, 2), tint, 0, 0.0f, {0, 0}, {4, 4}, 0, 0.0f);
+        batch.flush(0);
+        return readPixels(target, 0, 0, 8, 8);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture compact(c.name, true, linear);
+        EXPECT_EQ(levelParameter(compact, GL_TEXTURE_INTERNAL_FORMAT), c.internalFormat);
+        Bytes premultiplied = c.rgba;
+        premultiplyAlpha(premultiplied.data(), 4);
+        const auto full = Texture::createDynamic(PixelFormatRGBA8, iVector2(2, 2), linear);
+        full->uploadPixels(premultiplied.data());
+        const std::vector<test::Pixel> expected = drawOnto(fullTarget, *full);
+        const std::vector<test::Pixel> shown = drawOnto(compactTarget, compact);
+        EXPECT_EQ(shown, expected);
+        EXPECT_FALSE(shown.front() == shown.back()) << "the drawing shows the texels, not one colour";
+    }
+    VertexBufferPool::shutdown();
 }
 
 TEST_F(TextureGLTest, SamplingIsAppliedAndMipmapFiltersAskForMipmaps) {
