@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -24,7 +23,8 @@ namespace {
 // four cells deep, so a ladder on a pit's floor there stands at y 280 with its top at 160.
 constexpr int EarthLeft = 720;
 constexpr int EarthRight = 880;
-const std::string PitFloor = ", 280)";
+constexpr int PitFloorY = 280;
+const std::string PitFloor = ", " + std::to_string(PitFloorY) + ")";
 constexpr int Floor = 120;
 constexpr int EarthMiddle = (EarthLeft + EarthRight) / 2;
 
@@ -54,20 +54,16 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
     ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
 
-    // Right from the tube's mouth onto the earth's middle, and four strikes down, one a
-    // cell. The pit's ladder says where he stands; a ladder on the floor instead (the
-    // strikes only sparked on glimmerstone) sends him on toward the earth's middle, as far
-    // as the ladder stands from it, and he tries again.
-    std::string ladder;
+    // Right from the tube's mouth onto the earth's middle, and down a strike a cell, each
+    // once the miner has landed in the cell before, until he stands on the pit's floor: a
+    // busy machine may lose a quick tap, and a count of taps then leaves the pit short, or
+    // a tap that comes late digs it too deep. The pit's ladder says where he stands.
     ASSERT_TRUE(holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.x >= EarthMiddle; }))
         << describe(minerPlace()) << "\n" << failureText();
-    for (int attempt = 0; attempt < 10 && game.running() && !contains(ladder, PitFloor); ++attempt) {
-        holdWhileTapping("Down", "j", 4, 1500ms);
-        ladder = setLadder(game);
-        ASSERT_FALSE(ladder.empty()) << failureText();
-        const int away = std::atoi(ladder.c_str() + 1) - EarthMiddle;
-        if (!contains(ladder, PitFloor)) walkBy(game, away < 0 ? "Right" : "Left", std::max(ShortStroke, std::abs(away)));
-    }
+    ASSERT_TRUE(holdWhileTappingUntil(game, "Down", "j", [](const MinerPlace& at) {
+        return at.y >= PitFloorY && at.onTheGround();
+    })) << "the pit's floor was never reached: " << describe(minerPlace()) << "\n" << failureText();
+    const std::string ladder = setLadder(game);
     ASSERT_TRUE(contains(ladder, PitFloor)) << "no pit four cells deep in the earth: " << ladder << "\n"
                                             << failureText();
     const int x = std::atoi(ladder.c_str() + 1);
