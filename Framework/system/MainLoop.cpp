@@ -58,11 +58,8 @@ void updateCursor(float step) {
 
 void clearWindow() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glDepthMask(GL_TRUE);
-    // The stencil, which nothing reads, is cleared with the depth: they share one buffer, and
-    // clearing the depth alone rewrites it pixel by pixel around the stencil bits (under
-    // Mesa's software renderer about a quarter of the idle loading screen's time).
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The window has colour only (createWindow).
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void renderViewports() {
