@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures what each screen of the game costs to show, next to a bare SDL2 and OpenGL
-# program (build/tools/bare_frame: the same window and OpenGL attributes, cleared and
-# swapped at most 60 times a second) measured in the same run, before and after the game.
+# program (build/tools/bare_frame: the same window, with the depth and stencil buffer the
+# goals were set against, cleared and swapped at most 60 times a second) measured in the
+# same run, before and after the game.
 # The game is driven with keys (xdotool) as a player drives it, from a fresh user folder
 # with default settings: the title with its main menu, the options, the credits, the
 # claims, the town standing still and walking, the pause menu, the inventory, then back to

@@ -1,6 +1,8 @@
 // The yardstick of the frame-cost measurement: the least an SDL2 and OpenGL program does
-// to show frames in a window like the game's. Same window size, same OpenGL attributes,
-// each frame cleared (colour, depth and stencil, as the game clears) and swapped, at most
+// to show frames in a window like the game's. Same window size and the OpenGL attributes the
+// frame-cost goals were set against: a depth and stencil buffer, which the game's window no
+// longer has, so its figures stay comparable with those goals (without them this program
+// costs about half). Each frame cleared (colour, depth and stencil) and swapped, at most
 // 60 frames a second; nothing drawn. What the game costs beyond this is its own drawing.
 // Usage: bare_frame [width height]   (1280 720 by default; ends on its window's close,
 // SIGINT or SIGTERM). ZOR_FRAME_COUNT_FILE names a file that counts the frames shown.
