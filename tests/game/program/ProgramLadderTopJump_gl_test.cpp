@@ -70,13 +70,17 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     ASSERT_GT(x, EarthLeft);
     ASSERT_LT(x, EarthRight);
 
-    // Up the ladder until he stands at its top, Space alone there (straight up, and down on
+    // Up the ladder until he stands still at its top, Space alone there (straight up, and down on
     // the top again), then Space with Left held until he lands (on the floor, or back in the
     // pit for another try; a jump that has not begun within a second of the game's time
     // never will), and along the floor to the tube, whose E rides up.
     const std::string up = "Entered shalebury at ";
     const auto rode = [&] { return logged(up) > 0; };
     for (int attempt = 0; attempt < 8 && game.running() && !rode(); ++attempt) {
+        // On the ladder first: a press of W a busy machine delivers late would otherwise
+        // count as standing still at its foot, and the jump would start from the pit's floor.
+        holdKeysUntilTrace(
+            game, "w", [](const TraceLine& line) { return line.miner && line.miner->footing == "on a ladder"; }, 60s);
         holdKeysUntilStill(game, "w", 500ms);
         pressKeys({"space"});
         bool rose = false;
