@@ -8,6 +8,7 @@
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/text/TextUtils.h"
 #include "Framework/graphics/batch/VertexBufferPool.h"
+#include "Framework/graphics/render/Renderer.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "Framework/graphics/textureset/TextureSet.h"
@@ -96,7 +97,9 @@ void startUp() {
     setLocalizedFileSuffix("");
     applyScreenSettings(true);
     initSystem();
-    VertexBufferPool::init(VertexBufferPool::MappedFramesBeforeReuse);
+    // Every buffer waiting out the frames is driver memory; on Mesa's CPU rasterizers
+    // (process memory there) nothing reads it after its draw, so it waits one frame.
+    VertexBufferPool::init(readsVerticesAtDraw() ? 1 : VertexBufferPool::MappedFramesBeforeReuse);
     coreDebugFlags();
     registerDebugCommand();
 }

@@ -10,9 +10,24 @@ bool isSoftwareRendererName(std::string_view renderer) {
     return false;
 }
 
-bool softwareRenderer() {
+namespace {
+
+std::string_view rendererName() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name && isSoftwareRendererName(name);
+    return name ? std::string_view(name) : std::string_view();
 }
+
+} // namespace
+
+bool softwareRenderer() { return isSoftwareRendererName(rendererName()); }
+
+bool readsVerticesAtDrawName(std::string_view renderer) {
+    // SwiftShader and the others rasterize later from the buffers themselves.
+    for (const std::string_view name : {"llvmpipe", "softpipe"})
+        if (renderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+bool readsVerticesAtDraw() { return readsVerticesAtDrawName(rendererName()); }
 
 } // namespace zor

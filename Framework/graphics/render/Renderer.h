@@ -11,4 +11,11 @@ bool isSoftwareRendererName(std::string_view renderer);
 // The same for the current context. Render thread only.
 bool softwareRenderer();
 
+// Whether a GL_RENDERER string names one of Mesa's CPU rasterizers, whose draw module reads
+// a draw's vertices before the draw call returns: a buffer drawn from may be written again
+// in the next frame without waiting for anything.
+bool readsVerticesAtDrawName(std::string_view renderer);
+// The same for the current context. Render thread only.
+bool readsVerticesAtDraw();
+
 } // namespace zor

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace zor {
@@ -81,6 +84,55 @@ std::int64_t bytesPerPixel(const Texture::CachedTexture& record) {
     return record.pixelFormat == PixelFormatRGBA8 ? record.channels : 2;
 }
 
+// A worker that decoded image after image while the main thread uploads them a frame later
+// would hold a whole set of decoded images at once, beside the driver's copies of those
+// already uploaded (with a software renderer both are process memory: the peak of a level's
+// load). So a worker decodes an image only once the one it handed over before is uploaded.
+// A main thread that stops pumping (shutting down, or itself waiting for the worker) must
+// not hold the worker up: after one wait in vain the worker goes on without waiting until
+// a handed-over image is let go.
+struct UploadBacklog {
+    std::mutex mutex;
+    std::condition_variable drained;
+    int pending = 0;
+    bool stalled = false;
+};
+
+UploadBacklog& uploadBacklog() {
+    // Never destroyed: a job dropped with its queue at exit still reports to it.
+    static UploadBacklog* const backlog = new UploadBacklog;
+    return *backlog;
+}
+
+constexpr std::chrono::milliseconds kUploadWait{200};
+
+void waitForHandedOverUploads() {
+    UploadBacklog& backlog = uploadBacklog();
+    std::unique_lock<std::mutex> lock(backlog.mutex);
+    if (backlog.stalled) return;
+    if (!backlog.drained.wait_for(lock, kUploadWait, [&backlog] { return backlog.pending == 0; }))
+        backlog.stalled = true;
+}
+
+// Held by the upload job: the image counts as handed over until the job, run or dropped,
+// lets go of it.
+std::shared_ptr<void> handOverUpload() {
+    UploadBacklog& backlog = uploadBacklog();
+    {
+        std::lock_guard<std::mutex> lock(backlog.mutex);
+        ++backlog.pending;
+    }
+    return std::shared_ptr<void>(nullptr, [](void*) {
+        UploadBacklog& done = uploadBacklog();
+        {
+            std::lock_guard<std::mutex> lock(done.mutex);
+            --done.pending;
+            done.stalled = false;
+        }
+        done.drained.notify_all();
+    });
+}
+
 // Reads and decodes the record's file. A file that is missing, unreadable or not a valid
 // PNG is logged and replaced by the placeholder.
 void decodeFile(Texture::CachedTexture& record, PixelBuffer& pixels) {
@@ -137,6 +189,8 @@ Texture::Texture(const std::string& name, bool raw, const TextureSampling& sampl
     const std::string path = raw ? name : localizedFileName(name);
     if ((m_cached = TextureCache::find(path))) return;
 
+    const bool onRenderThread = isRenderThread();
+    if (!onRenderThread) waitForHandedOverUploads();
     const bool premultiply = !keepsStraightAlpha(name);
     auto record = std::make_shared<CachedTexture>();
     record->name = path;
@@ -160,9 +214,11 @@ Texture::Texture(const std::string& name, bool raw, const TextureSampling& sampl
         record->reciprocalHeight /= textureScale;
     }
 
-    if (isRenderThread()) {
+    if (onRenderThread) {
         record->upload(pixels, sampling);
-    } else if (!postToRenderThread([record, pixels, sampling] { record->upload(pixels, sampling); })) {
+    } else if (!postToRenderThread([record, pixels, sampling, handedOver = handOverUpload()] {
+                   record->upload(pixels, sampling);
+               })) {
         LogHandler::log(LogHandler::Warning, kLogSource,
                         "Texture '" + path + "' was loaded with no render queue and stays blank");
     }

@@ -1,6 +1,7 @@
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/render/RenderState.h"
+#include "Framework/graphics/render/Renderer.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "tests/support/gl/GLTestContext.h"
@@ -235,6 +236,32 @@ TEST_F(QuadBatchTest, ABegunBatchWritesIntoAMappedBufferItThenDrawsFrom) {
     EXPECT_EQ(batch->vertexBuffer(), nullptr);
     batch->flush(0);
     EXPECT_EQ(at(4, 4), green);
+}
+
+// Where the pool hands a drawn buffer out again in the next frame (Mesa's CPU rasterizers),
+// writing it again leaves what was drawn from it as it was drawn, even before the
+// rasterizer has filled a pixel of it.
+TEST_F(QuadBatchTest, ABufferWrittenAgainInTheNextFrameLeavesTheEarlierDrawAsDrawn) {
+    if (!readsVerticesAtDraw()) GTEST_SKIP() << "the renderer may read the buffer after its draw";
+    if (!(GLEW_VERSION_3_0 || GLEW_ARB_map_buffer_range)) GTEST_SKIP() << "the driver maps no buffers";
+    const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    const auto redTexture = textureOf(1, 1, {red});
+    const auto blueTexture = textureOf(1, 1, {blue});
+    batch->begin();
+    const VertexBuffer* first = batch->vertexBuffer();
+    batch->drawRegion(*redTexture, {0, 0}, fpRect(0, 0, 1, 1), kWhite, 0, 0.0f, {0, 0}, {4, 8}, 0, 0.0f);
+    batch->flush(0);
+    VertexBufferPool::nextFrame();
+    batch->begin();
+    ASSERT_EQ(batch->vertexBuffer(), first);
+    batch->drawRegion(*blueTexture, {4, 0}, fpRect(0, 0, 1, 1), kWhite, 0, 0.0f, {0, 0}, {2, 8}, 0, 0.0f);
+    batch->flush(0);
+
+    EXPECT_EQ(at(1, 4), red);
+    EXPECT_EQ(at(3, 4), red);
+    EXPECT_EQ(at(4, 4), blue);
+    EXPECT_EQ(at(5, 4), blue);
+    EXPECT_EQ(at(6, 4), black);
 }
 
 TEST_F(QuadBatchTest, OnlyBeginMakesTheFirstQuadOfAFlushOpenARun) {

@@ -23,5 +23,20 @@ TEST(SoftwareRenderer, IsKnownByTheNamesOfTheCPURenderers) {
     for (const auto& c : cases) EXPECT_EQ(isSoftwareRendererName(c.renderer), c.software) << c.renderer;
 }
 
+TEST(SoftwareRenderer, OnlyMesasRasterizersReadVerticesAtTheDraw) {
+    const struct {
+        const char* renderer;
+        bool atDraw;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", false},
+        {"GDI Generic", false},
+        {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readsVerticesAtDrawName(c.renderer), c.atDraw) << c.renderer;
+}
+
 } // namespace
 } // namespace zor

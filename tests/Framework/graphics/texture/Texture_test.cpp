@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace zor {
@@ -163,6 +165,55 @@ TEST_F(TextureTest, ALoadAwayFromTheRenderThreadPostsItsUpload) {
     EXPECT_FLOAT_EQ(loaded->width(), 64.0f / 3.0f);
     EXPECT_EQ(loaded->glTexture(), 0u);
     EXPECT_TRUE(queue.hasPendingWork());
+}
+
+// A worker decodes its next image only once the one it handed over is let go (uploaded, or
+// dropped with its queue), so a set's decoded images are never all held at once.
+TEST_F(TextureTest, AWorkerDecodesItsNextImageOnlyOnceTheLastOneIsLetGo) {
+    data.write("Textures/second.png", writePng(PngSpec(4, 4, PNG_COLOR_TYPE_RGBA, 8, std::vector<std::uint8_t>(64, 7))));
+    auto first = std::make_unique<PumpedWorkQueue>();
+    PumpedWorkQueue second;
+    setRenderQueue(first.get());
+    std::atomic<bool> firstDropped{false};
+    bool secondDecodedAfterTheDrop = false;
+    std::thread worker([&] {
+        const Texture wide("Textures/wide.png", false, {});
+        const Texture next("Textures/second.png", false, {});
+        secondDecodedAfterTheDrop = firstDropped;
+    });
+    while (!first->hasPendingWork()) std::this_thread::yield();
+    // Held a while (well within the worker's patience): the second image waits meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(TextureCache::size(), 1u);
+    setRenderQueue(&second);
+    firstDropped = true;
+    first.reset();
+    worker.join();
+    setRenderQueue(nullptr);
+    EXPECT_TRUE(secondDecodedAfterTheDrop);
+    EXPECT_TRUE(second.hasPendingWork());
+}
+
+// A main thread that never pumps (shutting down, or waiting for the worker) holds the worker
+// up once, not once an image.
+TEST_F(TextureTest, AnUnpumpedQueueHoldsAWorkerUpOnceNotOnceAnImage) {
+    const std::vector<std::string> names{"Textures/a.png", "Textures/b.png", "Textures/c.png",
+                                         "Textures/d.png", "Textures/e.png", "Textures/f.png"};
+    for (const std::string& name : names)
+        data.write(name, writePng(PngSpec(4, 4, PNG_COLOR_TYPE_RGBA, 8, std::vector<std::uint8_t>(64, 7))));
+    PumpedWorkQueue queue;
+    setRenderQueue(&queue);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread worker([&names] {
+        for (const std::string& name : names) const Texture loaded(name, false, {});
+    });
+    worker.join();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    setRenderQueue(nullptr);
+    EXPECT_EQ(TextureCache::size(), names.size());
+    // One wait of a fifth of a second; a wait for each image would take a second at least.
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::milliseconds(900));
 }
 
 } // namespace
