@@ -77,11 +77,12 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     const std::string up = "Entered shalebury at ";
     const auto rode = [&] { return logged(up) > 0; };
     for (int attempt = 0; attempt < 8 && game.running() && !rode(); ++attempt) {
-        // On the ladder first: a press of W a busy machine delivers late would otherwise
-        // count as standing still at its foot, and the jump would start from the pit's floor.
-        holdKeysUntilTrace(
-            game, "w", [](const TraceLine& line) { return line.miner && line.miner->footing == "on a ladder"; }, 60s);
+        // W again while he still stands on the pit's floor: a press that a busy machine
+        // delivers while the ladder's setting still holds him is lost, and the jump would
+        // start from the floor.
         holdKeysUntilStill(game, "w", 500ms);
+        for (int press = 0; press < 5 && minerPlace() && minerPlace()->y >= PitFloorY; ++press)
+            holdKeysUntilStill(game, "w", 500ms);
         pressKeys({"space"});
         bool rose = false;
         std::optional<double> pressed;
