@@ -7,5 +7,8 @@ export ZOR_NO_MESSAGEBOX=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/scripts/tsan-suppressions.txt}"
-# The virtual screen the runs sit under, so the "gl" tests find a GLX display.
-zor_xvfb=(xvfb-run -a -s "-screen 0 1280x720x24")
+# The virtual screen the runs sit under, so the "gl" tests find a GLX display. Without
+# -noreset the server starts over whenever its last client leaves, and a test connecting in
+# that moment is cut off (SIGPIPE) before it draws: on a busy machine a gap between tests
+# happens.
+zor_xvfb=(xvfb-run -a -s "-screen 0 1280x720x24 -noreset")

@@ -27,6 +27,8 @@ constexpr int PitFloorY = 280;
 const std::string PitFloor = ", " + std::to_string(PitFloorY) + ")";
 constexpr int Floor = 120;
 constexpr int EarthMiddle = (EarthLeft + EarthRight) / 2;
+// How near a ladder's middle the miner must stand for W to take it.
+constexpr int LadderReach = 11;
 
 class LadderTopJumpTest : public PlayerTest {
 protected:
@@ -77,12 +79,13 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     const std::string up = "Entered shalebury at ";
     const auto rode = [&] { return logged(up) > 0; };
     for (int attempt = 0; attempt < 8 && game.running() && !rode(); ++attempt) {
-        // W again while he still stands on the pit's floor: a press that a busy machine
-        // delivers while the ladder's setting still holds him is lost, and the jump would
-        // start from the floor.
+        // W takes the ladder only within a few pixels of its middle, the middle of the cell
+        // he stood in; the pit is two cells wide, and where a walk stopped (later on a busy
+        // machine) may leave him a step off it.
+        const std::optional<MinerPlace> foot = minerPlace();
+        if (foot && foot->y >= PitFloorY && std::abs(foot->x - x) >= LadderReach)
+            walkBy(game, foot->x < x ? "Right" : "Left", std::abs(foot->x - x) - LadderReach / 2);
         holdKeysUntilStill(game, "w", 500ms);
-        for (int press = 0; press < 5 && minerPlace() && minerPlace()->y >= PitFloorY; ++press)
-            holdKeysUntilStill(game, "w", 500ms);
         pressKeys({"space"});
         bool rose = false;
         std::optional<double> pressed;
