@@ -2,15 +2,17 @@
 
 #include <GL/glew.h>
 
+#include <initializer_list>
+
 namespace zor {
 
-bool isSoftwareRendererName(std::string_view renderer) {
-    for (const std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "GDI Generic"})
+namespace {
+
+bool namesAnyOf(std::string_view renderer, std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names)
         if (renderer.find(name) != std::string_view::npos) return true;
     return false;
 }
-
-namespace {
 
 std::string_view rendererName() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -19,13 +21,15 @@ std::string_view rendererName() {
 
 } // namespace
 
+bool isSoftwareRendererName(std::string_view renderer) {
+    return namesAnyOf(renderer, {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "GDI Generic"});
+}
+
 bool softwareRenderer() { return isSoftwareRendererName(rendererName()); }
 
 bool readsVerticesAtDrawName(std::string_view renderer) {
     // SwiftShader and the others rasterize later from the buffers themselves.
-    for (const std::string_view name : {"llvmpipe", "softpipe"})
-        if (renderer.find(name) != std::string_view::npos) return true;
-    return false;
+    return namesAnyOf(renderer, {"llvmpipe", "softpipe"});
 }
 
 bool readsVerticesAtDraw() { return readsVerticesAtDrawName(rendererName()); }

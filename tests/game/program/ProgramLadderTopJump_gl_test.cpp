@@ -19,8 +19,9 @@
 namespace zor::test {
 namespace {
 
-// The landing's floor is at y 120; its earth lies from x 720 to 880 between glimmerstone,
-// four cells deep, so a ladder on a pit's floor there stands at y 280 with its top at 160.
+// The landing's floor is at y 120; its earth lies from x 720 to 880 between glimmerstone.
+// A pit dug four cells deep there has its floor at y 280, where a ladder stands with its
+// top at 160, a cell under the floor.
 constexpr int EarthLeft = 720;
 constexpr int EarthRight = 880;
 constexpr int PitFloorY = 280;
