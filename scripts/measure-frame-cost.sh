@@ -153,8 +153,11 @@ measure "title (main menu)"
 press Down
 press_until Return "Opened screen ui_options"
 measure "options"
+idle=$(logged "Screen main_menu idle")
 press_until Escape "Opened screen main menu"
 menus=$(logged "Opened screen main menu")
+# Keys pressed while the menu still comes in are lost: it is met once it says it is idle.
+press_until "" "Screen main_menu idle" "$idle"
 press Down
 press Down
 press_until Return "Opened screen menu_credits"
