@@ -128,6 +128,13 @@ iRect toWindowRect(const fpRect& rect) {
     return iRect(std::int32_t(left), std::int32_t(bottom), std::int32_t(s * rect.w), std::int32_t(s * rect.h));
 }
 
+float nearestPixelRow(float y) {
+    const Viewport& viewport = currentViewport();
+    const float s = viewport.scale;
+    if (!(s > 0.0f)) return y;
+    return (std::round(s * y + viewport.offsetY) - viewport.offsetY) / s;
+}
+
 void bindScreenFramebuffer() {
     const Viewport& viewport = currentViewport();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -78,6 +78,8 @@ void setInterpolation(float fraction);
 // A virtual rectangle of the current viewport in window pixels, OpenGL's bottom-left
 // origin, every value truncated toward zero.
 iRect toWindowRect(const fpRect& rect);
+// The virtual y nearest to `y` that falls on a whole pixel row of the current viewport.
+float nearestPixelRow(float y);
 
 // The window's framebuffer with a GL viewport on the current viewport.
 void bindScreenFramebuffer();

@@ -172,7 +172,10 @@ void CreditsMenu::drawRows() {
     glScissor(window.x, window.y, std::max(window.w, 0), std::max(window.h, 0));
     QuadBatch& batch = *gameContext().quadBatch;
     batch.begin();
-    const fpMatrix4 transform = fpMatrix4::translation(m_creditsRect.x, m_creditsRect.y - m_scroll, 0.0f);
+    // The roll moves by whole pixels: its text stays sharp, and a frame in which it has not
+    // moved a pixel yet shows what the window holds already, so it is not drawn again.
+    const float top = Screen::nearestPixelRow(m_creditsRect.y - m_scroll);
+    const fpMatrix4 transform = fpMatrix4::translation(m_creditsRect.x, top, 0.0f);
     const PackedColor colour =
         m_creditsLabel && m_creditsLabel->node() ? m_creditsLabel->node()->packedColor() : PackedColor(~0u);
     for (const CreditsRow& row : m_layout->rows()) {

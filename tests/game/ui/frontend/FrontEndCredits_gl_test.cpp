@@ -5,10 +5,12 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/primitive/PrimitiveBatch.h"
+#include "Framework/graphics/render/FrameHash.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/menu/MenuNames.h"
@@ -126,6 +128,28 @@ TEST_F(CreditsRoll, OneFinishedEventWhenTheLastRowHasLeft) {
     EXPECT_EQ(finished, 1);
     for (int i = 0; i < 5; ++i) frame(*screen, 1.0f);
     EXPECT_EQ(finished, 1) << "an empty roll does not finish again";
+}
+
+// The frame skipping compares frames by their hash: a roll drawn at sub-pixel offsets made
+// every frame new, so the credits were drawn sixty times a second.
+TEST_F(CreditsRoll, TheRollShowsANewPictureOnlyWhenItHasMovedAWholePixel) {
+    auto screen = open();
+    frame(*screen, 1.0f);
+    const float quarterPixel = 0.25f / Screen::currentViewport().scale / CreditsMenu::ScrollSpeed;
+    std::vector<std::uint64_t> hashes;
+    for (int i = 0; i < 17; ++i) {
+        Screen::setFrameTime(quarterPixel);
+        FrameHash hash;
+        hash.begin();
+        screen->render();
+        hash.end();
+        ASSERT_TRUE(hash.value().has_value());
+        hashes.push_back(*hash.value());
+    }
+    int changes = 0;
+    for (std::size_t i = 1; i < hashes.size(); ++i) changes += hashes[i] != hashes[i - 1] ? 1 : 0;
+    EXPECT_EQ(changes, 4) << "sixteen quarter pixels";
+    EXPECT_NE(hashes.front(), hashes.back());
 }
 
 TEST_F(CreditsRoll, SkipEndsAtOnce) {
