@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace zor::spriteset {
 namespace {
@@ -11,8 +13,6 @@ bool overlap(const AtlasPlacement& a, iVector2 sa, const AtlasPlacement& b, iVec
     return a.page == b.page && a.x < b.x + sb.x + gap && b.x < a.x + sa.x + gap && a.y < b.y + sb.y + gap &&
            b.y < a.y + sa.y + gap;
 }
-
-bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 TEST(AtlasPacker, PlacesEveryImageApartInsideItsPage) {
     struct Case {
@@ -31,10 +31,20 @@ TEST(AtlasPacker, PlacesEveryImageApartInsideItsPage) {
         const AtlasLayout layout = packAtlas(c.sizes, c.pageSize, c.padding);
         EXPECT_EQ(layout.pageSizes.size(), c.pages);
         ASSERT_EQ(layout.placements.size(), c.sizes.size());
-        for (const iVector2& page : layout.pageSizes) {
-            EXPECT_TRUE(powerOfTwo(page.x) && powerOfTwo(page.y));
-            EXPECT_LE(page.x, c.pageSize);
-            EXPECT_LE(page.y, c.pageSize);
+        // Each page as large as its images and their padding, and no larger.
+        std::vector<iVector2> extents(layout.pageSizes.size());
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            const AtlasPlacement& p = layout.placements[i];
+            ASSERT_LT(static_cast<std::size_t>(p.page), extents.size());
+            iVector2& extent = extents[std::size_t(p.page)];
+            extent.x = std::max(extent.x, p.x + c.sizes[i].x + c.padding);
+            extent.y = std::max(extent.y, p.y + c.sizes[i].y + c.padding);
+        }
+        for (std::size_t page = 0; page < layout.pageSizes.size(); ++page) {
+            EXPECT_EQ(layout.pageSizes[page].x, extents[page].x) << page;
+            EXPECT_EQ(layout.pageSizes[page].y, extents[page].y) << page;
+            EXPECT_LE(layout.pageSizes[page].x, c.pageSize);
+            EXPECT_LE(layout.pageSizes[page].y, c.pageSize);
         }
         for (std::size_t i = 0; i < c.sizes.size(); ++i) {
             const AtlasPlacement& p = layout.placements[i];

@@ -6,15 +6,6 @@
 #include <string>
 
 namespace zor::spriteset {
-namespace {
-
-int powerOfTwoAtLeast(int value) {
-    int size = 1;
-    while (size < value) size *= 2;
-    return size;
-}
-
-} // namespace
 
 AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int padding) {
     AtlasLayout layout;
@@ -26,10 +17,9 @@ AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int
 
     int shelfX = padding, shelfY = padding, shelfHeight = 0;
     iVector2 used;  // extent of the current page, padding included
-    const auto finishPage = [&] {
-        layout.pageSizes.push_back({std::min(pageSize, powerOfTwoAtLeast(used.x)),
-                                    std::min(pageSize, powerOfTwoAtLeast(used.y))});
-    };
+    // A page is as large as what it holds, its last padding included: rounded up to a
+    // power of two, the empty rest took memory in every texture for nothing.
+    const auto finishPage = [&] { layout.pageSizes.push_back({std::min(pageSize, used.x), std::min(pageSize, used.y)}); };
     for (std::size_t index : order) {
         const iVector2 size = imageSizes[index];
         if (size.x <= 0 || size.y <= 0 || size.x + 2 * padding > pageSize || size.y + 2 * padding > pageSize) {

@@ -18,8 +18,8 @@
 namespace zor {
 namespace {
 
-// "dot" is an 8 x 4 image whose pivot is its centre. On the 16 x 8 atlas page it lies at
-// (2, 2) behind the padding.
+// "dot" is an 8 x 4 image whose pivot is its centre. On its atlas page of 12 x 8 (the
+// image and its padding) it lies at (2, 2) behind the padding.
 const char* const pairXml = R"(<SpriteSet FramesPerSecond="10" Padding="2">
   <Image File="red.png"/>
   <Sprite Name="dot" Texture="red" Origin="-4;-2"/>
@@ -68,8 +68,8 @@ TEST_F(SpriteDrawTest, DrawsEnabledVisibleLiveNodesInDepthOrder) {
     EXPECT_EQ(pair->image().texture, nullptr) << "a root shows no image";
     pair->draw(batch);
     ASSERT_EQ(batch.count(), 2);
-    expectQuad(batch.quads()[0], {{6, 8, 2 / 16.f, 2 / 8.f}, {6, 12, 2 / 16.f, 6 / 8.f}, {14, 8, 10 / 16.f, 2 / 8.f},
-                                  {14, 12, 10 / 16.f, 6 / 8.f}});
+    expectQuad(batch.quads()[0], {{6, 8, 2 / 12.f, 2 / 8.f}, {6, 12, 2 / 12.f, 6 / 8.f}, {14, 8, 10 / 12.f, 2 / 8.f},
+                                  {14, 12, 10 / 12.f, 6 / 8.f}});
     EXPECT_EQ(batch.quads()[0].vertices[0].color, PackedColor(0xFFFFFFFF));
     EXPECT_EQ(batch.quads()[1].vertices[0].x, 26.0f);
     EXPECT_EQ(batch.quads()[1].vertices[3].color, PackedColor::fromChannels(127, 0, 0, 127));
@@ -205,16 +205,16 @@ TEST_F(SpriteDrawTest, CropDrawsPartOfTheImage) {
     a.setCrop(fpRect(0.5f, 0.0f, 0.5f, 1.0f));
     pair->draw(batch);
     // The right half, in its place.
-    expectQuad(batch.quads()[0], {{10, 8, 6 / 16.f, 2 / 8.f}, {10, 12, 6 / 16.f, 6 / 8.f}, {14, 8, 10 / 16.f, 2 / 8.f},
-                                  {14, 12, 10 / 16.f, 6 / 8.f}});
+    expectQuad(batch.quads()[0], {{10, 8, 6 / 12.f, 2 / 8.f}, {10, 12, 6 / 12.f, 6 / 8.f}, {14, 8, 10 / 12.f, 2 / 8.f},
+                                  {14, 12, 10 / 12.f, 6 / 8.f}});
     EXPECT_EQ(a.computeBounds(), fpRect(10, 8, 4, 4));
 
     // Extents alone draw the left half but keep the bounds of the whole image.
     batch.discardQuads();
     a.setCrop(fpRect(0.0f, 0.0f, 0.5f, 1.0f));
     pair->draw(batch);
-    expectQuad(batch.quads()[0], {{6, 8, 2 / 16.f, 2 / 8.f}, {6, 12, 2 / 16.f, 6 / 8.f}, {10, 8, 6 / 16.f, 2 / 8.f},
-                                  {10, 12, 6 / 16.f, 6 / 8.f}});
+    expectQuad(batch.quads()[0], {{6, 8, 2 / 12.f, 2 / 8.f}, {6, 12, 2 / 12.f, 6 / 8.f}, {10, 8, 6 / 12.f, 2 / 8.f},
+                                  {10, 12, 6 / 12.f, 6 / 8.f}});
     EXPECT_EQ(a.computeBounds(), fpRect(6, 8, 8, 4));
 }
 
