@@ -1,6 +1,7 @@
 // atlas_writer <output folder> <page size> <padding> <name>=<image file>...
 // Writes a texture set folder (atlas.lst, pages and their maps) in which each image is
-// found by its name, which may hold "/" and "." (data names images by their paths).
+// found by its name, which may hold "/" and "." (data names images by their paths). Its
+// pages have power-of-two sides.
 
 #include "tools/spriteset_writer/writer/AtlasFolderWriter.h"
 
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("'" + argument + "' is not <name>=<image file>");
             images.push_back({argument.substr(0, split), zor::spriteset::readPngFile(argument.substr(split + 1))});
         }
-        zor::spriteset::writeAtlasFolder(images, pageSize, padding, argv[1]);
+        // Sheets keep power-of-two sides: with its tile sheet cut to the 2022 x 284 pixels it
+        // holds, the mine's frame cost a tenth more on Mesa's software renderer (sprite pages
+        // cut so showed no such cost).
+        zor::spriteset::writeAtlasFolder(images, pageSize, padding, zor::spriteset::PageSides::PowerOfTwo, argv[1]);
     } catch (const std::exception& error) {
         std::cerr << "atlas_writer: " << error.what() << "\n";
         return 1;

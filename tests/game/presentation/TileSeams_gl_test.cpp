@@ -38,7 +38,7 @@ TEST_F(TileSeamsTest, TilesOfOneColourMeetWithoutALineBetweenThem) {
     test::TempFolder folder;
     const std::vector<spriteset::NamedImage> images = {{"rock", test::solidImage(30, 30, 0x50, 0x40, 0x30)},
                                                        {"glint", test::solidImage(30, 30, 255, 255, 255)}};
-    spriteset::writeAtlasFolder(images, 128, 2, (folder / "tiles").string());
+    spriteset::writeAtlasFolder(images, 128, 2, spriteset::PageSides::PowerOfTwo, (folder / "tiles").string());
     const spriteset::RgbaImage page = spriteset::readPngFile((folder / "tiles" / "page0.png").string());
     auto texture =
         Texture::createDynamic(PixelFormatRGBA8, iVector2(page.width, page.height), TextureSampling{1, 1, 0, 0});

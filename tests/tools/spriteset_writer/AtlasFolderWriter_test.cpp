@@ -51,7 +51,7 @@ TEST(AtlasFolderWriter, ThePaddingRoundEachImageRepeatsItsEdgeHalfThePaddingDeep
         test::TempFolder folder;
         const std::vector<NamedImage> images = {{"a", pattern(5, 4, 10)}, {"b", pattern(3, 4, 100)},
                                                 {"c", pattern(6, 2, 200)}};
-        writeAtlasFolder(images, 32, c.padding, (folder / "out").string());
+        writeAtlasFolder(images, 32, c.padding, PageSides::Fitted, (folder / "out").string());
         const RgbaImage page = readPngFile((folder / "out" / "page0.png").string());
         std::map<std::string, Placed> placed;
         std::istringstream map(folder.read("out/page0.map"));

@@ -34,11 +34,11 @@ void extrudeEdges(RgbaImage& page, const AtlasPlacement& place, const RgbaImage&
 
 } // namespace
 
-void writeAtlasFolder(const std::vector<NamedImage>& images, int pageSize, int padding,
+void writeAtlasFolder(const std::vector<NamedImage>& images, int pageSize, int padding, PageSides sides,
                       const std::string& outputFolder) {
     std::vector<iVector2> sizes;
     for (const NamedImage& named : images) sizes.push_back({named.image.width, named.image.height});
-    const AtlasLayout layout = packAtlas(sizes, pageSize, padding);
+    const AtlasLayout layout = packAtlas(sizes, pageSize, padding, sides);
 
     std::vector<RgbaImage> pages;
     std::vector<std::string> maps(layout.pageSizes.size());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/spriteset_writer/writer/AtlasPacker.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
 namespace zor::spriteset {
@@ -20,7 +21,7 @@ struct NamedImage {
 // `outputFolder` is created when missing. No images give a list without pages. Throws
 // std::runtime_error when an image does not fit a page (naming its index in `images`) or
 // a file cannot be written.
-void writeAtlasFolder(const std::vector<NamedImage>& images, int pageSize, int padding,
+void writeAtlasFolder(const std::vector<NamedImage>& images, int pageSize, int padding, PageSides sides,
                       const std::string& outputFolder);
 
 // Writes the bytes to the path; throws std::runtime_error naming it when that fails.

@@ -6,8 +6,17 @@
 #include <string>
 
 namespace zor::spriteset {
+namespace {
 
-AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int padding) {
+int powerOfTwoAtLeast(int value) {
+    int size = 1;
+    while (size < value) size *= 2;
+    return size;
+}
+
+} // namespace
+
+AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int padding, PageSides sides) {
     AtlasLayout layout;
     layout.placements.resize(imageSizes.size());
     std::vector<std::size_t> order(imageSizes.size());
@@ -17,9 +26,10 @@ AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int
 
     int shelfX = padding, shelfY = padding, shelfHeight = 0;
     iVector2 used;  // extent of the current page, padding included
-    // A page is as large as what it holds, its last padding included: rounded up to a
-    // power of two, the empty rest took memory in every texture for nothing.
-    const auto finishPage = [&] { layout.pageSizes.push_back({std::min(pageSize, used.x), std::min(pageSize, used.y)}); };
+    const auto side = [&](int extent) {
+        return std::min(pageSize, sides == PageSides::PowerOfTwo ? powerOfTwoAtLeast(extent) : extent);
+    };
+    const auto finishPage = [&] { layout.pageSizes.push_back({side(used.x), side(used.y)}); };
     for (std::size_t index : order) {
         const iVector2 size = imageSizes[index];
         if (size.x <= 0 || size.y <= 0 || size.x + 2 * padding > pageSize || size.y + 2 * padding > pageSize) {

@@ -1,6 +1,6 @@
 #pragma once
 // Places images on atlas pages: shelves of images sorted by height, as many pages as
-// needed, each trimmed to the power-of-two size that holds what it got.
+// needed, each trimmed to what it got.
 
 #include <cstddef>
 #include <vector>
@@ -20,9 +20,15 @@ struct AtlasLayout {
     std::vector<AtlasPlacement> placements;  // one per image, in the order given
 };
 
+// How large a page is made around what it holds.
+enum class PageSides {
+    Fitted,      // its images and their padding, no more
+    PowerOfTwo,  // each side rounded up to a power of two
+};
+
 // `padding` pixels separate the images from each other and from the page
 // edges. Throws std::runtime_error naming the image index when an image cannot fit a page
 // of `pageSize` pixels a side.
-AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int padding);
+AtlasLayout packAtlas(const std::vector<iVector2>& imageSizes, int pageSize, int padding, PageSides sides);
 
 } // namespace zor::spriteset
