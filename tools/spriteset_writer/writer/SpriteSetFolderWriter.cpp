@@ -49,7 +49,7 @@ void writeSpriteSetFolder(const SpriteSetDescription& description, const std::st
     for (const ImageDescription& image : description.images)
         images.push_back({image.name, readPngFile((std::filesystem::path(imageFolder) / image.file).string())});
     try {
-// Cut to what they hold: the empty rest of a power of two was texture memory for nothing.
+        // Cut to what they hold: the empty rest of a power of two was texture memory for nothing.
         writeAtlasFolder(images, description.pageSize, description.padding, PageSides::Fitted, outputFolder);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(std::string(error.what()) + " (images in description order, from 0)");
