@@ -38,6 +38,14 @@ public:
     // Draws only while the current viewport is the menu's.
     void render() override;
 
+    // A screen of which only a part moves from frame to frame (a roll scrolling over a still
+    // plate) draws in render() its still part, then its moving part, and says so here: what
+    // is drawn beneath it may then keep the still part in one picture with itself and have
+    // only the moving part drawn anew. Both parts draw in the screen's viewport only.
+    virtual bool hasStillPart() const { return false; }
+    virtual void renderStillPart() {}
+    virtual void renderMovingPart() {}
+
     // Enters the state of the index (SwitchMenuItem::State) and applies its first frame at once.
     void setState(int index);
     // Plays the outro unless it already plays.

@@ -158,9 +158,15 @@ void CreditsMenu::update(const UpdateRecord& record) {
 }
 
 void CreditsMenu::render() {
+    renderStillPart();
+    renderMovingPart();
+}
+
+void CreditsMenu::renderStillPart() { AbstractMenu::render(); }
+
+void CreditsMenu::renderMovingPart() {
     const bool firstViewport = Screen::currentViewportIndex() == 0;
     if (firstViewport && m_running) m_scroll += m_speedFactor * Screen::frameTime() * ScrollSpeed;
-    AbstractMenu::render();
     if (Screen::currentViewportIndex() == viewport() && m_coverTimer <= 0.0f) drawRows();
     if (firstViewport) drawStatistics();
     if (m_coverTimer > 0.0f) drawCover();

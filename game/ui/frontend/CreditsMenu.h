@@ -35,6 +35,11 @@ public:
     bool handleInput(InputState& input) override;
     void update(const UpdateRecord& record) override;
     void render() override;
+    // The layout (plate, heading, statistics panel) stands still while the roll moves over it.
+    bool hasStillPart() const override { return true; }
+    void renderStillPart() override;
+    // The roll, the statistics' stars and the cover; the roll moves on by the frame time.
+    void renderMovingPart() override;
 
     const CreditsLayout& layout() const { return *m_layout; }
     const fpRect& creditsRect() const { return m_creditsRect; }

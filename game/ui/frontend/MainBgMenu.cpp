@@ -94,19 +94,43 @@ void MainBgMenu::update(const UpdateRecord& record) {
 
 void MainBgMenu::render() {
     if (Screen::currentViewportIndex() != viewport()) return AbstractMenu::render();
+    drawOwnViewport(nullptr);
+}
+
+void MainBgMenu::renderUnder(AbstractMenu& screen) {
+    if (Screen::currentViewportIndex() != viewport() || screen.viewport() != viewport() || !screen.hasStillPart()) {
+        render();
+        screen.render();
+        return;
+    }
+    drawOwnViewport(&screen);
+    screen.renderMovingPart();
+}
+
+void MainBgMenu::drawOwnViewport(AbstractMenu* stillAbove) {
     if (m_scene) m_scene->updateWithCues(Screen::frameTime(), &playMenuCue);
-    drawLayoutAndScene();
-    if (gameContext().primitiveBatch) drawScreenFade(m_fade, *gameContext().primitiveBatch);
+    drawLayoutAndScene(stillAbove);
+    // The fade lies between the scene and the screen over it: with a still part above, in
+    // the picture.
+    if (!stillAbove) drawFade();
     m_firstFrame = false;
 }
 
-void MainBgMenu::drawLayoutAndScene() {
+void MainBgMenu::drawFade() {
+    if (gameContext().primitiveBatch) drawScreenFade(m_fade, *gameContext().primitiveBatch);
+}
+
+void MainBgMenu::drawLayoutAndScene(AbstractMenu* stillAbove) {
     QuadBatch& batch = *gameContext().quadBatch;
     const auto draw = [&] {
         AbstractMenu::render();
-        if (!m_scene) return;
-        drawScene(batch, *m_scene);
-        batch.flush(0);
+        if (m_scene) {
+            drawScene(batch, *m_scene);
+            batch.flush(0);
+        }
+        if (!stillAbove) return;
+        drawFade();
+        stillAbove->renderStillPart();
     };
     // A frame being hashed draws nothing: its hash is made of what the scene would draw.
     if (FrameHash::active()) return draw();

@@ -8,7 +8,8 @@
 //
 // It draws the bottom of its viewport: while its layout and scene show what they showed
 // before, it draws a copy of the viewport taken after them instead (one quad rather than
-// the scene's full-screen layers, for the screens over it that change every frame).
+// the scene's full-screen layers, for the screens over it that change every frame). The
+// copy holds the still part of the screen over it too, where that screen has one.
 //
 // Built on the worker by the front end, which hands it to the main thread before use.
 
@@ -42,6 +43,11 @@ public:
 
     void update(const UpdateRecord& record) override;
     void render() override;
+    // Draws the background and `screen` over it. The still part of a screen that has one
+    // (AbstractMenu::hasStillPart), in the background's viewport, is kept in the picture with
+    // the layout and the scene: while none of them changes, only the screen's moving part is
+    // drawn anew.
+    void renderUnder(AbstractMenu& screen);
 
     Sprite* scene() const { return m_scene.get(); }
     Sprite* logo() const { return m_logo; }
@@ -49,7 +55,9 @@ public:
     const ScreenFade& fade() const { return m_fade; }
 
 private:
-    void drawLayoutAndScene();
+    void drawOwnViewport(AbstractMenu* stillAbove);
+    void drawLayoutAndScene(AbstractMenu* stillAbove);
+    void drawFade();
 
     SpritePtr m_scene;
     Sprite* m_logo = nullptr;

@@ -184,8 +184,12 @@ void Menus::render() {
         appState().backgroundLoading = true;
         return;
     }
-    if (m_background && !picturesHidden()) m_background->render();
-    if (m_current && !screensHidden()) m_current->render();
+    AbstractMenu* screen = m_current && !screensHidden() ? m_current.get() : nullptr;
+    if (m_background && !picturesHidden()) {
+        if (screen) return m_background->renderUnder(*screen);
+        return m_background->render();
+    }
+    if (screen) screen->render();
 }
 
 } // namespace zor

@@ -2,6 +2,8 @@
 // and the intro film drawn from the shipped sets at the program's art scale; the frames are
 // kept as front_end_<screen>.png in the test's folder to look at.
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "Framework/graphics/primitive/PrimitiveBatch.h"
 #include "Framework/graphics/primitive/ScreenFade.h"
 #include "Framework/graphics/render/RenderState.h"
+#include "Framework/graphics/render/FrameHash.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/sprite/SpriteScene.h"
 #include "Framework/system/ApplicationState.h"
@@ -93,8 +96,7 @@ protected:
     }
     void show(MainBgMenu& background, AbstractMenu& screen) {
         clear();
-        background.render();
-        screen.render();
+        background.renderUnder(screen);
     }
     int pixelsBrighterThan(int level) {
         int count = 0;
@@ -262,6 +264,71 @@ TEST_F(FrontEndDrawing, TheBackgroundShowsItsSceneAsItStandsEachFrame) {
                                  << testing::PrintToString(shown[first]) << ", the scene "
                                  << testing::PrintToString(scene[first]);
     }
+}
+
+// The fragments that `draw` fills (an occlusion query: every fragment passes).
+template <class Draw>
+GLuint fragmentsOf(Draw&& draw) {
+    GLuint query = 0, samples = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    return samples;
+}
+
+// Behind the credits the background keeps the roll's plate in its picture with its scene:
+// every frame must show what drawing them all would, and once the scene has held still for
+// two frames (drawn, then drawn and kept), a frame in which only the roll moved on must not
+// fill the plate's pixels again.
+TEST_F(FrontEndDrawing, TheCreditsPlateIsKeptInTheBackgroundsPictureAndEveryFrameShowsItAsItStands) {
+    MainBgMenu background(*manager, *components, MainBgMenu::takeSceneName());
+    background.hideLogo();
+    CreditsMenu credits(*manager, *components);
+    play(background, credits, 30 * 8, true);  // rows on the roll
+    QuadBatch& batch = *components->quadBatch;
+    const float quarterPixel = 0.25f / Screen::currentViewport().scale / CreditsMenu::ScrollSpeed;
+    const GLuint window = GLuint(Width) * GLuint(Height);
+    std::vector<std::uint64_t> scenes;
+    int keptFrames = 0;
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i);
+        Screen::setFrameTime(quarterPixel);
+        clear();
+        const GLuint filled = fragmentsOf([&] { background.renderUnder(credits); });
+        const std::vector<test::Pixel> shown = readPixels(target, 0, 0, Width, Height);
+        // The same moment drawn whole: the scene, the plate, the roll.
+        Screen::setFrameTime(0.0f);
+        clear();
+        FrameHash scene;
+        scene.begin();
+        drawScene(batch, *background.scene());
+        scene.end();
+        ASSERT_TRUE(scene.value().has_value());
+        scenes.push_back(*scene.value());
+        batch.setScreenProjection();
+        batch.begin();
+        drawScene(batch, *background.scene());
+        batch.flush(0);
+        const GLuint plate = fragmentsOf([&] { credits.renderStillPart(); });
+        const GLuint roll = fragmentsOf([&] { credits.renderMovingPart(); });
+        const std::vector<test::Pixel> whole = readPixels(target, 0, 0, Width, Height);
+        std::size_t differing = 0, first = 0;
+        for (std::size_t p = 0; p < shown.size(); ++p)
+            if (!(shown[p] == whole[p]) && differing++ == 0) first = p;
+        EXPECT_EQ(differing, 0u) << "first at (" << first % Width << ", " << first / Width << "): shown "
+                                 << testing::PrintToString(shown[first]) << ", drawn whole "
+                                 << testing::PrintToString(whole[first]);
+        ASSERT_GT(plate, window / 4) << "the plate covers much of the window";
+        ASSERT_GT(roll, 0u) << "rows on the roll";
+        const bool sceneStill = i >= 2 && scenes[i] == scenes[i - 1] && scenes[i] == scenes[i - 2];
+        if (!sceneStill) continue;
+        ++keptFrames;
+        EXPECT_LT(filled, window + roll + plate / 2) << "the plate drawn again";
+    }
+    EXPECT_GE(keptFrames, 4) << "frames after the scene held still";
 }
 
 // The tables "ja" and "jav" as copies of English, beside the shipped ones, in a folder the
