@@ -1,6 +1,7 @@
-// The title background, the main menu, the profile slots, the statistics before the credits
-// and the intro film drawn from the shipped sets at the program's art scale; the frames are
-// kept as front_end_<screen>.png in the test's folder to look at.
+// The title background, the main menu, the profile slots, the statistics before the credits,
+// the credits roll over the background and the intro film drawn from the shipped sets at the
+// program's art scale; the frames are kept as front_end_<screen>.png in the test's folder to
+// look at.
 
 #include <GL/glew.h>
 
@@ -103,6 +104,23 @@ protected:
         for (const test::Pixel& p : readPixels(target, 0, 0, Width, Height))
             if (brightness(p) > level) ++count;
         return count;
+    }
+    // The background's scene alone, drawn straight into the target.
+    void drawSceneOf(const MainBgMenu& background) {
+        QuadBatch& batch = *components->quadBatch;
+        batch.setScreenProjection();
+        batch.begin();
+        drawScene(batch, *background.scene());
+        batch.flush(0);
+    }
+    static void expectSamePixels(const std::vector<test::Pixel>& shown, const std::vector<test::Pixel>& expected,
+                                 const char* what) {
+        std::size_t differing = 0, first = 0;
+        for (std::size_t p = 0; p < shown.size(); ++p)
+            if (!(shown[p] == expected[p]) && differing++ == 0) first = p;
+        EXPECT_EQ(differing, 0u) << "first at (" << first % Width << ", " << first / Width << "): shown "
+                                 << testing::PrintToString(shown[first]) << ", " << what << " "
+                                 << testing::PrintToString(expected[first]);
     }
     static void step(MainBgMenu& background, int steps) {
         UpdateRecord record;
@@ -242,7 +260,6 @@ TEST_F(FrontEndDrawing, TheBackgroundShowsItsSceneAsItStandsEachFrame) {
     const Frame frames[] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {-1, 6}, {0, 0}, {0, 0}, {0, 0},
                             {0, 30}, {0, 0}, {0, 0}, {+1, 30}, {0, 0}, {0, 0}};
     Screen::setFrameTime(0.0f);
-    QuadBatch& batch = *components->quadBatch;
     for (std::size_t i = 0; i < std::size(frames); ++i) {
         SCOPED_TRACE(testing::Message() << "frame " << i);
         if (frames[i].logo < 0) background.hideLogo();
@@ -252,17 +269,8 @@ TEST_F(FrontEndDrawing, TheBackgroundShowsItsSceneAsItStandsEachFrame) {
         background.render();
         const std::vector<test::Pixel> shown = readPixels(target, 0, 0, Width, Height);
         clear();
-        batch.setScreenProjection();
-        batch.begin();
-        drawScene(batch, *background.scene());
-        batch.flush(0);
-        const std::vector<test::Pixel> scene = readPixels(target, 0, 0, Width, Height);
-        std::size_t differing = 0, first = 0;
-        for (std::size_t p = 0; p < shown.size(); ++p)
-            if (!(shown[p] == scene[p]) && differing++ == 0) first = p;
-        EXPECT_EQ(differing, 0u) << "first at (" << first % Width << ", " << first / Width << "): shown "
-                                 << testing::PrintToString(shown[first]) << ", the scene "
-                                 << testing::PrintToString(scene[first]);
+        drawSceneOf(background);
+        expectSamePixels(shown, readPixels(target, 0, 0, Width, Height), "the scene");
     }
 }
 
@@ -288,7 +296,6 @@ TEST_F(FrontEndDrawing, TheCreditsPlateIsKeptInTheBackgroundsPictureAndEveryFram
     background.hideLogo();
     CreditsMenu credits(*manager, *components);
     play(background, credits, 30 * 8, true);  // rows on the roll
-    QuadBatch& batch = *components->quadBatch;
     const float quarterPixel = 0.25f / Screen::currentViewport().scale / CreditsMenu::ScrollSpeed;
     const GLuint window = GLuint(Width) * GLuint(Height);
     std::vector<std::uint64_t> scenes;
@@ -304,23 +311,14 @@ TEST_F(FrontEndDrawing, TheCreditsPlateIsKeptInTheBackgroundsPictureAndEveryFram
         clear();
         FrameHash scene;
         scene.begin();
-        drawScene(batch, *background.scene());
+        drawSceneOf(background);
         scene.end();
         ASSERT_TRUE(scene.value().has_value());
         scenes.push_back(*scene.value());
-        batch.setScreenProjection();
-        batch.begin();
-        drawScene(batch, *background.scene());
-        batch.flush(0);
+        drawSceneOf(background);
         const GLuint plate = fragmentsOf([&] { credits.renderStillPart(); });
         const GLuint roll = fragmentsOf([&] { credits.renderMovingPart(); });
-        const std::vector<test::Pixel> whole = readPixels(target, 0, 0, Width, Height);
-        std::size_t differing = 0, first = 0;
-        for (std::size_t p = 0; p < shown.size(); ++p)
-            if (!(shown[p] == whole[p]) && differing++ == 0) first = p;
-        EXPECT_EQ(differing, 0u) << "first at (" << first % Width << ", " << first / Width << "): shown "
-                                 << testing::PrintToString(shown[first]) << ", drawn whole "
-                                 << testing::PrintToString(whole[first]);
+        expectSamePixels(shown, readPixels(target, 0, 0, Width, Height), "drawn whole");
         ASSERT_GT(plate, window / 4) << "the plate covers much of the window";
         ASSERT_GT(roll, 0u) << "rows on the roll";
         const bool sceneStill = i >= 2 && scenes[i] == scenes[i - 1] && scenes[i] == scenes[i - 2];
