@@ -33,39 +33,40 @@ TEST(AtlasPacker, PlacesEveryImageApartInsideItsPage) {
         {16, 0, {{16, 16}, {8, 8}, {8, 8}, {8, 8}, {8, 8}}, 2},
         {1024, 2, {}, 0},
     };
-    for (const PageSides sides : {PageSides::Fitted, PageSides::PowerOfTwo})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pageSize) + (sides == PageSides::Fitted ? " fitted" : " power of two"));
-        const AtlasLayout layout = packAtlas(c.sizes, c.pageSize, c.padding, sides);
-        EXPECT_EQ(layout.pageSizes.size(), c.pages);
-        ASSERT_EQ(layout.placements.size(), c.sizes.size());
-        // Each page as large as its images and their padding, or the powers of two that
-        // hold them, and no larger.
-        std::vector<iVector2> extents(layout.pageSizes.size());
-        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
-            const AtlasPlacement& p = layout.placements[i];
-            ASSERT_LT(static_cast<std::size_t>(p.page), extents.size());
-            iVector2& extent = extents[std::size_t(p.page)];
-            extent.x = std::max(extent.x, p.x + c.sizes[i].x + c.padding);
-            extent.y = std::max(extent.y, p.y + c.sizes[i].y + c.padding);
-        }
-        const auto side = [&](int extent) {
-            return std::min(c.pageSize, sides == PageSides::Fitted ? extent : powerOfTwoAtLeast(extent));
-        };
-        for (std::size_t page = 0; page < layout.pageSizes.size(); ++page) {
-            EXPECT_EQ(layout.pageSizes[page].x, side(extents[page].x)) << page;
-            EXPECT_EQ(layout.pageSizes[page].y, side(extents[page].y)) << page;
-        }
-        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
-            const AtlasPlacement& p = layout.placements[i];
-            ASSERT_LT(static_cast<std::size_t>(p.page), layout.pageSizes.size());
-            const iVector2 page = layout.pageSizes[p.page];
-            EXPECT_GE(p.x, c.padding);
-            EXPECT_GE(p.y, c.padding);
-            EXPECT_LE(p.x + c.sizes[i].x + c.padding, page.x) << i;
-            EXPECT_LE(p.y + c.sizes[i].y + c.padding, page.y) << i;
-            for (std::size_t j = 0; j < i; ++j) {
-                EXPECT_FALSE(overlap(p, c.sizes[i], layout.placements[j], c.sizes[j], c.padding)) << i << " " << j;
+    for (const PageSides sides : {PageSides::Fitted, PageSides::PowerOfTwo}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.pageSize) + (sides == PageSides::Fitted ? " fitted" : " power of two"));
+            const AtlasLayout layout = packAtlas(c.sizes, c.pageSize, c.padding, sides);
+            EXPECT_EQ(layout.pageSizes.size(), c.pages);
+            ASSERT_EQ(layout.placements.size(), c.sizes.size());
+            // Each page as large as its images and their padding, or the powers of two that
+            // hold them, and no larger.
+            std::vector<iVector2> extents(layout.pageSizes.size());
+            for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+                const AtlasPlacement& p = layout.placements[i];
+                ASSERT_LT(static_cast<std::size_t>(p.page), extents.size());
+                iVector2& extent = extents[std::size_t(p.page)];
+                extent.x = std::max(extent.x, p.x + c.sizes[i].x + c.padding);
+                extent.y = std::max(extent.y, p.y + c.sizes[i].y + c.padding);
+            }
+            const auto side = [&](int extent) {
+                return std::min(c.pageSize, sides == PageSides::Fitted ? extent : powerOfTwoAtLeast(extent));
+            };
+            for (std::size_t page = 0; page < layout.pageSizes.size(); ++page) {
+                EXPECT_EQ(layout.pageSizes[page].x, side(extents[page].x)) << page;
+                EXPECT_EQ(layout.pageSizes[page].y, side(extents[page].y)) << page;
+            }
+            for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+                const AtlasPlacement& p = layout.placements[i];
+                ASSERT_LT(static_cast<std::size_t>(p.page), layout.pageSizes.size());
+                const iVector2 page = layout.pageSizes[p.page];
+                EXPECT_GE(p.x, c.padding);
+                EXPECT_GE(p.y, c.padding);
+                EXPECT_LE(p.x + c.sizes[i].x + c.padding, page.x) << i;
+                EXPECT_LE(p.y + c.sizes[i].y + c.padding, page.y) << i;
+                for (std::size_t j = 0; j < i; ++j) {
+                    EXPECT_FALSE(overlap(p, c.sizes[i], layout.placements[j], c.sizes[j], c.padding)) << i << " " << j;
+                }
             }
         }
     }
