@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -103,23 +104,59 @@ bool placeLamp(GameObjectSimulator& objects, ActorObject& player, const ActorDef
     return objects.world().spawnActorFacingRight("lamp", placement.anchor) != nullptr;
 }
 
+// Where a ladder set at a drop's lip hangs: in the column the miner faces, its top level
+// with the floor he stands on, when the drop takes the whole ladder and the cell before him
+// lets him over to it. A miner whose middle already leans over the drop stands on the lip
+// by his back foot. Without such a drop, none: the ladder then rises from his feet.
+std::optional<fpVector2> hangingAnchor(PhysicsSystem& physics, const ActorObject& player, const ActorDefinition& ladder,
+                                       const Placement& placement) {
+    if (player.groundState != 1 || inPoolOrClimbing(player) || player.physicalObject.bodies().empty())
+        return std::nullopt;
+    const float ahead = player.facing.x < 0.0f ? -1.0f : 1.0f;
+    float lip = placement.groundCell.x;
+    if (!physics.testRect(placement.groundCell, GroundMask)) {
+        const fpRect body = player.physicalObject.bodies().front().getBounds();
+        lip = std::floor((ahead > 0.0f ? body.x : body.x + body.w - 1.0f) / CellSize) * CellSize;
+        if (lip == placement.groundCell.x) return std::nullopt;
+        if (!physics.testRect(fpRect(lip, placement.groundCell.y, CellSize, CellSize), GroundMask)) return std::nullopt;
+    }
+    const fpVector2 anchor(lip + ahead * CellSize + CellSize / 2.0f, placement.anchor.y - ladder.collisionBox.y);
+    const fpRect before(anchor.x - CellSize / 2.0f, placement.anchor.y - CellSize, CellSize, CellSize);
+    if (physics.testRect(before, CollisionGroup::Tiles)) return std::nullopt;
+    if (physics.testRect(buildingRect(ladder, anchor), LadderBlockingMask)) return std::nullopt;
+    return anchor;
+}
+
+// Onto the ladder's middle, where S and W take hold of it; the sprite slides over.
+void moveOntoLadder(ActorObject& player, float ladderX) {
+    const fpVector2 old = player.getPosition();
+    player.setPosition({ladderX, old.y});
+    player.timedOffset = old - player.getPosition();
+    player.timedOffsetRemaining = LadderGrabSeconds;
+    player.timedOffsetDuration = LadderGrabSeconds;
+}
+
 bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& ladder,
-                 const Placement& placement) {
+                 Placement& placement) {
     // Set during a jump or a fall it would hang in mid-air where the miner happened to be;
     // standing, or climbing another (on whose top it then stands), its foot rests on something.
     if (!standsFirmly(player) && player.climbing == 0) return refuse(objects, "buildings_in_air");
+    // At a drop's lip it hangs into the drop, and the miner steps onto its top, which
+    // carries him like any ladder's: S climbs down it, and W back up to the lip.
+    if (const std::optional<fpVector2> hanging = hangingAnchor(*objects.physics(), player, ladder, placement)) {
+        if (!objects.world().spawnActorFacingRight("ladder", *hanging)) return false;
+        placement.anchor = *hanging;
+        moveOntoLadder(player, hanging->x);
+        return true;
+    }
     if (const char* reason = blockedReason(*objects.physics(), buildingRect(ladder, placement.anchor),
                                            LadderBlockingMask, "ladder_needs_room"))
         return refuse(objects, reason);
     if (!objects.world().spawnActorFacingRight("ladder", placement.anchor)) return false;
     // Standing on a platform top (or just off a ladder) the player takes hold at once.
     if (player.groundState == 2) {
-        const fpVector2 old = player.getPosition();
         player.climbing = 1;
-        player.setPosition({placement.anchor.x, old.y});
-        player.timedOffset = old - player.getPosition();
-        player.timedOffsetRemaining = LadderGrabSeconds;
-        player.timedOffsetDuration = LadderGrabSeconds;
+        moveOntoLadder(player, placement.anchor.x);
     }
     return true;
 }
@@ -145,8 +182,9 @@ bool placeTeleporter(GameObjectSimulator& objects, ActorObject& player, const Ac
     return true;
 }
 
+// A ladder may go elsewhere than the player's cell: `placement` then says where it went.
 bool placeNamed(GameObjectSimulator& objects, ActorObject& player, const std::string& building,
-                const ActorDefinition& definition, const Placement& placement) {
+                const ActorDefinition& definition, Placement& placement) {
     if (building == "lamp") return placeLamp(objects, player, definition, placement);
     if (building == "ladder") return placeLadder(objects, player, definition, placement);
     if (building == "jump_plate") return placeJumpPlate(objects, player, definition, placement);
@@ -168,7 +206,7 @@ bool placeBuilding(GameObjectSimulator& objects, ActorObject& player, const std:
     // Game data without the building refuses it like any other unmet requirement.
     const std::shared_ptr<const ActorDefinition> definition = findActorDefinitionPtr(building);
     if (!objects.physics() || !definition) return false;
-    const Placement placement = placementOf(player);
+    Placement placement = placementOf(player);
     const bool placed = placeNamed(objects, player, building, *definition, placement);
     if (placed) logPlaced(building, placement.anchor);
     return placed;

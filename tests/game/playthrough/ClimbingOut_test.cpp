@@ -8,6 +8,7 @@
 #include "game/definitions/DamageData.h"
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
+#include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/progress/ItemCountMap.h"
@@ -134,6 +135,12 @@ protected:
     }
     bool tookNoHarm() { return player().hitPoints == player().definition().hitPoints; }
 
+    std::vector<const ActorObject*> laddersStanding() {
+        std::vector<const ActorObject*> found;
+        for (const auto& [id, actor] : harness->world().actors())
+            if (actor->definition().name == "ladder" && actor->alive()) found.push_back(actor);
+        return found;
+    }
     std::size_t refusals() {
         const std::vector<std::string>& sounds = harness->recordings().objectSounds;
         return std::size_t(std::count(sounds.begin(), sounds.end(), "building_not_possible"));
@@ -712,6 +719,119 @@ TEST_F(ClimbingOut, ALadderIsNotSetInTheAir) {
     ASSERT_EQ(ladders().size(), 1u);
     EXPECT_EQ(count("ladder"), 1);
     EXPECT_EQ(ladders().front()->getPosition().y, float(FloorRow + 1) * Cell) << "on the floor";
+}
+
+// The lip of a drop: the miner stands in the chamber's left cell (its floor at y 320) at the
+// edge of the pit dug under the cell right of him.
+constexpr int LipColumn = PitColumn - 1;
+const fpVector2 Hanging((float(PitColumn) + 0.5f) * Cell, float(ChamberFloor + 3) * Cell);
+
+// At a drop's lip, facing it, K hangs the ladder into the drop, its top level with the
+// floor he stands on, and he steps onto its top: down it he climbs to the pit's floor, or
+// where the pit is a cell deeper drops off its foot and takes hold again by a jump with up
+// held, climbs back up and steps off onto the floor beside the drop.
+TEST_F(ClimbingOut, ALadderSetAtADropsLipHangsIntoItAndTakesTheMinerDownAndBackUp) {
+    for (const int depth : {3, 4}) {
+        SetUp();
+        SCOPED_TRACE("a drop " + std::to_string(depth) + " cells deep");
+        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + depth - 1);
+        standAt(LipColumn, ChamberFloor - 1);
+        player().facing = {1.0f, 0.0f};
+        count("ladder") = 1;
+        ASSERT_TRUE(miner->useTool("ladder"));
+        const std::vector<const ActorObject*> standing = laddersStanding();
+        ASSERT_EQ(standing.size(), 1u);
+        EXPECT_EQ(standing.front()->getPosition(), Hanging);
+        EXPECT_EQ(player().getPosition(), fpVector2(Hanging.x, float(ChamberFloor) * Cell)) << "on its top";
+        EXPECT_NE(player().groundState, 0);
+
+        const float pitFloor = float(ChamberFloor + depth) * Cell;
+        harness->press("move_down");
+        ASSERT_TRUE(harness->runUntil([&] { return player().getPosition().y >= pitFloor - 0.5f && miner->standing(); },
+                                      5.0f))
+            << "down on the pit's floor";
+        harness->release("move_down");
+        if (pitFloor > Hanging.y) {
+            harness->press("move_up");
+            harness->press("jump");
+            harness->runSteps(10);
+            harness->release("jump");
+            EXPECT_EQ(player().climbing, 1) << "the jump reaches the ladder's foot";
+        }
+        EXPECT_TRUE(climbToTheTop());
+        EXPECT_EQ(player().getPosition().y, float(ChamberFloor) * Cell) << "on the ladder's top, level with the lip";
+        stepOff("move_left", false);
+        EXPECT_EQ(miner->cell().y, ChamberFloor - 1) << "back on the floor beside the drop";
+        EXPECT_LT(miner->cell().x, PitColumn);
+        EXPECT_EQ(player().groundState, 1);
+        EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// Only a drop before the miner that takes the whole ladder gets a hanging one; otherwise the
+// ladder rises from his feet as anywhere, or is refused where that has no room: the chamber
+// is two cells high, or three where the case says so.
+TEST_F(ClimbingOut, ALadderHangsOnlyIntoADropBeforeTheMinerThatTakesItWhole) {
+    enum class Set { Hangs, Rises, Refused };
+    struct Case {
+        const char* what;
+        int depth;        // of the pit right of the lip
+        float facing;
+        float x;          // of the miner's middle, in the lip cell or leaning over the pit
+        bool high;        // the chamber three cells high
+        const char* arrange;  // "": nothing; "rock": the cell before him at his height is rock;
+                              // "lamp": a lamp stands on the pit's floor; "ladder": a ladder stands in the pit
+        Set set;
+    };
+    const float lipMiddle = (float(LipColumn) + 0.5f) * Cell;
+    const float leaning = float(PitColumn) * Cell + 8.0f;
+    for (const Case c : {Case{"facing a drop three cells deep", 3, 1.0f, lipMiddle, false, "", Set::Hangs},
+                         Case{"facing a drop twelve cells deep", 12, 1.0f, lipMiddle, false, "", Set::Hangs},
+                         Case{"leaning over the drop's edge", 3, 1.0f, leaning, false, "", Set::Hangs},
+                         Case{"at the back of the lip cell", 3, 1.0f, lipMiddle - 15.0f, false, "", Set::Hangs},
+                         Case{"facing away from the drop", 3, -1.0f, lipMiddle, false, "", Set::Refused},
+                         Case{"facing away, room above", 3, -1.0f, lipMiddle, true, "", Set::Rises},
+                         Case{"facing no drop", 0, 1.0f, lipMiddle, false, "", Set::Refused},
+                         Case{"facing a drop two cells deep", 2, 1.0f, lipMiddle, false, "", Set::Refused},
+                         Case{"facing a drop two cells deep, room above", 2, 1.0f, lipMiddle, true, "", Set::Rises},
+                         Case{"the cell before him is rock", 3, 1.0f, lipMiddle, false, "rock", Set::Refused},
+                         Case{"a lamp in the drop", 3, 1.0f, lipMiddle, false, "lamp", Set::Refused},
+                         Case{"a ladder in the drop", 3, 1.0f, lipMiddle, false, "ladder", Set::Refused}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        blast(PitColumn - 2, ChamberFloor - (c.high ? 3 : 2), PitColumn + 2, ChamberFloor - 1);
+        if (c.depth > 0) blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + c.depth - 1);
+        standAt(LipColumn, ChamberFloor - 1);
+        const std::string arrange = c.arrange;
+        if (arrange == "rock") {
+            *harness->world().level->tileMap->cell(PitColumn, ChamberFloor - 1) |= TileBits::Solid;
+        } else if (!arrange.empty()) {
+            ASSERT_TRUE(harness->world().spawnActorFacingRight(arrange, Hanging));
+        }
+        const std::size_t before = laddersStanding().size();
+        player().setPosition({c.x, float(ChamberFloor) * Cell});
+        ASSERT_TRUE(miner->settle());
+        ASSERT_EQ(player().groundState, 1);
+        player().facing = {c.facing, 0.0f};
+        count("ladder") = 1;
+        EXPECT_EQ(miner->useTool("ladder"), c.set != Set::Refused);
+        const std::vector<const ActorObject*> standing = laddersStanding();
+        EXPECT_EQ(standing.size(), before + (c.set != Set::Refused ? 1u : 0u));
+        if (c.set == Set::Refused) {
+            EXPECT_EQ(refusals(), 1u);
+            continue;
+        }
+        if (standing.size() != before + 1u) continue;
+        const fpVector2 at = standing.back()->getPosition();
+        if (c.set == Set::Hangs) {
+            EXPECT_EQ(at, Hanging);
+            EXPECT_EQ(player().getPosition(), fpVector2(Hanging.x, float(ChamberFloor) * Cell)) << "on its top";
+        } else {
+            EXPECT_EQ(at, fpVector2(lipMiddle, float(ChamberFloor) * Cell)) << "at his feet";
+            EXPECT_EQ(player().climbing, 0);
+        }
+    }
 }
 
 } // namespace
