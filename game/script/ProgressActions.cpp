@@ -18,6 +18,7 @@ void registerProgressActionNodes() {
     registerScriptNodeType("GiveUpgrade", &makeScriptNode<ScriptNodeGiveUpgrade>);
     registerScriptNodeType("SetUpgrade", &makeScriptNode<ScriptNodeSetUpgrade>);
     registerScriptNodeType("HasUpgrade", &makeScriptNode<ScriptNodeHasUpgrade>);
+    registerScriptNodeType("Broke", &makeScriptNode<ScriptNodeBroke>);
     registerScriptNodeType("MaxDepth", &makeScriptNode<ScriptNodeMaxDepth>);
     registerScriptNodeType("PlayTime", &makeScriptNode<ScriptNodePlayTime>);
     registerScriptNodeType("LogStats", &makeScriptNode<ScriptNodeLogStats>);

@@ -3,10 +3,10 @@
 #include "game/script/LevelScriptSimulator.h"
 #include "game/script/ScriptProperties.h"
 #include "game/simulation/ports/UserInterface.h"
+#include "game/simulation/rules/RescueHaul.h"
 #include "game/world/World.h"
 
 #include "game/definitions/UpgradeDefinition.h"
-
 
 #include <algorithm>
 
@@ -64,6 +64,10 @@ bool ScriptNodeHasUpgrade::act(LevelScriptSimulator& scripts, ScriptUpdateData&)
     if (!findUpgradeDefinitionOrNull(m_upgrade)) return false;
     const std::int32_t count = itemCount(m_upgrade, scripts.world().progress.items);
     return m_allowLarger ? count >= m_tier : count == m_tier;
+}
+
+bool ScriptNodeBroke::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
+    return needsRescueHaul(scripts.world().progress);
 }
 
 } // namespace zor

@@ -57,4 +57,14 @@ private:
     bool m_allowLarger = false;
 };
 
+// Whether the miner could not buy a ladder: nothing worth selling and less cash than one
+// costs (the rescue haul's rule). Whether he holds one is "HasUpgrade"'s question.
+class ScriptNodeBroke final : public ScriptActionNode {
+public:
+    ScriptNodeBroke() : ScriptActionNode("Broke") {}
+
+protected:
+    bool act(LevelScriptSimulator& scripts, ScriptUpdateData& data) override;
+};
+
 } // namespace zor

@@ -51,7 +51,7 @@ TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
         ASSERT_TRUE(harness.runUntilSettled(600));
         harness.runSteps(240);
         const ScriptSystem& graph = graphOf(harness);
-        EXPECT_EQ(graph.nodes().size(), 23u);
+        EXPECT_EQ(graph.nodes().size(), 29u);
         EXPECT_GE(graph.tick(), 240u);
         for (const auto& node : graph.nodes())
             for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
@@ -238,6 +238,39 @@ TEST(SampleScripts, CrakeHandsOverThreeLaddersOnceAtTheHatchBeforeTheMine) {
         EXPECT_EQ(ladders(*harness), 3);
         EXPECT_EQ(talks(*harness), 1u);
         EXPECT_TRUE(SettingsHandler::instance().getBool("Profile.GivenLadders"));
+    }
+}
+
+// A miner back on the hatch who has been given ladders before, holds none and cannot buy
+// one (nothing to sell, less cash than a ladder's $10) is handed three again with Crake's
+// talk; with a ladder, the coin for one or ore to sell he gets none.
+TEST(SampleScripts, CrakeHandsThreeLaddersAgainToABrokeMinerWithoutOne) {
+    struct Case {
+        const char* what;
+        std::int32_t ladders;
+        std::int32_t cash;
+        std::int32_t ore;
+        bool given;
+    };
+    for (const Case c : {Case{"broke, no ladder", 0, 0, 0, true}, Case{"$9, no ladder", 0, 9, 0, true},
+                         Case{"$10, no ladder", 0, 10, 0, false}, Case{"one ladder, broke", 1, 0, 0, false},
+                         Case{"ore to sell, no ladder", 0, 0, 1, false}}) {
+        SCOPED_TRACE(c.what);
+        const auto harness = walkTheTown();
+        World& world = harness->world();
+        SettingsHandler::instance().setValue("Profile.GivenLadders", true);
+        world.progress.items.counts["ladder"] = c.ladders;
+        world.progress.cash = c.cash;
+        if (c.ore > 0) {
+            ASSERT_EQ(world.progress.inventory.add("ore_00", c.ore), 0);
+        }
+        const fpRect hatch = shapeNamed(*harness, "hatch").physicalObject.getBounds();
+        world.player()->setPosition({hatch.x + hatch.w / 2.0f, world.player()->getPosition().y});
+        harness->runSteps(2);
+        EXPECT_EQ(itemCount("ladder", world.progress.items), c.given ? 3 : c.ladders);
+        const std::vector<std::string> talks = harness->recordings().callsStartingWith("UserInterface.startConversation");
+        EXPECT_EQ(talks, c.given ? std::vector<std::string>{"UserInterface.startConversation crake_ladders_again"}
+                                 : std::vector<std::string>{});
     }
 }
 
