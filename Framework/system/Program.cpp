@@ -118,6 +118,9 @@ int runProgram(int argc, char** argv) {
         try {
             startUp();
             runCommandLine(argc, argv);
+            // The window was made before the command line ran, and the main loop watches the
+            // screen settings only from its start: a size or full screen set there counts now.
+            applyScreenSettings(false);
             setupInputBindings();
             runMainLoop();
             saveUserSettings();

@@ -78,20 +78,14 @@ std::int32_t markedTownsperson(const World& world, const std::vector<PhysicalObj
     return marked;
 }
 
-// The exit the player overlaps and may use, else the visible townsperson in reach that the
-// quest marker stands on, else the nearest one; 0 none. Townsfolk standing together are
-// thus told apart by what the player sees over them.
+// The visible townsperson in reach that the quest marker stands on, else the nearest one,
+// else the exit the player overlaps and may use; 0 none. Townsfolk standing together are
+// thus told apart by what the player sees over them, and one standing at a door or hatch
+// is talked to before the exit is taken: a press meant for him must not lead away, where
+// a step further onto the exit reaches it.
 std::int32_t findActivationTarget(GameObjectSimulator& objects, const ActorObject& player,
                                   std::vector<PhysicalObject*>& scratch) {
     PhysicsSystem& physics = *objects.physics();
-    const fpRect bounds = player.physicalObject.bodies().front().getBounds();
-    const PhysicalObject* exitBody = physics.findNearestOverlap(bounds, CollisionGroup::Exits);
-    if (exitBody && exitBody->ownerEntity && exitBody->ownerEntity->type() == EntityType::Exit) {
-        const auto& exit = static_cast<const ExitObject&>(*exitBody->ownerEntity);
-        const std::string& item = exit.link->requiredItem;
-        if (item.empty() || hasItemAmount(item, objects.world().progress.items, 1)) return exit.id();
-    }
-
     const fpVector2 centre = player.center();
     scratch.clear();
     physics.queryRect(fpRect(centre.x - TalkReach / 2.0f, centre.y - TalkReach / 2.0f, TalkReach, TalkReach),
@@ -109,7 +103,16 @@ std::int32_t findActivationTarget(GameObjectSimulator& objects, const ActorObjec
             nearest = townsperson->id();
         }
     }
-    return nearest;
+    if (nearest != 0) return nearest;
+
+    const fpRect bounds = player.physicalObject.bodies().front().getBounds();
+    const PhysicalObject* exitBody = physics.findNearestOverlap(bounds, CollisionGroup::Exits);
+    if (exitBody && exitBody->ownerEntity && exitBody->ownerEntity->type() == EntityType::Exit) {
+        const auto& exit = static_cast<const ExitObject&>(*exitBody->ownerEntity);
+        const std::string& item = exit.link->requiredItem;
+        if (item.empty() || hasItemAmount(item, objects.world().progress.items, 1)) return exit.id();
+    }
+    return 0;
 }
 
 void useExit(GameObjectSimulator& objects, ActorObject& player, const ExitObject& exit) {

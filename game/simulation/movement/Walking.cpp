@@ -93,7 +93,9 @@ void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepCo
                              (actor.climbDirection * push <= 0.0f || climbSpeed * actor.climbDirection < 0.0f ||
                               actor.downPressed || actor.upPressed);
     if (actor.climbing == 0) {
-        if (aligned && wantsLadder && actor.moveVector.x == 0.0f) {
+        // Taken hold of wherever the body overlaps the ladder, as far as the climb prompt
+        // shows, and drawn onto its middle: the reach kept once climbing is narrower.
+        if (actor.ladderId != 0 && wantsLadder && actor.moveVector.x == 0.0f) {
             actor.climbing = 1;
             actor.setPosition({ladder->position().x, position.y});
             actor.timedOffset = position - actor.getPosition();

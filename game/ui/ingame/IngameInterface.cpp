@@ -247,7 +247,8 @@ void IngameInterface::teachKeys(float dt) {
     // over which keys as its caps name them.
     if (lesson != m_lessonShown)
         LogHandler::log(LogHandler::Info, LogSource,
-                        std::string("Showing the key prompt ") + lesson->lineId + " \"" + label + "\" over " +
+                        std::string("Showing the key prompt ") + lesson->lineId + " \"" +
+                            withButtonsNamed(label, InputState::global()) + "\" over " +
                             m_status->currentLesson()->rowText());
     m_lessonShown = lesson;
 }

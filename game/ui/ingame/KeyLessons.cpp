@@ -18,6 +18,7 @@ namespace {
 constexpr const char* LadderTool = "ladder";
 constexpr const char* Drill = "drill";
 constexpr const char* DrillItem = "drill_1";
+constexpr const char* Pick = "pickaxe";
 
 // A creature that takes the miner for its enemy, alive and inside the view.
 bool creatureInView(const World& world, const ActorObject& player) {
@@ -57,11 +58,16 @@ struct Situation {
         const std::string* name = toolName();
         return name && *name == LadderTool;
     }
-    bool drillChosen() const {
+    const ActorDefinition::Weapon* weapon() const {
         const auto& weapons = player.definition().weapons;
-        return player.weaponIndex >= 0 && player.weaponIndex < std::int32_t(weapons.size()) &&
-               weapons[std::size_t(player.weaponIndex)].name == Drill;
+        return player.weaponIndex >= 0 && player.weaponIndex < std::int32_t(weapons.size())
+                   ? &weapons[std::size_t(player.weaponIndex)]
+                   : nullptr;
     }
+    bool chosen(const char* weaponName) const { return weapon() && weapon()->name == weaponName; }
+    bool drillChosen() const { return chosen(Drill); }
+    // The chosen weapon's tank is too low for it to bite.
+    bool dry() const { return weapon() && player.water < weapon()->minimumWater; }
     bool carriesSomething() const {
         const auto& slots = world.progress.inventory.slots;
         return std::any_of(slots.begin(), slots.end(), [](const InventorySlot& slot) { return slot.count > 0; });
@@ -70,7 +76,9 @@ struct Situation {
 
 // The bit of each lesson in the learnt setting; stored in the claims' files, so a new
 // lesson takes the next bit.
-enum LessonBit { DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause, Strike };
+enum LessonBit {
+    DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause, Strike, ChoosePick
+};
 
 struct Lesson {
     LessonBit bit;
@@ -105,9 +113,13 @@ const Lesson Lessons[] = {
     {Climb, {"move_up", "lesson_climb"},
      [](const Situation& s) { return s.player.ladderId != 0 || s.player.climbing != 0; },
      [](const Situation& s) { return s.player.climbing != 0 && s.held("move_up"); }},
-    {ChooseDrill, {"weapon_2", "lesson_choose_drill"},
+    {ChooseDrill, {"weapon_2|cycle_weapon", "lesson_choose_drill"},
      [](const Situation& s) { return s.onGround() && s.owns(DrillItem) && !s.drillChosen(); },
      [](const Situation& s) { return s.drillChosen(); }},
+    // A drill whose tank has run dry bites no more: the pick digs on without water.
+    {ChoosePick, {"weapon_1|cycle_weapon", "lesson_choose_pick"},
+     [](const Situation& s) { return s.onGround() && s.drillChosen() && s.dry(); },
+     [](const Situation& s) { return s.chosen(Pick); }},
     {Inventory, {"inventory", "lesson_inventory"},
      [](const Situation& s) { return s.belowTown() && s.onGround() && s.carriesSomething(); },
      [](const Situation& s) { return s.held("inventory"); }},
@@ -117,7 +129,27 @@ const Lesson Lessons[] = {
 };
 constexpr int LessonCount = int(std::size(Lessons));
 
+// What the tool key sets with the tool chosen; all but the ladder's also name the key that
+// changes the tool, for a miner who meant to set a ladder.
+struct ToolPrompt {
+    const char* tool;
+    KeyLessons::Prompt prompt;
+};
+const ToolPrompt ToolPrompts[] = {
+    {LadderTool, {"use_tool", "lesson_set_ladder"}},
+    {"lamp", {"use_tool", "lesson_tool_lamp"}},
+    {"jump_plate", {"use_tool", "lesson_tool_jump_plate"}},
+    {"teleporter", {"use_tool", "lesson_tool_teleporter"}},
+    {"dynamite", {"use_tool", "lesson_tool_dynamite"}},
+};
 const KeyLessons::Prompt UseTool{"use_tool", "lesson_use_tool"};
+
+const KeyLessons::Prompt* toolPrompt(const Situation& s) {
+    const std::string* name = s.toolName();
+    for (const ToolPrompt& each : ToolPrompts)
+        if (name && *name == each.tool) return &each.prompt;
+    return &UseTool;
+}
 const KeyLessons::Prompt UseWeapon{"attack", "lesson_use_weapon"};
 
 std::int32_t learntLessons() { return SettingsHandler::instance().getInt(KeyLessons::LearntSetting); }
@@ -163,10 +195,14 @@ const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
 const KeyLessons::Prompt* KeyLessons::changePrompt(float dt) {
     const ActorObject* player = m_world->player();
     if (!player || !m_world->level) return nullptr;
-    // The first look at a miner (a new level, a new game) is no change.
+    const Situation situation{*m_world, *player, *m_input, 0, false};
+    // The first look at a miner (a new level, a new game) is no change. A press of the tool
+    // key that sets no ladder shows again what it set and how to change that.
     const bool seen = m_toolIndex >= 0 || m_weaponIndex >= 0;
-    if (seen && player->toolIndex != m_toolIndex && !m_world->level->disableBuilding) {
-        m_change = &UseTool;
+    const bool building = !m_world->level->disableBuilding;
+    if (building && ((seen && player->toolIndex != m_toolIndex) ||
+                     (m_input->wasPressed("use_tool") && !situation.ladderChosen()))) {
+        m_change = toolPrompt(situation);
         m_changeLeft = ChangePromptSeconds;
     } else if (seen && player->weaponIndex != m_weaponIndex) {
         m_change = &UseWeapon;
@@ -182,8 +218,10 @@ const KeyLessons::Prompt* KeyLessons::update(float dt, bool inPlay) {
     const Prompt* change = changePrompt(dt);
     if (!inPlay) return nullptr;
     const Prompt* taught = lesson(dt);
+    // What answers the player's own press comes first; the lesson waits for it.
+    if (change) return change;
     if (taught) m_shownSeconds += dt;
-    return taught ? taught : change;
+    return taught;
 }
 
 bool KeyLessons::takeLearnt() { return std::exchange(m_learnt, false); }

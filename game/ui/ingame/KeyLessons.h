@@ -4,7 +4,9 @@
 // (or has had it in view for long enough); the strike as soon as a creature comes into
 // view. The claim's profile keeps what its miner has learnt, so a game continued later is
 // not taught again, whatever save it goes on from (takeLearnt). A tool or weapon newly
-// chosen shows for a moment the key that uses it.
+// chosen shows for a moment the key that uses it, before any lesson: the tool's prompt says
+// what the key sets, and for all but the ladder which key changes the tool, also after each
+// press that set no ladder.
 
 #include <cstdint>
 #include <string>

@@ -19,6 +19,14 @@
 
 namespace zor {
 
+namespace {
+
+// The key that opened the talk goes on with it as accept does.
+constexpr const char* NextButton = "activate";
+constexpr const char* NextLine = "talk_next";
+
+} // namespace
+
 TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
                const ConversationDefinition& conversation, const DialogDefinition& dialog, World& world)
     : AbstractMenu(spriteManager, gameContext, Layout, resolveViewport(-1)),
@@ -44,6 +52,7 @@ TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
     // label over the key cap.
     m_skipPrompt =
         std::make_shared<Indicator>(&gameContext, menu::InputSkip, localLine(menu::InputSkip), Indicator::RowRight);
+    m_nextPrompt = std::make_shared<Indicator>(&gameContext, NextButton, localLine(NextLine), Indicator::RowRight);
     showLine(0);
     m_closedAfterOutro.emplace(m_upper->outroFinished, closedEvent);
     setState(SwitchMenuItem::Idle);
@@ -93,13 +102,24 @@ void TalkUI::onContinue() {
     }
 }
 
+bool TalkUI::goOn() {
+    playMenuCue(menu::CueOk);
+    logAccept();
+    if (m_upper->textState() == UpperTalkUI::TextDone) return moveOn();
+    m_upper->advance();
+    return false;
+}
+
 bool TalkUI::handleInput(InputState& input) {
     if (m_closing) return true;
     if (input.wasPressed(menu::InputAccept)) {
-        playMenuCue(menu::CueOk);
-        logAccept();
-        if (m_upper->textState() == UpperTalkUI::TextDone) return moveOn();
-        m_upper->advance();
+        if (m_upper->textState() == UpperTalkUI::TextDone) return goOn();
+        goOn();
+    }
+    // Taken here, so that the press never reaches the miner, who would open the talk again.
+    if (input.wasPressed(NextButton)) {
+        goOn();
+        return true;
     }
     if (input.wasPressed(menu::InputSkip)) {
         skip();
@@ -114,8 +134,14 @@ void TalkUI::update(const UpdateRecord& record) {
         m_skipPrompt->x = last->visibleArea.x + last->visibleArea.w / 2.0f;
         // High enough that the key cap clears the talk box's top border.
         m_skipPrompt->y = last->visibleArea.y + SkipPromptHeight * last->virtualHeight;
+        // Left of the skip prompt's label, a cap's width apart.
+        const fpRect skipRow = m_skipPrompt->iconBounds();
+        const float gap = skipRow.h;
+        m_nextPrompt->x = m_skipPrompt->labelTopLeft().x - gap - m_nextPrompt->iconBounds().w;
+        m_nextPrompt->y = m_skipPrompt->y;
     }
     m_skipPrompt->update(record);
+    m_nextPrompt->update(record);
     m_upper->update(record);
     AbstractMenu::update(record);
 }
@@ -127,6 +153,7 @@ void TalkUI::render() {
         QuadBatch& batch = *gameContext().quadBatch;
         batch.begin();
         m_skipPrompt->draw(batch);
+        m_nextPrompt->draw(batch);
         batch.flush(0);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // One conversation, layout "message_continue" on the last viewport: steps through the
 // lines of the dialog the interface picked, shows each in the talk box at the top
-// (UpperTalkUI) and moves on with "menu_accept". The skip key's cap stands over the box
-// while the talk is open, and one press of "menu_skip" ends the talk there: a new player
-// presses what the cap names once, and Escape, bound to it, is how a box is left. A talk
+// (UpperTalkUI) and moves on with "menu_accept" or with "activate", the key that opened it,
+// whose cap stands over the box beside the skip key's while the talk is open. One press of
+// "menu_skip" ends the talk there: a new player presses what the cap names once, and
+// Escape, bound to it, is how a box is left. A talk
 // skipped is left, not finished: the shop it leads to stays closed (skipped()).
 // `closedEvent` fires when the conversation is over; the owner then deletes the box.
 //
@@ -59,12 +60,15 @@ public:
     bool blurWorld() const { return m_blurWorld; }
     UpperTalkUI& upper() const { return *m_upper; }
     const Indicator& skipPrompt() const { return *m_skipPrompt; }
+    const Indicator& nextPrompt() const { return *m_nextPrompt; }
 
     EventList<> closedEvent;
 
 private:
     // The line after the current one: its first response's target, else the next line.
     bool moveOn();
+    // A press of accept or activate: the line shown whole, its next page, or the next line.
+    bool goOn();
     // What a press of accept does to the line shown, in the log at debug level: a test that
     // hurries the talk from outside the program learns from it that each press was taken.
     void logAccept() const;
@@ -81,6 +85,7 @@ private:
     // The talk is over when the box's outro ends; made with the box.
     std::optional<ClosedAfterOutro> m_closedAfterOutro;
     std::shared_ptr<Indicator> m_skipPrompt;
+    std::shared_ptr<Indicator> m_nextPrompt;
     bool m_skipped = false;
     bool m_closing = false;
 };

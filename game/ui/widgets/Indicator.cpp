@@ -112,6 +112,24 @@ fpMatrix4 product(const fpMatrix4& a, const fpMatrix4& b) {
 
 } // namespace
 
+std::string withButtonsNamed(std::string text, const InputState& input) {
+    const bool gamepadMode = input.gamepadUsed() > 0.0f;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        std::vector<std::string> bindings;
+        input.getBindings(text.substr(open + 1, close - open - 1), bindings);
+        std::string words;
+        for (const std::string& shown : shownInputs(bindings, gamepadMode)) {
+            if (!words.empty()) words += " " + inputJointText() + " ";
+            words += keyCapText(input, shown);
+        }
+        text.replace(open, close - open + 1, words);
+        open += words.size();
+    }
+    return text;
+}
+
 std::vector<std::string> splitButtonList(const std::string& buttons) {
     std::vector<std::string> parts = splitAt(buttons, "+");
     if (parts.size() == 1) parts = splitAt(buttons, "_xx_");
@@ -142,23 +160,30 @@ void Indicator::build() {
     m_keyPaddingY = m_keyFrame[0] && m_keyFrame[8] ? m_keyFrame[0]->height() + m_keyFrame[8]->height() : 0.0f;
     m_gamepadMode = m_input->gamepadUsed() > 0.0f;
 
-    for (const std::string& button : splitButtonList(m_buttons)) {
-        std::vector<std::string> bindings;
-        m_input->getBindings(button, bindings);
-        // An unbound button (in gamepad mode: one without a gamepad binding) shows nothing.
-        const std::vector<std::string> inputs = shownInputs(bindings, m_gamepadMode);
-        for (std::size_t at = 0; at < inputs.size(); ++at) {
-            if (!m_elements.empty()) {
-                IndicatorElement joint = makeJoint(icons, keyFont, at == 0);
-                if (joint.sprite || joint.keyCap) m_elements.push_back(std::move(joint));
+    // Alternatives are joined as the inputs of one button are: either does it.
+    for (const std::string& alternative : splitAt(m_buttons, AlternativeSeparator)) {
+        bool firstOfAlternative = true;
+        for (const std::string& button : splitButtonList(alternative)) {
+            std::vector<std::string> bindings;
+            m_input->getBindings(button, bindings);
+            // An unbound button (in gamepad mode: one without a gamepad binding) shows nothing.
+            const std::vector<std::string> inputs = shownInputs(bindings, m_gamepadMode);
+            for (std::size_t at = 0; at < inputs.size(); ++at) {
+                if (!m_elements.empty()) {
+                    IndicatorElement joint = makeJoint(icons, keyFont, at == 0 && !firstOfAlternative);
+                    if (joint.sprite || joint.keyCap) m_elements.push_back(std::move(joint));
+                }
+                m_elements.push_back(makeElement(inputs[at], icons, keyFont));
+                firstOfAlternative = false;
             }
-            m_elements.push_back(makeElement(inputs[at], icons, keyFont));
         }
     }
     placeRow();
 
     const Font* labelFont = namedFont(m_game, "smalllight");
-    if (!m_label.empty() && labelFont) m_labelMesh = Font::buildTextLine(*labelFont, m_label, TextBox, CompassAnchor::NorthWest);
+    if (!m_label.empty() && labelFont)
+        m_labelMesh =
+            Font::buildTextLine(*labelFont, withButtonsNamed(m_label, *m_input), TextBox, CompassAnchor::NorthWest);
 }
 
 IndicatorElement Indicator::makeElement(const std::string& input, ISpriteBasicManager* icons,

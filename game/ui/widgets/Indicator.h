@@ -45,7 +45,9 @@ public:
     };
 
     // `buttons`: virtual button names joined by "+" (or by "_xx_", which layout names can
-    // hold); `label`: already localised, empty for none.
+    // hold), pressed together; such lists joined by "|" are alternatives, shown with the
+    // joint between the inputs of one button; `label`: already localised, empty for none, each
+    // "{button}" in it shown as that button's inputs (withButtonsNamed).
     Indicator(SystemComponents* game, std::string buttons, std::string label, int alignment,
               InputState& input = InputState::global());
     Indicator(const Indicator&) = delete;
@@ -106,6 +108,13 @@ private:
 inline constexpr const char* KeyCapLinePrefix = "keycap_";
 // The joint between two inputs of one button, when the language table has the line.
 inline constexpr const char* InputJointLine = "prompt_input_or";
+
+// Between alternatives of a prompt's list ("weapon_2|cycle_weapon": either chooses).
+inline constexpr const char* AlternativeSeparator = "|";
+
+// The text with each "{button}" replaced by the inputs a row shows for that virtual button,
+// in words ("R / Mouse button 5"): a label that names a second key beside its row's.
+std::string withButtonsNamed(std::string text, const InputState& input);
 
 // The virtual button names of a prompt's list: split at "+", or at "_xx_" when that gives
 // one part only; each part trimmed.

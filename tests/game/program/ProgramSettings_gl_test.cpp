@@ -55,6 +55,19 @@ TEST_F(SettingsProgramTest, AWindowSizeTheDisplayCannotShowIsReplacedAndNeverSav
     EXPECT_TRUE(contains(readText(log()), "it is below the smallest window of 320x180")) << readText(log());
 }
 
+// A size set on the command line is the window's in that run, as the file's is: once it was
+// only saved for the next start, and the window stayed as it was without a word.
+TEST_F(SettingsProgramTest, AWindowSizeSetOnTheCommandLineIsTheWindowsAtOnce) {
+    GameProcess game(fs::current_path(), environment(), {"-set", "Screen.WindowSize", "800;450"}, errors(), log());
+    const auto started = [&] { return contains(readText(log()), "First frame shown "); };
+    ASSERT_TRUE(game.waitUntil(started, 60s) && started()) << readText(log()) << readText(errors());
+    const std::string geometry = commandOutput("DISPLAY=" + display.name() +
+                                               " xdotool search --name '^Morrowdeep$' getwindowgeometry --shell");
+    EXPECT_TRUE(contains(geometry, "WIDTH=800\nHEIGHT=450")) << geometry;
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.exitCode(30s), 0) << readText(errors());
+}
+
 TEST_F(SettingsProgramTest, AnUnreadableSettingsFileIsKeptAsideAndTheGameStartsWithDefaults) {
     const std::string broken = "<Settings><Setting Key=\"SoundVolume\" Value=\"0.5\"/><Setting";
     user.write("settings.xml", broken);

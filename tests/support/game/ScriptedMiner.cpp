@@ -38,6 +38,9 @@ constexpr float HeadReach = 2.0f;
 // How near a townsperson (pixels) the miner walks before it trusts the activate prompt to
 // be for them.
 constexpr float TalkNear = 40.0f;
+// A townsperson this near a player at an exit is what "activate" reaches, as far as a player
+// can judge by eye (the game's reach is some 70 px between the middles).
+constexpr float TownspersonBeside = 80.0f;
 // Steps a walk makes no headway before the miner jumps over what lies in its way.
 constexpr int StepsStuckBeforeAJump = 4;
 // Swings at a cell over a ladder's top, and the seconds a climb may take.
@@ -199,16 +202,20 @@ bool ScriptedMiner::mayActivate(std::int32_t targetId) {
     const std::optional<float> place = placeSeen(targetId);
     if (!target || !place || !promptShown()) return false;
     const MinerSight::Thing& body = self();
+    if (target->type() != EntityType::Exit) return std::fabs(*place - body.position.x) < TalkNear;
     // Standing at an exit (a player sees the door or hatch he stands at), the prompt is the
-    // exit's: it goes before any townsperson.
-    const auto standsAt = [&](const ExitObject& exit) {
-        return std::fabs(exit.getPosition().x - body.position.x) < exit.link->halfSize + body.box.w / 2.0f &&
-               std::fabs(exit.getPosition().y - body.position.y) < 2.0f * exit.link->halfSize;
-    };
-    if (target->type() == EntityType::Exit) return standsAt(static_cast<const ExitObject&>(*target));
-    for (const auto& [id, exit] : m_harness.world().exits())
-        if (standsAt(*exit)) return false;
-    return std::fabs(*place - body.position.x) < TalkNear;
+    // exit's, unless a townsperson stands beside him: the person goes before the exit.
+    const auto& exit = static_cast<const ExitObject&>(*target);
+    const bool standsAt =
+        std::fabs(exit.getPosition().x - body.position.x) < exit.link->halfSize + body.box.w / 2.0f &&
+        std::fabs(exit.getPosition().y - body.position.y) < 2.0f * exit.link->halfSize;
+    if (!standsAt) return false;
+    for (const auto& [id, object] : m_harness.world().gameObjects()) {
+        if (!object->visible || (object->gameObjectDefinition().collisionGroup & CollisionGroup::Npcs) == 0) continue;
+        const fpVector2 apart = object->getPosition() - body.position;
+        if (std::fabs(apart.x) < TownspersonBeside && std::fabs(apart.y) < TownspersonBeside) return false;
+    }
+    return true;
 }
 
 void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal, const std::function<bool()>& done,

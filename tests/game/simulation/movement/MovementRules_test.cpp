@@ -264,16 +264,23 @@ TEST_F(MovementRules, AJumpPressedOnTheWayDownWaitsForTheGroundAShortWhile) {
     }
 }
 
-TEST_F(MovementRules, ThePlayerGrabsALadderOnlyWithin11PxOfItsMiddle) {
+// Up takes hold wherever the climb prompt shows, that is wherever the body overlaps the
+// ladder (the two 20 px wide: up to 20 px from its middle), and draws the player onto its
+// middle; once it asked for the player within 11 px, and three of a player's first four
+// tries did nothing until a step sideways.
+TEST_F(MovementRules, ThePlayerGrabsALadderWhereverHisBodyOverlapsIt) {
     ActorObject& ladder = spawn("m_ladder", {300.0f, 320.0f});
     ActorObject& player = *harness->world().player();
     struct Case {
         float offset;
         float moveX;
+        bool overlaps;
         bool grabs;
     };
-    for (const Case& c : {Case{10.0f, 0.0f, true}, Case{-10.0f, 0.0f, true}, Case{12.0f, 0.0f, false},
-                          Case{0.0f, 1.0f, false}}) {
+    for (const Case& c : {Case{10.0f, 0.0f, true, true}, Case{-10.0f, 0.0f, true, true},
+                          Case{12.0f, 0.0f, true, true}, Case{19.0f, 0.0f, true, true},
+                          Case{-19.0f, 0.0f, true, true}, Case{21.0f, 0.0f, false, false},
+                          Case{0.0f, 1.0f, true, false}}) {
         player.climbing = 0;
         player.climbDirection = 0.0f;
         player.groundState = 1;
@@ -283,10 +290,13 @@ TEST_F(MovementRules, ThePlayerGrabsALadderOnlyWithin11PxOfItsMiddle) {
         context.previousGround = 1;
         updateLadder(harness->objects(), player, context);
         EXPECT_EQ(player.climbing == 1, c.grabs) << c.offset;
-        EXPECT_EQ(player.ladderId, ladder.id()) << c.offset;
+        EXPECT_EQ(player.ladderId, c.overlaps ? ladder.id() : 0) << c.offset;
         if (c.grabs) {
             EXPECT_EQ(player.getPosition().x, 300.0f) << "moved onto the ladder";
             EXPECT_EQ(player.timedOffset.x, c.offset) << "the sprite slides over";
+            // Held on the next step: drawn onto the middle, he is within the reach kept.
+            updateLadder(harness->objects(), player, context);
+            EXPECT_EQ(player.climbing, 1) << c.offset;
         }
     }
 }

@@ -1,6 +1,6 @@
 // What "activate" reaches in the sample town: the hatch leads down wherever the player
-// stands on it, also with a townsperson right beside or just left behind, and Brannoc is
-// talked to beside it.
+// stands on it with nobody in reach, also with a townsperson just left behind; a townsperson
+// standing at the hatch, Brannoc beside it as much as one on it, is talked to first.
 
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -62,23 +63,63 @@ ActorObject& townsperson(World& world, const std::string& name) {
     throw std::runtime_error("no " + name + " in the town");
 }
 
-TEST(SampleActivation, TheWholeHatchLeadsDownAlsoWithATownspersonBeside) {
+// The player's feet from the hatch's left edge to its right one.
+std::vector<float> placesOn(const Span& hatch) {
+    std::vector<float> places;
+    for (const float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+        places.push_back(hatch.left + 2.0f + share * (hatch.right - hatch.left - 4.0f));
+    return places;
+}
+
+TEST(SampleActivation, WithNobodyInReachTheWholeHatchLeadsDown) {
     const Span hatch = hatchOf(*town()->world().level);
     ASSERT_EQ(hatch.right - hatch.left, 6 * Cell) << "the town's hatch of six tiles";
-    // The player's feet from the hatch's left edge to its right one.
-    for (const float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
-        const float x = hatch.left + 2.0f + share * (hatch.right - hatch.left - 4.0f);
+    for (const float x : placesOn(hatch)) {
         SCOPED_TRACE(::testing::Message() << "at " << x << " of " << hatch.left << " to " << hatch.right);
         auto harness = town();
         World& world = harness->world();
+        float away = hatch.right + 200.0f;
+        for (const char* name : {"wenna", "brannoc", "crake", "isolde"}) {
+            townsperson(world, name).setPosition({away, hatch.top});
+            away += 100.0f;
+        }
         ActorObject& player = *world.player();
         player.setPosition({x, hatch.top});
-        townsperson(world, "crake").setPosition({x + 8.0f, hatch.top});
         harness->runSteps(13);  // the target is searched again within 0.2 s
         player.activatePressed = true;
         harness->runSteps(1);
         EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
-        EXPECT_EQ(harness->rules().count("QuestTracking.talkTo crake"), 0u) << "one press, one thing";
+    }
+}
+
+// Wherever a townsperson stands at the hatch, "E" talks to him: a press meant for him must
+// not lead down into the mine, where a step further onto the hatch reaches it.
+TEST(SampleActivation, ATownspersonAtTheHatchIsTalkedToBeforeTheHatch) {
+    struct Case {
+        const char* name;
+        float atX;      // the townsperson's place
+        float playerX;  // from the hatch's left edge
+        const char* why;
+    };
+    const Span hatch = hatchOf(*town()->world().level);
+    std::vector<Case> cases = {
+        {"brannoc", hatch.right + 10.0f, hatch.right - hatch.left - 40.0f,
+         "Brannoc at his stroll's end by the hatch, the player a tile onto it"},
+        {"wenna", hatch.left - 20.0f, 12.0f, "Wenna at her stroll's end, the player on the hatch's first tile"},
+    };
+    for (const float x : placesOn(hatch)) cases.push_back({"crake", x + 8.0f, x - hatch.left, "Crake on the hatch"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.why << ", the player at " << hatch.left + c.playerX);
+        auto harness = town();
+        World& world = harness->world();
+        townsperson(world, c.name).setPosition({c.atX, hatch.top});
+        ActorObject& player = *world.player();
+        player.setPosition({hatch.left + c.playerX, hatch.top});
+        harness->runSteps(13);
+        player.activatePressed = true;
+        harness->runSteps(1);
+        EXPECT_EQ(harness->rules().count(std::string("QuestTracking.talkTo ") + c.name), 1u);
+        EXPECT_EQ(harness->simulator().requestedLevel(), "") << "one press, one thing";
     }
 }
 

@@ -11,11 +11,13 @@
 #include "Framework/input/KeyNames.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/world/level/Level.h"
 #include "tests/game/ui/InterfaceFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -24,12 +26,20 @@ namespace {
 
 constexpr float Step = 1.0f / 60.0f;
 constexpr std::int32_t StrikeLearnt = 1 << 9;
+constexpr std::int32_t ChooseDrillLearnt = 1 << 6;
+constexpr std::int32_t ChoosePickLearnt = 1 << 10;
+constexpr std::int32_t EveryLessonLearnt = (1 << 11) - 1;
+// The sample miner's tools and weapons, by index.
+constexpr std::int32_t Lamp = 0, Ladder = 1, JumpPlate = 2;
+constexpr std::int32_t Pick = 1, Drill = 2;
 
 class KeyLessonsTest : public ::testing::Test {
 protected:
     KeyLessonsTest() {
         test::loadSampleGameData(settings, localization);
-        for (const char* binding : {"attack:Key.J", "move_down:Key.S", "jump:Key.Space", "move_right:Key.D"}) {
+        for (const char* binding : {"attack:Key.J", "move_down:Key.S", "jump:Key.Space", "move_right:Key.D",
+                                    "use_tool:Key.K", "cycle_tool:Key.R", "weapon_1:Key.1", "weapon_2:Key.2",
+                                    "cycle_weapon:Key.Q"}) {
             const std::string text(binding);
             input.bind(text.substr(0, text.find(':')), text.substr(text.find(':') + 1));
         }
@@ -62,6 +72,17 @@ protected:
         return prompt ? prompt->lineId : "";
     }
     void hold(const char* key, bool down) { input.setKeyHeld(*findKeyCode(key), down); }
+    void press(const char* key, bool down) { input.setKeyPressed(*findKeyCode(key), down); }
+    // Every key bound to the buttons of a prompt, alternatives and all.
+    std::vector<std::string> keysOf(const std::string& buttons) {
+        std::vector<std::string> keys;
+        for (std::size_t start = 0; start <= buttons.size();) {
+            const std::size_t end = std::min(buttons.find_first_of("|+", start), buttons.size());
+            input.getBindings(buttons.substr(start, end - start), keys);
+            start = end + 1;
+        }
+        return keys;
+    }
     static std::int32_t learnt() { return SettingsHandler::instance().getInt(KeyLessons::LearntSetting); }
 
     std::unique_ptr<SettingsHandler> settings;
@@ -120,6 +141,95 @@ TEST_F(KeyLessonsTest, OnlyAStrikeWithACreatureInViewLearnsItAndEachLessonLearnt
     shown();
     EXPECT_EQ(learnt(), StrikeLearnt | 1) << "dig down";
     EXPECT_TRUE(lessons->takeLearnt());
+}
+
+// The tool key's prompt says what it sets; with a tool other than the ladder, shown as the
+// tool is chosen and after each press, its label names the key that changes the tool. It
+// goes before a lesson: it answers the player's own press.
+TEST_F(KeyLessonsTest, TheToolKeysPromptSaysWhatItSetsAndForAllButTheLadderWhatChangesIt) {
+    struct Case {
+        const char* what;
+        std::int32_t learnt;
+        bool town;
+        std::int32_t toolBefore;
+        std::int32_t tool;
+        bool pressK;
+        const char* shown;
+    } cases[] = {
+        {"the lamp in hand, K pressed", EveryLessonLearnt, false, Lamp, Lamp, true, "lesson_tool_lamp"},
+        {"the jump plate in hand, K pressed", EveryLessonLearnt, false, JumpPlate, JumpPlate, true,
+         "lesson_tool_jump_plate"},
+        {"the ladder in hand, K pressed", EveryLessonLearnt, false, Ladder, Ladder, true, ""},
+        {"the lamp in hand, no press", EveryLessonLearnt, false, Lamp, Lamp, false, ""},
+        {"the lamp in hand in the town", EveryLessonLearnt, true, Lamp, Lamp, true, ""},
+        {"the lamp chosen", EveryLessonLearnt, false, Ladder, Lamp, false, "lesson_tool_lamp"},
+        {"the ladder chosen", EveryLessonLearnt, false, Lamp, Ladder, false, "lesson_set_ladder"},
+        {"K pressed while a lesson is taught", 0, false, Lamp, Lamp, true, "lesson_tool_lamp"},
+        {"the lesson without a press", 0, false, Lamp, Lamp, false, "lesson_dig_down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newWorld(c.town);
+        world->level->disableBuilding = c.town;
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting, c.learnt);
+        world->progress.items.counts["ladder"] = 3;
+        world->progress.items.counts["lamp"] = 1;
+        ActorObject& miner = *world->player();
+        miner.toolIndex = c.toolBefore;
+        shown();  // the first look at the miner
+        miner.toolIndex = c.tool;
+        press("Key.K", c.pressK);
+        EXPECT_EQ(shown(), c.shown);
+        press("Key.K", false);
+    }
+    // The label names the key that changes the tool as the player's controls bind it, in
+    // the platform's name for it.
+    input.setKeyDisplayNames({{"Key.R", "R"}});
+    EXPECT_EQ(withButtonsNamed(LocalizationHandler::instance().getLine("lesson_tool_lamp"), input),
+              "Hang a lamp (R: change the tool)");
+}
+
+// The drill is chosen with 2 or with Q, as the README says; a drill whose tank has run dry
+// asks for the pick, with 1 or Q, until the pick is taken once.
+TEST_F(KeyLessonsTest, TheDrillIsChosenWith2OrQAndADryDrillAsksForThePickWith1OrQ) {
+    struct Case {
+        const char* what;
+        std::int32_t weapon;
+        float water;
+        const char* shown;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"the drill owned, the pick in hand", Pick, 1.0f, "lesson_choose_drill", {"Key.2", "Key.Q"}},
+        {"the drill in hand, its tank dry", Drill, 0.0f, "lesson_choose_pick", {"Key.1", "Key.Q"}},
+        {"the drill in hand with water", Drill, 1.0f, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newWorld(false);
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting,
+                                             EveryLessonLearnt & ~ChooseDrillLearnt & ~ChoosePickLearnt);
+        world->progress.items.counts["drill_1"] = 1;
+        ActorObject& miner = *world->player();
+        miner.weaponIndex = c.weapon;
+        miner.water = c.water;
+        const KeyLessons::Prompt* prompt = lessons->update(Step, true);
+        EXPECT_EQ(prompt ? prompt->lineId : "", std::string(c.shown));
+        if (prompt) {
+            std::vector<std::string> keys = keysOf(prompt->buttons);
+            std::sort(keys.begin(), keys.end());
+            EXPECT_EQ(keys, c.keys);
+        }
+    }
+    // Taking the pick learns it: a dry drill chosen again asks no more.
+    newWorld(false);
+    SettingsHandler::instance().setValue(KeyLessons::LearntSetting, EveryLessonLearnt & ~ChoosePickLearnt);
+    world->progress.items.counts["drill_1"] = 1;
+    world->player()->weaponIndex = Drill;
+    world->player()->water = 0.0f;
+    EXPECT_EQ(shown(), "lesson_choose_pick");
+    world->player()->weaponIndex = Pick;
+    shown();
+    EXPECT_EQ(learnt(), EveryLessonLearnt);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/ui/ingame/TalkUI.h"
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/widgets/Indicator.h"
 #include "game/world/World.h"
 #include "tests/game/ui/InterfaceFixture.h"
 
@@ -335,14 +336,21 @@ protected:
     InputState shipped;
 };
 
+// E, which opened the talk, goes on with it as accept does, and its cap stands over the box
+// beside the skip key's; the press is the talk's, so that it never reaches the miner, who
+// would open the talk again.
 TEST_F(ShippedKeysConversationTest, HurryingWithAcceptGoesLineByLineAndOnlySkipEndsEarly) {
-    for (const char* key : {"Key.Return", "Key.Space", "Key.NumpadEnter"}) {
+    for (const char* key : {"Key.Return", "Key.Space", "Key.NumpadEnter", "Key.E"}) {
         SCOPED_TRACE(key);
         closed = 0;
         auto talk = make("test_talk_plain");
+        EXPECT_EQ(talk->nextPrompt().label(), localLine("talk_next"));
         run(*talk, 0.25f);
         // Quicker than any line reveals: each press shows the line, the next goes on.
-        type(*talk, key);
+        const bool taken = type(*talk, key);
+        if (std::string(key) == "Key.E") {
+            EXPECT_TRUE(taken) << "taken by the talk";
+        }
         type(*talk, key);
         EXPECT_EQ(talk->currentLine(), 2);
         type(*talk, key);

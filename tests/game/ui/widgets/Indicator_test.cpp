@@ -95,6 +95,11 @@ TEST_F(IndicatorTest, RowsByInputMode) {
         {"jump+dig", false, {"[Space]", "plus", "[Mouse.Left]", "/", "[Key.J]"}},
         // A button bound to the gamepad alone still says on the keyboard which is meant.
         {"skip", false, {"Gamepad.Y"}},
+        // Alternatives: either list does it, so they are joined as one button's inputs are.
+        {"jump|attack", false, {"[Space]", "/", "[Key.J]"}},
+        {"jump|attack", true, {"Gamepad.A", "/", "Gamepad.X"}},
+        {"dig|jump+attack", false, {"[Mouse.Left]", "/", "[Key.J]", "/", "[Space]", "plus", "[Key.J]"}},
+        {"nothing_bound|pause", false, {"[Key.Escape]"}},
     };
     for (const Case& c : cases) {
         useGamepad(c.gamepad);
@@ -112,6 +117,31 @@ TEST_F(IndicatorTest, TheRowInWordsNamesEachInputAndJoint) {
     }
     Indicator unbound(game.get(), "nothing_bound", "", Indicator::Centred, input);
     EXPECT_EQ(unbound.rowText(), "");
+}
+
+// A label may name a second button's keys: each "{button}" becomes its inputs in words, as
+// the row would show them in the input mode in use.
+TEST_F(IndicatorTest, ALabelNamesTheInputsOfEachButtonInBraces) {
+    struct Case {
+        const char* text;
+        bool gamepad;
+        const char* shown;
+    } cases[] = {
+        {"Set a lamp ({jump}: change)", false, "Set a lamp (Space: change)"},
+        {"{dig} or {pause}", false, "Mouse.Left / Key.J or Key.Escape"},
+        {"{dig} or {pause}", true, "Gamepad.X or Gamepad.Start"},
+        {"none: {nothing_bound}.", false, "none: ."},
+        {"no close {jump", false, "no close {jump"},
+        {"plain", false, "plain"},
+    };
+    for (const Case& c : cases) {
+        useGamepad(c.gamepad);
+        EXPECT_EQ(withButtonsNamed(c.text, input), c.shown) << c.text;
+    }
+    useGamepad(false);
+    Indicator prompt(game.get(), "attack", "Strike ({jump} jumps)", Indicator::Centred, input);
+    ASSERT_NE(prompt.labelMesh(), nullptr);
+    EXPECT_EQ(prompt.labelMesh()->text, "Strike (Space jumps)") << "the label drawn names the key";
 }
 
 TEST_F(IndicatorTest, PlusIsWiderByHalfAndTheRowIsCentred) {
