@@ -18,6 +18,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/ui/DrawingSwitches.h"
 #include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/CurrentGoal.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/frontend/FrontEndStates.h"
 #include "game/ui/ingame/GameOverUI.h"
@@ -283,6 +284,12 @@ bool IngameInterface::saleCounting() const { return m_expBanner && m_expBanner->
 std::unique_ptr<TextBannerUI> IngameInterface::makeTextBanner(const BannerQueue::Request& request,
                                                               float seconds) const {
     if (!hasLayout(request.layout)) return nullptr;
+    // An order carried out while it waited (over a talk, a shop, behind the goal before it)
+    // is not given as one when the story has moved on: the next goal's banner follows.
+    if (request.goal && request.itemTextId.empty() && !goalLine(*m_world, request.headerTextId).current) {
+        LogHandler::log(LogHandler::Info, LogSource, "Dropped the banner of the goal done meanwhile " + request.headerTextId);
+        return nullptr;
+    }
     return std::make_unique<TextBannerUI>(*m_gameContext, *m_uiSprites, request.headerTextId, request.itemTextId,
                                           request.layout, seconds);
 }
@@ -305,10 +312,14 @@ void IngameInterface::placeTextBanner() {
     if (!banner) return;
     const ActorObject* miner = m_world->player();
     if (miner && !miner->physicalObject.bodies().empty()) {
-        const fpRect body = miner->physicalObject.getBounds();
         const fpVector2 view = m_world->camera.getTopLeft();
+        const auto inView = [&view](const fpRect& inLevel) {
+            return fpRect(inLevel.x - view.x, inLevel.y - view.y, inLevel.w, inLevel.h);
+        };
+        m_promptsInView.clear();
+        for (const fpRect& prompt : m_world->keyPromptAreas) m_promptsInView.push_back(inView(prompt));
         m_bannerPlace.follow(banner->homePlace(), banner->mirroredOffset(),
-                             fpRect(body.x - view.x, body.y - view.y, body.w, body.h));
+                             inView(miner->physicalObject.getBounds()), m_promptsInView);
     }
     banner->setPlaceOffset(m_bannerPlace.offset());
 }
@@ -428,7 +439,7 @@ void IngameInterface::showBanner(const std::string& key, const std::string& head
     // Kept also while the screens are still being made (they are, before the first frame);
     // an interface without components never makes them.
     if (!m_gameContext) return;
-    m_textBanners.push({key, headerTextId, itemTextId, seconds});
+    m_textBanners.push({key, headerTextId, itemTextId, seconds, goalLine(*m_world, headerTextId).quest});
 }
 
 void IngameInterface::clearBanners() {
@@ -541,6 +552,8 @@ void IngameInterface::showInventoryPanel(float seconds) {
 }
 
 float IngameInterface::coveredViewBottom() const { return m_inventory ? m_inventory->coveredBottom() : 0.0f; }
+
+float IngameInterface::coveredViewTop() const { return m_status && !m_hudHidden ? m_status->coveredTop() : 0.0f; }
 
 void IngameInterface::addMapTierDepth(float depthInTiles) {
     if (m_inventory) m_inventory->addMapTierDepth(depthInTiles);
