@@ -57,6 +57,13 @@ void placeFloatingTexts(const std::vector<FloatingTextPlace*>& texts, const std:
             if (!moved) break;
         }
         const fpRect box = shifted(text->box, text->shift);
+        // A text whose place has left the view sideways stays with it: brought in, a sign
+        // over a door far behind the miner would ride the view's edge over the interface.
+        // One risen over the top is held in, as texts rising from the miner are.
+        if (box.right() <= view.x || view.right() <= box.x) {
+            text->drawnShift = text->shift;
+            continue;
+        }
         text->drawnShift = text->shift + fpVector2(into(box.x, box.w, view.x, view.right()),
                                                    into(box.y, box.h, view.y, view.bottom()));
     }

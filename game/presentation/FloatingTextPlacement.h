@@ -1,7 +1,7 @@
 #pragma once
 // Where the floating texts of the world (pickups, messages over the miner, a level's lines)
 // are drawn: each whole inside the view, none over another and none over a key prompt of
-// the interface. A text keeps the shift it was given (texts float together, so once apart
+// the interface; a text whose place lies wholly beside the view is left there, unseen. A text keeps the shift it was given (texts float together, so once apart
 // they stay apart) and is shifted further only while it would still cover something:
 // sideways off a key prompt, down below a text placed before it (older texts have risen
 // higher). Its step into the view is for the frame only, as the view moves. Level pixels

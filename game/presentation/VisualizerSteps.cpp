@@ -227,7 +227,7 @@ void Visualizer::renderStepWorldTexts(float t) {
 
 fpRect Visualizer::floatingTextView() const {
     fpRect view = m_camera.visibleRect;
-    float top = 0.0f;
+    float top = m_camera.topInset;
     float bottom = m_camera.bottomInset;
     if (m_letterboxTime > 0.0f && !Screen::viewports().empty()) {
         const Screen::Viewport& viewport = Screen::viewports().front();
@@ -239,6 +239,9 @@ fpRect Visualizer::floatingTextView() const {
     }
     view.y += top;
     view.h = std::max(0.0f, view.h - top - bottom);
+    // Clear of the view's sides, as of everything else, a text never touches the frame.
+    view.x += FloatingTextGap;
+    view.w = std::max(0.0f, view.w - 2.0f * FloatingTextGap);
     return view;
 }
 

@@ -125,6 +125,7 @@ void Simulator::update(const UpdateRecord& record) {
     const float step = record.stepLength;
     fitCameraToViewport();
     m_world.camera.bottomInset = m_userInterface.coveredViewBottom();
+    m_world.camera.topInset = m_userInterface.coveredViewTop();
     m_rules->serveDebugCommands(*this);
     refillAtSurface(step);
     if (m_gameOver) slowDownAfterGameOver(step);

@@ -45,6 +45,9 @@ public:
     // Screen units along the view's bottom that the interface always covers (the inventory
     // bar): the camera step keeps the player's feet above them.
     float bottomInset = 0.0f;
+    // The same along the view's top (the status display's bars and tool slots): floating
+    // texts are drawn below it.
+    float topInset = 0.0f;
 
     // Derived by update().
     fpMatrix4 viewMatrix;

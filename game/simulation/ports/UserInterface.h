@@ -96,6 +96,8 @@ public:
     // The height, in the first viewport's units, of the strip along the view's bottom that the
     // interface always covers (the inventory bar at its small size); 0 for none.
     virtual float coveredViewBottom() const { return 0.0f; }
+    // The same along the view's top (the status display); 0 for none.
+    virtual float coveredViewTop() const { return 0.0f; }
 };
 
 } // namespace zor

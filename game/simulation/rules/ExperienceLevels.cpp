@@ -30,6 +30,8 @@ std::size_t reachedPosition(const ExperienceDefinition& table, std::int32_t expe
 // their records back) brings its own table.
 const ExperienceDefinition& experienceTable() { return experienceRegistry().get(GameTableName); }
 
+const ExperienceDefinition* findExperienceTable() { return findExperienceDefinition(GameTableName).get(); }
+
 bool isMaxExperienceLevel(const ExperienceDefinition& table, std::int32_t experience) {
     return table.levels.empty() || experience >= table.levels.back().threshold;
 }

@@ -12,6 +12,8 @@ namespace zor {
 // The table the game plays with, "AllLevels", looked up on the first call and kept (the
 // registry never drops a record). Throws CheckReleaseError while it is not registered.
 const ExperienceDefinition& experienceTable();
+// The same, or null while it is not registered.
+const ExperienceDefinition* findExperienceTable();
 
 // At or above the last level's threshold.
 bool isMaxExperienceLevel(const ExperienceDefinition& table, std::int32_t experience);

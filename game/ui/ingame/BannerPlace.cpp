@@ -1,5 +1,7 @@
 #include "game/ui/ingame/BannerPlace.h"
 
+#include <algorithm>
+
 namespace zor {
 namespace {
 
@@ -13,9 +15,17 @@ bool covers(const fpRect& place, const fpRect& miner) {
 
 } // namespace
 
-void BannerPlace::follow(const fpRect& home, float mirroredOffset, const fpRect& miner) {
-    const fpRect here(home.x, home.y + m_offset, home.w, home.h);
-    if (covers(here, miner)) m_offset = m_offset == 0.0f ? mirroredOffset : 0.0f;
+void BannerPlace::follow(const fpRect& home, float mirroredOffset, const fpRect& miner,
+                         const std::vector<fpRect>& prompts) {
+    const auto placed = [&](float offset) { return fpRect(home.x, home.y + offset, home.w, home.h); };
+    const auto coversPrompt = [&](const fpRect& place) {
+        return std::any_of(prompts.begin(), prompts.end(), [&](const fpRect& prompt) { return covers(place, prompt); });
+    };
+    const fpRect here = placed(m_offset);
+    const float otherOffset = m_offset == 0.0f ? mirroredOffset : 0.0f;
+    const fpRect other = placed(otherOffset);
+    if (covers(here, miner) || (coversPrompt(here) && !covers(other, miner) && !coversPrompt(other)))
+        m_offset = otherOffset;
 }
 
 } // namespace zor

@@ -6,28 +6,51 @@
 
 #include "Framework/core/localization/LocalizedFormat.h"
 #include "game/definitions/QuestDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/quest/QuestGoalAmount.h"
+#include "game/simulation/rules/ExperienceLevels.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/world/World.h"
+#include "game/world/progress/ItemCountMap.h"
 
 namespace zor {
 namespace {
 
 std::string dollars(double amount) { return "$" + std::to_string(std::llround(amount)); }
 
+// A goal to own an upgrade not yet owned shows what its purchase waits for: the sales that
+// reach the experience level the shop asks ("$60 of $100 sold"), then the coin for its price.
+std::string upgradeProgress(const QuestDefinition& quest, const PlayerProgress& progress) {
+    if (quest.goalType != QuestGoalType::HaveUpgrade || hasItemAmount(quest.goalValue, progress.items, 1)) return {};
+    const std::shared_ptr<UpgradeDefinition> upgrade = findUpgradeDefinitionOrNull(quest.goalValue);
+    const ExperienceDefinition* table = findExperienceTable();
+    if (!upgrade || !table) return {};
+    const std::int32_t needed = experienceThreshold(*table, upgrade->levelRequired);
+    if (progress.experience < needed)
+        return (LocalizedFormat("goal_sales_progress") % dollars(progress.experience) % dollars(needed)).str();
+    const std::int32_t price = upgrade->tier(1).goldCost;
+    if (price <= 0) return {};
+    return (LocalizedFormat("goal_money_progress") % dollars(progress.cash) % dollars(price)).str();
+}
+
+// As the tracker reads it: an index outside the list stands for its nearest end.
+std::size_t currentQuestIndex(const World& world, std::size_t quests) {
+    return std::size_t(std::clamp(world.progress.questIndex, 0, std::int32_t(quests) - 1));
+}
+
 } // namespace
 
 CurrentGoal currentGoal(const World& world) {
     const auto& quests = questRegistry().definitions();
     if (quests.empty()) return {};
-    // As the tracker reads it: an index outside the list stands for its nearest end.
-    const auto index = std::size_t(std::clamp(world.progress.questIndex, 0, std::int32_t(quests.size()) - 1));
-    const QuestDefinition& quest = *quests[index];
+    const QuestDefinition& quest = *quests[currentQuestIndex(world, quests.size())];
     if (quest.descriptionStringId.empty()) return {};
     CurrentGoal goal;
     goal.line = localLine(quest.descriptionStringId);
     if (const std::optional<QuestGoalAmount> amount = questGoalAmount(quest, world.progress))
         goal.progress = (LocalizedFormat("goal_money_progress") % dollars(amount->have) % dollars(amount->wanted)).str();
+    else
+        goal.progress = upgradeProgress(quest, world.progress);
     return goal;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The goal the story stands at, as the screens a player opens to look for it show it (the
 // pause menu, the opened inventory bar): the current quest's line and, for a money goal,
-// how far the player is ("$212 of $300"), in the language shown.
+// how far the player is ("$212 of $300"), in the language shown; for a goal to buy an
+// upgrade, how far the sales are towards the level it needs, then the coin towards its price.
 
 #include <string>
 
@@ -11,7 +12,7 @@ class World;
 
 struct CurrentGoal {
     std::string line;      // empty without quests or for a quest without a line
-    std::string progress;  // empty but for a money goal
+    std::string progress;  // empty but for a money goal or an upgrade to buy
 };
 
 CurrentGoal currentGoal(const World& world);

@@ -13,8 +13,11 @@ GameOverTexts gameOverTexts(const World& world, std::int32_t cashLost) {
         return {"ui_game_over_fight", localLine("ui_game_over_info_fight"), "ui_game_over_try_again"};
     if (caveTriedAgain(world))
         return {"ui_game_over_cave", localLine("ui_game_over_info_cave"), "ui_game_over_try_again"};
-    if (world.level && world.level->isCave)
-        return {"ui_game_over_gave_up", localLine("ui_game_over_info_cave_gave_up"), "menu_continue"};
+    if (world.level && world.level->isCave) {
+        // A fight keeps its won phases and what was found up to the last: only the rest goes.
+        const char* info = world.bossFightOn() ? "ui_game_over_info_fight_gave_up" : "ui_game_over_info_cave_gave_up";
+        return {"ui_game_over_gave_up", localLine(info), "menu_continue"};
+    }
     const DeathCost cost{cashLost, world.progress.lastDeathLeftHaul};
     if (gaveUp(world))
         return {"ui_game_over_gave_up", deathCostText("ui_game_over_info_gave_up", cost), "menu_continue"};

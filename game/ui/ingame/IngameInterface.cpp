@@ -306,10 +306,14 @@ void IngameInterface::placeTextBanner() {
     if (!banner) return;
     const ActorObject* miner = m_world->player();
     if (miner && !miner->physicalObject.bodies().empty()) {
-        const fpRect body = miner->physicalObject.getBounds();
         const fpVector2 view = m_world->camera.getTopLeft();
+        const auto inView = [&view](const fpRect& inLevel) {
+            return fpRect(inLevel.x - view.x, inLevel.y - view.y, inLevel.w, inLevel.h);
+        };
+        m_promptsInView.clear();
+        for (const fpRect& prompt : m_world->keyPromptAreas) m_promptsInView.push_back(inView(prompt));
         m_bannerPlace.follow(banner->homePlace(), banner->mirroredOffset(),
-                             fpRect(body.x - view.x, body.y - view.y, body.w, body.h));
+                             inView(miner->physicalObject.getBounds()), m_promptsInView);
     }
     banner->setPlaceOffset(m_bannerPlace.offset());
 }
@@ -542,6 +546,8 @@ void IngameInterface::showInventoryPanel(float seconds) {
 }
 
 float IngameInterface::coveredViewBottom() const { return m_inventory ? m_inventory->coveredBottom() : 0.0f; }
+
+float IngameInterface::coveredViewTop() const { return m_status && !m_hudHidden ? m_status->coveredTop() : 0.0f; }
 
 void IngameInterface::addMapTierDepth(float depthInTiles) {
     if (m_inventory) m_inventory->addMapTierDepth(depthInTiles);

@@ -107,6 +107,7 @@ public:
     void flashToolSlot() override;
     void showInventoryPanel(float seconds) override;
     float coveredViewBottom() const override;
+    float coveredViewTop() const override;
     void addMapTierDepth(float depthInTiles) override;
     void setMapToolInfo(std::int32_t weaponIndex, float value) override;
     void setMapCellSystem(std::shared_ptr<CellSystem> cells) override;
@@ -199,6 +200,7 @@ private:
     std::unique_ptr<BuyUI> m_shop;
     BannerQueue m_textBanners;
     BannerPlace m_bannerPlace;
+    std::vector<fpRect> m_promptsInView;  // scratch of each step's banner placing
     std::unique_ptr<BannerUI> m_gameOverBanner;
     std::unique_ptr<GameOverUI> m_gameOver;
     std::unique_ptr<ExpBannerUI> m_expBanner;

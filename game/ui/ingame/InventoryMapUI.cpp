@@ -16,12 +16,14 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuPointer.h"
 #include "Framework/store/AchievementStore.h"
+#include "Framework/graphics/screen/Screen.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/InventoryItemDefinition.h"
 #include "game/simulation/rules/Discarding.h"
 #include "game/ui/ingame/InventorySlotMenuItem.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
+#include "game/world/entity/ActorObject.h"
 
 namespace zor {
 namespace {
@@ -77,6 +79,10 @@ std::string slotItemName(std::int32_t index) {
     return name;
 }
 
+bool overlap(const fpRect& a, const fpRect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
 } // namespace
 
 InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
@@ -106,7 +112,10 @@ InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& 
     // Fired by the level build, which may run on the worker: the next update takes it.
     m_connections.push_back(world.levelStarted.connect(this, [](InventoryMapUI* self) { self->m_levelPending = true; }));
     m_connections.push_back(world.inventoryChanged.connect(this, &InventoryMapUI::updateHaulValue));
-    if (m_mapLabel) m_mapLabel->drawHooks().push_back({MapDrawOrder, [this] { m_map->draw(); }});
+    if (m_mapLabel)
+        m_mapLabel->drawHooks().push_back({MapDrawOrder, [this] {
+                                               if (m_mapLabel->visible()) m_map->draw();
+                                           }});
     loadTexts();
     // The first level was built before the screen existed.
     updateHaulValue();
@@ -183,11 +192,35 @@ void InventoryMapUI::update(const UpdateRecord& record) {
     updateZoom(record.stepLength);
     updateLabels(record.stepLength);
     m_open = m_selected != -1;
+    stepMapAside(record.stepLength);
     AbstractMenu::update(record);
     // After the items' own layout, which puts their nodes back where the layout has them
     // whenever the screen's area changes.
     if (m_world.level && (capacity() != m_laidOutCapacity || slotAreaChanged())) layoutSlots();
     if (m_zoom == SmallZoom) measureCoveredBottom();
+}
+
+bool InventoryMapUI::mapCoversPlay() const {
+    // The sentinel's vault shows whole in the view, its generators and the miner anywhere
+    // in it: the map has nothing to add there.
+    if (m_world.bossFightOn()) return true;
+    if (Screen::viewports().empty()) return false;
+    const fpRect map = m_mapLabel->getHitBounds();
+    const fpVector2 screenToLevel = m_world.camera.getTopLeft() - Screen::viewports().front().visibleArea.position();
+    const auto covered = [&](const fpRect& inLevel) {
+        return overlap({inLevel.x - screenToLevel.x, inLevel.y - screenToLevel.y, inLevel.w, inLevel.h}, map);
+    };
+    if (const ActorObject* miner = m_world.player(); miner && covered(miner->physicalObject.getBounds())) return true;
+    return std::any_of(m_world.keyPromptAreas.begin(), m_world.keyPromptAreas.end(), covered);
+}
+
+void InventoryMapUI::stepMapAside(float step) {
+    if (!m_mapLabel) return;
+    // The open bar shows the goal over the map: then it is looked at, not played past.
+    const bool covers = !m_open && mapCoversPlay();
+    m_mapClearTime = covers ? 0.0f : m_mapClearTime + step;
+    const bool shown = m_open || m_mapClearTime >= MapReturnSeconds;
+    if (m_mapLabel->visible() != shown) m_mapLabel->setVisible(shown, true);
 }
 
 void InventoryMapUI::measureCoveredBottom() {

@@ -1,10 +1,10 @@
 #pragma once
 // The inventory bar of the play screen, layout "ui_inventory_mk2" in the last viewport:
 // up to nine slots (as many as the pouch holds, centred), the cash, orbs and haul-value
-// labels, the depth and the small map. Selecting a slot (pointer, or the "inventory"
-// button) grows the bar from 75 % to full size, shows the current goal over the map
-// (GoalPanel), where a player looks for it once its banner has gone, names the item and its
-// value, lets
+// labels, the depth and the small map, which steps aside while it would cover play
+// (MapReturnSeconds). Selecting a slot (pointer, or the "inventory" button) grows the bar
+// from 75 % to full size, shows the current goal over the map (GoalPanel), where a player
+// looks for it once its banner has gone, names the item and its value, lets
 // "menu_left" and "menu_right" step through the slots and "discard" throw the stack away
 // (offered, and done, only once the rules allow it; before, the item's line says why);
 // while a slot is selected the screen counts as open, which pauses the game.
@@ -42,6 +42,10 @@ public:
     static constexpr std::int32_t SlotCount = 9;
     static constexpr float SmallZoom = 0.75f;
     static constexpr float ZoomTime = 0.3f;
+    // The small map steps aside at once from the play it would cover (the miner, a key
+    // prompt, the sentinel's vault) and comes back once that has been clear of it this
+    // long, so a miner walking along its edge does not make it flicker.
+    static constexpr float MapReturnSeconds = 0.5f;
 
     // The sprite manager of "Sprites/ui"; the screen messages take the floating cash and
     // orbs gains.
@@ -97,6 +101,8 @@ private:
     bool selectionOutdated() const;
     bool slotAreaChanged() const;
     void measureCoveredBottom();
+    bool mapCoversPlay() const;
+    void stepMapAside(float step);
     // The text of "label_selected"; remembers what it describes.
     std::string describeSelection();
     std::int32_t capacity() const;
@@ -134,6 +140,7 @@ private:
     std::int32_t m_laidOutCapacity = 0;
     fpRect m_laidOutArea;
     float m_coveredBottom = 0.0f;
+    float m_mapClearTime = MapReturnSeconds;
     float m_zoom = SmallZoom;
     float m_zoomTarget = SmallZoom;
     float m_zoomTimer = 0.0f;

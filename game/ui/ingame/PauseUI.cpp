@@ -58,6 +58,7 @@ PauseUI::PauseUI(SystemComponents& gameContext, ISpriteManager& spriteManager, W
     }
     for (std::size_t i = 0; i < m_indicators.size(); ++i)
         m_indicators[i] = findScreenItem<AbstractMenuItem>(root(), Layout, IndicatorNames[i]);
+    m_abilitiesCaption = findScreenItem<AbstractMenuItem>(root(), Layout, "label_abilities");
     m_options = std::make_unique<OptionsUI>(spriteManager, gameContext);
     m_connections.push_back(m_options->closedEvent.connect(this, [](PauseUI* screen) { screen->onOptionsClosed(); }));
 }
@@ -140,10 +141,12 @@ void PauseUI::ask(const std::string& question, void (*onYes)(PauseUI*)) {
 }
 
 void PauseUI::askSelfDestruct() {
-    // Names what the game-over box will: a cave starts again, elsewhere the haul and the coin.
-    const std::string question = isCave(*m_world)
-                                     ? localized("ui_confirm_self_destruct_cave")
-                                     : deathCostText("ui_confirm_self_destruct", deathCost(m_world->progress, false));
+    // Names what the game-over box will: what a cave gave is lost, a fight keeps its won
+    // phases, elsewhere the haul and the coin.
+    const std::string question =
+        m_world->bossFightOn()  ? localized("ui_confirm_self_destruct_fight")
+        : isCave(*m_world) ? localized("ui_confirm_self_destruct_cave")
+                           : deathCostText("ui_confirm_self_destruct", deathCost(m_world->progress, false));
     ask(question, [](PauseUI* screen) {
         screen->close();
         screen->m_world->suicideRequested.fire();
@@ -206,9 +209,14 @@ bool PauseUI::handleInput(InputState& input) {
 }
 
 void PauseUI::updateIndicators() {
+    bool any = false;
     for (std::size_t i = 0; i < m_indicators.size(); ++i) {
-        if (m_indicators[i]) m_indicators[i]->setVisible(itemCount(AbilityItems[i], m_world->progress.items) >= 1, true);
+        const bool owned = itemCount(AbilityItems[i], m_world->progress.items) >= 1;
+        any = any || owned;
+        if (m_indicators[i]) m_indicators[i]->setVisible(owned, true);
     }
+    // A caption over nothing would promise something to choose.
+    if (m_abilitiesCaption) m_abilitiesCaption->setVisible(any, true);
 }
 
 void PauseUI::update(const UpdateRecord& record) {

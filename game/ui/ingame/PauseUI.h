@@ -1,8 +1,9 @@
 #pragma once
 // The in-game pause menu, layout "ui_pause": the buttons "button_options",
 // "button_self_destruct", "button_main_menu" and "button_continue" stacked in that order,
-// the ability markers "indicator_run", "indicator_chargejump" and "indicator_staticdash"
-// shown while the player owns the ability, the current goal above them (GoalPanel), where
+// the ability rows "indicator_run", "indicator_chargejump" and "indicator_staticdash", each
+// the ability's badge, name and keys, shown while the player owns the ability, under the
+// caption "label_abilities" while he owns any, the current goal above them (GoalPanel), where
 // a player looks for it once its banner has gone, and the game dimmed behind it.
 //
 // It owns an options screen shown over it and asks before self-destruct (naming what it
@@ -83,6 +84,7 @@ private:
     bool m_closing = false;
     std::array<ButtonMenuItem*, ButtonCount> m_buttons{};
     std::array<AbstractMenuItem*, 3> m_indicators{};
+    AbstractMenuItem* m_abilitiesCaption = nullptr;
     GoalPanel m_goal;
     int m_current = Continue;
     ClosedAfterOutro m_closedAfterOutro{outroFinished, m_closing, closedEvent};

@@ -378,7 +378,9 @@ void StatusUI::updateGear() {
         m_toolCounter->setTextIfChanged(std::to_string(count));
     }
     const Level& level = *m_world->level;
-    const bool disabled = tool.isBuilding && (level.disableBuilding || level.isCave);
+    // Only below the surface is the mark news: the town, where nothing is ever built, would
+    // cross out the ladders as they are handed over for the mine.
+    const bool disabled = tool.isBuilding && (level.disableBuilding || level.isCave) && !level.atSurface;
     // A label is drawn over every node of the layout, so no mark can cover it: the count
     // shows only beside a slot that is shown and can be used here.
     if (m_toolCounter) m_toolCounter->setVisible(!disabled && (!m_toolSlot || m_toolSlot->visible()), true);
@@ -386,6 +388,14 @@ void StatusUI::updateGear() {
 }
 
 void StatusUI::flashToolSlot() { m_toolFlashLeft = FlashTime; }
+
+float StatusUI::coveredTop() const {
+    float bottom = root().rect().y;
+    const AbstractMenuItem* const covering[] = {m_weaponSlot, m_toolSlot, m_toolCounter};
+    for (const AbstractMenuItem* item : covering)
+        if (item) bottom = std::max(bottom, item->getHitBounds().bottom());
+    return std::ceil(bottom - root().rect().y);
+}
 
 float StatusUI::toolFlash() const {
     return m_toolFlashLeft > 0.0f ? flashIntensity(FlashTime - m_toolFlashLeft) : 0.0f;

@@ -1,8 +1,9 @@
 #pragma once
 // The status display over the play, layout "ui_status" on viewport 0: the health, water
 // and light bars with their glows, the icons of the selected weapon and tool with the
-// tool's counter and a mark for a tool the level forbids, the pulsing light icon, and the
-// button prompt above the player. The simulation pushes the bar values every step.
+// tool's counter and a mark for a tool a level below the surface forbids, the pulsing light
+// icon, and the button prompt above the player. The simulation pushes the bar values every
+// step.
 //
 // Bars are measured in units of `Bar::unitWidth`: health and water show eight, light six.
 // A rising value fills at the bar's speed under a pulsing glow that fades once reached; a
@@ -66,6 +67,9 @@ public:
     void flashToolSlot();
     // How red the tool icon is now, 0 to 1.
     float toolFlash() const;
+    // How far down from the view's top the bars and the tool slots with the tool's counter
+    // reach, in whole units.
+    float coveredTop() const;
     // The prompt above the player, for this step: it stays while asked every step and fades
     // out afterwards. Prompts are kept by button list and keep their first label.
     void showIndicator(const std::string& buttons, const std::string& label);

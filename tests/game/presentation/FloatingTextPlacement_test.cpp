@@ -86,5 +86,30 @@ TEST(FloatingTextPlacement, AShiftIsKeptButTheStepIntoTheViewIsNot) {
     EXPECT_EQ(high.drawnShift, fpVector2(0, 0)) << "whole in the view that has moved up";
 }
 
+// A text is brought into the view sideways only while some of it shows: the sign over a
+// door the miner has walked away from stays over the door, off the view, rather than riding
+// the view's edge over the interface there. One risen over the top is held in.
+TEST(FloatingTextPlacement, ATextWhosePlaceLeftTheViewSidewaysIsNotBroughtIn) {
+    const struct {
+        const char* where;
+        fpRect box;
+        fpVector2 drawnShift;
+    } cases[] = {
+        {"half out on the left", {-30, 100, 60, 10}, {30, 0}},
+        {"wholly out on the left", {-200, 100, 60, 10}, {0, 0}},
+        {"just out on the left", {-60, 100, 60, 10}, {0, 0}},
+        {"wholly out above", {300, -40, 60, 10}, {0, 40}},
+        {"wholly out on the right", {700, 100, 60, 10}, {0, 0}},
+        {"half out below", {300, 355, 60, 10}, {0, -5}},
+    };
+    for (const auto& c : cases) {
+        FloatingTextPlace text;
+        text.box = c.box;
+        std::vector<FloatingTextPlace*> texts = {&text};
+        placeFloatingTexts(texts, {}, View);
+        EXPECT_EQ(text.drawnShift, c.drawnShift) << c.where;
+    }
+}
+
 } // namespace
 } // namespace zor::presentation

@@ -42,7 +42,8 @@ TEST_F(GameOverTest, TheInfoNamesTheHaulLeftAndTheCashLostAndACaveOffersToTryAga
 // The banner's title and the box say only what happened: the deep keeps something only
 // when the death cost a haul or coin, a give-up is named as one (its haul lies where he gave
 // up, not where he fell), and a cave, which gives the coin back and forgets what the visit
-// found, names no coin lost. Each title fits the banner in every language.
+// found, names no coin lost. Each title fits the banner and each text the box in every
+// language.
 TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
     const struct {
         const char* what;
@@ -74,7 +75,9 @@ TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
          "last one is gone.",
          "ui_game_over_try_again"},
         {"a give-up in a boss fight", true, true, false, true, 0, "ui_game_over_gave_up",
-         "What you found in this cave is lost; your coin is as it was when you came in.", "menu_continue"},
+         "The phases you won stay won; what you found in the vault after the last one is lost, and your coin is as it "
+         "was.",
+         "menu_continue"},
     };
     // A give-up is the player's own death: the test needs a player.
     test::ScopedDefinitions definitions(test::ScopedDefinitions::Empty);
@@ -101,6 +104,10 @@ TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
             ASSERT_NE(title, nullptr);
             EXPECT_EQ(textOf(banner, "label_title"), line(c.title)) << language;
             EXPECT_TRUE(test::showsWhole(*title)) << language << ": " << line(c.title);
+            auto box = show(c.cashLost);
+            const auto* info = box->root().findItemOf<LabelMenuItem>("label_question");
+            ASSERT_NE(info, nullptr);
+            EXPECT_TRUE(test::showsWhole(*info)) << language << ": " << textOf(*box, "label_question");
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "game/definitions/QuestDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
+#include "game/world/entity/ActorObject.h"
 #include "game/world/progress/PlayerProgress.h"
 #include "game/ui/widgets/IndicatorMenuItem.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
@@ -339,6 +340,55 @@ TEST_F(InventoryBar, TheMapsHitCountsAreExplainedWhileTheBarIsOpen) {
     screen->clearSelection();
     step();
     EXPECT_FALSE(label->visible());
+}
+
+// The small map steps aside from the play it would cover: the miner or a key prompt under
+// it, anywhere in the sentinel's vault (its generators stand where the map would be); it
+// comes back only once that has been clear of it for a moment, and the opened bar, which
+// shows the goal over it, always shows it.
+TEST_F(InventoryBar, TheSmallMapStepsAsideFromWhatItWouldCover) {
+    const AbstractMenuItem* map = screen->root().findItem("label_map");
+    ASSERT_NE(map, nullptr);
+    step();
+    const fpRect area = map->getHitBounds();
+    const fpVector2 under{area.x + area.w / 2.0f, area.y + area.h / 2.0f};
+    const ActorObject* sentinel = world.spawnActorFacingRight("vault_sentinel", {2000.0f, 2000.0f});
+    ASSERT_NE(sentinel, nullptr);
+    const struct {
+        const char* what;
+        fpVector2 miner;
+        std::vector<fpRect> prompts;
+        bool fight, open;
+        bool shown;
+    } cases[] = {
+        {"the miner elsewhere", {100.0f, 100.0f}, {}, false, false, true},
+        {"the miner under it", under, {}, false, false, false},
+        {"the miner at its left edge", {area.x - 4.0f, under.y}, {}, false, false, false},
+        {"a key prompt under it", {100.0f, 100.0f}, {{under.x - 20.0f, under.y, 40.0f, 16.0f}}, false, false, false},
+        {"a key prompt beside it", {100.0f, 100.0f}, {{area.x - 60.0f, under.y, 40.0f, 16.0f}}, false, false, true},
+        {"the sentinel's fight", {100.0f, 100.0f}, {}, true, false, false},
+        {"the bar opened over the miner", under, {}, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        centrePlayerAt(c.miner);
+        world.keyPromptAreas = c.prompts;
+        world.bossId = c.fight ? sentinel->id() : 0;
+        if (c.open) screen->selectSlot(0);
+        step();
+        EXPECT_EQ(map->visible(), c.shown) << "at once";
+        step(InventoryMapUI::MapReturnSeconds + 0.1f);
+        EXPECT_EQ(map->visible(), c.shown) << "and later";
+        screen->clearSelection();
+        // Cleared: the map is back after the moment, not before.
+        centrePlayerAt({100.0f, 100.0f});
+        world.keyPromptAreas.clear();
+        world.bossId = 0;
+        step();
+        EXPECT_EQ(map->visible(), c.shown) << "just after";
+        step(InventoryMapUI::MapReturnSeconds);
+        EXPECT_TRUE(map->visible()) << "a moment after";
+    }
 }
 
 // A player who missed a goal's banner looks for it in the opened bar: over the map stand

@@ -3,18 +3,24 @@
 
 #include "Framework/graphics/font/Font.h"
 #include "Framework/menu/ButtonMenuItem.h"
+#include "Framework/menu/MenuItemFactoryRegistry.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/SliderMenuItem.h"
 #include "Framework/core/math/Randomizer.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
+#include "game/ui/widgets/Indicator.h"
+#include "game/ui/widgets/IndicatorMenuItem.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "game/ui/options/OptionsUI.h"
+#include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/QuestDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
 #include "game/ui/ingame/PauseUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/level/Level.h"
+#include "tests/game/ui/LabelText.h"
 #include "tests/game/ui/ScreenFixture.h"
 #include "tests/support/game/FixtureDefinitions.h"
 #include "tests/support/world/ScopedDefinitions.h"
@@ -236,14 +242,32 @@ TEST_F(PauseTest, HoveringMovesTheHighlightButNotOntoADisabledButton) {
     EXPECT_TRUE(requests.empty());
 }
 
-TEST_F(PauseTest, TheSelfDestructQuestionNamesTheCave) {
+// A cave loses what it gave; the sentinel's vault keeps its won phases and what was found up
+// to the last, so its question says only the rest is lost. Each question fits its box.
+TEST_F(PauseTest, TheSelfDestructQuestionNamesTheCaveOrTheFight) {
     world.level->isCave = true;
-    auto screen = open();
-    press(*screen, "Key.Down");
-    press(*screen, "Key.Down");
-    press(*screen, "Key.Return");
-    ASSERT_NE(screen->confirmation(), nullptr);
-    EXPECT_EQ(textOf(*screen->confirmation(), "label_question"), line("ui_confirm_self_destruct_cave"));
+    const ActorObject* boss = world.spawnActorFacingRight("keeper", {100.0f, 100.0f});
+    ASSERT_NE(boss, nullptr);
+    const struct {
+        bool fight;
+        const char* question;
+    } cases[] = {{false, "ui_confirm_self_destruct_cave"}, {true, "ui_confirm_self_destruct_fight"}};
+    for (const auto& c : cases) {
+        world.bossId = c.fight ? boss->id() : 0;
+        for (const char* language : {"en", "de"}) {
+            SCOPED_TRACE(std::string(c.question) + " in " + language);
+            ASSERT_TRUE(localization->setLanguage(language));
+            auto screen = open();
+            press(*screen, "Key.Down");
+            press(*screen, "Key.Down");
+            press(*screen, "Key.Return");
+            ASSERT_NE(screen->confirmation(), nullptr);
+            EXPECT_EQ(textOf(*screen->confirmation(), "label_question"), line(c.question));
+            const auto* label = screen->confirmation()->root().findItemOf<LabelMenuItem>("label_question");
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(test::showsWhole(*label));
+        }
+    }
 }
 
 // Giving up costs what any death costs, and the question says what, as the game-over box
@@ -278,19 +302,60 @@ TEST_F(PauseTest, TheSelfDestructQuestionNamesWhatItWillCost) {
     }
 }
 
+// The caption "Abilities" stands only over abilities owned: over nothing it would read as an
+// entry to choose.
 TEST_F(PauseTest, AbilityMarkersFollowTheItemCountsWhileOpen) {
     auto screen = open();
     const char* const markers[] = {"indicator_run", "indicator_chargejump", "indicator_staticdash"};
     const char* const items[] = {"enable_run", "enable_charge_jump", "enable_jump_double"};
+    const AbstractMenuItem& caption = *screen->root().findItem("label_abilities");
     for (const char* marker : markers) EXPECT_FALSE(screen->root().findItem(marker)->visible()) << marker;
+    EXPECT_FALSE(caption.visible()) << "nothing owned";
     for (int i = 0; i < 3; ++i) {
         world.progress.items.counts[items[i]] = 1;
         run(*screen, 0.1f);
         for (int j = 0; j < 3; ++j) EXPECT_EQ(screen->root().findItem(markers[j])->visible(), j <= i) << markers[j];
+        EXPECT_TRUE(caption.visible());
     }
     world.progress.items.counts["enable_run"] = 0;
     run(*screen, 0.1f);
     EXPECT_FALSE(screen->root().findItem("indicator_run")->visible());
+}
+
+// Each ability owned is named with the keys that use it, as the player bound them and in the
+// language shown ("Run:" Left Shift / Right Shift), not a bare badge.
+TEST_F(PauseTest, EachAbilityNamesItselfAndItsKeys) {
+    // As the game registers the type; the prompts read the program's bindings.
+    MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
+    for (const auto& [button, key] : {std::pair{"run", "Key.LeftShift"}, std::pair{"jump", "Key.Space"}}) {
+        std::vector<std::string> bound;
+        InputState::global().getBindings(button, bound);
+        if (bound.empty()) InputState::global().bind(button, key);
+    }
+    for (const char* item : {"enable_run", "enable_charge_jump", "enable_jump_double"})
+        world.progress.items.counts[item] = 1;
+    const struct {
+        const char* row;
+        const char* line;
+        const char* keys[2];  // English, German
+    } rows[] = {
+        {"indicator_run_keys", "ability_run", {"Left Shift", "Umschalt links"}},
+        {"indicator_chargejump_keys", "ability_charge_jump", {"Space", "Leertaste"}},
+        {"indicator_staticdash_keys", "ability_double_jump", {"Space", "Leertaste"}},
+    };
+    for (const int language : {0, 1}) {
+        ASSERT_TRUE(localization->setLanguage(language == 0 ? "en" : "de"));
+        auto screen = open();
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.row) + (language == 0 ? " en" : " de"));
+            const auto* prompt = screen->root().findItemOf<IndicatorMenuItem>(row.row);
+            ASSERT_NE(prompt, nullptr);
+            ASSERT_NE(prompt->prompt(), nullptr);
+            EXPECT_TRUE(prompt->visible());
+            EXPECT_EQ(prompt->prompt()->label(), line(row.line));
+            EXPECT_EQ(prompt->prompt()->rowText().rfind(row.keys[language], 0), 0u) << prompt->prompt()->rowText();
+        }
+    }
 }
 
 TEST_F(PauseTest, ALanguageChangedInTheOptionsRelabelsThePauseMenu) {
@@ -410,6 +475,42 @@ TEST_F(PauseTest, TheCurrentGoalAndHowFarAMoneyGoalIsShowOverTheMenu) {
     screen->refreshTexts();
     EXPECT_EQ(textOf(*screen, "label_goal"), "Mach dein Glück: $300.");
     EXPECT_EQ(textOf(*screen, "label_goal_progress"), "$212 von $300");
+}
+
+// A goal to buy an upgrade the shop offers only from an experience level ("Sell $100 of
+// ore, then buy Brannoc's drill.") shows the sales towards that level, then the coin towards
+// the price; an upgrade owned leaves nothing to wait for.
+TEST_F(PauseTest, AGoalToBuyAnUpgradeShowsTheSalesThenTheCoinItWaitsFor) {
+    test::addDefinitions(questRegistry(), "pause quests", R"(
+      <Quest><Name>p_drill</Name><DescriptionStringId>quest_buy_drill</DescriptionStringId>
+        <Goal Type="HaveUpgrade" Value="p_drill_1"/></Quest>)");
+    test::addDefinitions(upgradeRegistry(), "pause upgrades", R"(
+      <Upgrade><Name>p_drill_1</Name><LevelRequired>1</LevelRequired>
+        <Tiers><Tier Desc="up_drill_1_desc" CostGold="120" CostOrbs="0"/></Tiers></Upgrade>)");
+    test::addDefinitions(experienceRegistry(), "pause levels", "<Levels><Name>AllLevels</Name><Exp>0, 100, 250</Exp></Levels>");
+    const struct {
+        const char* language;
+        std::int32_t sold, cash;
+        bool owned;
+        const char* progress;
+    } rows[] = {
+        {"en", 0, 0, false, "$0 of $100 sold"},     {"en", 60, 30, false, "$60 of $100 sold"},
+        {"de", 60, 30, false, "$60 von $100 verkauft"}, {"en", 100, 30, false, "$30 of $120"},
+        {"en", 140, 150, false, "$150 of $120"},    {"en", 140, 30, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + " sold " + std::to_string(row.sold) + " cash " +
+                     std::to_string(row.cash) + (row.owned ? " owned" : ""));
+        ASSERT_TRUE(localization->setLanguage(row.language));
+        world.progress.questIndex = 0;
+        world.progress.experience = row.sold;
+        world.progress.cash = row.cash;
+        world.progress.items.counts["p_drill_1"] = row.owned ? 1 : 0;
+        auto screen = open();
+        EXPECT_EQ(textOf(*screen, "label_goal"), line("quest_buy_drill"));
+        const TextMeshPtr& progress = screen->root().findItemOf<LabelMenuItem>("label_goal_progress")->textMesh();
+        EXPECT_EQ(progress ? progress->text : "", row.progress);
+    }
 }
 
 TEST_F(PauseTest, ClosingWithTheOptionsOpenAppliesThemAndReopeningStartsAfresh) {

@@ -211,26 +211,30 @@ TEST_F(StatusDisplayTest, GearShowsTheSelectedWeaponAndTool) {
 }
 
 // The count of a tool's items stands beside its slot; it never floats beside a hidden slot
-// nor shows on a crossed-out one, where building is not allowed.
+// nor shows on a crossed-out one, where building is not allowed below the surface. The town,
+// where nothing is ever built, crosses out nothing: the ladders Crake has just handed over
+// show their count there, not a mark that reads as if they were useless.
 TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
     struct Case {
         const char* name;
         int tool;  // lamp 0, ladder 1, dynamite 4
         std::vector<std::pair<const char*, int>> owned;
-        bool noBuilding;
+        bool noBuilding, atSurface;
         bool slot, counter, crossed;
     };
     const Case cases[] = {
-        {"ladders in the mine", 1, {{"ladder", 2}}, false, true, true, false},
-        {"ladders in the town", 1, {{"ladder", 2}}, true, true, false, true},
-        {"dynamite in the town", 4, {{"dynamite", 3}}, true, true, true, false},
-        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, false, false},
+        {"ladders in the mine", 1, {{"ladder", 2}}, false, false, true, true, false},
+        {"ladders in a cave", 1, {{"ladder", 2}}, true, false, true, false, true},
+        {"ladders in the town", 1, {{"ladder", 3}}, true, true, true, true, false},
+        {"dynamite in a cave", 4, {{"dynamite", 3}}, true, false, true, true, false},
+        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.progress.items.counts.clear();
         for (const auto& [item, count] : c.owned) world.progress.items.counts[item] = count;
         world.level->disableBuilding = c.noBuilding;
+        world.level->atSurface = c.atSurface;
         status = std::make_unique<StatusUI>(*ui, *components, world);
         player->toolIndex = c.tool;
         step(8.0f);
