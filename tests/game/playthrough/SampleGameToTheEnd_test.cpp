@@ -138,8 +138,13 @@ constexpr int MaxTripsForThePick = 6;
 constexpr float ShaftX = 980.0f;
 constexpr std::int32_t ShaftLeft = 24;
 constexpr std::int32_t ShaftFootRow = 22;
-// The mine's lifts up to the town, which the miner remembers where it saw them.
+// The mine's lifts up to the town, which the miner remembers where it saw them; the cell a
+// player on the entry room's old lift, at the room's foot, stands in, which the README names
+// and so is known before it is seen.
 const std::string Lift = "mine_lift";
+constexpr iVector2 EntryRoomLift{20, 22};
+// What a death in the mine leaves where the miner fell or gave up: his pack.
+const std::string Pack = "loot_bag";
 // The deaths a careful player may suffer on the whole way.
 constexpr std::size_t MaxDeaths = 5;
 // The ladders a miner takes into the mine, bought at Wenna's before each trip.
@@ -394,10 +399,13 @@ protected:
     static iVector2 liftCell(const test::MinerMemory::Sighting& lift) {
         return {std::int32_t(lift.place.x / TileSize), std::int32_t((lift.place.y - 1.0f) / TileSize)};
     }
-    // The cells of the lifts of the level the miner has seen.
+    // The cells of the lifts of the level the miner has seen, and in the mine the entry
+    // room's, which the README names.
     std::vector<iVector2> liftCells() {
         std::vector<iVector2> cells;
         for (const test::MinerMemory::Sighting* lift : memory->standing(Lift)) cells.push_back(liftCell(*lift));
+        if (level() == "mine1" && std::find(cells.begin(), cells.end(), EntryRoomLift) == cells.end())
+            cells.push_back(EntryRoomLift);
         return cells;
     }
     // The cells a player uses the exit leading there from, as the miner saw it: its record
@@ -476,6 +484,8 @@ protected:
                 ASSERT_TRUE(miner->walkOutThrough("mine1")) << failed("no way down the hatch").message();
             }
             ASSERT_TRUE(miner->settle());
+            fetchThePack();
+            if (HasFatalFailure()) return;
             const PersistentTileMap& grid = *world().level->tileMap;
             const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), waysUp(),
                                                              [&] { return timeToGoBack(); });
@@ -484,33 +494,67 @@ protected:
                 return;
             }
             dug += haul.oresDug;
-            if (haul.oresDug > 0) break;
+            if (haul.oresDug > 0 || world().progress.inventory.totalValue() > packBefore) break;
             // Nothing in reach: back up the way it came, or by a lift.
             const bool up = byTeleporter ? rideALift() : goToTheExitTo("shalebury") || rideALift();
-            if (!up && !miner->alive()) {
-                continueAfterADeath();
+            if (!up) {
+                strandedOrDead();
                 return;
             }
-            ASSERT_TRUE(up) << failed("no way back up from a trip that found no ore").message();
             ASSERT_TRUE(miner->settle());
             haulBroughtUp = world().progress.inventory.totalValue() > packBefore;
             if (haulBroughtUp) break;
         }
-        ASSERT_TRUE(dug > 0 || haulBroughtUp) << failed("a trip into the mine that gathered nothing").message();
+        const bool gathered = world().progress.inventory.totalValue() > packBefore;
+        ASSERT_TRUE(dug > 0 || gathered) << failed("a trip into the mine that gathered nothing").message();
         if (!haulBroughtUp) {
-            const bool up = rideALift();
-            if (!up && !miner->alive()) {
-                continueAfterADeath();
+            if (!rideALift()) {
+                strandedOrDead();
                 return;
             }
-            ASSERT_TRUE(up) << failed("no lift in reach to ride up").message();
             ASSERT_TRUE(miner->settle());
         }
         ASSERT_TRUE(sell());
         report("mined and sold");
     }
+    // No way up from a trip into the mine: dead on the way, or stranded with what the miner
+    // carries, when it gives itself up from the pause menu as a player would, leaving its
+    // pack where it stands.
+    void strandedOrDead() {
+        if (miner->alive() && level() == "mine1" && !harness->simulator().levelChangePending()) {
+            report("gave up in the mine");
+            ASSERT_TRUE(screens->giveUp()) << failed("no way to give up from the pause menu").message();
+        }
+        continueAfterADeath();
+    }
+    // The pack a death in the mine left, fetched on the next trip down where a way up from it
+    // is left with the ladders held: the game-over box names it, and a player remembers
+    // where he fell or gave up. The pack's place it reads from the World.
+    void fetchThePack() {
+        if (!packLeft || level() != "mine1") return;
+        const GameObject* pack = nullptr;
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->gameObjectDefinition().name == Pack) pack = object;
+        if (!pack) {
+            packLeft = false;
+            return;
+        }
+        const iVector2 at{std::int32_t(pack->getPosition().x / TileSize), std::int32_t((pack->getPosition().y - 1.0f) / TileSize)};
+        const test::MinerPlan there = miner->plan({at}, test::MinerGoal::StandIn);
+        if (!there.found) return;
+        const ScriptedMiner::Ahead back{there.rest, there.dug, there.ladders,
+                                        miner->laddersToSet() - std::int32_t(there.ladders.size())};
+        if (!miner->plan(waysUp()(), test::MinerGoal::StandIn, back).found) return;
+        const std::uint32_t carried = world().progress.inventory.totalValue();
+        if (!miner->goTo({at})) return;
+        if (harness->runUntil([&] { return world().progress.inventory.totalValue() > carried; }, 3.0f)) {
+            packLeft = false;
+            report("fetched the pack");
+        }
+    }
     // A death on a trip into the mine: the game over continued, and the respawn in the town.
     void continueAfterADeath() {
+        packLeft = packLeft || level() == "mine1";
         report("died in the mine");
         ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
         ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
@@ -901,6 +945,8 @@ protected:
     EventConnection levelsEntered;
     // What the play is doing: named in a helper's failure.
     std::string stage = "the start";
+    // A death in the mine left the miner's pack there, not fetched yet.
+    bool packLeft = false;
     // What the play did, in order.
     std::vector<std::string> purchases;
     std::vector<std::string> levels;
@@ -961,10 +1007,25 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
     report("mined the entry room");
     EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
-    ASSERT_TRUE(rideALift()) << failed("no lift in reach to ride up").message();
-    ASSERT_TRUE(miner->settle());
-    ASSERT_TRUE(sell());
+    if (rideALift()) {
+        ASSERT_TRUE(miner->settle());
+        ASSERT_TRUE(sell());
+    } else {
+        // Stranded with the first haul: given up, and the pack fetched on the trips after.
+        strandedOrDead();
+        if (HasFatalFailure()) return;
+        for (int trip = 0; quest() < questNamed("q_buy_pickaxe"); ++trip) {
+            ASSERT_LT(trip, MaxTripsForThePick) << failed("no first sale").message();
+            mineAndSell();
+            if (HasFatalFailure()) return;
+        }
+    }
     ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_buy_pickaxe"); }, 1.0f));
+    for (int trip = 0; !affordableAtTheForge("pickaxe_pre"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForThePick) << failed("no way to the sharpened pick").message();
+        mineAndSell();
+        if (HasFatalFailure()) return;
+    }
     ASSERT_TRUE(shopAt("brannoc", {"pickaxe_pre"}));
     ASSERT_EQ(quest(), questNamed("q_buy_drill"));
     report("sharpened");
@@ -1046,6 +1107,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     // The vault tube at the town's west wall, its pass owned, to the deep vault, and on to
     // the sentinel's vault.
     stage = "the sentinel";
+    const std::size_t gameOversBefore = calls("UserInterface.showGameOver");
     ASSERT_TRUE(miner->moveTo(VaultTubeX));
     miner->tap("activate");
     ASSERT_TRUE(miner->waitForLevel("deepvault"));
@@ -1053,7 +1115,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(goToTheExitTo("sentinel_vault"));
     report("at the sentinel");
     EXPECT_EQ(quest(), questNamed("q_sentinel"));
-    EXPECT_EQ(calls("UserInterface.showGameOver"), 0u) << "the way to the sentinel is safe for a careful miner";
+    EXPECT_EQ(calls("UserInterface.showGameOver"), gameOversBefore) << "the way to the sentinel is safe for a careful miner";
     fightTheSentinel();
     if (HasFatalFailure()) return;
     report("the sentinel falls");
@@ -1197,8 +1259,6 @@ protected:
     static constexpr std::size_t OresInTheHaul = 3;
     // Two copper ores and a tin ore.
     static constexpr std::uint32_t HaulValue = 4 + 4 + 7;
-    // The cell a player on the entry room's lift, at its foot, stands in.
-    static constexpr iVector2 EntryRoomLift{20, 22};
 
     // The first haul dug, and the fall into the shaft with the pack unsold.
     void dieWithThePackInTheShaft() {

@@ -3,6 +3,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/level/Level.h"
 
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/input/InputState.h"
@@ -63,11 +64,12 @@ bool ActingUserInterface::handleInput(InputState& input) {
     const bool screenInFront = m_talk || m_shop || m_closedInFront;
     if (!m_pauseOpen && !screenInFront && inventoryInput(input)) return true;
     if (m_pauseOpen) {
-        if (input.wasPressed(Pause) || input.wasPressed(Cancel)) m_pauseClosing = true;
+        pauseInput(input);
         return true;
     }
     if (input.wasPressed(Pause) && !screenInFront) {
         m_pauseOpen = true;
+        m_pauseButton = PauseContinue;
         return true;
     }
     if (m_talk) return talkInput(input);
@@ -166,6 +168,54 @@ void ActingUserInterface::answerWith(Question& question, bool yes) {
     question.screen.enter(LayoutStates::Outro);
 }
 
+void ActingUserInterface::pauseInput(InputState& input) {
+    if (m_pauseQuestion) {
+        Question& question = *m_pauseQuestion;
+        if (input.wasPressedOrRepeated(Left))
+            question.yesFocused = true;
+        else if (input.wasPressedOrRepeated(Right))
+            question.yesFocused = false;
+        else if (input.wasPressed(Accept) && question.acceptCounts)
+            answerWith(question, question.yesFocused);
+        else if (input.wasPressed(Cancel))
+            answerWith(question, false);
+        return;
+    }
+    if (input.wasPressed(Pause) || input.wasPressed(Cancel)) {
+        m_pauseClosing = true;
+        return;
+    }
+    const ActorObject* player = m_world.player();
+    const bool selfDestructs = m_world.level && m_world.level->name != Level::TownName && player && player->busyFlags == 0;
+    const std::int32_t step = input.wasPressedOrRepeated(Down) ? 1 : input.wasPressedOrRepeated(Up) ? -1 : 0;
+    if (step != 0) {
+        m_pauseButton = (m_pauseButton + step + PauseButtons) % PauseButtons;
+        if (m_pauseButton == PauseSelfDestruct && !selfDestructs) m_pauseButton += step;
+    } else if (input.wasPressed(Accept) && m_pauseButton == PauseSelfDestruct && selfDestructs) {
+        m_pauseQuestion = std::make_unique<Question>();
+        m_pauseQuestion->yesFocused = false;
+        m_pauseQuestion->screen.enter(LayoutStates::Intro);
+    } else if (input.wasPressed(Accept) && m_pauseButton == PauseContinue) {
+        m_pauseClosing = true;
+    }
+}
+
+void ActingUserInterface::updatePause(float step) {
+    if (!m_pauseQuestion) return;
+    Question& question = *m_pauseQuestion;
+    const bool ended = question.screen.update(step);
+    if (ended && question.screen.state() == LayoutStates::Outro) {
+        const bool yes = question.answerYes;
+        m_pauseQuestion.reset();
+        if (yes) {
+            m_pauseClosing = true;
+            m_world.suicideRequested.fire();
+        }
+    } else if (question.screen.state() != LayoutStates::Intro) {
+        question.acceptCounts = true;
+    }
+}
+
 bool ActingUserInterface::gameOverInput(InputState& input) {
     GameOver& screen = *m_gameOver;
     if (screen.closing || screen.fadingIn) return true;
@@ -186,6 +236,7 @@ void ActingUserInterface::buy(ShopSales& counter, ShopItem& item) {
 
 void ActingUserInterface::update(const UpdateRecord& record) {
     RecordingUserInterface::update(record);
+    updatePause(record.stepLength);
     if (m_pauseClosing) m_pauseOpen = m_pauseClosing = false;
     m_closedInFront = m_closedBlurs = false;
     if (m_conversation && !m_talk) finishConversation();

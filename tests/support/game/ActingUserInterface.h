@@ -31,7 +31,12 @@
 //   game; left and right move along the slots the pouch has (at most 9), "discard" asks to
 //   throw the selected stack away, and cancel, "inventory" or "pause" close it; a busy
 //   player closes it;
-// - "pause" opens the pause menu, which holds the game, and "pause" or cancel closes it.
+// - "pause" opens the pause menu, which holds the game, on its last button (go on), and
+//   "pause" or cancel closes it; up and down move through its buttons (options, self
+//   destruction, main menu, go on; self destruction is passed over in the town and while the
+//   player is busy), and an accept on self destruction asks, starting on "No", as the shop's
+//   question does (fades, left and right, accept and cancel): "Yes" closes the menu and asks
+//   the World for the death. The other buttons are not modelled.
 //
 // While a talk or the shop is open the player is held, and the world counts as behind a
 // screen (World::screenOpen) for the shop and a talk that blurs it, as the program has it.
@@ -72,6 +77,11 @@ public:
     bool conversationOpen() const override { return m_talk != nullptr; }
     bool shopOpen() const override { return m_shop != nullptr || m_shopFollows; }
     bool pauseScreenOpen() const override { return pauseScreen || m_pauseOpen; }
+    // The pause menu's buttons, in their order, and the one it highlights.
+    enum PauseButton { PauseOptions, PauseSelfDestruct, PauseMainMenu, PauseContinue, PauseButtons };
+    std::int32_t pauseButton() const { return m_pauseOpen ? m_pauseButton : -1; }
+    // The pause menu's question has faded in: an accept answers it.
+    bool pauseQuestionShown() const { return m_pauseQuestion && m_pauseQuestion->acceptCounts; }
     bool inventorySlotSelected() const override { return slotSelected || m_slot != -1; }
     EventList<>& showGameOver(std::int32_t lostCash) override;
 
@@ -132,6 +142,8 @@ private:
     // The question fades out; the answer is given when it has.
     void answerWith(Question& question, bool yes);
     bool gameOverInput(InputState& input);
+    void pauseInput(InputState& input);
+    void updatePause(float step);
     void updateTalk(float step);
     void updateShop(float step);
     void answerQuestion();
@@ -166,6 +178,8 @@ private:
     std::int32_t m_rememberedSlot = -1;
     bool m_pauseOpen = false;
     bool m_pauseClosing = false;
+    std::int32_t m_pauseButton = PauseContinue;
+    std::unique_ptr<Question> m_pauseQuestion;
     std::int64_t m_cashSpent = 0;
 };
 

@@ -10,7 +10,8 @@
 // may
 //   - step sideways (digging the cell first when it is solid) and drop from it;
 //   - dig the cell below and drop;
-//   - jump up onto the cell beside the one above: a stair step, digging its head room first
+//   - jump up onto the cell beside the one above, unless a ladder stands in it (the body
+//     jumping into a ladder does not come to rest on its foot): a stair step, digging its head room first
 //     (the cell above by a swing up, the one above that by a jump and a swing up) and the
 //     step's own cell by a jump and a swing to the side;
 //   - leap over a gap of one cell onto the floor beyond;
@@ -32,6 +33,7 @@
 #include "Framework/core/math/Vector.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zor::test {
@@ -74,6 +76,9 @@ public:
     // the ladder hanging with its foot out of reach from below, and a way up it gone.
     void addLadder(const LadderSpan& ladder);
     const std::vector<LadderSpan>& ladders() const { return m_ladders; }
+    // A jump from the cell onto the other (a stair step or a leap) that is not to be taken.
+    void refuseJump(const iVector2& from, const iVector2& to) { m_refusedJumps.push_back({from, to}); }
+    bool jumpRefused(const iVector2& from, const iVector2& to) const;
 
     bool open(const iVector2& cell) const;
     // Open, or solid and diggable.
@@ -91,6 +96,7 @@ private:
     std::int32_t m_height;
     std::vector<std::uint8_t> m_flags;
     std::vector<LadderSpan> m_ladders;
+    std::vector<std::pair<iVector2, iVector2>> m_refusedJumps;
 };
 
 enum class MinerGoal {

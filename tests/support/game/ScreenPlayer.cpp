@@ -69,4 +69,18 @@ bool ScreenPlayer::continueAfterGameOver(float seconds) {
     return continued();
 }
 
+bool ScreenPlayer::giveUp() {
+    tap("pause");
+    if (!screens().pauseScreenOpen()) return false;
+    // It opens on its last button; self destruction is two down, past the options.
+    tap("menu_down");
+    tap("menu_down");
+    if (screens().pauseButton() != ActingUserInterface::PauseSelfDestruct) return false;
+    tap("menu_accept");
+    if (!m_harness.runUntil([&] { return screens().pauseQuestionShown(); }, ScreenFadeWait)) return false;
+    tap("menu_left");
+    tap("menu_accept");
+    return m_harness.runUntil([&] { return screens().gameOverShown(); }, 5.0f);
+}
+
 } // namespace zor::test

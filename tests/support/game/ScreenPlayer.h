@@ -40,6 +40,10 @@ public:
     // Accepts whenever the game-over screen answers a press (its box, then its close) until
     // it closes; false when it has not within `seconds`.
     bool continueAfterGameOver(float seconds = 5.0f);
+    // Gives the miner up from the pause menu: opens it, goes down to self destruction,
+    // accepts, and answers its question "Yes" once it has faded in. False when a screen did
+    // not show, or the game-over screen has not come a few seconds later.
+    bool giveUp();
 
 private:
     GameHarness& m_harness;

@@ -43,6 +43,10 @@ constexpr float TalkNear = 40.0f;
 constexpr float TownspersonBeside = 80.0f;
 // Steps a walk makes no headway before the miner jumps over what lies in its way.
 constexpr int StepsStuckBeforeAJump = 4;
+// The steps a walk takes over what its pace alone would: the body's start from standing.
+constexpr int WalkStartSteps = 4;
+// Jumps from a cell onto another that failed this often before the miner looks for another way.
+constexpr int JumpsFailedBeforeAnotherWay = 2;
 // Swings at a cell over a ladder's top, and the seconds a climb may take.
 constexpr int StrikesFromALadder = 12;
 constexpr float LadderSeconds = 3.0f;
@@ -377,6 +381,8 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
         const iVector2 floor{at.x, at.y + 1};
         if (solid(floor)) cells.set(floor, std::uint8_t(MineCells::Solid | (givesWay(floor) ? 0 : MineCells::Holds)));
     }
+    if (m_refusedIn == m_harness.world().level->name)
+        for (const auto& [from, to] : m_refused) cells.refuseJump(from, to);
     if (ahead) {
         for (const iVector2& dug : ahead->dug) cells.dig(dug);
         for (const iVector2& foot : ahead->ladders) cells.addLadder({foot.x, foot.y - 2, foot.y});
@@ -393,6 +399,17 @@ bool ScriptedMiner::digTo(const iVector2& target) { return follow({target}, Mine
 
 bool ScriptedMiner::goTo(const std::vector<iVector2>& targets) { return follow(targets, MinerGoal::StandIn); }
 
+void ScriptedMiner::refuseAfterFailures(const iVector2& from, const MinerMove& move, const iVector2& to) {
+    if (move.kind != MinerMove::Climb && move.kind != MinerMove::Leap) return;
+    const std::string& level = m_harness.world().level->name;
+    if (m_refusedIn != level) {
+        m_refusedIn = level;
+        m_jumpsFailed.clear();
+        m_refused.clear();
+    }
+    if (++m_jumpsFailed[{from.x, from.y, to.x, to.y}] == JumpsFailedBeforeAnotherWay) m_refused.push_back({from, to});
+}
+
 bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal) {
     const std::string level = m_harness.world().level->name;
     int failed = 0;
@@ -406,7 +423,9 @@ bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal)
         if (next.moves.empty()) return false;
         // A move the World did not follow (a creature or loose ore in the way) is planned
         // again from where it left the miner.
+        const iVector2 from = cell();
         if (!perform(next.moves.front(), next.stops.front())) {
+            refuseAfterFailures(from, next.moves.front(), next.stops.front());
             if (++failed > MovesFailedPerTarget || !settle()) return false;
         }
     }
@@ -656,9 +675,13 @@ bool ScriptedMiner::climb(std::int32_t dx) {
     m_harness.press("jump");
     m_harness.runSteps(StepsPerSecond / 10);
     m_harness.press(button);
+    const std::int32_t sidePressed = m_harness.steps();
+    const float middle = (float(up.x) + 0.5f) * TileSize;
+    // A player knows the walk's pace: the side is held no longer than the walk to the step's
+    // middle takes (its start-up counted in), which a view later than the jump cannot show.
+    const std::int32_t paced = walkSteps(std::fabs(middle - (float(from.x) + 0.5f) * TileSize)) + WalkStartSteps;
     m_harness.runSteps(StepsPerSecond / 3 - StepsPerSecond / 10);
     m_harness.release("jump");
-    const float middle = (float(up.x) + 0.5f) * TileSize;
     // The step holds the body back until its feet are over it. Under open head room the side
     // is let go of once the body is judged over the step's middle. Under rock the body gets
     // onto the step only as its jump comes down past the step's floor, sliding down the rock
@@ -674,7 +697,7 @@ bool ScriptedMiner::climb(std::int32_t dx) {
             if (keysShown() && body.onGround) return true;
             if (!headRoom) return body.velocity.y > 0.0f && body.box.bottom() + body.velocity.y * late >= floor - 2.0f;
             const float x = judgedX();
-            return dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f;
+            return m_harness.steps() - sidePressed >= paced || (dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f);
         },
         2.0f);
     m_harness.release(button);

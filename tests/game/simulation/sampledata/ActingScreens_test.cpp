@@ -218,6 +218,51 @@ TEST_F(ActingScreensTest, ThePauseMenuHoldsTheGameUntilClosed) {
     EXPECT_GT(world().stepCounter, step);
 }
 
+// Self destruction, as the pause menu offers it: passed over in the town, asked for below it
+// with "No" first, and only "Yes" asks the World for the death, with the menu closed.
+TEST_F(ActingScreensTest, ThePauseMenuGivesTheMinerUpBelowTheTownOnlyOnYes) {
+    for (const char* level : {"shalebury", "mine1"}) {
+        SCOPED_TRACE(level);
+        HarnessOptions options(1, level);
+        options.sampleData = true;
+        options.actingScreens = true;
+        connections.clear();
+        player.reset();
+        harness = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(harness->runUntilSettled(600));
+        player = std::make_unique<ScreenPlayer>(*harness);
+        int requests = 0;
+        EventConnection asked = world().suicideRequested.connect(&requests, [](int* count) { ++*count; });
+        const bool below = std::string(level) != "shalebury";
+        player->tap("pause");
+        player->tap("menu_down");
+        player->tap("menu_down");
+        ASSERT_EQ(screens().pauseButton(),
+                  below ? ActingUserInterface::PauseSelfDestruct : ActingUserInterface::PauseMainMenu);
+        if (!below) {
+            player->tap("menu_accept");
+            wait(1.0f);
+            EXPECT_FALSE(screens().pauseQuestionShown());
+            EXPECT_EQ(requests, 0);
+            continue;
+        }
+        // Accepted at once, the question starts on "No": the miner lives and the menu stays.
+        player->tap("menu_accept");
+        ASSERT_TRUE(harness->runUntil([&] { return screens().pauseQuestionShown(); }, 1.0f));
+        player->tap("menu_accept");
+        wait(1.0f);
+        EXPECT_EQ(requests, 0);
+        EXPECT_TRUE(screens().pauseScreenOpen());
+        player->tap("menu_accept");
+        ASSERT_TRUE(harness->runUntil([&] { return screens().pauseQuestionShown(); }, 1.0f));
+        player->tap("menu_left");
+        player->tap("menu_accept");
+        ASSERT_TRUE(harness->runUntil([&] { return requests > 0; }, 1.0f));
+        EXPECT_EQ(requests, 1);
+        EXPECT_FALSE(screens().pauseScreenOpen());
+    }
+}
+
 TEST_F(ActingScreensTest, ASelectedInventorySlotHoldsTheGameAndAsksToDiscardItsStack) {
     ASSERT_EQ(world().progress.inventory.add("ore_00", 1), 0);
     std::vector<std::int32_t> discarded;
