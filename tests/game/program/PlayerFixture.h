@@ -180,17 +180,19 @@ protected:
     }
     // Holds `held` (names separated by spaces) down while tapping `tapped` the number of
     // times, `apart` of the game's time from one tap to the next, as a player digging down
-    // cell by cell holds the direction and strikes once a cell. Each tap is held for a few
-    // steps of the game.
+    // cell by cell holds the direction and strikes once a cell. Each tap is held for a tenth
+    // of a second of the game's time (holdKeys).
     void holdWhileTapping(const std::string& held, const std::string& tapped, int times,
-                          std::chrono::milliseconds apart) const {
+                          std::chrono::milliseconds apart, GameProcess* game = nullptr) const {
         EXPECT_TRUE(onGameWindow("keydown " + held)) << "no game window took " << held;
         for (int i = 0; i < times; ++i) {
-            onGameWindow("keydown " + tapped + " sleep 0.1 keyup " + tapped);
-            waitGameTime(apart);
+            holdKeys(tapped, TapTime, game);
+            waitGameTime(apart, game);
         }
         onGameWindow("keyup " + held);
     }
+    // How long a tap of holdWhileTapping holds its key, of the game's time.
+    static constexpr std::chrono::milliseconds TapTime = 100ms;
     // The same until the miner's place passes `reached`, a tap at a time, each once the miner
     // stands on the ground again (the cell before dug and fallen through); false when the
     // guard passes first.
@@ -204,7 +206,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + guard * GameProcess::LoadAllowance;
         bool done = false;
         while (!done && game.running() && std::chrono::steady_clock::now() < end) {
-            onGameWindow("keydown " + tapped + " sleep 0.1 keyup " + tapped);
+            holdKeys(tapped, TapTime, &game);
             // The strike's cell breaks, the miner drops into it and lands; or nothing moves.
             waitGameTime(400ms, &game);
             waitForTrace(

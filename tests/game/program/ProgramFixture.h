@@ -502,22 +502,17 @@ protected:
         return std::system(command.c_str()) == 0;
     }
 
-    // Holds a key down for the time, as a player walking or running does.
-    void holdKey(const std::string& key, std::chrono::milliseconds time) const { holdKeys(key, time); }
-    // Holds the keys (names separated by spaces) down together for the time, as a player
-    // digging (a direction and "attack") does: a tap shorter than the trace can tell
-    // (TapTime) on the wall clock, in one go; anything longer for the game's time
-    // (waitGameTime), which a busy machine does not shorten. Where a place is wanted, hold
-    // until the game shows it (holdKeysUntil, holdKeysUntilStill) instead.
-    void holdKeys(const std::string& keys, std::chrono::milliseconds time) const {
-        if (time < TapTime) {
-            EXPECT_TRUE(onGameWindow("keydown " + keys + " sleep " + std::to_string(double(time.count()) / 1000.0) +
-                                     " keyup " + keys))
-                << "no game window took " << keys;
-            return;
-        }
+    // Holds a key down for the game's time, as a player walking or running does (holdKeys).
+    void holdKey(const std::string& key, std::chrono::milliseconds time, GameProcess* game = nullptr) const {
+        holdKeys(key, time, game);
+    }
+    // Holds the keys (names separated by spaces) down together for the game's time, as a
+    // player digging (a direction and "attack") does, and at least until the game has taken
+    // them (waitUntilTaken): 0 is a tap, the shortest press the game sees held. Where a place
+    // is wanted, hold until the game shows it (holdKeysUntil, holdKeysUntilStill) instead.
+    void holdKeys(const std::string& keys, std::chrono::milliseconds time, GameProcess* game = nullptr) const {
         EXPECT_TRUE(onGameWindow("keydown " + keys)) << "no game window took " << keys;
-        waitGameTime(time);
+        waitUntilTaken(time, game);
         onGameWindow("keyup " + keys);
     }
 
@@ -580,6 +575,15 @@ protected:
         const long long until = (now ? now->step : 0) + steps;
         return waitForTrace([&](const TraceLine& line) { return line.step >= until; }, guardFor(steps * 17ms), &game);
     }
+    // After keys were sent to the game's window: waits until the game has taken them and its
+    // clock has run on by the time (KeysTaken). Without the trace, on the wall clock.
+    bool waitUntilTaken(std::chrono::milliseconds time, GameProcess* game = nullptr) const {
+        if (!lastTrace()) {
+            std::this_thread::sleep_for(time);
+            return true;
+        }
+        return waitForTrace(KeysTaken(double(time.count()) / 1000.0), guardFor(time), game);
+    }
     // The guard of a wait for the game's time, as on an idle machine (GameProcess's
     // LoadAllowance stretches it).
     static std::chrono::seconds guardFor(std::chrono::milliseconds time) {
@@ -626,13 +630,13 @@ protected:
     }
 
     // Clicks the left mouse button at the window position (pixels from its top left),
-    // held for a few frames: the game reads the pointer once a step.
-    void clickAt(int x, int y) const {
-        const std::string command = "DISPLAY=" + display.name() +
-                                    " xdotool search --name '^Morrowdeep$' windowfocus mousemove --window %1 " +
-                                    std::to_string(x) + " " + std::to_string(y) +
-                                    " mousedown 1 sleep 0.15 mouseup 1 >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    // held until the game has taken the press (waitUntilTaken): it reads the pointer once a
+    // step.
+    void clickAt(int x, int y, GameProcess* game = nullptr) const {
+        const std::string move = "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y);
+        EXPECT_TRUE(onGameWindow(move + " mousedown 1")) << "no game window took a click at " << x << ", " << y;
+        waitUntilTaken(0ms, game);
+        onGameWindow(move + " mouseup 1");
     }
 
     // Presses the key until the log holds the text; false when it never does.
@@ -688,10 +692,6 @@ protected:
         }
         return logged();
     }
-
-    // Shorter holds are taps, played on the wall clock in one go: the trace tells the game's
-    // time in tenths of a second.
-    static constexpr std::chrono::milliseconds TapTime = 250ms;
 
     VirtualDisplay display;
     test::TempFolder user;
