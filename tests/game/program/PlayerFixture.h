@@ -28,34 +28,16 @@ protected:
     // The virtual X server's screen as Xvfb takes it.
     explicit PlayerTest(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
 
-    // Presses the key until the log holds the line `times` times; false when it never does.
-    // A press is repeated only once the program has logged nothing but its trace for the
-    // patience, of the game's time: a press it took may take long to show its screen (the
-    // logos' fade, a menu's outro), and a second press would reach that screen and go on
-    // past it.
+    // Presses the key until the log holds the line `times` times; false when it never does
+    // (pressUntil).
     bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
                                std::chrono::seconds patience = 2s) {
-        const auto done = [&] { return logged(line) >= times; };
-        for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
-            pressKey(key);
-            std::size_t lines = untracedLines();
-            for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
-                waitUntilWithin(game, done, patience);
-                if (untracedLines() == lines) break;
-                lines = untracedLines();
-            }
-        }
-        return done();
+        return pressUntil(game, key, log(), [&] { return logged(line) >= times; }, patience);
     }
     // The same until the log holds one more of the line than before.
     bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
                                  std::chrono::seconds patience = 2s) {
         return pressUntilLoggedTimes(game, key, line, logged(line) + 1, patience);
-    }
-    // The lines of the log other than the step trace's.
-    std::size_t untracedLines() const {
-        const std::string text = logText();
-        return occurrences(text, "\n") - occurrences(text, "Trace Debug: ");
     }
 
     // Walks one way ("Left" or "Right") in short strokes, trying "activate" after each,

@@ -639,15 +639,34 @@ protected:
         onGameWindow(move + " mouseup 1");
     }
 
-    // Presses the key until the log holds the text; false when it never does.
+    // Presses the key until the log holds the text; false when it never does (pressUntil).
     bool pressUntilLogged(GameProcess& game, const std::string& key, const fs::path& log,
                           const std::string& text) const {
-        const auto logged = [&] { return contains(readText(log), text); };
-        for (int attempt = 0; attempt < 60 && game.running() && !logged(); ++attempt) {
+        return pressUntil(game, key, log, [&] { return contains(readText(log), text); });
+    }
+    // Presses the key until `done` holds; false when it never does. A press is repeated only
+    // once the program has logged nothing but its trace for the patience, of the game's time:
+    // a press it took may take long to show its screen (the logos' fade, a menu's outro, a
+    // game built on a busy machine while the intro fades), and a second press would reach
+    // that screen and go on past it (into the pause menu).
+    template <class Done>
+    bool pressUntil(GameProcess& game, const std::string& key, const fs::path& log, Done done,
+                    std::chrono::seconds patience = 2s) const {
+        for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
             pressKey(key);
-            waitUntilWithin(game, logged, 2s);
+            std::size_t lines = untracedLines(log);
+            for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
+                waitUntilWithin(game, done, patience);
+                if (untracedLines(log) == lines) break;
+                lines = untracedLines(log);
+            }
         }
-        return logged();
+        return done();
+    }
+    // The lines of the log other than the step trace's.
+    static std::size_t untracedLines(const fs::path& log) {
+        const std::string text = readText(log);
+        return occurrences(text, "\n") - occurrences(text, "Trace Debug: ");
     }
 
     // Walks the front end as a player does, from the logos into the in-game state of a new
