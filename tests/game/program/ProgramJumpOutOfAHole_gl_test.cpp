@@ -32,31 +32,33 @@ const std::string LadderInTheWay = "Refused a building: buildings_ladder_in_the_
 constexpr int Floor = 120;
 constexpr int HoleFloor = 160;
 
-// Keys as a new player presses them: the first presses, then, the pause of the game's time
-// after, the second (or none); the keys then held until the miner stands on the floor beside
-// the hole, or stands anywhere once the rest of 0.7 s of the game's time has passed, and let
-// go. Held longer on a busy machine, the direction would run him on into the shaft beyond
-// the floor. The pauses are as fine as the trace tells the game's time and the game takes
-// keys: the direction once the trace shows a step after Space (its next line, a tenth of a
-// second at most, or the same frame on a busy machine); Space let go once the game surely
-// took it (KeysTaken, a tenth of a second or two). A direction two lines after Space comes
-// when the jump has peaked, too late for the step out.
-enum class Pause { None, NextStep, Taken };
+// Keys as a new player presses them: the first presses, the second (or none) once the game
+// surely took the first, as xdotool plays them; the keys then held until the miner stands on
+// the floor beside the hole, or stands anywhere once the rest of 0.7 s of the game's time has
+// passed, and let go. Held longer on a busy machine, the direction would run him on into the
+// shaft beyond the floor. A pause within one xdotool action is at most that long of the
+// game's time, as the game's clock never runs ahead of the wall clock (a frame counts the
+// time it took, 0.1 s at most): on a busy machine less, down to the same frame. A pause
+// timed by the trace instead comes only after the test has read it and started xdotool,
+// which on a busy machine is when the jump has long peaked. Space tapped is let go once
+// the game surely took it (KeysTaken): sooner, the game could take press and release in one
+// frame and never see Space held.
 struct Timing {
     const char* what;
     const char* presses;
-    Pause pause;
-    const char* then;
+    bool letGoOfSpaceOnceTaken;
     std::chrono::milliseconds held;
     const char* release;
 };
-const Timing Together{"Space and Right together", "keydown space keydown Right", Pause::None, "", 700ms,
+const Timing Together{"Space and Right together", "keydown space keydown Right", false, 700ms,
                       "keyup space keyup Right"};
 const Timing Timings[] = {
     Together,
-    {"Right the next step after Space", "keydown space", Pause::NextStep, "keydown Right", 650ms,
+    {"Right 0.05 s after Space at most", "keydown space sleep 0.05 keydown Right", false, 650ms,
      "keyup space keyup Right"},
-    {"Space tapped with Right", "keydown space keydown Right", Pause::Taken, "keyup space", 640ms, "keyup Right"},
+    {"Right 0.1 s after Space at most", "keydown space sleep 0.1 keydown Right", false, 600ms,
+     "keyup space keyup Right"},
+    {"Space tapped with Right", "keydown space keydown Right", true, 640ms, "keyup Right"},
 };
 
 class JumpOutOfAHoleTest : public PlayerTest {
@@ -64,10 +66,9 @@ protected:
     void play(GameProcess& game, const Timing& timing) const {
         EXPECT_TRUE(onGameWindow(timing.presses)) << timing.presses;
         const std::optional<TraceLine> pressed = lastTrace();
-        if (timing.pause == Pause::NextStep) waitSteps(game, 1);
-        if (timing.pause == Pause::Taken) waitUntilTaken(0ms, &game);
-        if (timing.pause != Pause::None) {
-            EXPECT_TRUE(onGameWindow(timing.then)) << timing.then;
+        if (timing.letGoOfSpaceOnceTaken) {
+            waitUntilTaken(0ms, &game);
+            EXPECT_TRUE(onGameWindow("keyup space")) << failureText();
         }
         const double until = (pressed ? pressed->clock : 0.0) + double(timing.held.count()) / 1000.0;
         waitForTrace(
