@@ -25,6 +25,11 @@ struct MinerPlace {
     bool onTheGround() const { return footing == "on the ground"; }
 };
 
+// The update steps from one line of the trace to the next: the finest the trace tells the
+// game's time, a tenth of a second. No frame of the game runs more steps than this (a frame
+// counts 0.1 s at most), so two lines are never written by one frame.
+constexpr long long StepsPerTraceLine = 6;
+
 // One line of the trace.
 struct TraceLine {
     long long step = 0;
@@ -72,6 +77,22 @@ inline std::optional<TraceLine> lastTraceLine(const std::string& log) {
         if (const std::optional<TraceLine> line = traceLineAt(log, at + mark.size())) return line;
     return std::nullopt;
 }
+
+// The trace's test that the game has taken keys sent to its window before the first line it
+// is shown, and its clock has run on by `seconds` from that line, as near as the trace tells.
+// The game reads keys once a frame, and a busy machine's frame runs up to a line's steps
+// (StepsPerTraceLine): the first line may come from the frame that was under way when the
+// keys came, the next one only from a later frame, which took them. A key let go sooner
+// could reach the game in the frame its press does, and be seen as never held.
+struct KeysTaken {
+    explicit KeysTaken(double after = 0.0) : seconds(after) {}
+    double seconds;
+    std::optional<TraceLine> first;
+    bool operator()(const TraceLine& line) {
+        if (!first) first = line;
+        return line.step >= first->step + StepsPerTraceLine && line.clock >= first->clock + seconds;
+    }
+};
 
 inline std::string describe(const std::optional<MinerPlace>& place) {
     if (!place) return "nowhere in a level";

@@ -28,34 +28,16 @@ protected:
     // The virtual X server's screen as Xvfb takes it.
     explicit PlayerTest(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
 
-    // Presses the key until the log holds the line `times` times; false when it never does.
-    // A press is repeated only once the program has logged nothing but its trace for the
-    // patience, of the game's time: a press it took may take long to show its screen (the
-    // logos' fade, a menu's outro), and a second press would reach that screen and go on
-    // past it.
+    // Presses the key until the log holds the line `times` times; false when it never does
+    // (pressUntil).
     bool pressUntilLoggedTimes(GameProcess& game, const std::string& key, const std::string& line, std::size_t times,
                                std::chrono::seconds patience = 2s) {
-        const auto done = [&] { return logged(line) >= times; };
-        for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
-            pressKey(key);
-            std::size_t lines = untracedLines();
-            for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
-                waitUntilWithin(game, done, patience);
-                if (untracedLines() == lines) break;
-                lines = untracedLines();
-            }
-        }
-        return done();
+        return pressUntil(game, key, log(), [&] { return logged(line) >= times; }, patience);
     }
     // The same until the log holds one more of the line than before.
     bool pressUntilAnotherLogged(GameProcess& game, const std::string& key, const std::string& line,
                                  std::chrono::seconds patience = 2s) {
         return pressUntilLoggedTimes(game, key, line, logged(line) + 1, patience);
-    }
-    // The lines of the log other than the step trace's.
-    std::size_t untracedLines() const {
-        const std::string text = logText();
-        return occurrences(text, "\n") - occurrences(text, "Trace Debug: ");
     }
 
     // Walks one way ("Left" or "Right") in short strokes, trying "activate" after each,
@@ -180,17 +162,19 @@ protected:
     }
     // Holds `held` (names separated by spaces) down while tapping `tapped` the number of
     // times, `apart` of the game's time from one tap to the next, as a player digging down
-    // cell by cell holds the direction and strikes once a cell. Each tap is held for a few
-    // steps of the game.
+    // cell by cell holds the direction and strikes once a cell. Each tap is held for a tenth
+    // of a second of the game's time (holdKeys).
     void holdWhileTapping(const std::string& held, const std::string& tapped, int times,
-                          std::chrono::milliseconds apart) const {
+                          std::chrono::milliseconds apart, GameProcess* game = nullptr) const {
         EXPECT_TRUE(onGameWindow("keydown " + held)) << "no game window took " << held;
         for (int i = 0; i < times; ++i) {
-            onGameWindow("keydown " + tapped + " sleep 0.1 keyup " + tapped);
-            waitGameTime(apart);
+            holdKeys(tapped, TapTime, game);
+            waitGameTime(apart, game);
         }
         onGameWindow("keyup " + held);
     }
+    // How long a tap of holdWhileTapping holds its key, of the game's time.
+    static constexpr std::chrono::milliseconds TapTime = 100ms;
     // The same until the miner's place passes `reached`, a tap at a time, each once the miner
     // stands on the ground again (the cell before dug and fallen through); false when the
     // guard passes first.
@@ -204,7 +188,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + guard * GameProcess::LoadAllowance;
         bool done = false;
         while (!done && game.running() && std::chrono::steady_clock::now() < end) {
-            onGameWindow("keydown " + tapped + " sleep 0.1 keyup " + tapped);
+            holdKeys(tapped, TapTime, &game);
             // The strike's cell breaks, the miner drops into it and lands; or nothing moves.
             waitGameTime(400ms, &game);
             waitForTrace(

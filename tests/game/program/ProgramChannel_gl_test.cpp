@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -54,23 +57,40 @@ TEST_F(ChannelProgramTest, BackToBackMessagesEachRunOnTheirOwn) {
     EXPECT_FALSE(contains(settingsFile(), "Screen.VSync")) << settingsFile();
 }
 
+// The game drops a connection that stays silent after two seconds of the wall clock; a
+// message sent meanwhile is taken while the silent ones wait, not once they are dropped.
+// Whether they still wait is asked of the connections themselves once pipe_send is done:
+// a busy machine may take the two seconds before pipe_send gets through, and then the try
+// is made again, with new silent connections.
 TEST_F(ChannelProgramTest, PipeSendGetsThroughWhileTenSilentConnectionsAreOpen) {
     std::optional<GameProcess> game;
     ASSERT_NO_FATAL_FAILURE(startGame(game));
-    std::vector<int> silent;
     const std::string path = (runtime / kLevelEditorPipeName).string();
-    for (int i = 0; i < 10; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, path.size());
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        silent.push_back(fd);
+    // Whether the game still holds the connection: nothing to read yet, and not closed.
+    const auto waiting = [](int fd) {
+        char byte = 0;
+        return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    };
+    bool takenWhileTheyWait = false;
+    for (int attempt = 0; attempt < 5 && !takenWhileTheyWait; ++attempt) {
+        std::vector<int> silent;
+        for (int i = 0; i < 10; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            path.copy(address.sun_path, path.size());
+            EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            silent.push_back(fd);
+        }
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(pipeSend({"-set", "Screen.VSync", "0"}), 0) << readText(output / "pipe_send.txt");
+        const bool inTime = std::chrono::steady_clock::now() - started < 2s;
+        takenWhileTheyWait = std::all_of(silent.begin(), silent.end(), waiting);
+        for (const int fd : silent) ::close(fd);
+        // Within the two seconds the game must have held them all: no new try.
+        if (inTime) break;
     }
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(pipeSend({"-set", "Screen.VSync", "0"}), 0) << readText(output / "pipe_send.txt");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
-    for (const int fd : silent) ::close(fd);
+    EXPECT_TRUE(takenWhileTheyWait) << "the message was taken only once the silent connections were dropped";
     game->signal(SIGTERM);
     EXPECT_EQ(game->exitCode(30s), 0) << readText(output / "stderr.txt");
     // Run once: the value is there.

@@ -139,8 +139,9 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     expectAnEndWithoutErrors(game);
 }
 
-// Out of the hollow and in again by keys, as players walk it. A tap of E of 10 ms, shorter
-// than a step of the game, in each stroke of the walk into the way out takes the miner out
+// Out of the hollow and in again by keys, as players walk it. A tap of E let go as it is
+// pressed, which the game takes with its release in one frame, however long a busy machine
+// makes the frame, so shorter than a step of the game, in each stroke of the walk into the way out takes the miner out
 // once, and more such taps where he arrives lead nowhere: a ladder set after them says he
 // stands in the mine beside the door, and the log holds no second entry into the hollow. From
 // there Right is held down until he stands still, and on while E is tapped: the post on the
@@ -173,7 +174,7 @@ TEST_F(HollowDoorTest, ATapOfETakesTheMinerOutOnceAndAWalkToTheDoorStopsAtThePos
     for (int stroke = 0; stroke < 40 && game.running() && !outside(); ++stroke) {
         play("keydown Left");
         walkOn(game, ShortStroke);
-        play("keydown e sleep 0.01 keyup e sleep 0.05 keyup Left");
+        play("keydown e keyup e keyup Left");
         waitUntilWithin(game, outside, 1s);
     }
     ASSERT_TRUE(outside()) << failureText();
@@ -189,7 +190,7 @@ TEST_F(HollowDoorTest, ATapOfETakesTheMinerOutOnceAndAWalkToTheDoorStopsAtThePos
     const std::string refused = "Refused a building: buildings_ladder_in_the_way";
     const auto backIn = [&] { return logged("Entered cinder_hollow") > 1; };
     for (int tap = 0; tap < 6 && game.running() && !backIn(); ++tap) {
-        play("keydown e sleep 0.01 keyup e");
+        play("keydown e keyup e");
         waitGameTime(200ms, &game);
         const std::size_t before = logged(refused);
         for (int attempt = 0; attempt < 10 && !backIn() && logged(refused) == before; ++attempt) {

@@ -502,22 +502,17 @@ protected:
         return std::system(command.c_str()) == 0;
     }
 
-    // Holds a key down for the time, as a player walking or running does.
-    void holdKey(const std::string& key, std::chrono::milliseconds time) const { holdKeys(key, time); }
-    // Holds the keys (names separated by spaces) down together for the time, as a player
-    // digging (a direction and "attack") does: a tap shorter than the trace can tell
-    // (TapTime) on the wall clock, in one go; anything longer for the game's time
-    // (waitGameTime), which a busy machine does not shorten. Where a place is wanted, hold
-    // until the game shows it (holdKeysUntil, holdKeysUntilStill) instead.
-    void holdKeys(const std::string& keys, std::chrono::milliseconds time) const {
-        if (time < TapTime) {
-            EXPECT_TRUE(onGameWindow("keydown " + keys + " sleep " + std::to_string(double(time.count()) / 1000.0) +
-                                     " keyup " + keys))
-                << "no game window took " << keys;
-            return;
-        }
+    // Holds a key down for the game's time, as a player walking or running does (holdKeys).
+    void holdKey(const std::string& key, std::chrono::milliseconds time, GameProcess* game = nullptr) const {
+        holdKeys(key, time, game);
+    }
+    // Holds the keys (names separated by spaces) down together for the game's time, as a
+    // player digging (a direction and "attack") does, and at least until the game has taken
+    // them (waitUntilTaken): 0 is a tap, the shortest press the game sees held. Where a place
+    // is wanted, hold until the game shows it (holdKeysUntil, holdKeysUntilStill) instead.
+    void holdKeys(const std::string& keys, std::chrono::milliseconds time, GameProcess* game = nullptr) const {
         EXPECT_TRUE(onGameWindow("keydown " + keys)) << "no game window took " << keys;
-        waitGameTime(time);
+        waitUntilTaken(time, game);
         onGameWindow("keyup " + keys);
     }
 
@@ -580,6 +575,15 @@ protected:
         const long long until = (now ? now->step : 0) + steps;
         return waitForTrace([&](const TraceLine& line) { return line.step >= until; }, guardFor(steps * 17ms), &game);
     }
+    // After keys were sent to the game's window: waits until the game has taken them and its
+    // clock has run on by the time (KeysTaken). Without the trace, on the wall clock.
+    bool waitUntilTaken(std::chrono::milliseconds time, GameProcess* game = nullptr) const {
+        if (!lastTrace()) {
+            std::this_thread::sleep_for(time);
+            return true;
+        }
+        return waitForTrace(KeysTaken(double(time.count()) / 1000.0), guardFor(time), game);
+    }
     // The guard of a wait for the game's time, as on an idle machine (GameProcess's
     // LoadAllowance stretches it).
     static std::chrono::seconds guardFor(std::chrono::milliseconds time) {
@@ -626,24 +630,43 @@ protected:
     }
 
     // Clicks the left mouse button at the window position (pixels from its top left),
-    // held for a few frames: the game reads the pointer once a step.
-    void clickAt(int x, int y) const {
-        const std::string command = "DISPLAY=" + display.name() +
-                                    " xdotool search --name '^Morrowdeep$' windowfocus mousemove --window %1 " +
-                                    std::to_string(x) + " " + std::to_string(y) +
-                                    " mousedown 1 sleep 0.15 mouseup 1 >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    // held until the game has taken the press (waitUntilTaken): it reads the pointer once a
+    // step.
+    void clickAt(int x, int y, GameProcess* game = nullptr) const {
+        const std::string move = "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y);
+        EXPECT_TRUE(onGameWindow(move + " mousedown 1")) << "no game window took a click at " << x << ", " << y;
+        waitUntilTaken(0ms, game);
+        onGameWindow(move + " mouseup 1");
     }
 
-    // Presses the key until the log holds the text; false when it never does.
+    // Presses the key until the log holds the text; false when it never does (pressUntil).
     bool pressUntilLogged(GameProcess& game, const std::string& key, const fs::path& log,
                           const std::string& text) const {
-        const auto logged = [&] { return contains(readText(log), text); };
-        for (int attempt = 0; attempt < 60 && game.running() && !logged(); ++attempt) {
+        return pressUntil(game, key, log, [&] { return contains(readText(log), text); });
+    }
+    // Presses the key until `done` holds; false when it never does. A press is repeated only
+    // once the program has logged nothing but its trace for the patience, of the game's time:
+    // a press it took may take long to show its screen (the logos' fade, a menu's outro, a
+    // game built on a busy machine while the intro fades), and a second press would reach
+    // that screen and go on past it (into the pause menu).
+    template <class Done>
+    bool pressUntil(GameProcess& game, const std::string& key, const fs::path& log, Done done,
+                    std::chrono::seconds patience = 2s) const {
+        for (int attempt = 0; attempt < 30 && game.running() && !done(); ++attempt) {
             pressKey(key);
-            waitUntilWithin(game, logged, 2s);
+            std::size_t lines = untracedLines(log);
+            for (int quiet = 0; quiet < 10 && !done(); ++quiet) {
+                waitUntilWithin(game, done, patience);
+                if (untracedLines(log) == lines) break;
+                lines = untracedLines(log);
+            }
         }
-        return logged();
+        return done();
+    }
+    // The lines of the log other than the step trace's.
+    static std::size_t untracedLines(const fs::path& log) {
+        const std::string text = readText(log);
+        return occurrences(text, "\n") - occurrences(text, "Trace Debug: ");
     }
 
     // Walks the front end as a player does, from the logos into the in-game state of a new
@@ -688,10 +711,6 @@ protected:
         }
         return logged();
     }
-
-    // Shorter holds are taps, played on the wall clock in one go: the trace tells the game's
-    // time in tenths of a second.
-    static constexpr std::chrono::milliseconds TapTime = 250ms;
 
     VirtualDisplay display;
     test::TempFolder user;

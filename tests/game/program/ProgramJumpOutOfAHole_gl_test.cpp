@@ -32,37 +32,51 @@ const std::string LadderInTheWay = "Refused a building: buildings_ladder_in_the_
 constexpr int Floor = 120;
 constexpr int HoleFloor = 160;
 
-// Keys as a new player presses them: the presses as xdotool plays them, with the moments
-// between them; the keys then held until the miner stands on the floor beside the hole, or
-// stands anywhere once the rest of 0.7 s of the game's time has passed, and let go. Held
-// longer on a busy machine, the direction would run him on into the shaft beyond the floor.
+// Keys as a new player presses them: the first presses, the second (or none) once the game
+// surely took the first, as xdotool plays them; the keys then held until the miner stands on
+// the floor beside the hole, or stands anywhere once the rest of 0.7 s of the game's time has
+// passed, and let go. Held longer on a busy machine, the direction would run him on into the
+// shaft beyond the floor. A pause within one xdotool action is at most that long of the
+// game's time, as the game's clock never runs ahead of the wall clock (a frame counts the
+// time it took, 0.1 s at most): on a busy machine less, down to the same frame. A pause
+// timed by the trace instead comes only after the test has read it and started xdotool,
+// which on a busy machine is when the jump has long peaked. Space tapped is let go once
+// the game surely took it (KeysTaken): sooner, the game could take press and release in one
+// frame and never see Space held.
 struct Timing {
     const char* what;
     const char* presses;
+    bool letGoOfSpaceOnceTaken;
     std::chrono::milliseconds held;
     const char* release;
 };
-const Timing Together{"Space and Right together", "keydown space keydown Right", 700ms, "keyup space keyup Right"};
+const Timing Together{"Space and Right together", "keydown space keydown Right", false, 700ms,
+                      "keyup space keyup Right"};
 const Timing Timings[] = {
     Together,
-    {"Right 0.05 s after Space", "keydown space sleep 0.05 keydown Right", 650ms, "keyup space keyup Right"},
-    {"Right 0.1 s after Space", "keydown space sleep 0.1 keydown Right", 600ms, "keyup space keyup Right"},
-    {"Space tapped with Right", "keydown space keydown Right sleep 0.06 keyup space", 640ms, "keyup Right"},
+    {"Right 0.05 s after Space at most", "keydown space sleep 0.05 keydown Right", false, 650ms,
+     "keyup space keyup Right"},
+    {"Right 0.1 s after Space at most", "keydown space sleep 0.1 keydown Right", false, 600ms,
+     "keyup space keyup Right"},
+    {"Space tapped with Right", "keydown space keydown Right", true, 640ms, "keyup Right"},
 };
 
 class JumpOutOfAHoleTest : public PlayerTest {
 protected:
-    void play(GameProcess& game, const std::string& presses, std::chrono::milliseconds held,
-              const std::string& release) const {
-        EXPECT_TRUE(onGameWindow(presses)) << presses;
+    void play(GameProcess& game, const Timing& timing) const {
+        EXPECT_TRUE(onGameWindow(timing.presses)) << timing.presses;
         const std::optional<TraceLine> pressed = lastTrace();
-        const double until = (pressed ? pressed->clock : 0.0) + double(held.count()) / 1000.0;
+        if (timing.letGoOfSpaceOnceTaken) {
+            waitUntilTaken(0ms, &game);
+            EXPECT_TRUE(onGameWindow("keyup space")) << failureText();
+        }
+        const double until = (pressed ? pressed->clock : 0.0) + double(timing.held.count()) / 1000.0;
         waitForTrace(
             [&](const TraceLine& line) {
                 return line.miner && line.miner->onTheGround() && (line.miner->y <= Floor || line.clock >= until);
             },
-            guardFor(held), &game);
-        EXPECT_TRUE(onGameWindow(release)) << release;
+            guardFor(timing.held), &game);
+        EXPECT_TRUE(onGameWindow(timing.release)) << timing.release;
     }
 
     // Sets a ladder where the miner stands until the log answers: where it stands, the
@@ -86,9 +100,8 @@ protected:
     // Plays the keys in the hole and, once he stands again, asks where the miner stands. A
     // ladder set in the hole would stand in the way of the next answers there, so the first
     // miss ends the test.
-    void jumpOut(GameProcess& game, const std::string& what, const std::string& presses,
-                 std::chrono::milliseconds held, const std::string& release) {
-        play(game, presses, held, release);
+    void jumpOut(GameProcess& game, const std::string& what, const Timing& timing) {
+        play(game, timing);
         waitGameTime(300ms, &game);
         waitForTrace([](const TraceLine& line) { return line.miner && line.miner->onTheGround(); }, 60s, &game);
         const std::string stands = whereHeStands(game);
@@ -112,18 +125,25 @@ TEST_F(JumpOutOfAHoleTest, SpaceWithTheDirectionClearsTheStepOutOfAOneCellHoleAt
 
     // The hole under the arrival, by one strike down with Down held, and the jump pressed
     // as soon as the trace shows him dropping into it: the cell breaks about 0.2 s after the
-    // strike's key, and he drops for 0.3 s more, three lines of the trace.
-    ASSERT_TRUE(onGameWindow("keydown Down keydown j sleep 0.1 keyup j")) << failureText();
+    // strike's key, and he drops for 0.3 s more, three lines of the trace. The strike's key
+    // is let go once the game took it, while the trace is watched.
+    ASSERT_TRUE(onGameWindow("keydown Down keydown j")) << failureText();
+    KeysTaken struck;
+    bool letGo = false;
     bool dropping = false;
     waitForTrace(
         [&](const TraceLine& line) {
+            if (!letGo && struck(line)) letGo = onGameWindow("keyup j");
             dropping = line.miner && line.miner->y > Floor && !line.miner->onTheGround();
             return dropping || (line.miner && line.miner->y >= HoleFloor);
         },
         60s, &game);
+    if (!letGo) onGameWindow("keyup j");
     ASSERT_TRUE(dropping) << "never seen dropping into the hole: " << describe(minerPlace()) << "\n" << failureText();
-    ASSERT_NO_FATAL_FAILURE(jumpOut(game, "while he drops into the hole just dug",
-                                    "keyup Down " + std::string(Together.presses), Together.held, Together.release));
+    Timing atOnce = Together;
+    const std::string upAndJump = "keyup Down " + std::string(Together.presses);
+    atOnce.presses = upAndJump.c_str();
+    ASSERT_NO_FATAL_FAILURE(jumpOut(game, "while he drops into the hole just dug", atOnce));
     for (int round = 0; round < 2; ++round) {
         for (const Timing& timing : Timings) {
             // Back to the left into the hole, onto its floor.
@@ -131,7 +151,7 @@ TEST_F(JumpOutOfAHoleTest, SpaceWithTheDirectionClearsTheStepOutOfAOneCellHoleAt
                 return at.y >= HoleFloor && at.onTheGround();
             }, 30s)) << "not back in the hole: " << describe(minerPlace()) << "\n" << failureText();
             waitGameTime(600ms, &game);
-            ASSERT_NO_FATAL_FAILURE(jumpOut(game, timing.what, timing.presses, timing.held, timing.release));
+            ASSERT_NO_FATAL_FAILURE(jumpOut(game, timing.what, timing));
         }
     }
 

@@ -320,8 +320,8 @@ TEST_F(LevelProgramTest, TheLevelChooserStartsTheGameInTheLevelClicked) {
     // the list, halfway down.
     const auto entered = [&] { return contains(readText(log()), "Entered cinder_hollow at "); };
     for (int attempt = 0; attempt < 10 && !contains(readText(log()), "Started state Ingame"); ++attempt) {
-        clickAt(100, 26);
-        clickAt(540, 180);
+        clickAt(100, 26, &game);
+        clickAt(540, 180, &game);
         waitUntilWithin(game, [&] { return contains(readText(log()), "Started state Ingame"); }, 2s);
     }
     ASSERT_TRUE(game.waitUntil(entered, 120s) && entered()) << readText(log()) << readText(errors());

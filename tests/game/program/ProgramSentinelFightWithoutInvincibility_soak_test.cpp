@@ -29,7 +29,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -38,11 +37,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int MostTries = 3;
-// Three phases of 3, 5 and 7 generators of six strikes, twelve strikes up at the orb in each
-// and the crawlers between, at most three times over: the last guard only, the fight ends
-// by the log.
-constexpr auto LongestFight = 400s;
+// Of the game's time: three phases of 3, 5 and 7 generators of six strikes, twelve strikes
+// up at the orb in each and the crawlers between, at most three times over.
+constexpr double LongestFight = 400.0;
+// The orb hangs in the first view of the vault.
 constexpr double OrbInSight = 20.0;
+// The last guard on the wall clock, for a game that stopped: a busy machine may run the game
+// several times slower.
+constexpr auto LongestWait = std::chrono::seconds(int(LongestFight)) * GameProcess::LoadAllowance;
 // The vault in units, as placed by the orb (over X 440): the walls stand inside X 40 and 840.
 constexpr int OrbVaultX = 440;
 constexpr int VaultLeftEnd = 80;
@@ -147,7 +149,8 @@ public:
         if (!ready()) return;
         const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name.c_str()));
         m_fakeKey(m_display, code, down ? True : False, CurrentTime);
-        XFlush(m_display);
+        // At the server once back, so that the game's time it is held is counted from then.
+        XSync(m_display, False);
     }
 
 private:
@@ -189,10 +192,14 @@ protected:
     // (a direction turns the swing; a tap of a direction alone steps the miner a few pixels).
     void tap(const std::string& key, const std::string& with = std::string()) {
         hold(with);
-        m_window->key(key, true);
-        std::this_thread::sleep_for(60ms);
-        m_window->key(key, false);
+        press(key);
         hold("");
+    }
+    // The key pressed and let go once the game has taken it (waitUntilTaken).
+    void press(const std::string& key) {
+        m_window->key(key, true);
+        waitUntilTaken(0ms, m_game);
+        m_window->key(key, false);
     }
     // Toward x from `at`: walked while far, stepped by taps when near, so that the miner does
     // not run past it in the time the next frame takes; true once there.
@@ -214,6 +221,7 @@ protected:
     }
 
     std::unique_ptr<GameWindow> m_window;
+    GameProcess* m_game = nullptr;
     std::string m_held;
 };
 
@@ -241,8 +249,15 @@ TEST_F(SentinelFightAlone, ThePlayersKeysWinTheFightWithoutInvincibilityWithinTh
     GameProcess& game = *running;
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
 
-    const auto start = Clock::now();
-    const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    // The game's time in the vault, by its step trace.
+    const auto clock = [&] {
+        const std::optional<TraceLine> line = lastTrace();
+        return line ? line->clock : 0.0;
+    };
+    const double start = clock();
+    const auto seconds = [&] { return clock() - start; };
+    const auto wallStart = Clock::now();
+    m_game = &game;
     const auto ended = [&] { return logged("Entered shalebury_end") > 0; };
     const auto tries = [&] { return int(logged("Entered sentinel_vault at [start]")); };
     m_window = std::make_unique<GameWindow>(display.name());
@@ -256,7 +271,8 @@ TEST_F(SentinelFightAlone, ThePlayersKeysWinTheFightWithoutInvincibilityWithinTh
     int sweep = 1;
     std::ostringstream trace;
     std::optional<CapturedImage> last;
-    while (!ended() && game.running() && Clock::now() - start < LongestFight) {
+    while (!ended() && game.running() && seconds() < LongestFight &&
+           Clock::now() - wallStart < LongestWait) {
         if (logged("Showed banner gameover ") > deathsSeen) {
             ++deathsSeen;
             hold("");
@@ -344,9 +360,7 @@ TEST_F(SentinelFightAlone, ThePlayersKeysWinTheFightWithoutInvincibilityWithinTh
             }
             // Up held through the swing, which lands a moment after the press.
             hold("w");
-            m_window->key("j", true);
-            std::this_thread::sleep_for(60ms);
-            m_window->key("j", false);
+            press("j");
             note("struck up");
             continue;
         }
