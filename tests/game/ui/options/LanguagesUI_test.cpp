@@ -5,6 +5,7 @@
 #include "Framework/menu/CheckboxMenuItem.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "tests/game/ui/ScreenFixture.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace zor {
 namespace {
@@ -94,14 +95,26 @@ TEST_F(LanguagesTest, ChoosingTheCurrentLanguageStillStoresItAndCountsAsAChange)
 }
 
 // Codes come from layout data: one without a table, or one the language handler refuses
-// as a path, changes nothing, also when a click has already flipped the tick.
-TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSetting) {
-    for (const char* code : {"xx", "../Definitions/settings", ""}) {
+// as a path, changes nothing, also when a click has already flipped the tick. A choice that
+// changed nothing did so without a word: the screen says so, and the log names the table.
+TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSettingAndSaysSo) {
+    struct Case {
+        const char* code;
+        std::string logged;  // empty: no table is looked for
+    };
+    const Case cases[] = {
+        {"xx", "Language/xx.csv is not used: it does not exist"},
+        {"../Definitions/settings", "The language table \"../Definitions/settings\" is not used: it is no language code"},
+        {"", ""},
+    };
+    for (const auto& [code, logged] : cases) {
         for (const bool byClick : {false, true}) {
             SCOPED_TRACE(std::string(code) + (byClick ? " clicked" : " accepted"));
             ASSERT_TRUE(localization->setLanguage("en"));
             settings->setValue("Language.Custom", std::string("en"));
             auto screen = open();
+            EXPECT_EQ(textOf(*screen, "label_problem"), "") << "nothing to say before a choice";
+            test::LogCapture log;
             flag(*screen, 2).customName = code;
             if (byClick) {
                 click(*screen, flag(*screen, 2));
@@ -115,6 +128,12 @@ TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSetting)
             EXPECT_TRUE(flag(*screen, 1).ticked);
             EXPECT_FALSE(flag(*screen, 2).ticked);
             EXPECT_EQ(screen->checkedFlag(), &flag(*screen, 1));
+            EXPECT_EQ(textOf(*screen, "label_problem"), localization->getLine("ui_language_missing"));
+            ASSERT_EQ(log.warnings.size(), logged.empty() ? 0u : 1u) << ::testing::PrintToString(log.warnings);
+            if (!logged.empty()) EXPECT_NE(log.warnings[0].find(logged), std::string::npos) << log.warnings[0];
+            // A language that can be chosen clears the word.
+            click(*screen, flag(*screen, 1));
+            EXPECT_EQ(textOf(*screen, "label_problem"), "");
         }
     }
 }
