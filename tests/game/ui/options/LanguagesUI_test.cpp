@@ -3,6 +3,7 @@
 
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/CheckboxMenuItem.h"
+#include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "tests/game/ui/ScreenFixture.h"
 #include "tests/support/common/LogCapture.h"
@@ -25,6 +26,13 @@ protected:
     }
     static ButtonMenuItem& back(const LanguagesUI& screen) {
         return *screen.root().findItemOf<ButtonMenuItem>("button_back");
+    }
+
+    // What the screen says under the flags; empty when the label has no text yet.
+    static std::string problemSaid(const LanguagesUI& screen) {
+        const auto* label = screen.root().findItemOf<LabelMenuItem>("label_problem");
+        if (!label) return "<no label>";
+        return label->textMesh() ? label->textMesh()->text : std::string();
     }
 
     int closings = 0;
@@ -113,7 +121,7 @@ TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSettingA
             ASSERT_TRUE(localization->setLanguage("en"));
             settings->setValue("Language.Custom", std::string("en"));
             auto screen = open();
-            EXPECT_EQ(textOf(*screen, "label_problem"), "") << "nothing to say before a choice";
+            EXPECT_EQ(problemSaid(*screen), "") << "nothing to say before a choice";
             test::LogCapture log;
             flag(*screen, 2).customName = code;
             if (byClick) {
@@ -128,12 +136,14 @@ TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSettingA
             EXPECT_TRUE(flag(*screen, 1).ticked);
             EXPECT_FALSE(flag(*screen, 2).ticked);
             EXPECT_EQ(screen->checkedFlag(), &flag(*screen, 1));
-            EXPECT_EQ(textOf(*screen, "label_problem"), localization->getLine("ui_language_missing"));
+            EXPECT_EQ(problemSaid(*screen), localization->getLine("ui_language_missing"));
             ASSERT_EQ(log.warnings.size(), logged.empty() ? 0u : 1u) << ::testing::PrintToString(log.warnings);
-            if (!logged.empty()) EXPECT_NE(log.warnings[0].find(logged), std::string::npos) << log.warnings[0];
+            if (!logged.empty()) {
+                EXPECT_NE(log.warnings[0].find(logged), std::string::npos) << log.warnings[0];
+            }
             // A language that can be chosen clears the word.
             click(*screen, flag(*screen, 1));
-            EXPECT_EQ(textOf(*screen, "label_problem"), "");
+            EXPECT_EQ(problemSaid(*screen), "");
         }
     }
 }
