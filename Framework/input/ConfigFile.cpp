@@ -39,8 +39,14 @@ bool ConfigFile::save() const {
     return writeFile(m_path, text.data(), text.size(), 0);
 }
 
+bool ConfigFile::isComment(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && line[first] == '#';
+}
+
 bool ConfigFile::getEntry(std::size_t index, std::string& name, std::string& value) const {
     if (index >= m_lines.size()) return false;
+    if (isComment(m_lines[index])) return false;
     std::vector<std::string> parts;
     boost::split(parts, m_lines[index], boost::is_any_of("="));
     if (parts.size() != 2) return false;

@@ -33,9 +33,11 @@ public:
     // it could not be written (the old file is left as it was).
     bool save() const;
 
-    // The trimmed name and value of an entry line: false outside the lines, for a line
-    // that does not split at "=" into exactly two parts, and for the "version" line.
+    // The trimmed name and value of an entry line: false outside the lines, for a comment
+    // (a line whose first character other than a blank is "#"), for a line that does not
+    // split at "=" into exactly two parts, and for the "version" line.
     bool getEntry(std::size_t index, std::string& name, std::string& value) const;
+    static bool isComment(const std::string& line);
 
 private:
     std::string m_path;

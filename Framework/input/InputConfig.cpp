@@ -58,10 +58,10 @@ std::set<std::string> actionsOf(const ConfigFile& controls) {
 // Why a line that is no entry is skipped, or an empty text for one skipped quietly: blank
 // lines and comments.
 std::string skippedLineReason(const std::string& line) {
+    if (ConfigFile::isComment(line) || boost::trim_copy(line).empty()) return {};
     const std::size_t equals = std::count(line.begin(), line.end(), '=');
     if (equals > 1) return "more than one '='";
-    const std::string trimmed = boost::trim_copy(line);
-    if (equals == 0 && !trimmed.empty() && trimmed.front() != '#') return "no '=' between an action and its inputs";
+    if (equals == 0) return "no '=' between an action and its inputs";
     return {};
 }
 

@@ -118,7 +118,7 @@ void AchievementStore::applyProgress(const pt::ptree& tree, const std::string& p
         }
         // Counters count what was done, from 0 up: a negative one would have to be made good
         // before an achievement could unlock.
-        constexpr std::int64_t Highest = std::numeric_limits<std::int32_t>::max();
+        constexpr std::int64_t Highest = HighestCounter;
         if (*value < 0 || *value > Highest) {
             LogHandler::log(LogHandler::Warning, kLogSource,
                             path + ": counter " + name + " " + std::to_string(*value) + " is outside 0 to " +
@@ -159,11 +159,12 @@ void AchievementStore::saveProgress() {
 void AchievementStore::updateCounter(std::int32_t value, bool set, const std::string& name) {
     AchievementCounter& counter = counterEntry(name);
     const std::int32_t old = counter.value;
+    // Held within what a progress file keeps: a count that wrapped, or went below 0, would
+    // be refused at the next start and the whole count lost.
     if (set) {
-        counter.value = value;
+        counter.value = std::clamp(value, 0, HighestCounter);
     } else if (counter.mode == AchievementCounterAdd) {
-        // Wraps like the 32-bit sum it has always been, without undefined overflow.
-        counter.value = std::int32_t(std::uint32_t(old) + std::uint32_t(value));
+        counter.value = std::int32_t(std::clamp<std::int64_t>(std::int64_t(old) + value, 0, HighestCounter));
     } else if (counter.mode == AchievementCounterMaximum) {
         counter.value = std::max(old, value);
     }

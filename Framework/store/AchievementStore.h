@@ -11,6 +11,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,9 @@ enum AchievementCounterMode : std::int32_t {
     AchievementCounterMaximum = 1, // the larger of old and given value is kept
     AchievementCounterFixed = 2,   // (and any other value) only a set changes it
 };
+
+// A counter's value stays within 0 to this, the range a progress file keeps.
+constexpr std::int32_t HighestCounter = std::numeric_limits<std::int32_t>::max();
 
 struct AchievementCounter {
     std::string name;
@@ -78,7 +82,7 @@ public:
     void saveProgress();
 
     // The named counter (made with mode 0 when unknown) takes the value (set) or combines it
-    // by its mode. When the value changed, each of its locked achievements unlocks once the
+    // by its mode, held within 0 to HighestCounter (a sum stops at a bound, never wraps). When the value changed, each of its locked achievements unlocks once the
     // value reaches its threshold and then gets a progress event, unless the counter is quiet.
     void updateCounter(std::int32_t value, bool set, const std::string& name);
     // Unlocks a known, locked achievement.

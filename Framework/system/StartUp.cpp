@@ -56,6 +56,15 @@ void holdUserFolder() {
     std::string folder = resolvePath("", FileLocation::User);
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const UserFolderLock lock = lockUserFolder(folder);
+    // Told as the other user files set aside are.
+    for (const UserFolderLock::SetAside& aside : lock.setAside)
+        LogHandler::log(LogHandler::Warning, "Files",
+                        escapeWithinLine(folder + "/" + aside.from) + " " + aside.reason + "; it was moved aside as " +
+                            aside.name);
+    if (!lock.keptInPlace.empty())
+        LogHandler::log(LogHandler::Warning, "Files",
+                        escapeWithinLine(folder + "/" + UserFolderLockName) + " " + lock.keptInPlace +
+                            "; the lock is taken on " + UserFolderSpareLockName + " instead");
     if (lock.outcome == UserFolderLock::HeldByOther)
         throw MainError("Another game" +
                         (lock.holder > 0 ? " (process " + std::to_string(lock.holder) + ")" : std::string()) +

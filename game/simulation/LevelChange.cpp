@@ -234,18 +234,7 @@ void Simulator::takeCheckpoint() {
 }
 
 void Simulator::saveOnLevelChange() {
-    m_mainThreadWork.run([this] {
-        // A failed save costs the notice, not the game: the next save point tries again.
-        try {
-            m_persistence->save(m_world, session());
-        } catch (const std::exception& error) {
-            LogHandler::log(LogHandler::Error, LogSource,
-                            "The game could not be saved on the way into " + m_world.level->name + ": " + error.what());
-            m_userInterface.showSaveProblem(error.what());
-            return;
-        }
-        m_userInterface.showSavedGameNotice();
-    });
+    m_mainThreadWork.run([this] { saveWorld(" on the way into " + m_world.level->name); });
 }
 
 void Simulator::addMapTierDepths() {

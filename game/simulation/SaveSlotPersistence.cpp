@@ -52,9 +52,10 @@ void SaveSlotPersistence::save(World& world, const GameSession* session) {
     if (savesOff(session)) return;
     const std::string name = session->currentSavegameFileName();
     auto file = std::make_shared<const ByteWriter>(encodeWorldSave(world.saveState, name));
-    write([file, name, files = session->filesToSave()] {
+    write([this, file, name, files = session->filesToSave()] {
         writeEncodedWorldSave(*file, name);
         writeSessionFiles(files, name);
+        m_writtenSaves.fetch_add(1, std::memory_order_acq_rel);
     });
 }
 
@@ -75,6 +76,10 @@ void SaveSlotPersistence::keepProfileSetting(const GameSession* session, const s
 
 std::vector<std::string> SaveSlotPersistence::takeWriteFailures() {
     return m_writer ? m_writer->takeFailures() : std::vector<std::string>();
+}
+
+std::size_t SaveSlotPersistence::takeWrittenSaves() {
+    return m_writtenSaves.exchange(0, std::memory_order_acq_rel);
 }
 
 void SaveSlotPersistence::write(SaveWriter::Write write) {

@@ -6,6 +6,8 @@
 #include "game/simulation/SaveWriter.h"
 #include "game/simulation/WorldPersistence.h"
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ public:
     void saveSession(const GameSession* session) override;
     void keepProfileSetting(const GameSession* session, const std::string& key) override;
     std::vector<std::string> takeWriteFailures() override;
+    std::size_t takeWrittenSaves() override;
     // Reads after every queued write has finished.
     LoadResult loadSave(World& world, const GameSession* session) override;
     void writeEntities(const std::vector<Entity*>& entities, std::vector<std::uint8_t>& record,
@@ -42,6 +45,8 @@ public:
 private:
     void write(SaveWriter::Write write);
 
+    // Before the writer, whose thread counts into it until the writer is gone.
+    std::atomic<std::size_t> m_writtenSaves{0};
     std::unique_ptr<SaveWriter> m_writer;  // null: writes at once
 };
 

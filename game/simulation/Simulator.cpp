@@ -130,7 +130,7 @@ void Simulator::update(const UpdateRecord& record) {
     refillAtSurface(step);
     if (m_gameOver) slowDownAfterGameOver(step);
     m_gameObjects->update(record);
-    reportFailedWrites();
+    reportFinishedWrites();
     if (!m_gameOver && !levelChangePending()) {
         m_scriptSimulator->update(step);
         m_quests->update(*this, step);
@@ -233,15 +233,20 @@ void Simulator::onSuicide() {
 
 void Simulator::saveGame() {
     if (m_world.demo) return;
-    m_userInterface.showSavedGameNotice();
     saveAchievementProgress();
     takeCheckpoint();
+    saveWorld(std::string());
+}
+
+void Simulator::saveWorld(const std::string& occasion) {
     // A failed save costs the notice, not the game: the old files stay, the next save tries again.
     try {
         m_persistence->save(m_world, session());
     } catch (const std::exception& error) {
-        reportSaveProblem(error.what());
+        reportSaveProblem(error.what(), occasion);
+        return;
     }
+    reportFinishedWrites();
 }
 
 void Simulator::keepLearntSetting(const std::string& key) {
@@ -249,12 +254,16 @@ void Simulator::keepLearntSetting(const std::string& key) {
     m_persistence->keepProfileSetting(session(), key);
 }
 
-void Simulator::reportFailedWrites() {
-    for (const std::string& cause : m_persistence->takeWriteFailures()) reportSaveProblem(cause);
+void Simulator::reportFinishedWrites() {
+    const std::vector<std::string> failures = m_persistence->takeWriteFailures();
+    const std::size_t written = m_persistence->takeWrittenSaves();
+    for (const std::string& cause : failures) reportSaveProblem(cause);
+    // "Saved" over a problem's notice would say both; the problem is what the player must read.
+    if (written > 0 && failures.empty()) m_userInterface.showSavedGameNotice();
 }
 
-void Simulator::reportSaveProblem(const std::string& cause) {
-    LogHandler::log(LogHandler::Error, LogSource, "The game could not be saved: " + cause);
+void Simulator::reportSaveProblem(const std::string& cause, const std::string& occasion) {
+    LogHandler::log(LogHandler::Error, LogSource, "The game could not be saved" + occasion + ": " + cause);
     m_userInterface.showSaveProblem(cause);
 }
 

@@ -119,7 +119,8 @@ public:
     void continueAfterGameOver();
     // Listener of the World's suicideRequested list: the player dies at its next update.
     void onSuicide();
-    // Listener of the World's saveRequested list: checkpoint and save, nothing in a demo.
+    // Listener of the World's saveRequested list: checkpoint and save, nothing in a demo. The
+    // player is told "saved" once the files are written, or else what stopped them.
     void saveGame();
     // Listener of the World's learntSettingChanged list: the claim's file keeps the setting.
     void keepLearntSetting(const std::string& key);
@@ -173,10 +174,15 @@ private:
     void freeTilesUnder(const GameObject& object);
     void placePlayer(const PersistentLevelInfo& record, bool visited);
     void saveOnLevelChange();
-    // Saves whose files failed after the save returned (they are written in the background).
-    void reportFailedWrites();
+    // Saves the world; a save that cannot be made is reported with `occasion` in its log
+    // line (" on the way into mine1"), one written is reported by reportFinishedWrites.
+    void saveWorld(const std::string& occasion);
+    // The saves written, or failed, since the last call (in the background they finish
+    // after the save returned): each failure is reported, and only when none failed is the
+    // player told the game was saved.
+    void reportFinishedWrites();
     // A failed save costs the notice, not the game: logged and shown, play goes on.
-    void reportSaveProblem(const std::string& cause);
+    void reportSaveProblem(const std::string& cause, const std::string& occasion = std::string());
     void addMapTierDepths();
     // Level start (LevelPopulation.cpp).
     void restoreVitalValues(ActorObject& player);

@@ -6,10 +6,11 @@
 // Called inside the level flow: loadSave and the entity records on the worker while the
 // Game is built or changes level, save always on the main thread (the level flow posts it
 // there). A save may write its files later, on a thread of its own: its failures come
-// from takeWriteFailures, on the main thread.
+// from takeWriteFailures, and its success from takeWrittenSaves, on the main thread.
 
 #include "game/world/progress/SaveState.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     virtual void keepProfileSetting(const GameSession* session, const std::string& key) = 0;
     // The causes of the saves that failed after save or saveSession returned, oldest first.
     virtual std::vector<std::string> takeWriteFailures() = 0;
+    // How many saves (world save and session) were written whole since the last call: one
+    // written at once counts as soon as save returns, one in the background once written.
+    // A save that failed, or that saves being off kept from writing, is not counted.
+    virtual std::size_t takeWrittenSaves() = 0;
     // Must not write settings: a Failed or Lost load resets "Profile.RespawnLevel", which
     // the level flow does on the main thread. Its only file change is moving aside a save
     // that does not read, which nothing on the main thread touches meanwhile.

@@ -30,17 +30,28 @@ std::vector<std::string> fieldsOf(const std::string& line) {
 
 std::vector<SkippedTableLine> readLanguageTable(const std::vector<std::string>& lines, LanguageTable& table) {
     std::vector<SkippedTableLine> skipped;
+    std::unordered_map<std::string, std::size_t> firstLines;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string& line = lines[index];
         if (!line.empty() && line[0] == '#') continue;
         if (boost::algorithm::trim_copy(line).empty()) continue;
         const std::vector<std::string> fields = fieldsOf(line);
-        if (fields.size() == 1)
+        // A tab at the start would have the text taken for the id, and the note for the text.
+        const std::string id = line[0] == '\t' || fields.empty() ? std::string() : decodeField(fields[0]);
+        if (id.empty())
+            skipped.push_back({index + 1, "an empty id"});
+        else if (fields.size() == 1)
             skipped.push_back({index + 1, "1 field: an id without a text"});
         else if (fields.size() > 3)
             skipped.push_back({index + 1, "4 fields or more: more than id, text and note"});
+        else if (!table.emplace(id, decodeField(fields[1])).second)
+            skipped.push_back({index + 1, "the id " + id + " comes again" +
+                                              (firstLines.count(id) ? " (first on line " +
+                                                                          std::to_string(firstLines[id]) + ")"
+                                                                    : std::string()) +
+                                              "; the first is kept"});
         else
-            table.emplace(decodeField(fields[0]), decodeField(fields[1]));
+            firstLines.emplace(id, index + 1);
     }
     return skipped;
 }

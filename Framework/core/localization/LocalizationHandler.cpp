@@ -99,7 +99,8 @@ void LocalizationHandler::init(const std::string& folder) {
     // Without the default table every text would read "!LINE MISSING!": as fatal as broken game data.
     TableProblem problem;
     if (load(fallback, problem)) return;
-    throw CheckReleaseError((problem.refused ? "Could not read language table " : "Default language file not present: ") +
+    // "Not present" only for a table that is not there: an empty one, or a folder in its place, is.
+    throw CheckReleaseError((problem.missing ? "Default language file not present: " : "Could not read language table ") +
                             problem.where + ": " + problem.why);
 }
 
@@ -110,6 +111,14 @@ bool LocalizationHandler::setLanguage(const std::string& code) {
     if (load(code, problem)) return true;
     // A language the game has no table for is no fault (the system's may be any).
     if (!problem.missing) warnNotUsed(problem);
+    return false;
+}
+
+bool LocalizationHandler::chooseLanguage(const std::string& code) {
+    if (!m_currentLanguage.empty() && code == m_currentLanguage) return true;
+    TableProblem problem;
+    if (load(code, problem)) return true;
+    warnNotUsed(problem);
     return false;
 }
 

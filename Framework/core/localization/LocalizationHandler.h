@@ -28,10 +28,10 @@ public:
     // Stores the table folder and loads the first language whose table loads: the chosen
     // one ("Language.Custom"; a warning names its table and why when it does not load, also
     // when it is gone), the system's, the fallback. Throws CheckReleaseError "Default
-    // language file not present: <path>: <why>" when the fallback's table is not there or
-    // cannot be read (no folder, a link that leads nowhere, an empty file, a folder, a
-    // named pipe, a device, a file too large), and "Could not read language table <path>:
-    // <why>" when it is refused.
+    // language file not present: <path>: <why>" when the fallback's table is not there (no
+    // such file or folder, no language code), and "Could not read language table <path>:
+    // <why>" when it cannot be read (a link that leads nowhere, an empty file, a folder, a
+    // named pipe, a device, a file too large) or is refused.
     void init(const std::string& folder);
 
     // Loads the code's table and makes it current. Asking for the current language reads
@@ -43,6 +43,9 @@ public:
     // warning names the file and why. A language without a table is no fault and is not
     // told. False, keeping the current table, when no table was loaded.
     bool setLanguage(const std::string& code);
+    // setLanguage for a language the player chose: a table that is not there is no less a
+    // fault than one that cannot be read, and is told the same way.
+    bool chooseLanguage(const std::string& code);
 
     // The line's text, or "!LINE MISSING!".
     const std::string& getLine(const std::string& id) const;

@@ -332,11 +332,14 @@ bool SettingsHandler::readValues(const std::string& path, std::uint32_t mask, st
             const auto found = m_settings.find(attributes.get<std::string>("Key"));
             if (found == m_settings.end() || !(found->second.Persistence & mask)) continue;
             const auto text = attributes.get<std::string>("Value");
-            if (const std::string refused = assignText(found->second, text); !refused.empty())
-                LogHandler::log(LogHandler::Warning, LogSource,
-                                resolvePath(path, FileLocation::User) + ": " + found->first + " \"" +
-                                    escapeWithinLine(text) + "\" " + refused + "; it keeps " +
-                                    escapeWithinLine(settingTextForm(found->second.Value.value)));
+            if (const std::string refused = assignText(found->second, text); !refused.empty()) {
+                const std::string warning = resolvePath(path, FileLocation::User) + ": " + found->first + " \"" +
+                                            escapeWithinLine(text) + "\" " + refused + "; it keeps " +
+                                            escapeWithinLine(settingTextForm(found->second.Value.value));
+                // A claim's profile is read when the session loads and again when the claim is
+                // chosen: its value is told once.
+                if (m_toldRefusals.insert(warning).second) LogHandler::log(LogHandler::Warning, LogSource, warning);
+            }
             refreshReads(found->second);
         }
         return true;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -156,6 +157,7 @@ private:
 
     SettingMap m_settings;
     ChangedList m_changed;
+    std::set<std::string> m_toldRefusals;  // the warnings of values readValues refused
 };
 
 // Reads one setting as type T: std::int32_t, bool, float, std::string or fpVector2.

@@ -48,8 +48,16 @@ CreditsLayout::CreditsLayout(const FontSet* fonts, float width, float height, st
     : m_fonts(fonts), m_width(width), m_height(height), m_source(std::move(source)) {}
 
 void CreditsLayout::addFileLine(const std::string& line) {
+    ++m_lineNumber;
     const CreditsLine parsed = parseCreditsLine(line);
     for (const CreditsCommand& command : parsed.commands) apply(command);
+    // A file that never names a font (another file, random bytes) would roll nothing unsaid.
+    if (!m_font && !m_fontNamed && !parsed.text.empty() && !m_warnedNoFont) {
+        m_warnedNoFont = true;
+        LogHandler::log(LogHandler::Warning, LogSource,
+                        m_source + " line " + std::to_string(m_lineNumber) +
+                            ": text before the first font (\"$f <font>\") is left out, as is all such text");
+    }
     addLine(parsed.text);
 }
 
@@ -64,6 +72,7 @@ void CreditsLayout::apply(const CreditsCommand& command) {
         break;
     }
     case 'f': {
+        m_fontNamed = true;
         const auto found = m_fonts ? m_fonts->find(command.argument) : FontSet::const_iterator();
         m_font = m_fonts && found != m_fonts->end() ? found->second.get() : nullptr;
         if (!m_font && !m_warnedFont) {

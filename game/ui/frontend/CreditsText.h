@@ -3,7 +3,8 @@
 // the anchor ("$a") and the column count ("$c") of what follows, laid out into rows of
 // one or more cells in the roll's own coordinates (y grows downwards from the top of the
 // first row). Every line adds one cell, also an empty one or one of commands only; a
-// line before the first usable font is dropped.
+// line before the first usable font is dropped, the first with text before any "$f" with
+// a warning naming the file and the line.
 
 #include <deque>
 #include <string>
@@ -67,6 +68,9 @@ private:
     CompassAnchor m_anchor = CompassAnchor::Centre;
     int m_columns = 1;
     bool m_warnedFont = false;
+    bool m_fontNamed = false;    // a "$f" command came, usable or not
+    bool m_warnedNoFont = false;
+    int m_lineNumber = 0;
     std::deque<CreditsRow> m_rows;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Curve.h"
+#include "Framework/core/text/TextUtils.h"
 #include "Framework/graphics/font/Font.h"
 #include "Framework/graphics/primitive/Primitive.h"
 #include "Framework/graphics/screen/Screen.h"
@@ -55,6 +56,8 @@ void ScreenMessages::addNotice(const std::string& text, bool lasting) {
     showScreenMessage(Font::buildWrappedText(nullptr, *font, text, box, CompassAnchor::Centre, AlignEachLine),
                       ScreenMessage::Notice, 0);
     m_messages.back().lasting = lasting;
+    // What the player was told, for whoever reads the log after him.
+    LogHandler::log(LogHandler::Info, "ScreenMessages", "Showed notice: " + escapeWithinLine(text));
 }
 
 void ScreenMessages::noticeRead() {

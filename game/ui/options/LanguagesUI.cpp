@@ -7,7 +7,9 @@
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/CheckboxMenuItem.h"
+#include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuNames.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/widgets/MenuScreens.h"
 
 namespace zor {
@@ -41,6 +43,7 @@ LanguagesUI::LanguagesUI(ISpriteManager& spriteManager, SystemComponents& gameCo
             if (isCurrent) m_checkedFlag = flag;
         }
     }
+    m_problem = findScreenItem<LabelMenuItem>(root(), Layout, "label_problem");
     m_backButton = findScreenItem<ButtonMenuItem>(root(), Layout, "button_back");
     if (m_backButton) {
         m_connections.push_back(
@@ -106,7 +109,10 @@ void LanguagesUI::focus(PressableMenuItem* item) {
 void LanguagesUI::onFlagChanged(CheckboxMenuItem* flag) {
     focus(flag);
     const std::string code = flag->customName;
-    const bool set = !code.empty() && LocalizationHandler::exists() && LocalizationHandler::instance().setLanguage(code);
+    const bool set =
+        !code.empty() && LocalizationHandler::exists() && LocalizationHandler::instance().chooseLanguage(code);
+    // The choice that changed nothing says so, in the language that stays; the log says why.
+    if (m_problem) m_problem->setTextIfChanged(set ? std::string() : localLine("ui_language_missing"));
     if (!set) {
         // A click has already flipped the tick; a language that cannot be set keeps the old one.
         const bool shown = flag == m_checkedFlag;

@@ -1,8 +1,10 @@
 #pragma once
 // The languages screen, layout "ui_language": up to six flag checkboxes "checkbox_flag_1"
 // to "checkbox_flag_6" in a grid of three columns and two rows, each naming its language
-// by its "custom_<code>" parameter, and "button_back" below them. Choosing a flag makes its
-// language current and stores it in "Language.Custom".
+// by its "custom_<code>" parameter, "label_problem" and "button_back" below them. Choosing a
+// flag makes its language current and stores it in "Language.Custom"; a language whose table
+// is missing or cannot be read stays unchosen, "label_problem" says so (line
+// "ui_language_missing") and the log says why.
 //
 // Owned and opened by the options screen, which reads and clears closedByUser and
 // languageChanged; the intro is its to start.
@@ -18,6 +20,7 @@ namespace zor {
 
 class ButtonMenuItem;
 class CheckboxMenuItem;
+class LabelMenuItem;
 class PressableMenuItem;
 
 class LanguagesUI : public AbstractMenu {
@@ -58,6 +61,7 @@ private:
     int m_column = 0;
     int m_row = 0;
     ButtonMenuItem* m_backButton = nullptr;
+    LabelMenuItem* m_problem = nullptr;
     CheckboxMenuItem* m_checkedFlag = nullptr;
     std::array<PressableMenuItem*, Columns * Rows> m_grid{};
     ClosedAfterOutro m_closedAfterOutro{outroFinished, closedByUser, closedEvent};

@@ -40,6 +40,7 @@ TEST(ConfigFile, Entries) {
         "jump = Key.Space = Key.W",
         "= Key.Q",
         "empty =",
+        " # jump = Key.W",
     };
     struct Case {
         std::size_t index;
@@ -52,7 +53,7 @@ TEST(ConfigFile, Entries) {
         {4, true, "Version", "4"},      {5, false, "", ""},
         {6, false, "", ""},             {7, false, "", ""},
         {8, true, "", "Key.Q"},         {9, true, "empty", ""},
-        {10, false, "", ""},
+        {10, false, "", ""},            {11, false, "", ""},
     };
     for (const Case& c : cases) {
         std::string name = "?";
@@ -144,6 +145,9 @@ TEST_F(ControlsFiles, LinesThatBindNoActionAreNamedWithTheirLineAndWhy) {
         {"jump", "no '=' between an action and its inputs"},
         {"jump = Key.W = Key.S", "more than one '='"},
         {"# jump Key.W", nullptr},
+        // A comment is no binding, whatever it holds.
+        {"# jump = Key.W", nullptr},
+        {"  # jump = Key.W = Key.S", nullptr},
         {"   ", nullptr},
         {"version = 2", nullptr},
         {"Jump = Key.W", "unknown action 'Jump'"},

@@ -78,8 +78,11 @@ struct ModeCase {
 TEST_F(AchievementStoreTest, CounterModesCombineUpdatesAndSetAlwaysWins) {
     const ModeCase cases[] = {
         {"add", AchievementCounterAdd, 5, 3, false, 8},
-        {"add a negative value", AchievementCounterAdd, 5, -7, false, -2},
-        {"add wraps at 32 bits", AchievementCounterAdd, INT32_MAX, 1, false, INT32_MIN},
+        {"add a negative value", AchievementCounterAdd, 5, -3, false, 2},
+        {"add stops at 0", AchievementCounterAdd, 5, -7, false, 0},
+        {"add stops at the bound", AchievementCounterAdd, INT32_MAX, 1, false, INT32_MAX},
+        {"add of the most stops at the bound", AchievementCounterAdd, 1, INT32_MAX, false, INT32_MAX},
+        {"add of the least stops at 0", AchievementCounterAdd, 5, INT32_MIN, false, 0},
         {"maximum keeps the larger old value", AchievementCounterMaximum, 5, 3, false, 5},
         {"maximum takes a larger new value", AchievementCounterMaximum, 5, 9, false, 9},
         {"fixed ignores updates", AchievementCounterFixed, 5, 3, false, 5},
@@ -87,6 +90,7 @@ TEST_F(AchievementStoreTest, CounterModesCombineUpdatesAndSetAlwaysWins) {
         {"set on add", AchievementCounterAdd, 5, 3, true, 3},
         {"set on maximum", AchievementCounterMaximum, 5, 3, true, 3},
         {"set on fixed", AchievementCounterFixed, 5, 3, true, 3},
+        {"set below 0 is 0", AchievementCounterFixed, 5, -3, true, 0},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -259,6 +263,30 @@ TEST_F(AchievementStoreTest, ProgressFileWithoutDotsKeepsItsLayout) {
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<Progress>\n\t<Unlocked>\n\t\t<ach_a/>\n\t</Unlocked>\n"
               "\t<Counters>\n\t\t<cntr_a>12</cntr_a>\n\t</Counters>\n</Progress>\n");
+}
+
+// A count at the bound wrapped to -2147483648 and on, and the next start refused it: the
+// count fell to 0. It stops at the bound, is saved there and reads again.
+TEST_F(AchievementStoreTest, ACountFrom2147483646UpwardStopsAtTheBoundAndIsKept) {
+    startUp(store, oneCounter(AchievementCounterAdd, INT32_MAX), true);
+    store.updateCounter(INT32_MAX - 1, false, "cntr_a");
+    const std::int32_t expected[] = {INT32_MAX, INT32_MAX, INT32_MAX};
+    for (std::size_t dug = 0; dug < std::size(expected); ++dug) {
+        store.updateCounter(1, false, "cntr_a");
+        EXPECT_EQ(store.findCounter("cntr_a")->value, expected[dug]) << "after " << dug + 1 << " more";
+    }
+    EXPECT_TRUE(store.findAchievement("ach_a")->unlocked);
+    store.saveProgress();
+    EXPECT_NE(progressText().find("<cntr_a>2147483647</cntr_a>"), std::string::npos) << progressText();
+
+    test::LogCapture log;
+    AchievementStore restored;
+    startUp(restored, oneCounter(AchievementCounterAdd, INT32_MAX), true);
+    EXPECT_EQ(restored.findCounter("cntr_a")->value, INT32_MAX);
+    EXPECT_TRUE(restored.findAchievement("ach_a")->unlocked);
+    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+    restored.updateCounter(2, false, "cntr_a");
+    EXPECT_EQ(restored.findCounter("cntr_a")->value, INT32_MAX);
 }
 
 TEST_F(AchievementStoreTest, SavedProgressPassesThroughTheCounterModesOnLoad) {

@@ -26,8 +26,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -313,6 +315,42 @@ TEST_F(SaveSlotPersistenceTest, AFailedSaveIsLoggedAndShownAndPlayGoesOn) {
     EXPECT_FALSE(harness->left());
 }
 
+// "Progress saved." came before the save was tried, and stood over the problem's notice
+// when it failed: the player is told a save was made only once its files are written.
+TEST_F(SaveSlotPersistenceTest, OnlyASaveWrittenIsToldAsSavedAndAFailedOneShowsOnlyItsProblem) {
+    struct Case {
+        const char* what;
+        std::string saveFailure;   // save throws it
+        std::string writeFailure;  // the save's files fail with it after save returned
+        std::size_t notices;
+        std::size_t problems;
+    };
+    const Case cases[] = {
+        {"written", "", "", 1, 0},
+        {"refused by save", "Failed to write savegame! disk full", "", 0, 1},
+        {"failed in the background", "", "Failed to write savegame! disk full", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        start(false);
+        harness->recordings().calls.clear();
+        harness->rules().saveFailure = c.saveFailure;
+        harness->rules().writeFailure = c.writeFailure;
+        world().saveRequested.fireNoArgs();
+        harness->runSteps(2);
+        EXPECT_EQ(interfaceCalls("showSavedGameNotice"), c.notices);
+        EXPECT_EQ(interfaceCalls("showSaveProblem"), c.problems);
+        EXPECT_EQ(log.errors.size(), c.problems);
+        // The way out of a level saves as well, and is told the same way.
+        harness->recordings().calls.clear();
+        changeLevel("fixture_deep");
+        harness->runSteps(2);
+        EXPECT_EQ(interfaceCalls("showSavedGameNotice"), c.notices) << "on the way out";
+        EXPECT_EQ(interfaceCalls("showSaveProblem"), c.problems) << "on the way out";
+    }
+}
+
 TEST_F(SaveSlotPersistenceTest, ASaveThatFailsInTheBackgroundIsLoggedAndShownAtTheNextStep) {
     test::LogCapture log;
     start(false);
@@ -449,6 +487,53 @@ TEST(SaveSlotSessionFileTest, ASessionFileThatCannotBeWrittenAfterTheWorldSaveIs
                                        (folder.user / "session.xml").string() + ": File too large"),
                   std::string::npos)
             << log.warnings[0];
+    }
+}
+
+// A save counts as written once its files are, at once or in the background; one whose
+// files could not be written counts as a failure alone, and saves off count as nothing.
+TEST(SaveSlotWrittenSavesTest, ASaveCountsAsWrittenOnlyOnceItsFilesAre) {
+    struct Case {
+        const char* what;
+        SaveWrites writes;
+        bool fileTooLarge;
+        bool savesOff;
+        std::size_t written;
+        std::size_t failures;
+    };
+    const Case cases[] = {
+        {"written at once", SaveWrites::AtOnce, false, false, 1, 0},
+        {"written in the background", SaveWrites::InBackground, false, false, 1, 0},
+        {"failed at once", SaveWrites::AtOnce, true, false, 0, 0},  // save throws instead
+        {"failed in the background", SaveWrites::InBackground, true, false, 0, 1},
+        {"saves off", SaveWrites::InBackground, false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SaveSlotFolder folder;
+        folder.settings.setValue("World.DisableSaves", c.savesOff ? 1 : 0);
+        test::LogCapture log;
+        Randomizer random = Randomizer::fromSeed(4);
+        World world(random);
+        GameSession session;
+        session.profiles[0].exists = true;
+        SaveSlotPersistence persistence(c.writes);
+        {
+            // Shorter than any world save.
+            std::optional<test::FileSizeLimit> limit;
+            if (c.fileTooLarge) limit.emplace(16);
+            bool thrown = false;
+            try {
+                persistence.save(world, &session);
+            } catch (const CheckReleaseError&) {
+                thrown = true;
+            }
+            EXPECT_EQ(thrown, c.fileTooLarge && c.writes == SaveWrites::AtOnce);
+            persistence.loadSave(world, &session);  // waits for the writes
+        }
+        EXPECT_EQ(persistence.takeWrittenSaves(), c.written);
+        EXPECT_EQ(persistence.takeWriteFailures().size(), c.failures);
+        EXPECT_EQ(persistence.takeWrittenSaves(), 0u) << "each save is counted once";
     }
 }
 

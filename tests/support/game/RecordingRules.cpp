@@ -214,7 +214,12 @@ public:
         record("WorldPersistence.save");
         noteThread("WorldPersistence.save");
         if (!recordings().saveFailure.empty()) throw CheckReleaseError(recordings().saveFailure);
-        if (recordings().saveFiles) m_files.save(world, session);
+        if (!recordings().writeFailure.empty())
+            recordings().writeFailures.push_back(recordings().writeFailure);
+        else if (recordings().saveFiles)
+            m_files.save(world, session);
+        else
+            ++m_writtenSaves;
     }
     void saveSession(const GameSession* session) override {
         record("WorldPersistence.saveSession");
@@ -231,6 +236,8 @@ public:
         for (std::string& failure : std::exchange(recordings().writeFailures, {})) failures.push_back(failure);
         return failures;
     }
+    // A save that kept no files counts as written, unless the test made it fail.
+    std::size_t takeWrittenSaves() override { return m_files.takeWrittenSaves() + std::exchange(m_writtenSaves, 0); }
     LoadResult loadSave(World& world, const GameSession* session) override {
         record("WorldPersistence.loadSave");
         noteThread("WorldPersistence.loadSave");
@@ -262,6 +269,7 @@ private:
     }
 
     SaveSlotPersistence m_files;
+    std::size_t m_writtenSaves = 0;
 };
 
 } // namespace

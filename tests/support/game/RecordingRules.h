@@ -23,6 +23,7 @@ struct RuleRecordings {
     // Set by the test.
     std::string saveFailure;           // not empty: save throws CheckReleaseError with it
     std::vector<std::string> writeFailures;  // the next takeWriteFailures hands them out
+    std::string writeFailure;  // not empty: each save returns, and its files fail with it later
     bool digCellDone = false;          // digCell's answer
     float hardnessTierDepth = 0.0f;    // above 0: tier t begins at t x this many tiles
     WorldPersistence::LoadResult loadResult = WorldPersistence::LoadResult::Skipped;

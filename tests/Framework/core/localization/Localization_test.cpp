@@ -48,16 +48,23 @@ TEST(LanguageTableTest, EntriesAreTwoOrThreeTabSeparatedFields) {
     LanguageTable table;
     table["already"] = "there";
     const std::vector<SkippedTableLine> skipped = readLanguageTable(lines, table);
-    ASSERT_EQ(skipped.size(), 2u) << "a lost line is a text shown as missing: the caller tells which";
-    EXPECT_EQ(skipped[0].line, 5u);
-    EXPECT_EQ(skipped[0].reason, "4 fields or more: more than id, text and note");
-    EXPECT_EQ(skipped[1].line, 6u);
-    EXPECT_EQ(skipped[1].reason, "1 field: an id without a text");
+    const std::vector<std::pair<std::size_t, std::string>> told = {
+        {3, "an empty id"},
+        {5, "4 fields or more: more than id, text and note"},
+        {6, "1 field: an id without a text"},
+        {13, "an empty id"},
+        {16, "the id greeting comes again (first on line 1); the first is kept"},
+    };
+    ASSERT_EQ(skipped.size(), told.size()) << "a lost line is a text shown as missing: the caller tells which";
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(skipped[i].line, told[i].first);
+        EXPECT_EQ(skipped[i].reason, told[i].second);
+    }
 
     const std::pair<const char*, std::optional<std::string>> expected[] = {
         {"greeting", "Hello"},
         {"gap", "Text after two tabs"},
-        {"lead", "A tab at the start"},
+        {"lead", std::nullopt},  // the line's fields shifted would have made its text the id
         {"noted", "Text"},
         {"four", std::nullopt},
         {"lonely", std::nullopt},
@@ -65,7 +72,7 @@ TEST(LanguageTableTest, EntriesAreTwoOrThreeTabSeparatedFields) {
         {" #blank first", "is an entry"},
         {"quoted", "Line one\nline two"},
         {"inner", "say \"hi\" \\\n"},
-        {"", "empty id"},
+        {"", std::nullopt},
         {"q", "\""},
         {" spaced ", " text "},
         {"crlf", "kept\r"},
@@ -80,7 +87,7 @@ TEST(LanguageTableTest, EntriesAreTwoOrThreeTabSeparatedFields) {
             EXPECT_EQ(found->second, *text) << id;
         }
     }
-    EXPECT_EQ(table.size(), 12u);
+    EXPECT_EQ(table.size(), 10u);
 }
 
 // A game data folder with language tables and the two language settings.
@@ -240,7 +247,8 @@ TEST_F(LocalizationTest, ATableThatCannotBeReadIsNamedWithWhyAndNeverEndsAGameIt
             startLocalization();
             ADD_FAILURE() << "no error";
         } catch (const CheckReleaseError& error) {
-            EXPECT_EQ(std::string(error.what()), "Default language file not present: " + folder + "/en.csv: " + shape.why);
+            // There, though no table: "not present" would send the reader to look for a file that is there.
+            EXPECT_EQ(std::string(error.what()), "Could not read language table " + folder + "/en.csv: " + shape.why);
         }
         remove("en");
         gameData.write("Language/en.csv", english);

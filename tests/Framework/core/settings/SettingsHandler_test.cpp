@@ -251,6 +251,14 @@ TEST_F(SettingsTest, AValueThatDoesNotReadIsAWarningAndTheRestOfTheFileIsKept) {
         }
         EXPECT_EQ(settings.getFloat("Volume.Kept"), 0.75f);
         EXPECT_EQ(settings.getString("Player.Name"), "Isolde");
+        // Read again, as a claim's profile is when the session loads and when the claim is
+        // chosen, the same values are not told twice.
+        log.warnings.clear();
+        if (mask == kUserMask)
+            EXPECT_TRUE(settings.readValues(file, mask));
+        else
+            settings.loadProfileSettings(file);
+        EXPECT_TRUE(log.warnings.empty()) << ::testing::PrintToString(log.warnings);
         ASSERT_TRUE(settings.writeValues(file, mask));
         EXPECT_EQ(user.read(file).find("FORGED"), std::string::npos) << "written back: " << user.read(file);
         settings.resetToDefaults(mask);

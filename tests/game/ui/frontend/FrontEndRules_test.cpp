@@ -55,6 +55,32 @@ protected:
     std::shared_ptr<FontSet> fonts = std::make_shared<FontSet>();
 };
 
+// A file of random bytes named no font, and rolled nothing without a word: the first line
+// of text before any font is told, naming the file and the line, once.
+TEST_F(CreditsLayoutTest, TextBeforeAnyFontIsToldOnceNamingTheFileAndTheLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"random bytes", {"", "\x8f\x01q$%", "\xff\xfe more"},
+         {"credits.xx line 2: text before the first font (\"$f <font>\") is left out, as is all such text"}},
+        {"blank lines before the font", {"", "", "$f medium Title", "text"}, {}},
+        {"an unknown font, told by its own warning", {"$f nosuchfont after", "more"},
+         {"credits.xx: no font 'nosuchfont'; its lines are left out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        CreditsLayout layout(fonts.get(), 400.0f, 300.0f, "credits.xx");
+        for (const std::string& line : c.lines) layout.addFileLine(line);
+        ASSERT_EQ(log.warnings.size(), c.warnings.size()) << ::testing::PrintToString(log.warnings);
+        for (std::size_t i = 0; i < c.warnings.size(); ++i)
+            EXPECT_NE(log.warnings[i].find(c.warnings[i]), std::string::npos) << log.warnings[i];
+    }
+}
+
 TEST_F(CreditsLayoutTest, ColumnsRowsAndDroppedLines) {
     CreditsLayout layout(fonts.get(), 400.0f, 300.0f, "test");
     layout.addFileLine("before any font");

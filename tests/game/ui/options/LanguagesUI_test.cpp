@@ -3,8 +3,10 @@
 
 #include "Framework/menu/ButtonMenuItem.h"
 #include "Framework/menu/CheckboxMenuItem.h"
+#include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/options/LanguagesUI.h"
 #include "tests/game/ui/ScreenFixture.h"
+#include "tests/support/common/LogCapture.h"
 
 namespace zor {
 namespace {
@@ -24,6 +26,13 @@ protected:
     }
     static ButtonMenuItem& back(const LanguagesUI& screen) {
         return *screen.root().findItemOf<ButtonMenuItem>("button_back");
+    }
+
+    // What the screen says under the flags; empty when the label has no text yet.
+    static std::string problemSaid(const LanguagesUI& screen) {
+        const auto* label = screen.root().findItemOf<LabelMenuItem>("label_problem");
+        if (!label) return "<no label>";
+        return label->textMesh() ? label->textMesh()->text : std::string();
     }
 
     int closings = 0;
@@ -94,14 +103,26 @@ TEST_F(LanguagesTest, ChoosingTheCurrentLanguageStillStoresItAndCountsAsAChange)
 }
 
 // Codes come from layout data: one without a table, or one the language handler refuses
-// as a path, changes nothing, also when a click has already flipped the tick.
-TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSetting) {
-    for (const char* code : {"xx", "../Definitions/settings", ""}) {
+// as a path, changes nothing, also when a click has already flipped the tick. A choice that
+// changed nothing did so without a word: the screen says so, and the log names the table.
+TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSettingAndSaysSo) {
+    struct Case {
+        const char* code;
+        std::string logged;  // empty: no table is looked for
+    };
+    const Case cases[] = {
+        {"xx", "Language/xx.csv is not used: it does not exist"},
+        {"../Definitions/settings", "The language table \"../Definitions/settings\" is not used: it is no language code"},
+        {"", ""},
+    };
+    for (const auto& [code, logged] : cases) {
         for (const bool byClick : {false, true}) {
             SCOPED_TRACE(std::string(code) + (byClick ? " clicked" : " accepted"));
             ASSERT_TRUE(localization->setLanguage("en"));
             settings->setValue("Language.Custom", std::string("en"));
             auto screen = open();
+            EXPECT_EQ(problemSaid(*screen), "") << "nothing to say before a choice";
+            test::LogCapture log;
             flag(*screen, 2).customName = code;
             if (byClick) {
                 click(*screen, flag(*screen, 2));
@@ -115,6 +136,14 @@ TEST_F(LanguagesTest, AFlagWhoseLanguageCannotBeSetKeepsLanguageTicksAndSetting)
             EXPECT_TRUE(flag(*screen, 1).ticked);
             EXPECT_FALSE(flag(*screen, 2).ticked);
             EXPECT_EQ(screen->checkedFlag(), &flag(*screen, 1));
+            EXPECT_EQ(problemSaid(*screen), localization->getLine("ui_language_missing"));
+            ASSERT_EQ(log.warnings.size(), logged.empty() ? 0u : 1u) << ::testing::PrintToString(log.warnings);
+            if (!logged.empty()) {
+                EXPECT_NE(log.warnings[0].find(logged), std::string::npos) << log.warnings[0];
+            }
+            // A language that can be chosen clears the word.
+            click(*screen, flag(*screen, 1));
+            EXPECT_EQ(problemSaid(*screen), "");
         }
     }
 }
