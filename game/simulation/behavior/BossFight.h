@@ -22,10 +22,6 @@ struct BossFight {
     float sequenceTimer = 0.0f;
     // The ambient colour of the fight, darker with each lost phase.
     PackedColor backdropColour{0xFFFFFFFF};
-    // The crawlers alive when the boss last counted them, and the seconds the hatch stays
-    // shut after one of them died.
-    std::int32_t crawlersCounted = 0;
-    float releaseWait = 0.0f;
 };
 
 } // namespace zor

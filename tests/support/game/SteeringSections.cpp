@@ -347,9 +347,8 @@ void writeObjectStepsSteering(SectionWriter& out, const GameObjectSimulator& obj
 
     const BossFight& fight = objects.enemySimulator().bossFight();
     StateHash& boss = out.begin("the boss fight");
-    addFloats(boss, {fight.phaseTimer, fight.sequenceTimer, fight.releaseWait});
+    addFloats(boss, {fight.phaseTimer, fight.sequenceTimer});
     boss.add(std::uint64_t(fight.backdropColour.value));
-    boss.add(std::uint64_t(std::int64_t(fight.crawlersCounted)));
 
     StateHash& message = out.begin("the message cooldown");
     message.add(objects.messageCooldown);

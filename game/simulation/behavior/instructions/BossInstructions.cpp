@@ -31,9 +31,6 @@ constexpr float StartAimAngle = 2.3561945f;
 // The hatch stays shut while this many crawlers live or are on their way as eggs: more at
 // once wear down a player who strikes each as it comes.
 constexpr std::int32_t MaxBrood = 3;
-// A crawler struck dead is not replaced for this long: a miner who sees the next egg half a
-// second late still has the blow's worth of room to break a generator.
-constexpr float ReleaseWaitAfterAKill = 4.0f;
 // In the last phase a draw at or above this releases again.
 constexpr float SecondReleaseDraw = 0.3f;
 constexpr float HeartbeatShortening = 0.5f;  // seconds below HeartBeatTime
@@ -59,32 +56,21 @@ void installPartMachine(ActorObject& boss, const BehaviorData& data, const std::
     entry.machine = makeBehaviorMachine(found->second);
 }
 
-bool isLiveCreature(const GameObject& object) {
-    if (!object.alive() || object.kind() != GameObjectKind::Actor) return false;
-    const auto& actor = static_cast<const ActorObject&>(object);
-    return actor.isAlive() && (actor.definition().collisionGroup & CollisionGroup::Enemies) != 0;
-}
-
 // The creatures alive in the arena and the boss's eggs still in flight, which hatch into
 // creatures.
 std::int32_t brood(const ActorObject& boss, const World& world) {
     std::int32_t count = 0;
     for (const auto& [id, object] : world.gameObjects()) {
-        if (isLiveCreature(*object) || (object->alive() && object->kind() == GameObjectKind::Projectile &&
-                                        static_cast<const Projectile&>(*object).ownerId == boss.id()))
+        if (!object->alive()) continue;
+        if (object->kind() == GameObjectKind::Actor) {
+            const auto& actor = static_cast<const ActorObject&>(*object);
+            if (actor.isAlive() && (actor.definition().collisionGroup & CollisionGroup::Enemies) != 0) ++count;
+        } else if (object->kind() == GameObjectKind::Projectile &&
+                   static_cast<const Projectile&>(*object).ownerId == boss.id()) {
             ++count;
+        }
     }
     return count;
-}
-
-// Counts the creatures alive: fewer than at the last count means one died, which keeps the
-// hatch shut for a while. Eggs only ever add to the count as they hatch.
-void countCreatures(const World& world, BossFight& fight) {
-    std::int32_t alive = 0;
-    for (const auto& [id, object] : world.gameObjects())
-        if (isLiveCreature(*object)) ++alive;
-    if (alive < fight.crawlersCounted) fight.releaseWait = ReleaseWaitAfterAKill;
-    fight.crawlersCounted = alive;
 }
 
 } // namespace
@@ -128,9 +114,6 @@ MachineInstruction bossStart(ActorObject& boss, BehaviorData& data) {
 
 // Later phases beat faster: the wait before the next heartbeat shrinks with the phase.
 MachineInstruction bossIdle(ActorObject& boss, BehaviorData& data) {
-    BossFight& fight = *data.bossFight;
-    fight.releaseWait = std::max(0.0f, fight.releaseWait - data.stepTime());
-    countCreatures(*data.world, fight);
     const std::int32_t phase = data.world->bossPhase;
     if (data.firstStep && phase > 0 &&
         boss.heartbeatCountdown > boss.definition().heartbeatTime - HeartbeatShortening)
@@ -163,8 +146,7 @@ MachineInstruction bossAttack(ActorObject& boss, BehaviorData& data) {
 MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data) {
     const std::int32_t phase = data.world->bossPhase;
     if (data.firstStep) {
-        countCreatures(*data.world, *data.bossFight);
-        if (brood(boss, *data.world) >= MaxBrood || data.bossFight->releaseWait > 0.0f) {
+        if (brood(boss, *data.world) >= MaxBrood) {
             post(boss, "done");
             return MachineInstruction::Finished;
         }
