@@ -216,6 +216,7 @@ public:
     World& world() const { return m_world; }
     UserInterface& userInterface() const { return m_userInterface; }
     EnemySimulator& enemySimulator() { return *m_enemySimulator; }
+    const EnemySimulator& enemySimulator() const { return *m_enemySimulator; }
     // Null until the first level's physics is built.
     PhysicsSystem* physics() const { return m_physics.get(); }
     const std::shared_ptr<PhysicsSystem>& physicsPointer() const { return m_physics; }

@@ -71,6 +71,7 @@ void GameObjectSimulator::updateAttack(ActorObject& actor, float step) {
         actor.weaponCooldown = std::max(actor.weaponCooldown, SwitchCooldown);
         clearCharge(actor);
         actor.attackTimer = 0.0f;
+        actor.attackQueued = 0;
         actor.sendAnimationInput("abort", mainPart);
         switched = true;
     }
@@ -89,7 +90,8 @@ void GameObjectSimulator::updateAttack(ActorObject& actor, float step) {
             if (weapon->repeatTime > 0.0f && actor.canUseCurrentWeapon() && actor.attackPressed)
                 actor.attackTimer = weapon->repeatTime;
         }
-    } else if (!(actor.weaponCooldown > 0.0f) && actor.attackPressed) {
+    } else if (!(actor.weaponCooldown > 0.0f) && (actor.attackPressed || actor.attackQueued > 0)) {
+        actor.attackQueued = std::max(actor.attackQueued - 1, 0);
         if (!weapon || !actor.canUseCurrentWeapon()) {
             clearCharge(actor);
         } else {

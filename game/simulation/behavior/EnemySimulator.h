@@ -67,6 +67,7 @@ public:
     bool firstWarning(std::string_view topic, std::string_view key) const;
     // The boss fight of this game, which the boss instructions keep up.
     BossFight& bossFight() { return m_bossFight; }
+    const BossFight& bossFight() const { return m_bossFight; }
 
 private:
     void beatHeart(ActorObject& actor, BehaviorMachine& machine, float stepLength);

@@ -93,7 +93,11 @@ bool readPlayerControls(World& world, ActorObject& player, const InputState& inp
     if (input.wasPressed("jump")) player.jumpPressed = true;
     player.jumpHeld = input.isHeld("jump");
     if ((player.attackRepeat && input.isHeld("attack")) || input.wasPressed("attack")) player.attackPressed = true;
-    aim(player, directionButtonsAsCells(input));
+    if (input.wasPressed("attack")) ++player.attackQueued;
+    const iVector2 pointed = directionButtonsAsCells(input);
+    // A direction let go while the swing winds up leaves the swing where it pointed: W tapped
+    // with J strikes up, although W is up again before the blow lands.
+    if (!(player.attackTimer > 0.0f) || pointed != iVector2()) aim(player, pointed);
     player.runHeld = input.isHeld("run");
     // A running, moving player cannot activate.
     if (input.wasPressed("activate") && !(player.running && player.physicalObject.velocity.x != 0.0f))

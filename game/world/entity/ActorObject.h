@@ -155,6 +155,9 @@ public:
     iVector2 lastDirectionInput;
     // attackPressed of the previous step: a held attack fires again.
     bool attackRepeat = false;
+    // Presses that came while the weapon was still busy with the strike before: each strikes
+    // as soon as the weapon is ready again, so that a press is one blow at any pace.
+    std::int32_t attackQueued = 0;
     bool lookUpRequest = false;
     bool downPressed = false;
     bool upPressed = false;

@@ -3,6 +3,7 @@
 #include "tests/support/game/SectionWriter.h"
 
 #include "game/simulation/GameObjectSimulator.h"
+#include "game/simulation/behavior/BossFight.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
@@ -89,6 +90,8 @@ void writeActor(SectionWriter& out, const ActorObject& actor) {
     sounds.add(std::uint64_t(actor.slideSound));
     // The player's upgraded copy is installed in play.
     addIdentity(out.begin("the definition", id), &actor.definition());
+    addFlags(out.begin("the dark lamp's message", id), {actor.lampDarkTold});
+    out.begin("the queued strikes", id).add(std::uint64_t(std::int64_t(actor.attackQueued)));
     writeWalk(out.begin("the townsperson's walk", id), out, actor.npcBehaviorDataIfMade());
 }
 
@@ -323,6 +326,8 @@ void writeWorldSteering(SectionWriter& out, const World& world) {
         requests.add(sound.position);
         requests.add(sound.pitch);
     }
+    requests.add(std::uint64_t(world.keyPromptAreas.size()));
+    for (const fpRect& area : world.keyPromptAreas) requests.add(area);
 
     StateHash& lists = out.begin("the step's lists");
     for (const std::vector<std::int32_t>* ids : {&world.shownLights, &world.updatedObjects, &world.updatedBeams,
@@ -339,6 +344,11 @@ void writeWorldSteering(SectionWriter& out, const World& world) {
 
 void writeObjectStepsSteering(SectionWriter& out, const GameObjectSimulator& objects) {
     out.begin("the push-back").add(objects.pushBackRemaining);
+
+    const BossFight& fight = objects.enemySimulator().bossFight();
+    StateHash& boss = out.begin("the boss fight");
+    addFloats(boss, {fight.phaseTimer, fight.sequenceTimer});
+    boss.add(std::uint64_t(fight.backdropColour.value));
 
     StateHash& message = out.begin("the message cooldown");
     message.add(objects.messageCooldown);

@@ -5,6 +5,7 @@
 #include "game/definitions/ActorDefinition.h"
 #include "game/script/PlayContext.h"
 #include "game/simulation/GameObjectSimulator.h"
+#include "game/simulation/behavior/BossFight.h"
 #include "game/simulation/LevelSource.h"
 #include "game/simulation/SimulationRules.h"
 #include "game/simulation/Simulator.h"
@@ -191,6 +192,7 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
     World& world = harness.world();
     ActorObject& player = *world.player();
     GameObjectSimulator& objects = harness.simulator().gameObjects();
+    BossFight& fight = objects.enemySimulator().bossFight();
     const struct {
         const char* write;
         std::function<void()> make;
@@ -246,9 +248,16 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         {"the level's rule", [&] { world.level->playerInvulnerable = !world.level->playerInvulnerable; },
          "the level's rules"},
         {"a screen open", [&] { world.screenOpen = !world.screenOpen; }, "the screens and the requests"},
+        {"a key prompt's place", [&] { world.keyPromptAreas.push_back({1.0f, 2.0f, 3.0f, 4.0f}); },
+         "the screens and the requests"},
+        {"the dark lamp told", [&] { player.lampDarkTold = !player.lampDarkTold; }, "the dark lamp's message of '"},
+        {"a strike queued", [&] { player.attackQueued += 1; }, "the queued strikes of '"},
         {"the checkpoint's money", [&] { world.saveState.progress.cash += 100; }, "the checkpoint"},
         // What the object steps keep for the next step.
         {"a push-back", [&] { objects.pushBackRemaining += 50.0f; }, "the push-back"},
+        {"the fight's phase timer", [&] { fight.phaseTimer += 1.0f; }, "the boss fight"},
+        {"the fight's ending timer", [&] { fight.sequenceTimer += 1.0f; }, "the boss fight"},
+        {"the fight's backdrop", [&] { fight.backdropColour = PackedColor(0xFF000000u); }, "the boss fight"},
         {"a cell due to turn solid", [&] { objects.queueTileRegeneration(1, 1, 100.0f); }, "the regeneration queue"},
         {"the message cooldown", [&] { objects.messageCooldown += 100.0f; }, "the message cooldown"},
         {"a recent speed", [&] { objects.playerSpeedHistory.push_back(300.0f); }, "the speed history"},

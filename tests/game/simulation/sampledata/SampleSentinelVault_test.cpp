@@ -2,15 +2,19 @@
 // a fight leaves in its place, the field stays down its thirty seconds from its fall however
 // long it stood, which a miner walking from the farthest generator to under the sentinel
 // needs a small part of; a death goes on at the vault's door with full health and the
-// phases won; a few strikes of the pick break a generator or a crawler, no more than three
-// crawlers come at once, and none holds the miner in place; and the quest line leads from
-// the vault tube to the sentinel and ends with its fall.
+// phases won; six presses of the pick at any pace or two seconds of the drill break a
+// generator and one blow a crawler; the miner walks
+// on at once after a swing and strikes the open orb from anywhere under it; every laser
+// leaves 1.2 seconds between two burns; no more than three crawlers come at once, and none
+// holds the miner in place; and the quest line leads from the vault tube to the sentinel and
+// ends with its fall.
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
 #include "game/simulation/behavior/BossFight.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 
+#include "game/definitions/BeamDefinition.h"
 #include "game/definitions/DamageData.h"
 #include "game/definitions/QuestDefinition.h"
 #include "game/world/World.h"
@@ -284,9 +288,9 @@ TEST_F(SentinelVault, AGiveUpCarriesTheMinerOutAndTheNextVisitKeepsThePhasesWon)
 }
 
 // The pick every miner has by the vault (the quests sell the sharpened one before the drill)
-// breaks a generator in six strikes and a crawler in three at most; a pick bettered further
-// takes no more.
-TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorInSixStrikesAndACrawlerInThreeAtMost) {
+// breaks a generator in six strikes and kills a crawler with one; a pick bettered further
+// takes no more and no fewer.
+TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorInSixStrikesAndACrawlerInOne) {
     const struct {
         const char* upgrades;
         std::vector<std::pair<std::string, std::int32_t>> items;
@@ -318,7 +322,7 @@ TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorInSixStrikesAndACrawlerInT
         EXPECT_EQ(strikesToBreak(generator, [&] { return !generator.visible; }), 6);
         ActorObject* crawler = world().spawnActor("mire_crawler", {700.0f, 399.0f}, {-1.0f, 0.0f});
         ASSERT_NE(crawler, nullptr);
-        EXPECT_LE(strikesToBreak(*crawler, [&] { return !crawler->isAlive(); }), 3);
+        EXPECT_EQ(strikesToBreak(*crawler, [&] { return !crawler->isAlive(); }), 1);
     }
 }
 
@@ -337,6 +341,158 @@ TEST_F(SentinelVault, NoMoreThanThreeCrawlersLiveAtOnceInTheLastPhase) {
         most = std::max(most, alive);
     }
     EXPECT_EQ(most, 3u);
+}
+
+// The drill held against a generator breaks it within the two seconds Crake names.
+TEST_F(SentinelVault, TheDrillBreaksAGeneratorWithinTwoSeconds) {
+    ASSERT_TRUE(appeared(called, 5.0f));
+    world().progress.items.counts["pickaxe_pre"] = 1;
+    world().progress.items.counts["drill_1"] = 1;
+    applyPlayerUpgrades(world().progress.items, player(), true);
+    sentinel().heartbeatCountdown = 1000.0f;
+    ActorObject& generator = *called.front();
+    standAt(generator.physicalObject.getBounds().x - 12.0f);
+    player().facing = {1.0f, 0.0f};
+    player().requestedWeapon = 2;
+    harness->runSteps(StepsPerSecond / 2);
+    ASSERT_EQ(player().currentWeapon().name, "drill");
+    harness->press("attack");
+    const int from = harness->steps();
+    EXPECT_TRUE(harness->runUntil([&] { return !generator.visible; }, 2.0f));
+    harness->release("attack");
+    std::printf("The drill broke a generator in %.2f s\n", float(harness->steps() - from) / float(StepsPerSecond));
+}
+
+// Presses faster than the swing wait for it, slower ones find it ready: each press is one
+// blow, and the sharpened pick breaks a generator at the sixth press at any pace, never at
+// the fifth.
+TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorAtTheSixthPressAtAnyPace) {
+    ASSERT_TRUE(appeared(called, 5.0f));
+    world().progress.items.counts["pickaxe_pre"] = 1;
+    applyPlayerUpgrades(world().progress.items, player(), false);
+    ActorObject& generator = *called.front();
+    const fpRect place = generator.physicalObject.getBounds();
+    const auto pressAttack = [&] {
+        harness->press("attack");
+        harness->runSteps(2);
+        harness->release("attack");
+    };
+    // Steps from one press to the next; a swing and its cooldown take 29.
+    for (const int gap : {4, 12, 20, 29, 45, 80}) {
+        SCOPED_TRACE(::testing::Message() << "a press every " << gap << " steps");
+        // No crawler comes to take a blow meant for the generator.
+        sentinel().heartbeatCountdown = 1000.0f;
+        for (ActorObject* crawler : actorsNamed(world(), "mire_crawler")) world().removeEntity(crawler);
+        if (!generator.visible) {
+            generator.behaviorMachine->postEvent("spawnGenerator");
+            generator.updateOnce = generator.visible = true;
+            ASSERT_TRUE(appeared({&generator}, 1.0f));
+        }
+        standAt(place.x - 12.0f);
+        player().facing = {1.0f, 0.0f};
+        harness->runSteps(StepsPerSecond / 2);
+        for (int press = 1; press <= 5; ++press) {
+            pressAttack();
+            harness->runSteps(gap - 2);
+        }
+        // Every blow owed has landed.
+        harness->runSteps(3 * StepsPerSecond);
+        EXPECT_TRUE(generator.visible) << "broken by five presses";
+        pressAttack();
+        EXPECT_TRUE(harness->runUntil([&] { return !generator.visible; }, 1.0f)) << "standing after six presses";
+    }
+}
+
+// After a swing, at a generator too, the miner walks on within a fifth of a second, whether
+// the walk is pressed as the blow lands or while the pick is still swinging.
+TEST_F(SentinelVault, AfterASwingTheMinerWalksAgainWithinAFifthOfASecond) {
+    ASSERT_TRUE(appeared(called, 5.0f));
+    ActorObject& generator = *called.front();
+    const fpRect place = generator.physicalObject.getBounds();
+    const struct {
+        const char* when;
+        int stepsAfterThePress;
+    } walks[] = {{"while the pick swings", 4}, {"as the blow lands", 12}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.when);
+        standAt(place.x - 12.0f);
+        player().facing = {1.0f, 0.0f};
+        harness->runSteps(StepsPerSecond / 2);
+        const float health = generator.hitPoints;
+        harness->press("attack");
+        harness->runSteps(2);
+        harness->release("attack");
+        harness->runSteps(walk.stepsAfterThePress - 2);
+        const float from = player().getPosition().x;
+        harness->press("move_left");
+        EXPECT_TRUE(harness->runUntil([&] { return player().getPosition().x < from - 2.0f; }, 0.2f))
+            << "still at " << player().getPosition().x - from;
+        harness->release("move_left");
+        harness->runSteps(StepsPerSecond);
+        // A walk pressed while the pick swings turns the swing the walk's way.
+        if (walk.stepsAfterThePress >= 12) {
+            EXPECT_LT(generator.hitPoints, health) << "the blow landed";
+        }
+    }
+}
+
+// Under the open orb a strike up from the floor counts wherever the orb hangs over the
+// miner: at its middle and at both edges of its body (its art reaches 46 units to each side,
+// its box 48), with W held through the swing or tapped with J and let go before the blow.
+TEST_F(SentinelVault, AStrikeUpFromTheFloorCountsAnywhereUnderTheOpenOrb) {
+    ASSERT_TRUE(appeared(called, 5.0f));
+    for (ActorObject* generator : called) strike(*harness, *generator, 11.0f);
+    ASSERT_TRUE(harness->runUntil([&] { return sentinel().hidden; }, 5.0f));
+    const fpRect orb = sentinel().physicalObject.getBounds();
+    const struct {
+        const char* where;
+        float x;
+    } places[] = {{"its left edge", orb.x}, {"its middle", orb.x + orb.w / 2.0f}, {"its right edge", orb.right()}};
+    for (const auto& place : places) {
+        for (const bool upTapped : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << place.where << (upTapped ? ", W tapped" : ", W held"));
+            standAt(place.x);
+            harness->runSteps(StepsPerSecond / 6);
+            const float strength = sentinel().hitPoints;
+            harness->press("move_up");
+            harness->press("attack");
+            harness->runSteps(3);
+            harness->release("attack");
+            if (upTapped) harness->release("move_up");
+            harness->runSteps(StepsPerSecond / 2);
+            harness->release("move_up");
+            harness->runSteps(StepsPerSecond / 6);
+            EXPECT_LT(sentinel().hitPoints, strength);
+        }
+    }
+}
+
+// Every laser of the sentinel that burns leaves the miner 1.2 seconds after a burn before it
+// can burn him again: a player who sees the burn half a second late still has the time to
+// step out, in the sweeps as in the targeted laser.
+TEST_F(SentinelVault, EveryBurningLaserOfTheSentinelLeavesOneAndAFifthSecondsToStepOut) {
+    world().level->playerInvulnerable = false;
+    std::vector<std::string> burning;
+    for (const ActorDefinition::Weapon& weapon : sentinel().definition().weapons) {
+        if (weapon.attackType != AttackType::Laser) continue;
+        const std::shared_ptr<BeamDefinition> beam = findBeamDefinition(weapon.projectileName);
+        ASSERT_NE(beam, nullptr) << weapon.projectileName;
+        // The sighting line only shows where the targeted laser will burn.
+        if (!(beam->damage.amount > 0.0f)) continue;
+        SCOPED_TRACE(weapon.projectileName);
+        burning.push_back(weapon.name);
+        player().hitPoints = 100.0f;
+        player().invulnerabilityTime = 0.0f;
+        const fpVector2 across(1.0f, 0.0f);
+        ASSERT_TRUE(harness->objects().damageActor(player(), beam->damage, across));
+        int steps = 0;
+        while (!harness->objects().canDamageActor(player(), beam->damage, across) && steps < 5 * StepsPerSecond) {
+            harness->runSteps(1);
+            ++steps;
+        }
+        EXPECT_NEAR(float(steps) / float(StepsPerSecond), 1.2f, 1.0f / float(StepsPerSecond));
+    }
+    EXPECT_EQ(burning, (std::vector<std::string>{"target_laser", "laser_box", "spin_up", "spin_down"}));
 }
 
 // Crawlers bite, but never hold the miner in place: with one at each side and one dropped
