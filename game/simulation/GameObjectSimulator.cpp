@@ -227,6 +227,7 @@ void GameObjectSimulator::centreCameraOn(const fpVector2& point) {
 }
 
 void GameObjectSimulator::killActor(ActorObject& actor) {
+    if (!actor.killed) m_enemySimulator->actorDies(actor);
     m_lifeRules->killActor(*this, actor);
 }
 

@@ -22,6 +22,9 @@ struct BossFight {
     float sequenceTimer = 0.0f;
     // The ambient colour of the fight, darker with each lost phase.
     PackedColor backdropColour{0xFFFFFFFF};
+    // Seconds the hatch stays shut yet after a crawler died, so that a blow buys the miner
+    // room; counted down in the boss's own steps.
+    float hatchShutFor = 0.0f;
 };
 
 } // namespace zor

@@ -1,6 +1,7 @@
 #include "game/simulation/behavior/EnemySimulator.h"
 
 #include "game/simulation/behavior/InstructionRegistrars.h"
+#include "game/simulation/behavior/instructions/BossInstructions.h"
 
 #include "game/definitions/MachineTables.h"
 #include "game/world/World.h"
@@ -77,11 +78,15 @@ void EnemySimulator::resolveInstructions(const StateCreationData& record) {
         if (child) resolveInstructions(*child);
 }
 
+void EnemySimulator::actorDies(const ActorObject& actor) { shutHatchAfterADeath(actor, m_world, m_bossFight); }
+
 bool EnemySimulator::tickActor(ActorObject& actor, const UpdateRecord& record) {
     // Held for the whole tick: an instruction may give the actor another machine.
     const std::shared_ptr<BehaviorMachine> machine = actor.behaviorMachine;
     if (!machine || !(record.stepLength > 0.0f)) return false;
     beatHeart(actor, *machine, record.stepLength);
+    // The boss's wait runs with the boss: a boss out of the update holds its hatch anyway.
+    if (actor.id() == m_world.bossId) countDownHatch(m_bossFight, record.stepLength);
 
     bool keepActive = false;
     for (int step = 0; step < MaxStepsPerTick && actor.alive(); ++step) {

@@ -68,6 +68,8 @@ public:
     // The boss fight of this game, which the boss instructions keep up.
     BossFight& bossFight() { return m_bossFight; }
     const BossFight& bossFight() const { return m_bossFight; }
+    // Before the actor's death is carried out; the boss fight may answer it.
+    void actorDies(const ActorObject& actor);
 
 private:
     void beatHeart(ActorObject& actor, BehaviorMachine& machine, float stepLength);

@@ -347,7 +347,7 @@ void writeObjectStepsSteering(SectionWriter& out, const GameObjectSimulator& obj
 
     const BossFight& fight = objects.enemySimulator().bossFight();
     StateHash& boss = out.begin("the boss fight");
-    addFloats(boss, {fight.phaseTimer, fight.sequenceTimer});
+    addFloats(boss, {fight.phaseTimer, fight.sequenceTimer, fight.hatchShutFor});
     boss.add(std::uint64_t(fight.backdropColour.value));
 
     StateHash& message = out.begin("the message cooldown");

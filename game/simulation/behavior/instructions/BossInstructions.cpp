@@ -31,6 +31,9 @@ constexpr float StartAimAngle = 2.3561945f;
 // The hatch stays shut while this many crawlers live or are on their way as eggs: more at
 // once wear down a player who strikes each as it comes.
 constexpr std::int32_t MaxBrood = 3;
+// A crawler struck dead is not replaced for this long: a miner who sees the next egg half a
+// second late still has the blow's worth of room to break a generator.
+constexpr float HatchShutAfterADeath = 4.0f;
 // In the last phase a draw at or above this releases again.
 constexpr float SecondReleaseDraw = 0.3f;
 constexpr float HeartbeatShortening = 0.5f;  // seconds below HeartBeatTime
@@ -56,6 +59,10 @@ void installPartMachine(ActorObject& boss, const BehaviorData& data, const std::
     entry.machine = makeBehaviorMachine(found->second);
 }
 
+bool ofTheBrood(const ActorObject& actor) {
+    return (actor.definition().collisionGroup & CollisionGroup::Enemies) != 0;
+}
+
 // The creatures alive in the arena and the boss's eggs still in flight, which hatch into
 // creatures.
 std::int32_t brood(const ActorObject& boss, const World& world) {
@@ -64,7 +71,7 @@ std::int32_t brood(const ActorObject& boss, const World& world) {
         if (!object->alive()) continue;
         if (object->kind() == GameObjectKind::Actor) {
             const auto& actor = static_cast<const ActorObject&>(*object);
-            if (actor.isAlive() && (actor.definition().collisionGroup & CollisionGroup::Enemies) != 0) ++count;
+            if (actor.isAlive() && ofTheBrood(actor)) ++count;
         } else if (object->kind() == GameObjectKind::Projectile &&
                    static_cast<const Projectile&>(*object).ownerId == boss.id()) {
             ++count;
@@ -141,12 +148,21 @@ MachineInstruction bossAttack(ActorObject& boss, BehaviorData& data) {
     return MachineInstruction::Finished;
 }
 
+// Set at the death itself, not from a count of the living: crawlers hatch while the boss is
+// busy with other attacks, and a count taken between them misses a hatch and a kill that
+// cancel out.
+void shutHatchAfterADeath(const ActorObject& actor, const World& world, BossFight& fight) {
+    if (world.bossFightOn() && ofTheBrood(actor)) fight.hatchShutFor = HatchShutAfterADeath;
+}
+
+void countDownHatch(BossFight& fight, float step) { fight.hatchShutFor = std::max(0.0f, fight.hatchShutFor - step); }
+
 // The release itself is the boss's weapon attack: weapon 1 early on, weapon 2 in the last
 // phase, which may release again.
 MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data) {
     const std::int32_t phase = data.world->bossPhase;
     if (data.firstStep) {
-        if (brood(boss, *data.world) >= MaxBrood) {
+        if (brood(boss, *data.world) >= MaxBrood || data.bossFight->hatchShutFor > 0.0f) {
             post(boss, "done");
             return MachineInstruction::Finished;
         }
@@ -159,7 +175,7 @@ MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data) {
         boss.pendingSounds.emplace_back("boss_open_hatch");
     }
     if (attackUnderWay(boss)) return MachineInstruction::Running;
-    if (brood(boss, *data.world) < MaxBrood && phase == 2 &&
+    if (brood(boss, *data.world) < MaxBrood && !(data.bossFight->hatchShutFor > 0.0f) && phase == 2 &&
         data.world->random().nextFloat() >= SecondReleaseDraw) {
         boss.attackPressed = true;
         return MachineInstruction::Running;

@@ -6,12 +6,20 @@
 
 namespace zor {
 
+class World;
+struct BossFight;
+
 // Set-up, choice of attack and the release of enemies through the hatch.
 MachineInstruction bossSetup(ActorObject& boss, BehaviorData& data);
 MachineInstruction bossStart(ActorObject& boss, BehaviorData& data);
 MachineInstruction bossIdle(ActorObject& boss, BehaviorData& data);
 MachineInstruction bossAttack(ActorObject& boss, BehaviorData& data);
 MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data);
+// An actor died: one of the boss's brood, while its fight is on, keeps the hatch shut a
+// while.
+void shutHatchAfterADeath(const ActorObject& actor, const World& world, BossFight& fight);
+// The hatch's wait less one step of the boss.
+void countDownHatch(BossFight& fight, float step);
 
 // The lasers.
 MachineInstruction startSpinLaser(ActorObject& boss, BehaviorData& data);

@@ -258,6 +258,7 @@ TEST_F(OwnPlayChecks, AWriteToTheWorldBetweenStepsIsNamedWhenTheNextStepBegins) 
         {"the fight's phase timer", [&] { fight.phaseTimer += 1.0f; }, "the boss fight"},
         {"the fight's ending timer", [&] { fight.sequenceTimer += 1.0f; }, "the boss fight"},
         {"the fight's backdrop", [&] { fight.backdropColour = PackedColor(0xFF000000u); }, "the boss fight"},
+        {"the hatch's wait", [&] { fight.hatchShutFor += 1.0f; }, "the boss fight"},
         {"a cell due to turn solid", [&] { objects.queueTileRegeneration(1, 1, 100.0f); }, "the regeneration queue"},
         {"the message cooldown", [&] { objects.messageCooldown += 100.0f; }, "the message cooldown"},
         {"a recent speed", [&] { objects.playerSpeedHistory.push_back(300.0f); }, "the speed history"},

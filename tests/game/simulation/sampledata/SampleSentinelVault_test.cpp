@@ -3,7 +3,7 @@
 // long it stood, which a miner walking from the farthest generator to under the sentinel
 // needs a small part of; a death goes on at the vault's door with full health and the
 // phases won; six presses of the pick at any pace or two seconds of the drill break a
-// generator and one blow a crawler; the miner walks
+// generator and one blow a crawler, which is not replaced for four seconds; the miner walks
 // on at once after a swing and strikes the open orb from anywhere under it; every laser
 // leaves 1.2 seconds between two burns; no more than three crawlers come at once, and none
 // holds the miner in place; and the quest line leads from the vault tube to the sentinel and
@@ -341,6 +341,37 @@ TEST_F(SentinelVault, NoMoreThanThreeCrawlersLiveAtOnceInTheLastPhase) {
         most = std::max(most, alive);
     }
     EXPECT_EQ(most, 3u);
+}
+
+// A crawler struck dead leaves the hatch shut for four seconds, even when the sentinel's
+// heart beats as fast as it can and the crawler killed had hatched while the sentinel was
+// busy; after that the hatch opens again.
+TEST_F(SentinelVault, ACrawlerStruckDeadIsReplacedNoSoonerThanFourSecondsLater) {
+    // The eggs burst and hatch by the game's own hit rules.
+    harness->rules().playHitRules = true;
+    const auto crawlersAlive = [&] {
+        std::vector<ActorObject*> alive = actorsNamed(world(), "mire_crawler");
+        alive.erase(std::remove_if(alive.begin(), alive.end(), [](ActorObject* c) { return !c->isAlive(); }),
+                    alive.end());
+        return alive;
+    };
+    const auto eggInFlight = [&] {
+        const auto& eggs = world().projectiles();
+        return std::any_of(eggs.begin(), eggs.end(),
+                           [&](const auto& egg) { return egg.second->alive() && egg.second->ownerId == sentinel().id(); });
+    };
+    const auto replaced = [&] { return eggInFlight() || crawlersAlive().size() > 2; };
+    ASSERT_TRUE(harness->runUntil([&] { return crawlersAlive().size() == 3 && !eggInFlight(); }, 60.0f));
+    strike(*harness, *crawlersAlive().front(), 10.0f);
+    const int struck = harness->steps();
+    const auto secondsSinceTheKill = [&] { return float(harness->steps() - struck) / float(StepsPerSecond); };
+    while (!replaced() && secondsSinceTheKill() < 4.0f) {
+        // The sentinel's heart beats at once whenever it can: each beat releases if it may.
+        sentinel().heartbeatCountdown = std::min(sentinel().heartbeatCountdown, 0.1f);
+        harness->runSteps(1);
+    }
+    EXPECT_FALSE(replaced()) << "replaced " << secondsSinceTheKill() << " s after the kill";
+    EXPECT_TRUE(harness->runUntil(replaced, 15.0f)) << "never replaced";
 }
 
 // The drill held against a generator breaks it within the two seconds Crake names.
