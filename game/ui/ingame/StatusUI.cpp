@@ -258,6 +258,8 @@ void StatusUI::setHealth(float value, float maximum) {
     // A healed miner's bar is full whatever armour he wears: its units are cut to his
     // maximum, where a fixed unit left full health short of the bar's end.
     if (maximum > 0.0f) b.unitWidth = b.barWidth / maximum;
+    // Armour bought at less than full health leaves the value as it was, but not its share.
+    if (m_maximum[Health] > 0.0f && maximum != m_maximum[Health]) updateFill(b, shown, maximum);
     if (takeWhileResetting(Health, value, maximum)) return;
     if (value > shown) {
         m_target[Health] = value;

@@ -100,6 +100,12 @@ TEST_F(StatusDisplayTest, FullHealthFillsTheWholeBarForEveryMaximum) {
         EXPECT_NEAR(fill(StatusUI::Health).crop().w, 1.0f, 1e-5f);
         EXPECT_NEAR(status->bar(StatusUI::Health).background->node()->findVisibleChild()->crop().w, 1.0f, 1e-5f);
     }
+    // A maximum raised under the same value shrinks the value's share at once.
+    steps(0.1f, 4.0f);
+    step(4.0f);
+    EXPECT_NEAR(fill(StatusUI::Health).crop().w, 0.5f, 1e-5f);
+    status->setHealth(4.0f, 5.0f);
+    EXPECT_NEAR(fill(StatusUI::Health).crop().w, 0.8f, 1e-5f);
 }
 
 // A level begun after a death: the simulation pushes the healed value in the step before the
