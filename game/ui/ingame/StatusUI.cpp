@@ -255,6 +255,11 @@ bool StatusUI::takeWhileResetting(int index, float value, float maximum) {
 void StatusUI::setHealth(float value, float maximum) {
     Bar& b = m_bars[Health];
     float& shown = m_shown[Health];
+    // A healed miner's bar is full whatever armour he wears: its units are cut to his
+    // maximum, where a fixed unit left full health short of the bar's end.
+    if (maximum > 0.0f) b.unitWidth = b.barWidth / maximum;
+    // Armour bought at less than full health leaves the value as it was, but not its share.
+    if (m_maximum[Health] > 0.0f && maximum != m_maximum[Health]) updateFill(b, shown, maximum);
     if (takeWhileResetting(Health, value, maximum)) return;
     if (value > shown) {
         m_target[Health] = value;
@@ -424,6 +429,9 @@ void StatusUI::update(const UpdateRecord& record) {
     for (std::size_t i = 0; i < m_bars.size(); ++i) {
         Bar& b = m_bars[i];
         if (b.glowMode != GlowOff) updateGlow(b, dt, m_shown[i]);
+        // The value pushed since the new level began stands at once: a miner healed by a
+        // death's continue is shown healed, not filling up from before.
+        if (m_reset) m_shown[i] = m_target[i];
         if (m_target[i] != m_shown[i] || m_reset) animateValue(m_shown[i], b, dt, m_target[i], m_maximum[i]);
     }
     m_reset = false;

@@ -5,7 +5,8 @@
 // icon, and the button prompt above the player. The simulation pushes the bar values every
 // step.
 //
-// Bars are measured in units of `Bar::unitWidth`: health and water show eight, light six.
+// Bars are measured in units of `Bar::unitWidth`: water shows eight, light six; health's
+// units follow the miner's maximum, so full health fills its bar.
 // A rising value fills at the bar's speed under a pulsing glow that fades once reached; a
 // falling one flashes and drops at once (water drops without a flash, light silently).
 

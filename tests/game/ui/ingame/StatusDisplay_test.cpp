@@ -79,6 +79,51 @@ TEST_F(StatusDisplayTest, RisingHealthFillsAtAUnitASecondWithAPulseThatFades) {
     EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowOff);
 }
 
+// Armour raises the maximum; whatever it is, half of it fills half the bar and full health
+// the bar to its end, over a groove as long.
+TEST_F(StatusDisplayTest, FullHealthFillsTheWholeBarForEveryMaximum) {
+    for (const float maximum : {1.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 12.0f}) {
+        SCOPED_TRACE(maximum);
+        status = std::make_unique<StatusUI>(*ui, *components, world);
+        const auto pushHealth = [&](float health, float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds / Step + 0.5f); ++i) {
+                status->setHealth(health, maximum);
+                UpdateRecord record;
+                record.stepLength = Step;
+                status->update(record);
+            }
+        };
+        pushHealth(maximum / 2.0f, Step);
+        EXPECT_NEAR(fill(StatusUI::Health).crop().w, 0.5f, 1e-5f);
+        pushHealth(maximum, maximum / 2.0f + 0.1f);
+        EXPECT_FLOAT_EQ(status->shown(StatusUI::Health), maximum);
+        EXPECT_NEAR(fill(StatusUI::Health).crop().w, 1.0f, 1e-5f);
+        EXPECT_NEAR(status->bar(StatusUI::Health).background->node()->findVisibleChild()->crop().w, 1.0f, 1e-5f);
+    }
+    // A maximum raised under the same value shrinks the value's share at once.
+    steps(0.1f, 4.0f);
+    step(4.0f);
+    EXPECT_NEAR(fill(StatusUI::Health).crop().w, 0.5f, 1e-5f);
+    status->setHealth(4.0f, 5.0f);
+    EXPECT_NEAR(fill(StatusUI::Health).crop().w, 0.8f, 1e-5f);
+}
+
+// A level begun after a death: the simulation pushes the healed value in the step before the
+// interface hears of the new level, and the bar shows it at once, without a rising glow.
+TEST_F(StatusDisplayTest, AfterAWorldResetTheHealthPushedStandsAtOnce) {
+    steps(0.1f, 0.0f);
+    ASSERT_EQ(status->shown(StatusUI::Health), 0.0f);
+    status->setHealth(8.0f, 8.0f);
+    status->onWorldReset();
+    UpdateRecord record;
+    record.stepLength = Step;
+    status->update(record);
+    EXPECT_EQ(status->shown(StatusUI::Health), 8.0f);
+    EXPECT_NEAR(fill(StatusUI::Health).crop().w, 1.0f, 1e-5f);
+    step(8.0f);
+    EXPECT_EQ(glow(StatusUI::Health), StatusUI::GlowOff);
+}
+
 TEST_F(StatusDisplayTest, HealthSteadyAtOneFlashesEveryHalfSecondOverTheFillOnly) {
     steps(0.1f, 1.0f);
     const Sprite& band = *status->bar(StatusUI::Health).glow->node()->findVisibleChild();
