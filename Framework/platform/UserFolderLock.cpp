@@ -1,4 +1,5 @@
 #include "Framework/platform/UserFolderLock.h"
+#include "Framework/platform/RenameNoReplace.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -98,18 +99,6 @@ Opening openLockFile(const std::string& path) {
     }
     opening.kind = Opening::File;
     return opening;
-}
-
-// Renames without replacing: false with errno EEXIST when `to` exists.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    struct stat info;
-    if (::lstat(to.c_str(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 struct Renaming {

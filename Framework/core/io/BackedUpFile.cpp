@@ -2,6 +2,7 @@
 
 #include "Framework/core/io/Files.h"
 #include "Framework/core/log/LogHandler.h"
+#include "Framework/platform/RenameNoReplace.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -33,19 +34,6 @@ FileVerdict readerVerdict(const std::string& name, const FileReader& read, std::
 // Moves the refused file aside, saying why when the verdict knows.
 void moveAsideAsRefused(const std::string& name, const FileVerdict& verdict) {
     moveAsideAsCorrupt(name, verdict.reason.empty() ? std::string() : "cannot be read (" + verdict.reason + ")");
-}
-
-// Renames without replacing: false with errno EEXIST when `to` exists.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    // A file system without the flag: a check, then the rename.
-    struct stat info;
-    if (::lstat(to.c_str(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // True when a folder stood in the file's place and was to be moved aside.
