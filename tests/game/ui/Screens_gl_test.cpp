@@ -110,7 +110,7 @@ TEST_F(ScreensDrawing, FourScreensInBothLanguages) {
             const auto pixels = draw(screen);
             save(pixels, "gameover" + suffix);
             EXPECT_GT(lightPixels(pixels, 150, 190, 200, 440), 400) << "the info text";
-            EXPECT_GT(lightPixels(pixels, 197, 225, 250, 390), 60) << "the continue label";
+            EXPECT_GT(lightPixels(pixels, 212, 240, 250, 390), 60) << "the continue label";
             EXPECT_TRUE(test::nearPixel(at(pixels, 10, 10), test::Pixel{90, 140, 110, 255}, 2)) << "the game shows";
             screen.close();
             const auto closed = draw(screen);
