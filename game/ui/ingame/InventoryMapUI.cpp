@@ -79,10 +79,6 @@ std::string slotItemName(std::int32_t index) {
     return name;
 }
 
-bool overlap(const fpRect& a, const fpRect& b) {
-    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
 } // namespace
 
 InventoryMapUI::InventoryMapUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
@@ -208,7 +204,8 @@ bool InventoryMapUI::mapCoversPlay() const {
     const fpRect map = m_mapLabel->getHitBounds();
     const fpVector2 screenToLevel = m_world.camera.getTopLeft() - Screen::viewports().front().visibleArea.position();
     const auto covered = [&](const fpRect& inLevel) {
-        return overlap({inLevel.x - screenToLevel.x, inLevel.y - screenToLevel.y, inLevel.w, inLevel.h}, map);
+        fpRect onScreen{inLevel.x - screenToLevel.x, inLevel.y - screenToLevel.y, inLevel.w, inLevel.h};
+        return onScreen.intersect(map);
     };
     if (const ActorObject* miner = m_world.player(); miner && covered(miner->physicalObject.getBounds())) return true;
     return std::any_of(m_world.keyPromptAreas.begin(), m_world.keyPromptAreas.end(), covered);

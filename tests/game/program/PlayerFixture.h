@@ -135,8 +135,7 @@ protected:
         const std::string line = "Started conversation crake_ladders";
         const std::size_t before = logged(line);
         const auto started = [&] { return logged(line) > before; };
-        const std::optional<TraceLine> now = lastTrace();
-        const double until = (now ? now->clock : 0.0) + double(hold.count()) / 1000.0;
+        const double until = gameClock() + double(hold.count()) / 1000.0;
         holdKeysUntilTrace(
             game, "Right",
             [&](const TraceLine& trace) {

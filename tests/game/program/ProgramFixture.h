@@ -519,6 +519,11 @@ protected:
     // The game's step trace (GameTrace.h) as the log holds it now: its last line, and the
     // miner's place in it; nothing before the first line or outside a level.
     std::optional<TraceLine> lastTrace() const { return lastTraceLine(logText()); }
+    // The game's clock in seconds by its last trace line; 0 before the first.
+    double gameClock() const {
+        const std::optional<TraceLine> line = lastTrace();
+        return line ? line->clock : 0.0;
+    }
     std::optional<MinerPlace> minerPlace() const {
         const std::optional<TraceLine> line = lastTrace();
         return line ? line->miner : std::nullopt;

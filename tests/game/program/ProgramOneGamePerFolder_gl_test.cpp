@@ -3,6 +3,7 @@
 // keeps the next one out.
 
 #include "tests/game/program/ProgramFixture.h"
+#include "tests/support/common/LockFileShapes.h"
 #include "tests/support/common/Unwritable.h"
 
 #include <gtest/gtest.h>
@@ -86,31 +87,12 @@ TEST_F(OneGamePerFolderTest, EveryShapeAtTheLockFilesNameIsSetAsideAndASecondGam
         std::function<void(const fs::path& lock, const fs::path& elsewhere)> make;
         std::string said;  // the warning after the lock file's path
     };
-    const std::string movedAside = "; it was moved aside as game.lock.corrupt-1";
-    const Shape shapes[] = {
-        {"a link to a path elsewhere",
-         [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "made-outside", lock); },
-         " is a symbolic link" + movedAside},
-        {"a dangling link",
-         [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "gone/none", lock); },
-         " is a symbolic link" + movedAside},
-        {"a link to /dev/null", [](const fs::path& lock, const fs::path&) { fs::create_symlink("/dev/null", lock); },
-         " is a symbolic link" + movedAside},
-        {"a link to a shared file",
-         [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "shared", lock); },
-         " is a symbolic link" + movedAside},
-        {"a folder",
-         [](const fs::path& lock, const fs::path&) {
-             fs::create_directory(lock);
-             std::ofstream(lock / "inside") << "kept";
-         },
-         " is a folder, not a file" + movedAside},
-        {"a named pipe", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
-         " is a named pipe, not a file" + movedAside},
-        {"an immutable file", [](const fs::path& lock, const fs::path&) { std::ofstream(lock) << ""; },
-         " cannot be opened for writing (Operation not permitted) and cannot be moved aside (Operation not "
-         "permitted); the lock is taken on game.lock.spare instead"},
-    };
+    std::vector<Shape> shapes;
+    for (const LockFileShape& shape : lockFileShapesSetAside())
+        shapes.push_back({shape.what, shape.make, std::string(" ") + shape.reason + "; it was moved aside as game.lock.corrupt-1"});
+    shapes.push_back({"an immutable file", [](const fs::path& lock, const fs::path&) { std::ofstream(lock) << ""; },
+                      " cannot be opened for writing (Operation not permitted) and cannot be moved aside (Operation not "
+                      "permitted); the lock is taken on game.lock.spare instead"});
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
         test::TempFolder folder;

@@ -96,12 +96,8 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();
 
     // The game's time in the vault, by its step trace.
-    const auto clock = [&] {
-        const std::optional<TraceLine> line = lastTrace();
-        return line ? line->clock : 0.0;
-    };
-    const double start = clock();
-    const auto seconds = [&] { return clock() - start; };
+    const double start = gameClock();
+    const auto seconds = [&] { return gameClock() - start; };
     const auto wallStart = Clock::now();
     const auto ended = [&] { return logged("Entered shalebury_end") > 0; };
     int fieldFalls = 0;

@@ -148,6 +148,11 @@ MachineInstruction bossAttack(ActorObject& boss, BehaviorData& data) {
     return MachineInstruction::Finished;
 }
 
+// Room for one more of the brood, and no death lately that keeps the hatch shut.
+bool hatchMayOpen(const ActorObject& boss, const BehaviorData& data) {
+    return brood(boss, *data.world) < MaxBrood && !(data.bossFight->hatchShutFor > 0.0f);
+}
+
 // Set at the death itself, not from a count of the living: crawlers hatch while the boss is
 // busy with other attacks, and a count taken between them misses a hatch and a kill that
 // cancel out.
@@ -162,7 +167,7 @@ void countDownHatch(BossFight& fight, float step) { fight.hatchShutFor = std::ma
 MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data) {
     const std::int32_t phase = data.world->bossPhase;
     if (data.firstStep) {
-        if (brood(boss, *data.world) >= MaxBrood || data.bossFight->hatchShutFor > 0.0f) {
+        if (!hatchMayOpen(boss, data)) {
             post(boss, "done");
             return MachineInstruction::Finished;
         }
@@ -175,8 +180,7 @@ MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data) {
         boss.pendingSounds.emplace_back("boss_open_hatch");
     }
     if (attackUnderWay(boss)) return MachineInstruction::Running;
-    if (brood(boss, *data.world) < MaxBrood && !(data.bossFight->hatchShutFor > 0.0f) && phase == 2 &&
-        data.world->random().nextFloat() >= SecondReleaseDraw) {
+    if (hatchMayOpen(boss, data) && phase == 2 && data.world->random().nextFloat() >= SecondReleaseDraw) {
         boss.attackPressed = true;
         return MachineInstruction::Running;
     }

@@ -4,6 +4,7 @@
 // fresh lock taken, and a second process on the folder is refused.
 
 #include "Framework/platform/UserFolderLock.h"
+#include "tests/support/common/LockFileShapes.h"
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/common/Unwritable.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -54,39 +56,16 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-struct Shape {
-    const char* what;
-    // Puts the shape at `lock` (the lock file's path); `elsewhere` is a folder outside.
-    std::function<void(const fs::path& lock, const fs::path& elsewhere)> make;
-    const char* reason;  // why it was set aside; empty: it is taken as the lock file
-};
-
 TEST(UserFolderLockTest, EveryShapeAtTheLockFilesNameIsSetAsideAndTheFolderHeldAgainstASecondProcess) {
-    const Shape shapes[] = {
+    std::vector<test::LockFileShape> shapes{
         {"nothing", [](const fs::path&, const fs::path&) {}, ""},
-        {"the file an ended game left", [](const fs::path& lock, const fs::path&) { writeText(lock, ""); },
-         ""},
-        {"a link to a path elsewhere",
-         [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "made-outside", lock); },
-         "is a symbolic link"},
-        {"a dangling link",
-         [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "gone/none", lock); },
-         "is a symbolic link"},
-        {"a link to /dev/null", [](const fs::path& lock, const fs::path&) { fs::create_symlink("/dev/null", lock); },
-         "is a symbolic link"},
-        {"a link to a shared file",
-         [](const fs::path& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "shared", lock); },
-         "is a symbolic link"},
+        {"the file an ended game left", [](const fs::path& lock, const fs::path&) { writeText(lock, ""); }, ""},
         {"a hard link to a shared file",
          [](const fs::path& lock, const fs::path& elsewhere) { fs::create_hard_link(elsewhere / "shared", lock); },
          "is a file with other names too (a hard link)"},
-        {"a folder",
-         [](const fs::path& lock, const fs::path&) { writeText(lock / "inside", "kept"); },
-         "is a folder, not a file"},
-        {"a named pipe", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
-         "is a named pipe, not a file"},
     };
-    for (const Shape& shape : shapes) {
+    for (const test::LockFileShape& shape : test::lockFileShapesSetAside()) shapes.push_back(shape);
+    for (const test::LockFileShape& shape : shapes) {
         SCOPED_TRACE(shape.what);
         test::TempFolder folder;
         test::TempFolder elsewhere;
