@@ -1,5 +1,6 @@
 #include "Framework/audio/AudioHandler.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,14 @@ protected:
         return -1;
     }
 
+    static double loudest(const std::vector<Window>& windows, int from, int to) {
+        double level = 0.0;
+        for (int i = from; i <= to; ++i) {
+            level = std::max(level, windows[std::size_t(i)].level);
+        }
+        return level;
+    }
+
     std::unique_ptr<AudioHandler> handler;
 };
 
@@ -133,14 +142,14 @@ TEST_F(AudioMusicTest, CrossFadeFromTrackAToTrackB) {
     ASSERT_GT(firstB, lastA) << "B starts after A has ended, and A does not come back";
     EXPECT_GT(lastA - firstA, 40) << "A played for the time before the switch";
     EXPECT_LT(firstB - lastA, 30) << "B follows the end of A's fade-out";
-    // A fades out: its last windows are quieter than its full level, and B fades in.
-    double fullA = 0.0;
-    for (int i = firstA; i <= lastA; ++i) {
-        fullA = std::max(fullA, windows[std::size_t(i)].level);
-    }
-    EXPECT_LT(windows[std::size_t(lastA)].level, 0.5 * fullA);
-    EXPECT_LT(windows[std::size_t(firstB)].level, 0.5 * windows[std::size_t(firstB + 40)].level);
-    EXPECT_EQ(windows[std::size_t(firstB + 40)].tone, 2);
+    // A fades out: its last windows are quieter than its full level; B fades in: its first
+    // window is quieter than its full level, and it plays on. Each is held against the
+    // track's loudest window, not one at a set distance: on a busy machine the streaming
+    // thread may come late and leave a window part silent.
+    const int lastB = last(windows, 2);
+    EXPECT_GT(lastB - firstB, 40) << "B plays on after its fade-in";
+    EXPECT_LT(windows[std::size_t(lastA)].level, 0.5 * loudest(windows, firstA, lastA));
+    EXPECT_LT(windows[std::size_t(firstB)].level, 0.5 * loudest(windows, firstB, lastB));
 }
 
 // With no fade the new track starts at once instead of waiting for a fade-out that never

@@ -161,19 +161,25 @@ protected:
     }
     // Holds `held` (names separated by spaces) down while tapping `tapped` the number of
     // times, `apart` of the game's time from one tap to the next, as a player digging down
-    // cell by cell holds the direction and strikes once a cell. Each tap is held for a tenth
-    // of a second of the game's time (holdKeys).
+    // cell by cell holds the direction and strikes once a cell.
     void holdWhileTapping(const std::string& held, const std::string& tapped, int times,
                           std::chrono::milliseconds apart, GameProcess* game = nullptr) const {
         EXPECT_TRUE(onGameWindow("keydown " + held)) << "no game window took " << held;
         for (int i = 0; i < times; ++i) {
-            holdKeys(tapped, TapTime, game);
+            tap(tapped, game);
             waitGameTime(apart, game);
         }
         onGameWindow("keyup " + held);
     }
-    // How long a tap of holdWhileTapping holds its key, of the game's time.
-    static constexpr std::chrono::milliseconds TapTime = 100ms;
+    // Presses and lets go of the key in one xdotool action, without its pause between the
+    // two, and waits until the game took it. A key let go by a later action is held for as
+    // long as a busy machine keeps that action waiting, of the game's time too: a strike held
+    // past the miner's fall charges and strikes again as it is let go (a pit dug a cell too
+    // deep).
+    void tap(const std::string& key, GameProcess* game) const {
+        EXPECT_TRUE(onGameWindow("key --delay 0 " + key)) << "no game window took " << key;
+        waitUntilTaken(0ms, game);
+    }
     // The same until the miner's place passes `reached`, a tap at a time, each once the miner
     // stands on the ground again (the cell before dug and fallen through); false when the
     // guard passes first.
@@ -187,7 +193,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + guard * GameProcess::LoadAllowance;
         bool done = false;
         while (!done && game.running() && std::chrono::steady_clock::now() < end) {
-            holdKeys(tapped, TapTime, &game);
+            tap(tapped, &game);
             // The strike's cell breaks, the miner drops into it and lands; or nothing moves.
             waitGameTime(400ms, &game);
             waitForTrace(
