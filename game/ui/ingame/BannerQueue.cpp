@@ -39,7 +39,10 @@ BannerQueue::~BannerQueue() = default;
 void BannerQueue::push(Request request) {
     const bool waiting = std::find(m_waiting.begin(), m_waiting.end(), request) != m_waiting.end();
     if (waiting || (m_shown && m_shownRequest == request)) return;
-    m_waiting.push_back(std::move(request));
+    const auto place = request.goal ? std::find_if(m_waiting.begin(), m_waiting.end(),
+                                                   [](const Request& other) { return !other.goal; })
+                                    : m_waiting.end();
+    m_waiting.insert(place, std::move(request));
 }
 
 void BannerQueue::update(const UpdateRecord& record, bool held) {

@@ -6,7 +6,9 @@
 // the language shown (readingSeconds). While the queue is held (a screen is open over the
 // banners) none is up and all wait: a banner up when the hold begins goes back to the head
 // of the line, to come up afresh and whole once the hold ends, unless it was already going
-// (its outro plays). A request equal to one up or waiting adds nothing. Main thread.
+// (its outro plays). A request equal to one up or waiting adds nothing. A goal of the story
+// goes ahead of the other news waiting (unlocks, secrets), behind the goals waiting: what to
+// do next never stands minutes behind a sale's unlocks. Main thread.
 
 #include <deque>
 #include <functional>
@@ -25,6 +27,7 @@ public:
         std::string headerTextId;  // line ids; empty: the layout's own text
         std::string itemTextId;
         float seconds = 0.0f;      // the least time up, after its intro
+        bool goal = false;         // a goal of the story
 
         bool operator==(const Request& other) const {
             return layout == other.layout && headerTextId == other.headerTextId && itemTextId == other.itemTextId;

@@ -40,6 +40,15 @@ std::size_t currentQuestIndex(const World& world, std::size_t quests) {
 
 } // namespace
 
+GoalLine goalLine(const World& world, const std::string& lineId) {
+    const auto& quests = questRegistry().definitions();
+    if (quests.empty() || lineId.empty()) return {};
+    const auto named = [&lineId](const auto& quest) { return quest->descriptionStringId == lineId; };
+    const auto found = std::find_if(quests.begin(), quests.end(), named);
+    if (found == quests.end()) return {};
+    return {true, named(quests[currentQuestIndex(world, quests.size())])};
+}
+
 CurrentGoal currentGoal(const World& world) {
     const auto& quests = questRegistry().definitions();
     if (quests.empty()) return {};

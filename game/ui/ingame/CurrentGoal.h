@@ -17,4 +17,12 @@ struct CurrentGoal {
 
 CurrentGoal currentGoal(const World& world);
 
+// What a banner's line says of the story: whether it describes one of its quests, and
+// whether that quest is the current one.
+struct GoalLine {
+    bool quest = false;
+    bool current = false;
+};
+GoalLine goalLine(const World& world, const std::string& lineId);
+
 } // namespace zor

@@ -18,6 +18,7 @@
 #include "game/definitions/ConversationDefinition.h"
 #include "game/ui/DrawingSwitches.h"
 #include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/CurrentGoal.h"
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/frontend/FrontEndStates.h"
 #include "game/ui/ingame/GameOverUI.h"
@@ -284,6 +285,12 @@ bool IngameInterface::saleCounting() const { return m_expBanner && m_expBanner->
 std::unique_ptr<TextBannerUI> IngameInterface::makeTextBanner(const BannerQueue::Request& request,
                                                               float seconds) const {
     if (!hasLayout(request.layout)) return nullptr;
+    // An order carried out while it waited (over a talk, a shop, behind the goal before it)
+    // is not given as one when the story has moved on: the next goal's banner follows.
+    if (request.goal && request.itemTextId.empty() && !goalLine(*m_world, request.headerTextId).current) {
+        LogHandler::log(LogHandler::Info, LogSource, "Dropped the banner of the goal done meanwhile " + request.headerTextId);
+        return nullptr;
+    }
     return std::make_unique<TextBannerUI>(*m_gameContext, *m_uiSprites, request.headerTextId, request.itemTextId,
                                           request.layout, seconds);
 }
@@ -433,7 +440,7 @@ void IngameInterface::showBanner(const std::string& key, const std::string& head
     // Kept also while the screens are still being made (they are, before the first frame);
     // an interface without components never makes them.
     if (!m_gameContext) return;
-    m_textBanners.push({key, headerTextId, itemTextId, seconds});
+    m_textBanners.push({key, headerTextId, itemTextId, seconds, goalLine(*m_world, headerTextId).quest});
 }
 
 void IngameInterface::clearBanners() {

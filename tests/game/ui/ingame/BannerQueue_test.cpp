@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/ui/ingame/BannerQueue.h"
@@ -94,6 +96,28 @@ TEST_F(BannerQueueTest, ABannerCoveredBeforeItsEndComesUpAgainWholeFirst) {
     queue.clear();
     EXPECT_EQ(queue.shown(), nullptr);
     EXPECT_TRUE(queue.waiting().empty());
+}
+
+// A sale that reaches levels brings several unlocks at once; the goals that come after
+// them go ahead, in their own order, right after the banner up, which is not cut short.
+TEST_F(BannerQueueTest, GoalsGoAheadOfTheOtherNewsWaitingInTheirOrder) {
+    queue.push({"banner_upgrade", "banner_upgrade_unlocked", "up_drill", 1.0f});
+    update(0.0f);
+    ASSERT_NE(queue.shown(), nullptr);
+    for (const char* unlock : {"up_run", "up_charge_jump", "up_double_jump"})
+        queue.push({"banner_upgrade", "banner_upgrade_unlocked", unlock, 1.0f});
+    queue.push({"banner_quest", "quest_savings", "quest_done", 2.0f, true});
+    queue.push({"banner_quest", "found_secret_header", "found_secret", 2.0f});
+    queue.push({"banner_quest", "quest_full_pack", "", 2.0f, true});
+    std::vector<std::string> order;
+    for (const BannerQueue::Request& request : queue.waiting())
+        order.push_back(request.headerTextId + (request.itemTextId.empty() ? "" : " " + request.itemTextId));
+    EXPECT_EQ(order, (std::vector<std::string>{"quest_savings quest_done", "quest_full_pack",
+                                               "banner_upgrade_unlocked up_run",
+                                               "banner_upgrade_unlocked up_charge_jump",
+                                               "banner_upgrade_unlocked up_double_jump",
+                                               "found_secret_header found_secret"}));
+    EXPECT_EQ(queue.shownRequest()->itemTextId, "up_drill") << "the banner up stands its time";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
+#include "game/definitions/QuestDefinition.h"
 #include "game/ui/ingame/BannerQueue.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/GameOverUI.h"
@@ -372,8 +373,9 @@ TEST_F(IngameInterfaceTest, TheGameOverBannerDropsAnOpenConversationAndLetsThePl
 
 // Banners of every kind share one place: each waits for the one before it to end, stands
 // whole for its time, at least as long as its lines take to read, and is never replaced. One
-// whose layout is missing is named once when its turn comes and the next one follows.
-TEST_F(IngameInterfaceTest, BannersTakeTurnsEachWholeAndReadableInTheOrderAsked) {
+// whose layout is missing is named once when its turn comes and the next one follows. The
+// goals go ahead of the other news waiting, in the order asked among themselves.
+TEST_F(IngameInterfaceTest, BannersTakeTurnsEachWholeAndReadableInTheOrderAskedGoalsFirst) {
     struct Asked {
         const char* layout;
         const char* header;
@@ -381,13 +383,16 @@ TEST_F(IngameInterfaceTest, BannersTakeTurnsEachWholeAndReadableInTheOrderAsked)
         float seconds;
     };
     const Asked asked[] = {
-        {"banner_quest", "quest_first_descent", "", 2.0f},
+        {"banner_quest", "quest_first_descent", "quest_done", 2.0f},
         {"banner_upgrade", "banner_upgrade", "up_tube_deepvault", 3.0f},
         {"no_such_banner", "", "", 1.0f},
         {"banner_quest", "found_secret_header", "found_secret", 2.0f},
         {"banner_quest", "quest_hidden_pocket", "quest_done", 2.0f},
         {"banner_quest", "quest_free_roam", "", 10.0f},
     };
+    const std::size_t shownOrder[] = {0, 4, 5, 1, 3};  // of those asked; the missing layout shows nothing
+    // The line stands at the free roam: the first descent is asked as done, not as an order.
+    world().progress.questIndex = questIndexByName("q_free_roam");
     for (const Asked& banner : asked) ui().showBanner(banner.layout, banner.header, banner.item, banner.seconds);
     ui().showBanner("banner_quest", "quest_free_roam", "", 10.0f);
     EXPECT_EQ(ui().textBanners().waiting().size(), 6u) << "the same banner twice waits once";
@@ -417,7 +422,7 @@ TEST_F(IngameInterfaceTest, BannersTakeTurnsEachWholeAndReadableInTheOrderAsked)
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(warningsNaming("no_such_banner"), 1u);
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        const Asked& banner = asked[i < 2 ? i : i + 1];
+        const Asked& banner = asked[shownOrder[i]];
         SCOPED_TRACE(banner.header);
         EXPECT_EQ(seen[i].header, localLine(banner.header));
         EXPECT_TRUE(seen[i].ended) << "its outro played before the next came";
@@ -426,7 +431,7 @@ TEST_F(IngameInterfaceTest, BannersTakeTurnsEachWholeAndReadableInTheOrderAsked)
         EXPECT_NEAR(seen[i].idle, least, 2.5f * step);
     }
     EXPECT_GT(seen[0].idle, 2.0f + 1.0f) << "a quest line stands longer than the two seconds asked";
-    EXPECT_NEAR(seen[4].idle, 10.0f, 2.5f * step) << "a longer time asked for stands";
+    EXPECT_NEAR(seen[2].idle, 10.0f, 2.5f * step) << "a longer time asked for stands";
 
     // The game-over title keeps a place of its own; clearing it leaves the text banners.
     ui().showBanner("banner_quest", "quest_meet_crake", "", 2.0f);
@@ -453,6 +458,8 @@ TEST_F(IngameInterfaceTest, BannersWaitWhileATalkItsShopTheInventoryOrTheGameOve
     };
 
     ui().startConversation("brannoc_greeting");
+    // Each goal asked for is the current one: an order the story has passed is not given.
+    world().progress.questIndex = questIndexByName("q_buy_drill");
     ui().showBanner("banner_quest", "quest_buy_drill", "", 1.0f);
     waitsThrough("the talk");
     ui().talkScreen()->close();
@@ -464,6 +471,7 @@ TEST_F(IngameInterfaceTest, BannersWaitWhileATalkItsShopTheInventoryOrTheGameOve
 
     // The opened inventory bar's selected item line stands where the banner does.
     ui().inventory()->selectSlot(0);
+    world().progress.questIndex = questIndexByName("q_savings");
     ui().showBanner("banner_quest", "quest_savings", "", 1.0f);
     waitsThrough("the inventory");
     ui().clearInventorySelection();
@@ -471,6 +479,7 @@ TEST_F(IngameInterfaceTest, BannersWaitWhileATalkItsShopTheInventoryOrTheGameOve
 
     // A banner up when the miner dies goes under the game-over box and comes up again, from
     // its start, after it.
+    world().progress.questIndex = questIndexByName("q_full_pack");
     ui().showBanner("banner_quest", "quest_full_pack", "", 1.0f);
     updateInterface();
     ASSERT_NE(shown(), nullptr);
@@ -487,6 +496,33 @@ TEST_F(IngameInterfaceTest, BannersWaitWhileATalkItsShopTheInventoryOrTheGameOve
     EXPECT_EQ(ui().textBanners().shownRequest()->headerTextId, "quest_full_pack");
     EXPECT_EQ(shown()->root().stateIndex(), SwitchMenuItem::Intro);
     playsToItsEnd();
+}
+
+// An order that waited (here under the opened inventory) while the miner carried it out is
+// not given as a new one: "With the drill, E opens the door over the shaft." must not come
+// up inside the hollow. The next goal comes, and a goal reached shows with its "Done!".
+TEST_F(IngameInterfaceTest, AnOrderCarriedOutWhileItWaitedIsNotGivenAsOne) {
+    const auto shownHeader = [&] {
+        const BannerQueue::Request* request = ui().textBanners().shownRequest();
+        return request ? request->headerTextId + (request->itemTextId.empty() ? "" : " " + request->itemTextId) : "";
+    };
+    ui().inventory()->selectSlot(0);
+    world().progress.questIndex = questIndexByName("q_glimmer");
+    ui().showBanner("banner_quest", "quest_glimmer", "", 1.0f);
+    updateInterface(1.0f);
+    world().progress.questIndex = questIndexByName("q_back_to_town");
+    ui().showBanner("banner_quest", "quest_full_pack", "quest_done", 1.0f);
+    ui().showBanner("banner_quest", "quest_back_to_town", "", 1.0f);
+    EXPECT_EQ(shownHeader(), "") << "held under the inventory";
+    ui().clearInventorySelection();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 60 * 30; ++i) {
+        updateInterface();
+        const std::string header = shownHeader();
+        if (!header.empty() && (seen.empty() || seen.back() != header)) seen.push_back(header);
+        if (header.empty() && ui().textBanners().waiting().empty() && !seen.empty()) break;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"quest_full_pack quest_done", "quest_back_to_town"}));
 }
 
 // The key prompt over the miner is where the World's floating texts must not stand: the

@@ -1,7 +1,8 @@
 // The quest line as the player reads it: the sample game in the program's own context (its
-// rules, quest tracker and level scripts) with the real in-game interface. Every quest's
-// banner comes up in the line's order, stands whole for its time and waits for the screens
-// that stand over it; the talks and markers of the later quests lead on.
+// rules, quest tracker and level scripts) with the real in-game interface. The quests'
+// banners come up in the line's order, ahead of other news, but for an order already carried
+// out; each stands whole for its time and waits for the screens that stand over it; the
+// talks and markers of the later quests lead on.
 
 #include <algorithm>
 #include <string>
@@ -90,6 +91,11 @@ protected:
             requests.push_back(request.headerTextId + (request.itemTextId.empty() ? "" : " / " + request.itemTextId));
         return requests;
     }
+    // The banner up, the same way.
+    std::string up() {
+        const BannerQueue::Request* request = ui().textBanners().shownRequest();
+        return request ? request->headerTextId + (request->itemTextId.empty() ? "" : " / " + request->itemTextId) : "";
+    }
     bool waitsFor(const std::string& lineId) {
         const auto& waiting = ui().textBanners().waiting();
         return std::any_of(waiting.begin(), waiting.end(),
@@ -135,9 +141,9 @@ TEST_F(QuestBanners, TheFirstQuestIsAnnouncedOnArrivalAndStandsWhole) {
 }
 
 // The way to Crake leads over the hatch, where he calls the newcomer back and hands over the
-// first ladders: that is meeting him. The first quest's banner, cut short by his talk, comes
-// up again whole once the talk has closed; the next quest's banner waits for it and then
-// comes, in the language played.
+// first ladders: that is meeting him. The first quest's banner, cut short by his talk, is not
+// given again, as meeting him is done; the next quest's banner comes once the talk has
+// closed, in the language played.
 TEST_F(QuestBanners, CrakesTalkAtTheHatchMovesTheLineOnAndItsNewsFollowsTheTalk) {
     play();
     ASSERT_TRUE(harness->runUntil([&] { return !seen.empty(); }, 2.0f)) << "the first quest's banner";
@@ -153,19 +159,22 @@ TEST_F(QuestBanners, CrakesTalkAtTheHatchMovesTheLineOnAndItsNewsFollowsTheTalk)
 
     closeTalk();
     const std::int32_t closed = harness->steps();
-    ASSERT_TRUE(harness->runUntil([&] { return seen.size() == 3; }, 20.0f));
-    EXPECT_EQ(seen[1].header, "Finde Crake in Shalebury.") << "the first quest's again";
-    EXPECT_TRUE(seen[1].ended);
-    EXPECT_GE(seen[1].idle + Step, BannerQueue::readingSeconds(seen[1].header, "")) << "whole this time";
+    ASSERT_TRUE(harness->runUntil([&] { return !ui().textBanners().shown() && ui().textBanners().waiting().empty(); },
+                                  20.0f));
+    ASSERT_EQ(seen.size(), 2u) << "the order to find Crake, carried out, is not given again";
     EXPECT_EQ(seen.back().header, "Steig hinab in die Mine.");
     EXPECT_EQ(seen.back().item, "");
-    EXPECT_GE(seen[1].cameAt, closed);
+    EXPECT_TRUE(seen.back().ended);
+    EXPECT_GE(seen.back().idle + Step, BannerQueue::readingSeconds(seen.back().header, "")) << "whole";
+    EXPECT_GE(seen.back().cameAt, closed);
 }
 
 // News that comes while a shop or a talk is open waits for it to close, then joins the
 // banners in the line's order, a quest passed in the same moment shown done: the drill
 // bought in the forge by a miner who holds $400 passes the savings and the full pack at
-// once; Crake's talk ends the report, and the fortune, already made, passes with it.
+// once; Crake's talk ends the report, and the fortune, already made, passes with it. An
+// order carried out before its turn (meet Crake, buy the drill, the glimmer, the report) is
+// not given.
 TEST_F(QuestBanners, QuestsPassedBehindAShopOrATalkJoinTheBannersInOrderWhenItCloses) {
     play();
     world().progress.items.counts["pickaxe_pre"] = 1;
@@ -183,7 +192,8 @@ TEST_F(QuestBanners, QuestsPassedBehindAShopOrATalkJoinTheBannersInOrderWhenItCl
     ui().shopScreen()->close();
     ASSERT_TRUE(harness->runUntil([&] { return ui().modal() == IngameInterface::Modal::None; }, 5.0f));
     harness->runSteps(1);
-    EXPECT_TRUE(waitsFor("quest_savings"));
+    const std::string done = std::string(" / ") + QuestTracker::DoneLine;
+    EXPECT_EQ(up(), "quest_savings" + done) << "the orders to meet Crake and buy the drill were carried out";
 
     harness->simulator().startQuest(questIndexByName("q_report_to_crake"));
     harness->runSteps(2);
@@ -194,11 +204,19 @@ TEST_F(QuestBanners, QuestsPassedBehindAShopOrATalkJoinTheBannersInOrderWhenItCl
     harness->runSteps(1);
     EXPECT_EQ(quest(), questIndexByName("q_hidden_pocket"));
 
-    const std::string done = std::string(" / ") + QuestTracker::DoneLine;
-    EXPECT_EQ(asked(), (std::vector<std::string>{"quest_buy_drill", "quest_savings" + done, "quest_full_pack" + done,
-                                               "quest_glimmer", "quest_report_to_crake", "quest_fortune" + done,
-                                               "quest_hidden_pocket"}))
-        << "after the first quest's banner, still up";
+    EXPECT_EQ(up(), "quest_savings" + done) << "put off by the talk, up again";
+    EXPECT_EQ(asked(), (std::vector<std::string>{"quest_full_pack" + done, "quest_glimmer", "quest_report_to_crake",
+                                               "quest_fortune" + done, "quest_hidden_pocket"}));
+    std::vector<std::string> told = {up()};
+    ASSERT_TRUE(harness->runUntil(
+        [&] {
+            if (!up().empty() && up() != told.back()) told.push_back(up());
+            return up().empty() && ui().textBanners().waiting().empty();
+        },
+        60.0f));
+    EXPECT_EQ(told, (std::vector<std::string>{"quest_savings" + done, "quest_full_pack" + done, "quest_fortune" + done,
+                                              "quest_hidden_pocket"}))
+        << "the glimmer and the report, passed while they waited, are not given as orders";
 }
 
 // Savings held their ten seconds by a miner who already carries $250: the line passes the
@@ -312,9 +330,9 @@ TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
 }
 
 // The careful player's case: the pocket found long before its quest, which leaves the line
-// where it stands. When its turn comes its news follows the tube pass's and the pocket's
-// own banners, the pocket's quest as done; the line goes on to the ride down, and no marker
-// leads into the deep vault's walls.
+// where it stands. When its turn comes its news, the pocket's quest as done, goes ahead of
+// the tube pass's and the pocket's own banners still waiting, as goals do; the line goes on
+// to the ride down, and no marker leads into the deep vault's walls.
 TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     play("cinder_hollow");
     for (const char* item : {"pickaxe_pre", "drill_1", "ladder"}) world().progress.items.counts[item] = 1;
@@ -338,11 +356,11 @@ TEST_F(QuestBanners, APocketFoundEarlyEndsItsQuestAndLeadsToTheTube) {
     const std::vector<std::string> news = asked();
     const std::string done = std::string(" / ") + QuestTracker::DoneLine;
     ASSERT_GE(news.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(news.end() - 2, news.end()),
+    EXPECT_EQ(std::vector<std::string>(news.end() - 4, news.end() - 2),
               (std::vector<std::string>{"quest_hidden_pocket" + done, "quest_free_roam"}))
         << ::testing::PrintToString(news);
     for (const char* banner : {"banner_upgrade / up_tube_deepvault", "banner_pocket / banner_pocket_text"})
-        EXPECT_NE(std::find(news.begin(), news.end() - 2, banner), news.end() - 2) << banner;
+        EXPECT_NE(std::find(news.end() - 2, news.end(), banner), news.end()) << banner;
 
     // The ride ends the tube's quest; the one marker in the deep vault is its door on to the
     // sentinel, never the landing the ride arrives at.
@@ -388,15 +406,16 @@ TEST_F(QuestBanners, ThePocketIsFoundByDiggingItsDirtNotByWalkingUpToIt) {
 }
 
 // From the glimmer on the pocket, the report to Crake and the fortune may come in any order;
-// the line tells each of its quests in its turn, a quest whose goal was met before its turn
-// as done, the fortune as made once it is, and the pocket's quest ends with the pass however
-// early it was found.
+// the line tells its quests in their turn, a quest whose goal was met before its turn as
+// done, the fortune as made once it is, and the pocket's quest ends with the pass however
+// early it was found. Here each step follows the last within seconds: an order whose step
+// was taken before its banner's turn is not given, only the goal at the end.
 TEST_F(QuestBanners, EveryQuestIsToldInItsTurnWhateverOrderThePocketTheReportAndTheFortuneComeIn) {
     enum Event { Pocket, Report, Fortune };
     struct Order {
         const char* name;
         std::vector<Event> events;
-        bool pocketDone;  // found before its turn
+        bool pocketDone;  // found before its turn; else its order, passed at once, is not given
     };
     const Order orders[] = {{"the pocket first", {Pocket, Report, Fortune}, true},
                             {"the pocket between", {Report, Pocket, Fortune}, true},
@@ -436,17 +455,22 @@ TEST_F(QuestBanners, EveryQuestIsToldInItsTurnWhateverOrderThePocketTheReportAnd
         ASSERT_TRUE(harness->runUntil(
             [&] { return !ui().textBanners().shown() && ui().textBanners().waiting().empty(); }, 90.0f));
 
-        // The quests' banners, among the pocket's own and its pass's.
+        // The quests' banners, among the pocket's own and its pass's; one put off by a level
+        // change or a talk and shown again whole is told once.
         std::vector<std::string> told;
-        for (std::size_t i = before; i < seen.size(); ++i)
-            if (std::any_of(lines.begin(), lines.end(), [&](const char* line) { return seen[i].header == localLine(line); }))
-                told.push_back(seen[i].header + (seen[i].item.empty() ? "" : " / " + seen[i].item));
-        const std::string done = localLine(QuestTracker::DoneLine);
-        const std::string pocket = localLine("quest_hidden_pocket") + (order.pocketDone ? " / " + done : "");
-        EXPECT_EQ(told, (std::vector<std::string>{localLine("quest_glimmer") + " / " + done, localLine("quest_back_to_town"),
-                                                  localLine("quest_report_to_crake"), localLine("quest_fortune"),
-                                                  localLine("quest_fortune") + " / " + done, pocket,
-                                                  localLine("quest_free_roam")}));
+        bool toldWhole = true;
+        for (std::size_t i = before; i < seen.size(); ++i) {
+            if (std::none_of(lines.begin(), lines.end(), [&](const char* line) { return seen[i].header == localLine(line); }))
+                continue;
+            const std::string line = seen[i].header + (seen[i].item.empty() ? "" : " / " + seen[i].item);
+            if (toldWhole || told.back() != line) told.push_back(line);
+            toldWhole = seen[i].ended;
+        }
+        const std::string done = " / " + localLine(QuestTracker::DoneLine);
+        std::vector<std::string> expected = {localLine("quest_glimmer") + done, localLine("quest_fortune") + done};
+        if (order.pocketDone) expected.push_back(localLine("quest_hidden_pocket") + done);
+        expected.push_back(localLine("quest_free_roam"));
+        EXPECT_EQ(told, expected);
     }
 }
 
@@ -459,8 +483,9 @@ TEST_F(QuestBanners, ABannerNeverComesUpUnderAFade) {
 
     harness->simulator().requestLevel("mine1", "[start]", fpVector2());
     ASSERT_TRUE(harness->runUntil([&] { return !harness->game().fadeOver(); }, 2.0f)) << "the fade out";
-    ui().showBanner("banner_quest", "quest_savings", "", 1.0f);
-    ASSERT_TRUE(harness->runUntil([&] { return seen.back().header == localLine("quest_savings"); }, 20.0f));
+    // News that is no goal: an order for a step not at hand would not be given at all.
+    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 1.0f);
+    ASSERT_TRUE(harness->runUntil([&] { return seen.back().header == localLine("found_secret_header"); }, 20.0f));
     EXPECT_EQ(world().level->name, "mine1");
     EXPECT_FALSE(seen.back().underFade) << "news asked for as the view faded out for a level change";
     ASSERT_TRUE(harness->runUntil([&] { return !ui().textBanners().shown(); }, 20.0f));
