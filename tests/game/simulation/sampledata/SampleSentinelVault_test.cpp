@@ -403,6 +403,7 @@ TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorAtTheSixthPressAtAnyPace) 
     applyPlayerUpgrades(world().progress.items, player(), false);
     ActorObject& generator = *called.front();
     const fpRect place = generator.physicalObject.getBounds();
+    const float whole = generator.hitPoints;
     const auto pressAttack = [&] {
         harness->press("attack");
         harness->runSteps(2);
@@ -419,6 +420,8 @@ TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorAtTheSixthPressAtAnyPace) 
             generator.updateOnce = generator.visible = true;
             ASSERT_TRUE(appeared({&generator}, 1.0f));
         }
+        // Whole again, also where the pace before left it standing with blows taken.
+        generator.hitPoints = whole;
         standAt(place.x - 12.0f);
         player().facing = {1.0f, 0.0f};
         harness->runSteps(StepsPerSecond / 2);
