@@ -340,6 +340,9 @@ void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record, float 
         const fpRect& area = Screen::viewports().front().visibleArea;
         prompt.x = onScreen.x + area.x;
         prompt.y = onScreen.y + area.y - PromptHeight - lift;
+        // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
+        // the view's side would run off it.
+        prompt.labelRoom = area;
     }
     prompt.update(record);
     // Asked this step: fade in; not asked: fade out over what is left.
