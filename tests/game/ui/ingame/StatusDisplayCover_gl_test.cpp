@@ -34,7 +34,8 @@ protected:
     }
 
     // The interface drawn alone; where its drawing at the view's top left ends, in layout
-    // units from the layout's top (the slots and the counter are the lowest there).
+    // units from the layout's top (the slots and the counter are the lowest there); 0 when
+    // nothing is drawn there.
     float drawnSlotsEnd(const RenderTarget& target, const Screen::Viewport& viewport) {
         bindTarget(target);
         setBlendMode(0);
@@ -52,7 +53,7 @@ protected:
                 }
             }
         }
-        return (float(end) - viewport.offsetY) / viewport.scale;
+        return end > 0 ? (float(end) - viewport.offsetY) / viewport.scale : 0.0f;
     }
 };
 
