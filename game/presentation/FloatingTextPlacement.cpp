@@ -1,5 +1,6 @@
 #include "game/presentation/FloatingTextPlacement.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace zor::presentation {
@@ -34,6 +35,17 @@ float into(float start, float size, float low, float high) {
 }
 
 } // namespace
+
+fpRect floatingTextArea(const Camera& camera, float letterboxBar) {
+    fpRect view = camera.visibleRect;
+    const float top = std::max(camera.topInset, letterboxBar);
+    const float bottom = std::max(camera.bottomInset, letterboxBar);
+    view.y += top;
+    view.h = std::max(0.0f, view.h - top - bottom);
+    view.x += FloatingTextGap;
+    view.w = std::max(0.0f, view.w - 2.0f * FloatingTextGap);
+    return view;
+}
 
 void placeFloatingTexts(const std::vector<FloatingTextPlace*>& texts, const std::vector<fpRect>& keyPrompts,
                         const fpRect& view) {

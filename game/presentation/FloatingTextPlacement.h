@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Framework/core/math/Rect.h"
+#include "game/world/Camera.h"
 
 namespace zor::presentation {
 
@@ -21,6 +22,12 @@ struct FloatingTextPlace {
 
 // Clear space kept around a text, so that two never touch.
 inline constexpr float FloatingTextGap = 2.0f;
+
+// The part of the level the floating texts stand in: the camera's view below what the
+// interface always covers along its top (the status display) and above what it covers along
+// its foot (the small inventory bar), or below and above the letterbox's bars where these
+// are taller, and a gap in from its sides, so that a text never touches the frame.
+fpRect floatingTextArea(const Camera& camera, float letterboxBar);
 
 // `texts` in the order they came: earlier ones keep their places first. `view` is the part
 // of the level the player sees, without what the interface always covers.

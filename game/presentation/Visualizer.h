@@ -172,8 +172,8 @@ private:
     void renderStepLights(float t);
     // Each text placed whole in the view, clear of the others and of the key prompts.
     void renderStepWorldTexts(float t);
-    // The part of the level the floating texts stand in: the view less the letterbox's bars
-    // and what the interface always covers at its foot.
+    // The part of the level the floating texts stand in, with the letterbox's bars while
+    // they show.
     fpRect floatingTextView() const;
     void renderStepBeams(float t);
     // A record not updated in the step before this one starts again from its current state.

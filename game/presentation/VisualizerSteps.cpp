@@ -226,23 +226,13 @@ void Visualizer::renderStepWorldTexts(float t) {
 }
 
 fpRect Visualizer::floatingTextView() const {
-    fpRect view = m_camera.visibleRect;
-    float top = m_camera.topInset;
-    float bottom = m_camera.bottomInset;
+    float bar = 0.0f;
     if (m_letterboxTime > 0.0f && !Screen::viewports().empty()) {
         const Screen::Viewport& viewport = Screen::viewports().front();
-        const float bar = letterboxBarHeight(viewport.virtualWidth, viewport.virtualHeight,
-                                             m_settings.letterboxAspectRatio, m_letterboxTime,
-                                             m_settings.letterboxEaseTime);
-        top = std::max(top, bar);
-        bottom = std::max(bottom, bar);
+        bar = letterboxBarHeight(viewport.virtualWidth, viewport.virtualHeight, m_settings.letterboxAspectRatio,
+                                 m_letterboxTime, m_settings.letterboxEaseTime);
     }
-    view.y += top;
-    view.h = std::max(0.0f, view.h - top - bottom);
-    // Clear of the view's sides, as of everything else, a text never touches the frame.
-    view.x += FloatingTextGap;
-    view.w = std::max(0.0f, view.w - 2.0f * FloatingTextGap);
-    return view;
+    return floatingTextArea(m_camera, bar);
 }
 
 void Visualizer::stepTileDamage(float dt) {

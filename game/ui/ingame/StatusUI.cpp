@@ -340,6 +340,9 @@ void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record, float 
         const fpRect& area = Screen::viewports().front().visibleArea;
         prompt.x = onScreen.x + area.x;
         prompt.y = onScreen.y + area.y - PromptHeight - lift;
+        // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
+        // the view's side would run off it.
+        prompt.labelRoom = area;
     }
     prompt.update(record);
     // Asked this step: fade in; not asked: fade out over what is left.
@@ -397,8 +400,19 @@ void StatusUI::flashToolSlot() { m_toolFlashLeft = FlashTime; }
 float StatusUI::coveredTop() const {
     float bottom = root().rect().y;
     const AbstractMenuItem* const covering[] = {m_weaponSlot, m_toolSlot, m_toolCounter};
-    for (const AbstractMenuItem* item : covering)
-        if (item) bottom = std::max(bottom, item->getHitBounds().bottom());
+    for (const AbstractMenuItem* item : covering) {
+        const Sprite* node = item ? item->node() : nullptr;
+        if (!node || !node->parent()) continue;
+        // A node hidden from the start is not updated: its world place, and its hit area's,
+        // are still those it had before the layout was centred on the screen. How far the
+        // area reaches below the node holds; the node's place is taken from the layout now,
+        // so the room is the same whether the slots show or not.
+        const float below = item->getHitBounds().bottom() - node->worldPlacement().ty;
+        const Affine2D& layout = node->parent()->worldPlacement();
+        const SpriteNodeState& own = node->localState();
+        bottom = std::max(bottom, layout.yx * own.x + layout.yy * own.y + layout.ty + below);
+    }
+    // Whole units: the slot's edge is drawn into the pixel row it ends in.
     return std::ceil(bottom - root().rect().y);
 }
 

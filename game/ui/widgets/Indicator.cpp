@@ -297,7 +297,9 @@ fpVector2 Indicator::labelTopLeft() const {
     const CompassAnchor side = m_alignment == RowLeft    ? CompassAnchor::East
                                : m_alignment == RowRight ? CompassAnchor::West
                                                          : CompassAnchor::North;
-    return anchorPosition(around, fpVector2(text.w, text.h), side);
+    fpVector2 at = anchorPosition(around, fpVector2(text.w, text.h), side);
+    if (labelRoom.w > 0.0f && text.w <= labelRoom.w) at.x = std::clamp(at.x, labelRoom.x, labelRoom.right() - text.w);
+    return at;
 }
 
 void Indicator::draw(ITextureBatch& batch) const {

@@ -64,7 +64,7 @@ public:
     // for an empty row.
     fpRect iconBounds() const;
     // Where the label's text box goes: centred just above the icons, or a sixth of their
-    // height right or left of them, vertically centred.
+    // height right or left of them, vertically centred; inside labelRoom where it fits.
     fpVector2 labelTopLeft() const;
 
     void setLabel(std::string label) { m_label = std::move(label); }
@@ -81,6 +81,9 @@ public:
     float x = 0.0f;
     float y = 0.0f;
     float alpha = 1.0f;
+    // Where a label that fits it is kept whole, slid sideways (the view, for a row over a
+    // miner at its side); an empty one leaves the label where its row puts it.
+    fpRect labelRoom;
 
 private:
     IndicatorElement makeElement(const std::string& input, ISpriteBasicManager* icons, const Font* keyFont) const;

@@ -1,5 +1,6 @@
-// Where floating texts are drawn: whole inside the view, clear of each other and of the key
-// prompts, and steady once placed, frame after frame as they float.
+// Where floating texts are drawn: whole inside the view and clear of the interface along its
+// edges, clear of each other and of the key prompts, and steady once placed, frame after
+// frame as they float.
 
 #include "game/presentation/FloatingTextPlacement.h"
 
@@ -108,6 +109,41 @@ TEST(FloatingTextPlacement, ATextWhosePlaceLeftTheViewSidewaysIsNotBroughtIn) {
         std::vector<FloatingTextPlace*> texts = {&text};
         placeFloatingTexts(texts, {}, View);
         EXPECT_EQ(text.drawnShift, c.drawnShift) << c.where;
+    }
+}
+
+// Texts are drawn below the status display, above the small inventory bar, or inside the
+// letterbox's bars where these are taller, and two units in from the view's sides: a text
+// born at a corner of the view, partly out of it, is drawn at that corner of what stays seen.
+TEST(FloatingTextPlacement, TextsStayBelowTheStatusDisplayAboveTheBarAndOffTheViewsSides) {
+    const struct {
+        const char* what;
+        fpVector2 topLeft;  // the view's, in the level
+        float statusDisplay, inventoryBar, letterboxBar;
+        float top, bottom;  // what stays seen, from the view's top and bottom edges
+    } cases[] = {
+        {"nothing covered", {0, 0}, 0, 0, 0, 0, 0},
+        {"the status display and the bar", {0, 0}, 31, 24, 0, 31, 24},
+        {"a view moved into the level", {800, 1200}, 31, 24, 0, 31, 24},
+        {"the letterbox over both", {0, 0}, 31, 24, 40, 40, 40},
+        {"the letterbox coming in", {0, 0}, 31, 24, 10, 31, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera camera;
+        camera.viewSize = {640, 360};
+        camera.setTopLeft(c.topLeft);
+        camera.topInset = c.statusDisplay;
+        camera.bottomInset = c.inventoryBar;
+        FloatingTextPlace high, low;
+        high.box = {c.topLeft.x - 10, c.topLeft.y - 4, 60, 10};
+        low.box = {c.topLeft.x + 600, c.topLeft.y + 355, 60, 10};
+        std::vector<FloatingTextPlace*> texts = {&high, &low};
+        placeFloatingTexts(texts, {}, floatingTextArea(camera, c.letterboxBar));
+        EXPECT_FLOAT_EQ(drawn(high).x, c.topLeft.x + FloatingTextGap);
+        EXPECT_FLOAT_EQ(drawn(high).y, c.topLeft.y + c.top);
+        EXPECT_FLOAT_EQ(drawn(low).right(), c.topLeft.x + 640 - FloatingTextGap);
+        EXPECT_FLOAT_EQ(drawn(low).bottom(), c.topLeft.y + 360 - c.bottom);
     }
 }
 

@@ -66,6 +66,20 @@ std::vector<ActorObject*> actorsNamed(World& world, const std::string& definitio
     return found;
 }
 
+std::vector<ActorObject*> crawlersAlive(World& world) {
+    std::vector<ActorObject*> alive = actorsNamed(world, "mire_crawler");
+    alive.erase(std::remove_if(alive.begin(), alive.end(), [](ActorObject* c) { return !c->isAlive(); }), alive.end());
+    return alive;
+}
+
+// The eggs the sentinel has let out that have not hatched yet.
+std::vector<std::int32_t> eggsInFlight(const World& world, std::int32_t sentinel) {
+    std::vector<std::int32_t> eggs;
+    for (const auto& [id, egg] : world.projectiles())
+        if (egg->alive() && egg->ownerId == sentinel) eggs.push_back(id);
+    return eggs;
+}
+
 ActorObject& sentinelOf(World& world) {
     const std::vector<ActorObject*> found = actorsNamed(world, "vault_sentinel");
     if (found.size() != 1) throw std::runtime_error("not one sentinel in the vault");
@@ -349,20 +363,10 @@ TEST_F(SentinelVault, NoMoreThanThreeCrawlersLiveAtOnceInTheLastPhase) {
 TEST_F(SentinelVault, ACrawlerStruckDeadIsReplacedNoSoonerThanFourSecondsLater) {
     // The eggs burst and hatch by the game's own hit rules.
     harness->rules().playHitRules = true;
-    const auto crawlersAlive = [&] {
-        std::vector<ActorObject*> alive = actorsNamed(world(), "mire_crawler");
-        alive.erase(std::remove_if(alive.begin(), alive.end(), [](ActorObject* c) { return !c->isAlive(); }),
-                    alive.end());
-        return alive;
-    };
-    const auto eggInFlight = [&] {
-        const auto& eggs = world().projectiles();
-        return std::any_of(eggs.begin(), eggs.end(),
-                           [&](const auto& egg) { return egg.second->alive() && egg.second->ownerId == sentinel().id(); });
-    };
-    const auto replaced = [&] { return eggInFlight() || crawlersAlive().size() > 2; };
-    ASSERT_TRUE(harness->runUntil([&] { return crawlersAlive().size() == 3 && !eggInFlight(); }, 60.0f));
-    strike(*harness, *crawlersAlive().front(), 10.0f);
+    const auto eggInFlight = [&] { return !eggsInFlight(world(), sentinel().id()).empty(); };
+    const auto replaced = [&] { return eggInFlight() || crawlersAlive(world()).size() > 2; };
+    ASSERT_TRUE(harness->runUntil([&] { return crawlersAlive(world()).size() == 3 && !eggInFlight(); }, 60.0f));
+    strike(*harness, *crawlersAlive(world()).front(), 10.0f);
     const int struck = harness->steps();
     const auto secondsSinceTheKill = [&] { return float(harness->steps() - struck) / float(StepsPerSecond); };
     while (!replaced() && secondsSinceTheKill() < 4.0f) {
@@ -372,6 +376,35 @@ TEST_F(SentinelVault, ACrawlerStruckDeadIsReplacedNoSoonerThanFourSecondsLater) 
     }
     EXPECT_FALSE(replaced()) << "replaced " << secondsSinceTheKill() << " s after the kill";
     EXPECT_TRUE(harness->runUntil(replaced, 15.0f)) << "never replaced";
+}
+
+// In the last phase the sentinel may let out another egg as soon as the hatch has spat one:
+// a crawler struck dead just after an egg left keeps that second egg back as well, for the
+// four seconds.
+TEST_F(SentinelVault, ACrawlerStruckDeadDuringTheLastPhasesReleaseKeepsItsSecondEggBack) {
+    harness->rules().playHitRules = true;
+    world().bossPhase = 2;
+    sentinel().hitPoints = 12.0f;
+    std::vector<std::int32_t> seen;
+    // Any egg not seen before; all are taken as seen.
+    const auto newEgg = [&] {
+        bool found = false;
+        for (const std::int32_t egg : eggsInFlight(world(), sentinel().id())) {
+            if (std::find(seen.begin(), seen.end(), egg) != seen.end()) continue;
+            seen.push_back(egg);
+            found = true;
+        }
+        return found;
+    };
+    // Each second release is a draw: several kills make sure some would have released.
+    for (int kill = 1; kill <= 6; ++kill) {
+        SCOPED_TRACE(::testing::Message() << "kill " << kill);
+        ASSERT_TRUE(harness->runUntil([&] { return newEgg() && !crawlersAlive(world()).empty(); }, 60.0f));
+        strike(*harness, *crawlersAlive(world()).front(), 10.0f);
+        const int struck = harness->steps();
+        ASSERT_FALSE(harness->runUntil(newEgg, 4.0f - 2.0f / float(StepsPerSecond)))
+            << "an egg " << float(harness->steps() - struck) / float(StepsPerSecond) << " s after the kill";
+    }
 }
 
 // The drill held against a generator breaks it within the two seconds Crake names.
@@ -403,6 +436,7 @@ TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorAtTheSixthPressAtAnyPace) 
     applyPlayerUpgrades(world().progress.items, player(), false);
     ActorObject& generator = *called.front();
     const fpRect place = generator.physicalObject.getBounds();
+    const float whole = generator.hitPoints;
     const auto pressAttack = [&] {
         harness->press("attack");
         harness->runSteps(2);
@@ -419,6 +453,8 @@ TEST_F(SentinelVault, TheSharpenedPickBreaksAGeneratorAtTheSixthPressAtAnyPace) 
             generator.updateOnce = generator.visible = true;
             ASSERT_TRUE(appeared({&generator}, 1.0f));
         }
+        // Whole again, also where the pace before left it standing with blows taken.
+        generator.hitPoints = whole;
         standAt(place.x - 12.0f);
         player().facing = {1.0f, 0.0f};
         harness->runSteps(StepsPerSecond / 2);

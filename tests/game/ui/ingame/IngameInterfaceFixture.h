@@ -56,6 +56,7 @@ protected:
         if (ownGame) options.playContext = &playContext;
         options.screens = true;
         options.workerThread = workerThread;
+        options.drawnFrames = drawnFrames;
         // The tile set alone: the inventory's item icons.
         options.graphics = [](SystemComponents& components) {
             auto graphics = std::make_shared<IngameGraphics>(components);
@@ -89,6 +90,8 @@ protected:
         harness->runSteps(1);
     }
 
+    // The game's frames prepared as the renderer prepares them (harness->frame()).
+    bool drawnFrames = false;
     TempFolder user;
     ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
     std::unique_ptr<SettingsHandler> settings;

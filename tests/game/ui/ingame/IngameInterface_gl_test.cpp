@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/screen/Screen.h"
@@ -552,6 +553,53 @@ TEST_F(IngameInterfaceTest, TheKeyPromptsPlaceIsToldToTheWorldWhileItShows) {
     ui().setHudHidden(false);
     for (int i = 0; i < 120 && ui().status()->currentIndicator(); ++i) updateInterface();
     EXPECT_TRUE(world().keyPromptAreas.empty()) << "gone with the prompt";
+}
+
+// The longest key prompt, the tool's with the key that changes the tool ("Hang a lamp (R /
+// Mouse button 5: change the tool)"), stands whole in the view in both languages, at a common
+// window and at the smallest, with the miner in the middle of the view and at its sides (where
+// the camera stops at a level's end).
+TEST_F(IngameInterfaceTest, TheToolsLongKeyPromptStandsWholeInTheViewWhereverTheMinerIs) {
+    // As the shipped controls bind them, where the program's bindings have not.
+    const struct {
+        const char* button;
+        std::vector<const char*> keys;
+    } controls[] = {{"use_tool", {"Key.K"}}, {"cycle_tool", {"Key.R", "Mouse.Extra2"}}};
+    for (const auto& control : controls) {
+        std::vector<std::string> bound;
+        InputState::global().getBindings(control.button, bound);
+        if (bound.empty())
+            for (const char* key : control.keys) InputState::global().bind(control.button, key);
+    }
+    ActorObject& miner = *world().player();
+    const struct {
+        int width, height;
+    } windows[] = {{1280, 720}, {320, 180}};
+    for (const auto& window : windows) {
+        RenderTarget target(window.width, window.height);
+        useTargetAsScreen(target, 640.0f, 360.0f);
+        const fpRect view = Screen::viewports().front().visibleArea;
+        for (const char* language : {"en", "de"}) {
+            ASSERT_TRUE(LocalizationHandler::instance().setLanguage(language));
+            for (const float fromLeft : {12.0f, 320.0f, 628.0f}) {
+                SCOPED_TRACE(::testing::Message() << language << " at " << window.width << " x " << window.height
+                                                  << ", the miner " << fromLeft << " from the view's left");
+                miner.setPosition(world().camera.getTopLeft() + fpVector2(fromLeft, 200.0f));
+                ui().status()->showLesson("use_tool", localLine("lesson_tool_lamp"));
+                updateInterface();
+                const std::shared_ptr<Indicator>& prompt = ui().status()->currentLesson();
+                ASSERT_NE(prompt, nullptr);
+                ASSERT_NE(prompt->labelMesh(), nullptr);
+                EXPECT_NE(prompt->labelMesh()->text.find("R / "), std::string::npos) << prompt->labelMesh()->text;
+                const fpVector2 at = prompt->labelTopLeft();
+                const fpRect& text = prompt->labelMesh()->bounds;
+                EXPECT_GE(at.x, view.x) << prompt->labelMesh()->text;
+                EXPECT_LE(at.x + text.w, view.right()) << prompt->labelMesh()->text;
+                EXPECT_GE(at.y, view.y);
+            }
+        }
+    }
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("en"));
 }
 
 TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
