@@ -67,7 +67,16 @@ protected:
             waitForTrace([&](const TraceLine& line) {
                 return (line.miner && line.miner->y > before->y) || line.clock >= until;
             }, 30s, &game);
+            // A press of J now and then strikes twice, the second time about when the miner
+            // lands: into the last cell he aims up, at the cell he came down through.
+            const std::optional<MinerPlace> falling = minerPlace();
+            const bool last = falling && falling->y > PitFloor - 40;
+            if (last) onGameWindow("keyup Down keydown Up");
             waitForTrace([](const TraceLine& line) { return line.miner && line.miner->onTheGround(); }, 30s, &game);
+            if (last) {
+                waitGameTime(500ms, &game);
+                onGameWindow("keyup Up keydown Down");
+            }
         }
         onGameWindow("keyup Down");
         const std::optional<MinerPlace> after = minerPlace();
