@@ -87,8 +87,12 @@ void GameObjectSimulator::updateAttack(ActorObject& actor, float step) {
             attackingNow = false;
         } else if (actor.attackTimer <= 0.0f) {
             performAttack(actor);
-            if (weapon->repeatTime > 0.0f && actor.canUseCurrentWeapon() && actor.attackPressed)
+            if (weapon->repeatTime > 0.0f && actor.canUseCurrentWeapon() && actor.attackPressed) {
                 actor.attackTimer = weapon->repeatTime;
+                // A press that comes as the blow lands starts this repeat: it is not owed
+                // another strike besides.
+                actor.attackQueued = std::max(actor.attackQueued - 1, 0);
+            }
         }
     } else if (!(actor.weaponCooldown > 0.0f) && (actor.attackPressed || actor.attackQueued > 0)) {
         actor.attackQueued = std::max(actor.attackQueued - 1, 0);
