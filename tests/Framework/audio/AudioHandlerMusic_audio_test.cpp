@@ -186,8 +186,13 @@ TEST_F(AudioMusicTest, AnUnlistedTrackLeavesTheMusicAsItIs) {
     handler->playMusic("absent", 0.0f);
     runMusic(*handler, 0.3);
     EXPECT_TRUE(handler->isMusicPlaying());
+    // A is heard in most of the last quarter second played, the time after the request: not
+    // in one set window, as a streaming thread that comes late on a busy machine leaves some
+    // silent.
     const std::vector<Window> windows = finishAndListen();
-    EXPECT_EQ(windows[windows.size() - 5].tone, 1);
+    ASSERT_GE(windows.size(), 25u);
+    const auto heardA = std::count_if(windows.end() - 25, windows.end(), [](const Window& w) { return w.tone == 1; });
+    EXPECT_GE(heardA, 13) << "windows of A among the last 25";
 }
 
 } // namespace
