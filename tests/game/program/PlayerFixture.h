@@ -76,23 +76,58 @@ protected:
     // townsperson.
     static constexpr int ShortStroke = 14;
     static constexpr int LongStroke = 55;
-    // Holds the key ("Left" or "Right") until the trace shows the miner that far from where
-    // he stood, or standing still for a moment (a wall, a talk that holds him); whether he
-    // moved at all. Where the trace shows no miner yet (a level still being built), the walk
-    // begins once it does; false when it never does.
+    // Walks the key's way ("Left" or "Right") in strokes until the trace shows the miner that
+    // far from where he stood, out of the level, before a screen the game opened (a talk), or
+    // strokes in a row leave him where he stood (a wall); whether he moved at all. A walk held
+    // until the trace shows the distance runs on for as long as the trace is read late, on a
+    // busy machine by a hundred units and more: each stroke is short in the game's time
+    // however late it is read (stroke). Where the trace shows no miner yet (a level still
+    // being built), the walk begins once it does; false when it never does.
     bool walkBy(GameProcess& game, const std::string& key, int distance) {
         std::optional<MinerPlace> start = minerPlace();
         if (!start) {
             waitForTrace([&](const TraceLine& line) { return (start = line.miner).has_value(); }, 120s, &game);
             if (!start) return false;
         }
-        WalkedOn walk{*start, distance};
-        holdKeysUntilTrace(game, key, std::ref(walk), 60s);
-        return walk.moved;
+        const std::size_t screens = logged("Opened screen ");
+        bool moved = false;
+        std::optional<MinerPlace> at = start;
+        for (int still = 0; still < StillStrokes && game.running() && logged("Opened screen ") == screens;) {
+            const std::optional<MinerPlace> now = stroke(game, key);
+            if (!now || now->level != start->level) break;
+            still = now->x == at->x ? still + 1 : 0;
+            moved = moved || now->x != start->x;
+            at = now;
+            if (std::abs(now->x - start->x) >= distance) break;
+        }
+        return moved;
     }
-    // The trace's test of a walk from `start`: passed once the miner is `distance` units from
-    // it, has stood still for half a second (a wall, a talk that holds him), or is out of the
-    // level; `moved` says whether he moved at all.
+    // Strokes in a row that leave the miner where he stood end a walk: a stroke's key can
+    // reach a busy game within one of its frames, which then never sees it held.
+    static constexpr int StillStrokes = 3;
+    // One stroke of a walk: the key held a tenth of a second and let go within one xdotool
+    // action, so the game holds it no longer whenever this test reads the trace (the game's
+    // clock never runs ahead of the wall's), some ten units of the miner's walk; then the
+    // trace is followed until he stands (two lines in a row at one place, not in the air).
+    // Where he stands, nothing when the trace shows him in no level.
+    std::optional<MinerPlace> stroke(GameProcess& game, const std::string& key) const {
+        EXPECT_TRUE(onGameWindow("keydown " + key + " sleep 0.1 keyup " + key)) << "no game window took " << key;
+        waitUntilTaken(0ms, &game);
+        std::optional<MinerPlace> last;
+        waitForTrace(
+            [&](const TraceLine& line) {
+                const bool stands = last && line.miner && last->level == line.miner->level &&
+                                    last->x == line.miner->x && last->y == line.miner->y &&
+                                    line.miner->footing != "in the air";
+                last = line.miner;
+                return stands || !line.miner;
+            },
+            30s, &game);
+        return minerPlace();
+    }
+    // The trace's test of a walk held from `start`: passed once the miner is `distance` units
+    // from it, has stood still for half a second (a wall, a talk that holds him), or is out of
+    // the level; `moved` says whether he moved at all.
     struct WalkedOn {
         WalkedOn(MinerPlace from, int far) : start(std::move(from)), distance(far) {}
         MinerPlace start;

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -61,20 +62,41 @@ protected:
     // Taps J the number of times, with `held` (a direction) held throughout when given.
     void strike(const std::string& held, int times) const {
         if (held.empty()) {
-            for (int i = 0; i < times; ++i) holdKey("j", 100ms), waitGameTime(250ms);
+            for (int i = 0; i < times; ++i) tap("j", nullptr), waitGameTime(250ms);
             return;
         }
         holdWhileTapping(held, "j", times, 250ms);
     }
     // A walk the way for about the distance at the miner's pace, striking on the way when it is
-    // long, as the crawlers the sentinel's eggs bring stand in it.
+    // long, as the crawlers the sentinel's eggs bring stand in it. The key is let go within the
+    // one xdotool action that presses it (steps), so the game holds it no longer however late
+    // this test goes on; a busy game that runs slower than the wall walks less far, and the
+    // next frame shows the rest of the way.
     void walk(int distance) const {
         const std::string way = distance < 0 ? "Left" : "Right";
         const int time = std::clamp(std::abs(distance) * 8, 40, 700);
+        std::string strokes = "keydown " + way;
         if (time < 350)
-            holdKey(way, std::chrono::milliseconds(time));
+            strokes += " sleep " + secondsOf(time);
         else
-            holdWhileTapping(way, "j", time / 350, 250ms);
+            for (int i = 0; i < time / 350; ++i) strokes += " sleep 0.25 key --delay 0 j";
+        steps(strokes + " keyup " + way);
+    }
+    // Turns the miner the way with a short step.
+    void turn(int way) const {
+        const std::string key = way < 0 ? "Left" : "Right";
+        steps("keydown " + key + " sleep " + secondsOf(60) + " keyup " + key);
+    }
+    // Sends the xdotool actions and waits until the game has taken them.
+    void steps(const std::string& actions) const {
+        EXPECT_TRUE(onGameWindow(actions)) << "no game window took " << actions;
+        waitUntilTaken(0ms);
+    }
+    // Milliseconds as xdotool's sleep takes them.
+    static std::string secondsOf(int milliseconds) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.3f", milliseconds / 1000.0);
+        return text;
     }
     static void keep(const CapturedImage& frame, const std::string& moment) {
         keepPicture(frame, "sentinel-fight-" + moment);
@@ -188,7 +210,7 @@ TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollow
             continue;
         }
         // Turned to it, then strikes.
-        holdKey(way < 0 ? "Left" : "Right", 30ms);
+        turn(way);
         strike("", 4);
     }
     const double took = seconds();
