@@ -502,20 +502,6 @@ protected:
         return std::system(command.c_str()) == 0;
     }
 
-    // Holds a key down for the game's time, as a player walking or running does (holdKeys).
-    void holdKey(const std::string& key, std::chrono::milliseconds time, GameProcess* game = nullptr) const {
-        holdKeys(key, time, game);
-    }
-    // Holds the keys (names separated by spaces) down together for the game's time, as a
-    // player digging (a direction and "attack") does, and at least until the game has taken
-    // them (waitUntilTaken): 0 is a tap, the shortest press the game sees held. Where a place
-    // is wanted, hold until the game shows it (holdKeysUntil, holdKeysUntilStill) instead.
-    void holdKeys(const std::string& keys, std::chrono::milliseconds time, GameProcess* game = nullptr) const {
-        EXPECT_TRUE(onGameWindow("keydown " + keys)) << "no game window took " << keys;
-        waitUntilTaken(time, game);
-        onGameWindow("keyup " + keys);
-    }
-
     // The game's step trace (GameTrace.h) as the log holds it now: its last line, and the
     // miner's place in it; nothing before the first line or outside a level.
     std::optional<TraceLine> lastTrace() const { return lastTraceLine(logText()); }
