@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -20,6 +21,10 @@ fpVector2 g_pointer;
 bool g_leftPressTaken = false;
 int g_leftPressX = 0;
 int g_leftPressY = 0;
+// Keys the event pump took a press of since the last poll: a key tapped within one frame is
+// up again when the poll looks, yet counts as held in that poll (and up in the next one), so
+// a quick tap of a direction still walks the miner a step on a slow frame.
+std::vector<KeyCode> g_keysPressedTaken;
 
 void press(InputState& input, KeyCode code) {
     if (code != KeyCodes::None) input.setKeyPressed(code, true);
@@ -73,6 +78,8 @@ void pollInput(InputState& input) {
         const KeyCode code = scancodeToKey(scancode);
         if (code != KeyCodes::None) input.setKeyHeld(code, keys[scancode] != 0);
     }
+    for (KeyCode code : g_keysPressedTaken) input.setKeyHeld(code, true);
+    g_keysPressedTaken.clear();
 
     pollGameController(input);
     input.setAnalogueValue(AnalogueCodes::GamepadUsed, isGamepadInUse() ? 1.0f : 0.0f);
@@ -112,6 +119,7 @@ bool handleInputEvent(const SDL_Event& event, InputState& input) {
         if (code != KeyCodes::None) {
             setGamepadInUse(false);
             press(input, code);
+            g_keysPressedTaken.push_back(code);
         }
         return true;
     }

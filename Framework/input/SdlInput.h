@@ -17,7 +17,8 @@ void setupInputBindings(InputState& input = InputState::global());
 // Held keys and mouse buttons, the controller's buttons and axes, the gamepad-in-use
 // value, the mouse position (also as the pointer's hover position) and the pointer
 // gestures. A left click whose press and release both came in before the poll is no lost
-// click: the pointer goes down at the press in this poll and up in the next.
+// click: the pointer goes down at the press in this poll and up in the next. A key tapped
+// so is held in this poll and up in the next.
 void pollInput(InputState& input = InputState::global());
 
 // The event rules: key down and up (platform repeats ignored; a key press marks the

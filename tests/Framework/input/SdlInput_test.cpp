@@ -117,6 +117,26 @@ TEST(InputEvents, RulesOfTheEventPump) {
     SDL_Event other{};
     other.type = SDL_WINDOWEVENT;
     EXPECT_FALSE(handleInputEvent(other, input));
+    pollInput(input); // takes the presses above, as the next step would, so no other test finds them
+}
+
+// A key tapped within one frame is up again when the poll looks: it counts as held in that
+// poll, and is up in the next, as a quick click goes down; a tap of a direction shorter than
+// a slow frame still walks a step.
+TEST(InputEvents, AKeyTappedWithinOneFrameIsHeldForTheStepOfItsPress) {
+    InputState input;
+    input.bind("move_left", "Key.Left");
+    input.bind("jump", "Key.Space");
+    handleInputEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LEFT), input);
+    handleInputEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_LEFT), input);
+    pollInput(input);
+    EXPECT_TRUE(input.isHeld("move_left"));
+    EXPECT_TRUE(input.wasPressed("move_left"));
+    EXPECT_TRUE(input.wasReleased("move_left"));
+    EXPECT_FALSE(input.isHeld("jump")) << "a key not pressed stays up";
+    input.update(1.0f / 60.0f);
+    pollInput(input);
+    EXPECT_FALSE(input.isHeld("move_left")) << "up from the next step on";
 }
 
 // A real SDL game-controller path: virtual joysticks stand in for devices.
