@@ -6,6 +6,7 @@
 
 #include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/ProgramFixture.h"
+#include "tests/game/program/UserFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,6 +29,20 @@ class PlayerTest : public ProgramTest {
 protected:
     // The virtual X server's screen as Xvfb takes it.
     explicit PlayerTest(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
+
+    // The game started on the claim (startShownGame, with more arguments) and played from the
+    // menus until a quest's banner shows: play has begun and keys count. Nothing, with the
+    // failure said, where the game never got there.
+    std::unique_ptr<GameProcess> playTheClaim(const PlayedClaim& claim, const std::vector<std::string>& more = {}) {
+        writeClaim(user, claim);
+        std::unique_ptr<GameProcess> game = startShownGame(errors(), log(), more);
+        const auto playing = [&] { return logged("Showed banner banner_quest ") > 0; };
+        if (waitUntilShown(*game, log()) && playFromTheMenus(*game, log()) && game->waitUntil(playing, 60s) &&
+            playing())
+            return game;
+        ADD_FAILURE() << "the claim's play never began\n" << failureText();
+        return nullptr;
+    }
 
     // Presses the key until the log holds the line `times` times; false when it never does
     // (pressUntil).
@@ -108,11 +124,15 @@ protected:
     // One stroke of a walk: the key held a tenth of a second and let go within one xdotool
     // action, so the game holds it no longer whenever this test reads the trace (the game's
     // clock never runs ahead of the wall's), some ten units of the miner's walk; then the
-    // trace is followed until he stands (two lines in a row at one place, not in the air).
-    // Where he stands, nothing when the trace shows him in no level.
+    // trace is followed until he stands (standing).
     std::optional<MinerPlace> stroke(GameProcess& game, const std::string& key) const {
         EXPECT_TRUE(onGameWindow("keydown " + key + " sleep 0.1 keyup " + key)) << "no game window took " << key;
         waitUntilTaken(0ms, &game);
+        return standing(game);
+    }
+    // Follows the trace until the miner stands (two lines in a row at one place, not in the
+    // air): where he stands, nothing when the trace shows him in no level.
+    std::optional<MinerPlace> standing(GameProcess& game) const {
         std::optional<MinerPlace> last;
         waitForTrace(
             [&](const TraceLine& line) {

@@ -5,6 +5,7 @@
 #include "Framework/core/commands/NamedPipe.h"
 #include "Framework/platform/LocalSocket.h"
 #include "tests/game/program/GameTrace.h"
+#include "tests/game/program/PlayersHands.h"
 #include "tests/support/common/TempFolder.h"
 #include "tools/spriteset_writer/writer/PngWriter.h"
 
@@ -45,6 +46,7 @@ public:
     explicit VirtualDisplay(const std::string& wanted = std::string(), const std::string& screen = "1280x720x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
+        gameNiceness(); // the server runs at the test's raised priority
         m_pid = fork();
         if (m_pid == 0) {
             close(fds[0]);
@@ -107,8 +109,10 @@ public:
         std::error_code ignored;
         fs::remove(errorFile, ignored);
         if (!logFile.empty()) fs::remove(logFile, ignored);
+        const int niceness = gameNiceness();
         m_pid = fork();
         if (m_pid == 0) {
+            setpriority(PRIO_PROCESS, 0, niceness);
             if (chdir(folder.c_str()) != 0) _exit(127);
             for (const auto& [name, value] : environment) {
                 if (value.empty())

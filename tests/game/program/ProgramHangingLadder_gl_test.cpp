@@ -97,18 +97,14 @@ protected:
         onGameWindow("keyup Right");
         return minerPlace() && in(*minerPlace());
     }
-    // Steps the miner until his middle stands from `west` to `east`, by taps of the direction,
-    // each held a tenth of a second within one xdotool action: the trace is read too late on
-    // a busy machine to end a walk within a cell, and a tap moves him less than the span.
-    // False when he never gets there.
+    // Steps the miner until his middle stands from `west` to `east`, by strokes of the
+    // direction (stroke): the trace is read too late on a busy machine to end a walk within a
+    // cell, and a stroke moves him less than the span. False when he never gets there.
     bool stepInto(GameProcess& game, int west, int east) {
-        for (int tap = 0; tap < 30 && game.running(); ++tap) {
-            waitGameTime(300ms, &game);
-            const std::optional<MinerPlace> at = minerPlace();
-            if (!at) return false;
+        std::optional<MinerPlace> at = standing(game);
+        for (int tap = 0; tap < 30 && at && game.running(); ++tap) {
             if (at->x >= west && at->x <= east) return true;
-            const std::string key = at->x < west ? "Right" : "Left";
-            onGameWindow("keydown " + key + " sleep 0.1 keyup " + key);
+            at = stroke(game, at->x < west ? "Right" : "Left");
         }
         return false;
     }
@@ -120,13 +116,9 @@ TEST_F(HangingLadderTest, ALadderSetAtADropsLipHangsIntoItAndTheMinerClimbsDownA
     // (the second of the miner's tools, after the lamp).
     PlayedClaim claim{"q_full_pack", {{"ladder", 3}, {"pickaxe", 1}}, "mine1"};
     claim.toolIndex = 1;
-    writeClaim(user, claim);
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    const std::unique_ptr<GameProcess> running = playTheClaim(claim);
+    ASSERT_TRUE(running);
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    const auto playing = [&] { return logged("Showed banner banner_quest quest_full_pack") > 0; };
-    ASSERT_TRUE(game.waitUntil(playing, 60s) && playing()) << failureText();
 
     // Left to the wall by the way up, down to the shale, along it to the pillar; each walk
     // ends at a wall and each dig at stone the pick only sparks on.

@@ -115,13 +115,9 @@ TEST_F(JumpOutOfAHoleTest, SpaceWithTheDirectionClearsTheStepOutOfAOneCellHoleAt
     // tools, after the lamp).
     PlayedClaim claim{"q_full_pack", {{"ladder", 9}, {"pickaxe", 1}}, "mine1"};
     claim.toolIndex = 1;
-    writeClaim(user, claim);
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    const std::unique_ptr<GameProcess> running = playTheClaim(claim);
+    ASSERT_TRUE(running);
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    const auto playing = [&] { return logged("Showed banner banner_quest quest_full_pack") > 0; };
-    ASSERT_TRUE(game.waitUntil(playing, 60s) && playing()) << failureText();
 
     // The hole under the arrival, by one strike down with Down held, and the jump pressed
     // as soon as the trace shows him dropping into it: the cell breaks about 0.2 s after the

@@ -73,14 +73,9 @@ TEST_P(LadderStackTest, AMinerClimbsAStackOfThreeLaddersLetsGoAndStepsOffOntoThe
     // (the second of the miner's tools, after the lamp).
     PlayedClaim claim{"q_full_pack", {{"ladder", 3}, {"jump_plate", 1}, {"pickaxe", 1}}, "mine1"};
     claim.toolIndex = 1;
-    writeClaim(user, claim);
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments);
+    const std::unique_ptr<GameProcess> running = playTheClaim(claim, GetParam().arguments);
+    ASSERT_TRUE(running);
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    // The quest's banner shows once the play has begun and keys count.
-    const auto playing = [&] { return logged("Showed banner banner_quest quest_full_pack") > 0; };
-    ASSERT_TRUE(game.waitUntil(playing, 60s) && playing()) << failureText();
     keep(game, "mine");
 
     // Left to the wall by the way up, down to the shale, along it to the pillar; each walk
