@@ -164,5 +164,29 @@ TEST(MinerPaths, AMinerKeepsTheFloorUnderALaddersFoot) {
     EXPECT_TRUE(planMoves(cells, down.rest, {top}, MinerGoal::StandIn, 2).found) << "no way back up";
 }
 
+// A move the miner took and that left him elsewhere, as a walk into a dip carried on past its
+// floor, is refused whatever its kind: the way to the dip then leaps the gap and steps down
+// from the far side, and with that step refused too there is none.
+TEST(MinerPaths, ARefusedMoveIsNotPlannedAgain) {
+    MineCells cells = pictureOf({
+        "X.....X",
+        "X.....X",
+        "XX.XXXX",
+        "XXXXXXX",
+    });
+    const iVector2 miner{1, 1};
+    const iVector2 dip{2, 2};
+    const MinerPlan straight = planMoves(cells, miner, {dip}, MinerGoal::StandIn, 0);
+    ASSERT_TRUE(straight.found);
+    EXPECT_EQ(straight.stops, (std::vector<iVector2>{dip}));
+    cells.refuseMove(miner, dip);
+    const MinerPlan round = planMoves(cells, miner, {dip}, MinerGoal::StandIn, 0);
+    ASSERT_TRUE(round.found);
+    EXPECT_EQ(round.stops, (std::vector<iVector2>{{3, 1}, dip}));
+    EXPECT_EQ(round.moves.front().kind, MinerMove::Leap);
+    cells.refuseMove({3, 1}, dip);
+    EXPECT_FALSE(planMoves(cells, miner, {dip}, MinerGoal::StandIn, 0).found);
+}
+
 } // namespace
 } // namespace zor::test

@@ -127,6 +127,10 @@ constexpr float SweepReach = 240.0f;
 constexpr float SweepLookAhead = 0.1f;
 // The game time (seconds) the fight may take, deaths and restarts included.
 constexpr float LongestFight = 1800.0f;
+// The game time (seconds) a claim may take to be ready for the sentinel: at a person's pace
+// it is ready within the hour; one still at it after two goes round in the mine, and its
+// trips end as a loss that says where it was.
+constexpr float LongestWayToTheSentinel = 7200.0f;
 // Trips into the mine before the cave's quest that show the quests stand still.
 constexpr int MaxTripsForTheCave = 20;
 // The fortune Crake's quest after the cave asks for, saved before the cave.
@@ -277,6 +281,12 @@ protected:
                             last ? std::optional<float>(last->place.x) : std::nullopt))
             return nullptr;
         return memory->inView(name);
+    }
+    // A claim is still within the game time its way to the sentinel may take.
+    ::testing::AssertionResult inTime() {
+        if (harness->steps() < std::int32_t(LongestWayToTheSentinel * StepsPerSecond)) return ::testing::AssertionSuccess();
+        return failed("not ready for the sentinel after " + std::to_string(int(LongestWayToTheSentinel / 60.0f)) +
+                      " minutes of game time");
     }
     // A helper's failure: what the play was doing, what did not happen, and where.
     ::testing::AssertionResult failed(const std::string& what) {
@@ -1016,6 +1026,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
         if (HasFatalFailure()) return;
         for (int trip = 0; quest() < questNamed("q_buy_pickaxe"); ++trip) {
             ASSERT_LT(trip, MaxTripsForThePick) << failed("no first sale").message();
+            ASSERT_TRUE(inTime());
             mineAndSell();
             if (HasFatalFailure()) return;
         }
@@ -1023,6 +1034,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(harness->runUntil([&] { return quest() == questNamed("q_buy_pickaxe"); }, 1.0f));
     for (int trip = 0; !affordableAtTheForge("pickaxe_pre"); ++trip) {
         ASSERT_LT(trip, MaxTripsForThePick) << failed("no way to the sharpened pick").message();
+        ASSERT_TRUE(inTime());
         mineAndSell();
         if (HasFatalFailure()) return;
     }
@@ -1036,6 +1048,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     stage = "mining for the drill and the savings";
     for (int trip = 0; quest() < questNamed("q_glimmer") || world().progress.cash < FortuneCash; ++trip) {
         ASSERT_LT(trip, MaxTripsForTheCave) << failed("the quests stand still").message();
+        ASSERT_TRUE(inTime());
         mineAndSell();
         if (HasFatalFailure()) return;
         if (quest() == questNamed("q_buy_drill") && affordableAtTheForge("drill_1")) {

@@ -76,8 +76,8 @@ const LadderSpan* MineCells::ladderAt(const iVector2& cell) const {
     return nullptr;
 }
 
-bool MineCells::jumpRefused(const iVector2& from, const iVector2& to) const {
-    return std::find(m_refusedJumps.begin(), m_refusedJumps.end(), std::make_pair(from, to)) != m_refusedJumps.end();
+bool MineCells::moveRefused(const iVector2& from, const iVector2& to) const {
+    return std::find(m_refusedMoves.begin(), m_refusedMoves.end(), std::make_pair(from, to)) != m_refusedMoves.end();
 }
 
 namespace {
@@ -179,7 +179,7 @@ private:
     }
 
     void arrive(std::size_t from, const iVector2& to, std::int32_t ladders, int cost, const MinerMove& move) {
-        if (!m_cells.inside(to)) return;
+        if (!m_cells.inside(to) || m_cells.moveRefused(cellOf(from), to)) return;
         const std::size_t node = index(to, ladders);
         if (m_reached[node].cost <= cost) return;
         m_reached[node] = {cost, from, move};
@@ -212,12 +212,12 @@ private:
             // the floor goes on beyond it, for a leap that carries on a little.
             const iVector2 beyond{cell.x + 2 * dx, cell.y};
             if (jumps && open(beside) && open(beside + Down) && open(beyond) && holds(beyond) &&
-                floor({beyond.x + dx, beyond.y + 1}) && open(above) && open(beside + Up) && !m_cells.jumpRefused(cell, beyond))
+                floor({beyond.x + dx, beyond.y + 1}) && open(above) && open(beside + Up))
                 arrive(at, beyond, ladders, cost + LeapCost, {MinerMove::Leap, dx});
             // A stair step up onto the cell beside the one above.
             const iVector2 step = beside + Up;
             if (jumps && holds(step) && passable(step) && passable(above) && passable(aboveThat) &&
-                !m_cells.ladderAt(step) && !m_cells.jumpRefused(cell, step))
+                !m_cells.ladderAt(step))
                 arrive(at, step, ladders,
                        cost + ClimbCost + digCost(step) + digCost(above) + digCost(aboveThat), {MinerMove::Climb, dx});
         }

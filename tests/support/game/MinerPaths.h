@@ -76,9 +76,9 @@ public:
     // the ladder hanging with its foot out of reach from below, and a way up it gone.
     void addLadder(const LadderSpan& ladder);
     const std::vector<LadderSpan>& ladders() const { return m_ladders; }
-    // A jump from the cell onto the other (a stair step or a leap) that is not to be taken.
-    void refuseJump(const iVector2& from, const iVector2& to) { m_refusedJumps.push_back({from, to}); }
-    bool jumpRefused(const iVector2& from, const iVector2& to) const;
+    // A move from the cell to the other (a step, a jump, a climb) that is not to be taken.
+    void refuseMove(const iVector2& from, const iVector2& to) { m_refusedMoves.push_back({from, to}); }
+    bool moveRefused(const iVector2& from, const iVector2& to) const;
 
     bool open(const iVector2& cell) const;
     // Open, or solid and diggable.
@@ -96,7 +96,7 @@ private:
     std::int32_t m_height;
     std::vector<std::uint8_t> m_flags;
     std::vector<LadderSpan> m_ladders;
-    std::vector<std::pair<iVector2, iVector2>> m_refusedJumps;
+    std::vector<std::pair<iVector2, iVector2>> m_refusedMoves;
 };
 
 enum class MinerGoal {

@@ -22,9 +22,10 @@ namespace zor::test {
 namespace {
 
 constexpr int StepsPerSecond = 60;
-// Moves the miner tries for one target before it gives up, and moves the World did not
-// follow.
+// Moves the miner tries for one target before it gives up, the game time they may take
+// (a player going round in circles for minutes stops), and moves the World did not follow.
 constexpr int MovesPerTarget = 400;
+constexpr float SecondsPerTarget = 300.0f;
 constexpr int MovesFailedPerTarget = 3;
 // Jumps a swing from a jump may take to break a cell.
 constexpr int JumpsPerCell = 8;
@@ -45,8 +46,8 @@ constexpr float TownspersonBeside = 80.0f;
 constexpr int StepsStuckBeforeAJump = 4;
 // The steps a walk takes over what its pace alone would: the body's start from standing.
 constexpr int WalkStartSteps = 4;
-// Jumps from a cell onto another that failed this often before the miner looks for another way.
-constexpr int JumpsFailedBeforeAnotherWay = 2;
+// Moves from a cell onto another that failed this often before the miner looks for another way.
+constexpr int MovesFailedBeforeAnotherWay = 2;
 // Swings at a cell over a ladder's top, and the seconds a climb may take.
 constexpr int StrikesFromALadder = 12;
 constexpr float LadderSeconds = 3.0f;
@@ -382,7 +383,7 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
         if (solid(floor)) cells.set(floor, std::uint8_t(MineCells::Solid | (givesWay(floor) ? 0 : MineCells::Holds)));
     }
     if (m_refusedIn == m_harness.world().level->name)
-        for (const auto& [from, to] : m_refused) cells.refuseJump(from, to);
+        for (const auto& [from, to] : m_refused) cells.refuseMove(from, to);
     if (ahead) {
         for (const iVector2& dug : ahead->dug) cells.dig(dug);
         for (const iVector2& foot : ahead->ladders) cells.addLadder({foot.x, foot.y - 2, foot.y});
@@ -399,21 +400,22 @@ bool ScriptedMiner::digTo(const iVector2& target) { return follow({target}, Mine
 
 bool ScriptedMiner::goTo(const std::vector<iVector2>& targets) { return follow(targets, MinerGoal::StandIn); }
 
-void ScriptedMiner::refuseAfterFailures(const iVector2& from, const MinerMove& move, const iVector2& to) {
-    if (move.kind != MinerMove::Climb && move.kind != MinerMove::Leap) return;
+void ScriptedMiner::refuseAfterFailures(const iVector2& from, const iVector2& to) {
     const std::string& level = m_harness.world().level->name;
     if (m_refusedIn != level) {
         m_refusedIn = level;
-        m_jumpsFailed.clear();
+        m_movesFailed.clear();
         m_refused.clear();
     }
-    if (++m_jumpsFailed[{from.x, from.y, to.x, to.y}] == JumpsFailedBeforeAnotherWay) m_refused.push_back({from, to});
+    if (++m_movesFailed[{from.x, from.y, to.x, to.y}] == MovesFailedBeforeAnotherWay) m_refused.push_back({from, to});
 }
 
 bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal) {
     const std::string level = m_harness.world().level->name;
+    const std::int32_t until = m_harness.steps() + std::int32_t(SecondsPerTarget * StepsPerSecond);
     int failed = 0;
-    for (int move = 0; move < MovesPerTarget && m_harness.world().level->name == level; ++move) {
+    for (int move = 0; move < MovesPerTarget && m_harness.steps() < until && m_harness.world().level->name == level;
+         ++move) {
         const auto done = [&](const iVector2& target) {
             return goal == MinerGoal::StandIn ? cell() == target : !solid(target);
         };
@@ -421,13 +423,15 @@ bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal)
         if (!self().alive || !defend()) return false;
         const MinerPlan next = plan(targets, goal);
         if (next.moves.empty()) return false;
-        // A move the World did not follow (a creature or loose ore in the way) is planned
-        // again from where it left the miner.
+        // A move the World did not follow (a creature or loose ore in the way), or that left
+        // the miner in another cell (a walk into a drop carried on past its floor by the
+        // body's speed in the air), is planned again from where it left the miner; the same
+        // move going so again is not planned twice over, or the miner would go round the
+        // same way up and down for as long as it is let.
         const iVector2 from = cell();
-        if (!perform(next.moves.front(), next.stops.front())) {
-            refuseAfterFailures(from, next.moves.front(), next.stops.front());
-            if (++failed > MovesFailedPerTarget || !settle()) return false;
-        }
+        const bool followed = perform(next.moves.front(), next.stops.front());
+        if (!followed || cell() != next.stops.front()) refuseAfterFailures(from, next.stops.front());
+        if (!followed && (++failed > MovesFailedPerTarget || !settle())) return false;
     }
     return false;
 }

@@ -182,9 +182,10 @@ private:
     // and is drawn to the miner), for a second at most.
     void collect(std::int32_t resourceIndex);
     bool follow(const std::vector<iVector2>& targets, MinerGoal goal);
-    // Counts a failed jump (a stair step or a leap) from the cell onto the other; one that
-    // failed again is taken no more in this visit of the level, as a player tries another way.
-    void refuseAfterFailures(const iVector2& from, const MinerMove& move, const iVector2& to);
+    // Counts a move from the cell onto the other that failed or left the miner in another
+    // cell; one that went so again is taken no more in the level, as a player tries another
+    // way.
+    void refuseAfterFailures(const iVector2& from, const iVector2& to);
     bool perform(const MinerMove& move, const iVector2& stop);
     bool stepSide(std::int32_t dx);
     bool dropDown();
@@ -242,9 +243,9 @@ private:
     const MinerMemory* m_memory = nullptr;
     MinerSight::Thing m_self;
     MinerSight::Thing m_live;
-    // The jumps that failed, by their cells, and those refused, in the level named.
+    // The moves that failed, by their cells, and those refused, in the level named.
     std::string m_refusedIn;
-    std::map<std::array<std::int32_t, 4>, int> m_jumpsFailed;
+    std::map<std::array<std::int32_t, 4>, int> m_movesFailed;
     std::vector<std::pair<iVector2, iVector2>> m_refused;
     // The step of the last swing pressed.
     std::int32_t m_swungAt = -1000;
