@@ -1,6 +1,7 @@
 // The status display's slots drawn over the top of the view, and the floating texts the
 // game keeps below them: what the interface tells the camera is where the slots' drawn
-// pixels end, at a common window, the smallest and a wide one.
+// pixels end, at a common window, the smallest, and windows wider and taller than the view,
+// each fitted with the view as the program fits its window.
 
 #include <cstddef>
 
@@ -16,6 +17,7 @@
 #include "game/world/entity/WorldText.h"
 #include "tests/game/ui/ingame/IngameInterfaceFixture.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 namespace zor {
@@ -33,27 +35,30 @@ protected:
         IngameInterfaceFixture::TearDown();
     }
 
-    // The interface drawn alone; where its drawing at the view's top left ends, in layout
-    // units from the layout's top (the slots and the counter are the lowest there); 0 when
-    // nothing is drawn there.
+    // The interface drawn alone into the viewport's part of the window; where its drawing at
+    // the view's top left ends, in layout units from the layout's top (the slots and the
+    // counter are the lowest there); 0 when nothing is drawn there.
     float drawnSlotsEnd(const RenderTarget& target, const Screen::Viewport& viewport) {
         bindTarget(target);
         setBlendMode(0);
         clearToColor(PackedColor(0));
+        const int windowHeight = target.getSize().y;
+        glViewport(viewport.x, windowHeight - viewport.y - viewport.height, viewport.width, viewport.height);
         harness->components()->quadBatch->setScreenProjection();
         ui().draw();
-        const int left = int(viewport.offsetX), width = int(viewport.scale * 160.0f);
-        const int rows = int(viewport.offsetY + viewport.scale * 120.0f);
+        const float top = float(viewport.y) + viewport.offsetY;
+        const int left = int(float(viewport.x) + viewport.offsetX), width = int(viewport.scale * 160.0f);
+        const int rows = int(top + viewport.scale * 120.0f);
         int end = 0;
         for (int row = 0; row < rows; ++row) {
-            for (const test::Pixel& pixel : readPixels(target, left, target.getSize().y - 1 - row, width, 1)) {
+            for (const test::Pixel& pixel : readPixels(target, left, windowHeight - 1 - row, width, 1)) {
                 if (pixel.r + pixel.g + pixel.b > 0) {
                     end = row + 1;
                     break;
                 }
             }
         }
-        return end > 0 ? (float(end) - viewport.offsetY) / viewport.scale : 0.0f;
+        return end > 0 ? (float(end) - top) / viewport.scale : 0.0f;
     }
 };
 
@@ -65,17 +70,22 @@ TEST_F(StatusDisplayCover, TheCameraIsToldWhereTheSlotsEndAndTheMinesWelcomeStar
     ActorObject& miner = *world().player();
     const struct {
         int width, height;
-    } windows[] = {{1280, 720}, {320, 180}, {1280, 640}};
-    float roomWithoutGear[3] = {};
+    } windows[] = {{1280, 720}, {320, 180}, {1280, 640}, {1920, 720}, {720, 1280}};
+    constexpr std::size_t Windows = sizeof windows / sizeof windows[0];
+    float roomWithoutGear[Windows] = {};
     for (const bool gear : {false, true}) {
         if (gear) {
             miner.weaponIndex = 1;
             miner.toolIndex = 1;
             world().progress.items.counts[miner.definition().tools[1].countedUpgrade] = 3;
         }
-        for (std::size_t w = 0; w < 3; ++w) {
+        for (std::size_t w = 0; w < Windows; ++w) {
             RenderTarget target(windows[w].width, windows[w].height);
             useTargetAsScreen(target, 640.0f, 360.0f);
+            // As the program fits its window: the whole view between black bars. Stretched
+            // over the whole of a window wider than 2:1 and cropped, the view would lose its
+            // top rows, the bars and the slots with them.
+            Screen::viewports().front().fitToWindow(windows[w].width, windows[w].height);
             harness->runSteps(2);
             const Screen::Viewport& viewport = Screen::viewports().front();
             const float drawnEnd = drawnSlotsEnd(target, viewport);
