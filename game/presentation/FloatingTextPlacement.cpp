@@ -28,6 +28,18 @@ float sidewaysOff(const fpRect& box, const fpRect& prompt, const fpRect& view) {
     return left ? toLeft : toRight;
 }
 
+// Off the prompt sideways where the text then stands whole in the view; one too wide for
+// either side (the mine's welcome over the miner's key cap) goes over the prompt, or under
+// it where the view has no room above: brought back into the view, it would lie under the
+// cap again.
+fpVector2 offThePrompt(const fpRect& box, const fpRect& prompt, const fpRect& view) {
+    const float sideways = sidewaysOff(box, prompt, view);
+    if (box.x + sideways >= view.x && box.right() + sideways <= view.right()) return {sideways, 0.0f};
+    const float up = prompt.y - FloatingTextGap - box.bottom();
+    if (box.y + up >= view.y) return {0.0f, up};
+    return {0.0f, prompt.bottom() + FloatingTextGap - box.y};
+}
+
 // The step that brings the box inside the range, the near edge first when it is too large.
 float into(float start, float size, float low, float high) {
     if (start < low || size > high - low) return low - start;
@@ -56,7 +68,7 @@ void placeFloatingTexts(const std::vector<FloatingTextPlace*>& texts, const std:
             for (const fpRect& prompt : keyPrompts) {
                 const fpRect box = shifted(text->box, text->shift);
                 if (!covers(box, prompt)) continue;
-                text->shift.x += sidewaysOff(box, prompt, view);
+                text->shift = text->shift + offThePrompt(box, prompt, view);
                 moved = true;
             }
             for (std::size_t earlier = 0; earlier < index; ++earlier) {

@@ -21,8 +21,11 @@ bool apart(const fpRect& a, const fpRect& b) {
     return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
 }
 
+// Within a thousandth of a unit: the shifts add up in floats, and no pixel tells that apart.
 bool inside(const fpRect& box, const fpRect& view) {
-    return box.x >= view.x && box.y >= view.y && box.right() <= view.right() && box.bottom() <= view.bottom();
+    constexpr float Rounding = 0.001f;
+    return box.x >= view.x - Rounding && box.y >= view.y - Rounding && box.right() <= view.right() + Rounding &&
+           box.bottom() <= view.bottom() + Rounding;
 }
 
 // Frames of texts floating up together ("+$4 Copper ore" after "+$4 Copper ore"), some
@@ -39,6 +42,8 @@ TEST(FloatingTextPlacement, TextsFloatingTogetherNeverCoverEachOtherAPromptOrThe
         {"over a key prompt", {{310, 170, 60, 10}, {290, 175, 40, 10}}, {{300, 160, 40, 24}}},
         {"at the top edge", {{300, -6, 110, 10}, {300, 2, 60, 10}}, {}},
         {"at the right edge, under a prompt", {{600, 100, 60, 10}, {560, 96, 50, 10}}, {{560, 90, 60, 20}}},
+        {"too wide for either side of a prompt", {{20, 30, 600, 10}}, {{160, 20, 20, 24}}},
+        {"too wide beside a prompt with room above", {{20, 100, 600, 10}}, {{300, 95, 20, 24}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
