@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -105,6 +106,8 @@ public:
                 const std::string& program = ZOR_PROGRAM_PATH) {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const std::vector<std::string> trace = traceSwitch();
+        m_traced = std::search(arguments.begin(), arguments.end(), trace.begin(), trace.end()) != arguments.end();
         // Gone before the start, so nothing an earlier run wrote is taken for this one's.
         std::error_code ignored;
         fs::remove(errorFile, ignored);
@@ -170,9 +173,12 @@ public:
         if (!m_finished) kill(m_pid, number);
     }
     pid_t pid() const { return m_pid; }
+    // Started with the step trace in its log (traceSwitch).
+    bool traced() const { return m_traced; }
 
 private:
     pid_t m_pid = -1;
+    bool m_traced = false;
     int m_status = 0;
     bool m_finished = false;
 };
@@ -540,10 +546,19 @@ protected:
         if (game) return game->waitUntil(seen, guard) && seen();
         return eventually(seen, guard);
     }
+    // The step trace's last line, or, for a traced game that has written none yet (on a busy
+    // machine its first frames come many seconds after its first state), its first line,
+    // waited for: the wall clock meanwhile is no measure of the game's time. Nothing for a
+    // game without the trace.
+    std::optional<TraceLine> traceNow(GameProcess* game, std::chrono::milliseconds time) const {
+        if (!lastTrace() && game && game->traced())
+            waitForTrace([](const TraceLine&) { return true; }, guardFor(time), game);
+        return lastTrace();
+    }
     // Waits until the game's clock has run on by the time, by the step trace. A game started
     // without the trace waits on the wall clock, as it always did.
     bool waitGameTime(std::chrono::milliseconds time, GameProcess* game = nullptr) const {
-        const std::optional<TraceLine> now = lastTrace();
+        const std::optional<TraceLine> now = traceNow(game, time);
         if (!now) {
             std::this_thread::sleep_for(time);
             return true;
@@ -554,7 +569,7 @@ protected:
     // Waits until `ready` holds, for the game's time at most (waitGameTime); whether it holds.
     template <class Ready>
     bool waitUntilWithin(GameProcess& game, Ready ready, std::chrono::milliseconds time) const {
-        const std::optional<TraceLine> now = lastTrace();
+        const std::optional<TraceLine> now = traceNow(&game, time);
         if (!now) {
             game.waitUntil(ready, std::chrono::ceil<std::chrono::seconds>(time));
             return ready();
@@ -573,7 +588,7 @@ protected:
     // After keys were sent to the game's window: waits until the game has taken them and its
     // clock has run on by the time (KeysTaken). Without the trace, on the wall clock.
     bool waitUntilTaken(std::chrono::milliseconds time, GameProcess* game = nullptr) const {
-        if (!lastTrace()) {
+        if (!lastTrace() && !(game && game->traced())) {
             std::this_thread::sleep_for(time);
             return true;
         }
