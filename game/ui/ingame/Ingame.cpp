@@ -1,4 +1,5 @@
 #include "game/ui/ingame/Ingame.h"
+#include "game/ui/ingame/FightTraceText.h"
 
 #include "game/definitions/LoadAllDefinitions.h"
 #include "game/presentation/IngameGraphics.h"
@@ -228,7 +229,9 @@ std::string Ingame::traceText() const {
     const char* footing = miner->climbing != 0 ? "on a ladder" : miner->groundState != 0 ? "on the ground" : "in the air";
     char place[64];
     std::snprintf(place, sizeof place, "(%.0f, %.0f)", double(miner->getPosition().x), double(miner->getPosition().y));
-    return std::string("miner at ") + place + " in " + world.level->name + ", " + footing;
+    const std::string fight = fightTraceText(world);
+    return std::string("miner at ") + place + " in " + world.level->name + ", " + footing +
+           (fight.empty() ? "" : "; " + fight);
 }
 
 void Ingame::render() {

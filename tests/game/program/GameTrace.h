@@ -56,7 +56,9 @@ inline std::optional<TraceLine> traceLineAt(const std::string& log, std::size_t 
     const std::size_t comma = rest.find(", ");
     if (comma == std::string::npos) return trace;
     place.level = rest.substr(0, comma);
-    place.footing = rest.substr(comma + 2);
+    // What the trace tells after the footing (the fight, in the vault) follows a semicolon.
+    const std::size_t told = rest.find("; ", comma);
+    place.footing = rest.substr(comma + 2, told == std::string::npos ? std::string::npos : told - comma - 2);
     trace.miner = place;
     return trace;
 }

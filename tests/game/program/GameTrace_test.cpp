@@ -79,6 +79,16 @@ TEST(GameTraceTest, EverySixthStepReadsBackWithItsClockAndTheMinersPlace) {
     }
 }
 
+TEST(GameTraceTest, TheFightToldAfterTheMinersPlaceLeavesHisFootingAsItIs) {
+    const TracedState fight("miner at (443, 400) in sentinel_vault, on the ground; sentinel call in phase 2, "
+                            "0 of 3 generators standing");
+    const std::vector<TraceLine> lines = twelveSteps(true, &fight);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(lines[0].miner);
+    EXPECT_EQ(lines[0].miner->level, "sentinel_vault");
+    EXPECT_TRUE(lines[0].miner->onTheGround()) << lines[0].miner->footing;
+}
+
 TEST(GameTraceTest, AStateWithNothingToTellOrNoStateGivesTheClockAlone) {
     const TracedState front("");
     for (const StateSurface* state : {static_cast<const StateSurface*>(&front), static_cast<const StateSurface*>(nullptr)}) {
