@@ -62,7 +62,10 @@ void GameObjectSimulator::updateObjectsNearView() {
 
 void GameObjectSimulator::updateObject(GameObject& object) {
     if (!object.alive() || !(object.visible || object.updateOnce)) return;
-    object.updateOnce = false;
+    // A step of no time (the world held still, or halted after a death) runs no behaviour: the
+    // one update a hidden object was promised waits for a step with time, or a generator
+    // waiting for the sentinel's claim would never answer it.
+    if (m_lastStep > 0.0f) object.updateOnce = false;
     if (leftTheLevel(object) || stillAsleep(object)) return;
     object.lastUpdateFrame = m_world.stepCounter;
 

@@ -3,6 +3,8 @@
 // falls, each 12 hit points end a phase, and the third leads to "shalebury_end".
 
 #include "game/simulation/GameObjectSimulator.h"
+#include "Framework/system/surface/UpdateRecord.h"
+#include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
 
 #include "game/definitions/DamageData.h"
@@ -115,6 +117,29 @@ TEST_F(SampleBossFight, TheSentinelClaimsTheVaultCallsItsFirstGeneratorsAndRelea
     harness->runSteps(4 * StepsPerSecond);
     ASSERT_NE(boss(), nullptr);
     EXPECT_EQ(world().bossPhase, 0);
+}
+
+// A step of no time (the world held still, or the halt after a death) as the vault opens
+// costs no generator its answer to the sentinel's claim, whichever of the first steps it
+// falls on: a generator left out of the list is never called, and a phase that calls more
+// than the list holds waits for ever with the field down.
+TEST_F(SampleBossFight, AStepOfNoTimeAsTheVaultOpensLeavesEveryGeneratorAnsweringTheSentinel) {
+    for (int stepsBefore = 0; stepsBefore < 4; ++stepsBefore) {
+        SCOPED_TRACE(std::to_string(stepsBefore) + " steps before the still one");
+        HarnessOptions options(5, "sentinel_vault");
+        options.sampleData = true;
+        options.gameMovement = true;
+        options.gameContacts = true;
+        harness = std::make_unique<GameHarness>(options);
+        harness->runSteps(stepsBefore);
+        UpdateRecord still;
+        still.stepLength = 0.0f;
+        harness->game().update(still);
+        harness->runSteps(StepsPerSecond);
+        ASSERT_NE(boss(), nullptr);
+        EXPECT_EQ(boss()->ownedEntityIds.size(), 7u);
+        EXPECT_EQ(standingGenerators().size(), 3u);
+    }
 }
 
 // The last phase turns the eye's lasers on the player; their beams leave with the attack.
