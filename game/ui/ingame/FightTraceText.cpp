@@ -1,5 +1,6 @@
 #include "game/ui/ingame/FightTraceText.h"
 
+#include "game/simulation/behavior/instructions/BossSupport.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/BehaviorMachine.h"
@@ -16,10 +17,8 @@ std::string fightTraceText(const World& world) {
     if (!found || found->kind() != GameObjectKind::Actor) return std::string();
     const auto& boss = static_cast<const ActorObject&>(*found);
     const std::vector<std::int32_t>& ids = boss.ownedEntityIds;
-    const auto standing = std::count_if(ids.begin(), ids.end(), [&](std::int32_t id) {
-        const GameObject* generator = world.findGameObject(id);
-        return generator && generator->visible;
-    });
+    const auto standing =
+        std::count_if(ids.begin(), ids.end(), [&](std::int32_t id) { return isStandingGenerator(world, id); });
     return "sentinel " + (boss.behaviorMachine ? boss.behaviorMachine->name() : std::string("without a machine")) +
            " in phase " + std::to_string(world.bossPhase + 1) + ", " + std::to_string(standing) + " of " +
            std::to_string(ids.size()) + " generators standing";

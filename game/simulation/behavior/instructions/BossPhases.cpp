@@ -32,11 +32,6 @@ constexpr float EndingMusicFade = 10.0f;       // seconds
 constexpr float FirstEndingStep = 4.0f;        // seconds until the screen turns white
 constexpr float ExplosionSpread = 50.0f;       // pixels each way
 
-bool isStandingGenerator(const World& world, std::int32_t id) {
-    const GameObject* generator = world.findGameObject(id);
-    return generator && generator->visible;
-}
-
 // The field falls: the released enemies and every shot in flight go with it.
 void dropForceField(ActorObject& boss, const BehaviorData& data) {
     World& world = *data.world;

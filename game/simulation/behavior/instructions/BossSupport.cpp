@@ -35,6 +35,11 @@ ActorObject* bossOf(const BehaviorData& data) {
     return static_cast<ActorObject*>(boss);
 }
 
+bool isStandingGenerator(const World& world, std::int32_t id) {
+    const GameObject* generator = world.findGameObject(id);
+    return generator && generator->visible;
+}
+
 bool attackUnderWay(const ActorObject& actor) {
     return actor.attackPressed || actor.weaponCooldown > 0.0f || actor.attackTimer > 0.0f;
 }

@@ -30,6 +30,8 @@ constexpr float BossFieldDownSeconds = 30.0f;
 
 // The live boss the World names, or null.
 ActorObject* bossOf(const BehaviorData& data);
+// A generator of the boss's list that stands called: it is shown, and so holds the field.
+bool isStandingGenerator(const World& world, std::int32_t id);
 // The attack request is pending or the weapon has not cooled down yet.
 bool attackUnderWay(const ActorObject& actor);
 // Both copies of the weapon index, so the attack cycle does not switch back.

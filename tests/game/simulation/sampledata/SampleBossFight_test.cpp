@@ -2,10 +2,11 @@
 // first generators and releases eggs; with the called generators destroyed its field
 // falls, each 12 hit points end a phase, and the third leads to "shalebury_end".
 
-#include "game/simulation/GameObjectSimulator.h"
-#include "Framework/system/surface/UpdateRecord.h"
 #include "game/simulation/Game.h"
+#include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
+
+#include "Framework/system/surface/UpdateRecord.h"
 
 #include "game/definitions/DamageData.h"
 #include "game/world/World.h"
@@ -29,14 +30,19 @@ using test::HarnessOptions;
 
 constexpr int StepsPerSecond = 60;
 
+// The sample vault under the game's own movement and contacts.
+HarnessOptions vaultOptions(std::uint32_t seed) {
+    HarnessOptions options(seed, "sentinel_vault");
+    options.sampleData = true;
+    options.gameMovement = true;
+    options.gameContacts = true;
+    return options;
+}
+
 class SampleBossFight : public ::testing::Test {
 protected:
     SampleBossFight() {
-        HarnessOptions options(5, "sentinel_vault");
-        options.sampleData = true;
-        options.gameMovement = true;
-        options.gameContacts = true;
-        harness = std::make_unique<GameHarness>(options);
+        harness = std::make_unique<GameHarness>(vaultOptions(5));
         harness->rules().playLifeRules = true;
         // The fight is the subject, not the player's survival.
         world().level->playerInvulnerable = true;
@@ -126,11 +132,7 @@ TEST_F(SampleBossFight, TheSentinelClaimsTheVaultCallsItsFirstGeneratorsAndRelea
 TEST_F(SampleBossFight, AStepOfNoTimeAsTheVaultOpensLeavesEveryGeneratorAnsweringTheSentinel) {
     for (int stepsBefore = 0; stepsBefore < 4; ++stepsBefore) {
         SCOPED_TRACE(std::to_string(stepsBefore) + " steps before the still one");
-        HarnessOptions options(5, "sentinel_vault");
-        options.sampleData = true;
-        options.gameMovement = true;
-        options.gameContacts = true;
-        harness = std::make_unique<GameHarness>(options);
+        harness = std::make_unique<GameHarness>(vaultOptions(5));
         harness->runSteps(stepsBefore);
         UpdateRecord still;
         still.stepLength = 0.0f;
@@ -163,11 +165,7 @@ TEST_F(SampleBossFight, TheLastPhaseFiresLasersWhoseBeamsEndWithTheirAttack) {
 TEST(SampleBossFightReplay, TheSameSeedFightsTheSameFight) {
     std::uint64_t hashes[2] = {};
     for (std::uint64_t& hash : hashes) {
-        HarnessOptions options(9, "sentinel_vault");
-        options.sampleData = true;
-        options.gameMovement = true;
-        options.gameContacts = true;
-        GameHarness harness(options);
+        GameHarness harness(vaultOptions(9));
         harness.rules().playLifeRules = true;
         harness.world().level->playerInvulnerable = true;
         harness.runSteps(StepsPerSecond);
