@@ -11,9 +11,11 @@
 # Each program runs as ZOR_TEST_SHARDS processes (default 4), each with its share of the
 # tests in the shuffled order, so that the programs that start the game for every test
 # (some sixteen minutes whole on a busy machine) do not hold up the run.
-# ZOR_TEST_JOBS processes run at once (default: one a core); one that takes longer than
-# ZOR_TEST_TIMEOUT seconds (default 2700: a machine loaded to four times its cores stretches
-# a shard of the program tests several times over) is stopped as hanging. Logs go to
+# ZOR_TEST_JOBS processes run at once (default: one a core); one that takes longer than its
+# guard is stopped as hanging. The guard is ZOR_TEST_TIMEOUT seconds (default 2700, three
+# times the longest shard on an idle machine) times the load per core, rounded up, when the
+# shard starts: at six runnable processes a core a shard of the program tests takes four
+# times as long, and a fixed guard stopped shards that were only slow. Logs go to
 # <build folder>/shuffled/<seed>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,22 +54,30 @@ jobs="${ZOR_TEST_JOBS:-$(nproc)}"
 shards="${ZOR_TEST_SHARDS:-4}"
 timeout_seconds="${ZOR_TEST_TIMEOUT:-2700}"
 
+# The guard of a shard starting now, in seconds.
+shard_timeout() {
+  awk -v base="$timeout_seconds" -v cores="$(nproc)" \
+    '{ per_core = int($1 / cores); if (per_core < $1 / cores) ++per_core
+       print base * (per_core > 1 ? per_core : 1) }' /proc/loadavg
+}
+
 # Runs one shard of a program with one seed in the build folder (where the tests find
 # "BundlePC"); its log and, when it fails, a file "<name>.failed" go to the seed's log folder.
 run_program() {
   local program="$1" shard="$2" logs="$3" seed="$4"
-  local name start status
+  local name start status guard
   name="$(basename "$program").$shard"
   start=$SECONDS
   status=0
+  guard="$(shard_timeout)"
   (cd "$build_dir" && GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$shard" \
-    timeout --kill-after=30 "$timeout_seconds" \
+    timeout --kill-after=30 "$guard" \
     "$program" --gtest_shuffle --gtest_random_seed="$seed" "${gtest_args[@]}") \
     > "$logs/$name.log" 2>&1 || status=$?
   if ((status == 0)); then
     echo "passed  $name ($((SECONDS - start)) s)"
   else
-    ((status == 124 || status == 137)) && echo "stopped after $timeout_seconds s" >> "$logs/$name.log"
+    ((status == 124 || status == 137)) && echo "stopped after $guard s" >> "$logs/$name.log"
     echo "$status" > "$logs/$name.failed"
     echo "FAILED  $name (exit status $status, $((SECONDS - start)) s)"
   fi
