@@ -18,6 +18,7 @@
 #include "Framework/core/io/Files.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/graphics/batch/QuadBatch.h"
+#include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/font/FontSet.h"
 #include "Framework/graphics/sprite/SpriteManagers.h"
 #include "Framework/graphics/texture/Texture.h"
@@ -331,6 +332,9 @@ void GameHarness::playStep() {
     Screen::setFrameTime(StepLength);
     UpdateRecord drawRecord = m_record;
     drawRecord.stepLength = game.isPaused() ? 0.0f : StepLength * game.simulator().timeScale();
+    // A frame of the program's own: without it every batch takes a new GL buffer, and a
+    // few minutes of drawn steps held gigabytes in the driver.
+    VertexBufferPool::nextFrame();
     game.draw(drawRecord);
 }
 

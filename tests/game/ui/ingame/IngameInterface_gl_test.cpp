@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/graphics/batch/VertexBufferPool.h"
 #include "Framework/graphics/render/RenderState.h"
 #include "Framework/graphics/render/RenderTarget.h"
 #include "Framework/graphics/screen/Screen.h"
@@ -85,6 +86,17 @@ protected:
     EventConnection ended;
     test::LogCapture log;
 };
+
+// The harness's drawn steps are frames as the program's are: the buffers a frame drew from
+// come back, so a long run holds no more of them than its first second did.
+TEST_F(IngameInterfaceTest, DrawnStepsReuseTheVertexBuffersOfTheFramesBefore) {
+    start();
+    harness->runSteps(60);
+    const std::uint64_t afterASecond = VertexBufferPool::stats().total;
+    ASSERT_GT(afterASecond, 0u) << "the interface draws from the pool";
+    harness->runSteps(600);
+    EXPECT_LE(VertexBufferPool::stats().total, afterASecond + 4);
+}
 
 // Each call as the simulation makes it, and what the screen shows for it.
 TEST_F(IngameInterfaceTest, PortCallsReachTheScreensInTheirOwnTerms) {
