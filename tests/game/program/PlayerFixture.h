@@ -109,7 +109,7 @@ protected:
         bool moved = false;
         std::optional<MinerPlace> at = start;
         for (int still = 0; still < StillStrokes && game.running() && logged("Opened screen ") == screens;) {
-            const std::optional<MinerPlace> now = stroke(game, key);
+            const std::optional<MinerPlace> now = stroke(game, key, strokeHold(still));
             if (!now || now->level != start->level) break;
             still = now->x == at->x ? still + 1 : 0;
             moved = moved || now->x != start->x;
@@ -118,15 +118,24 @@ protected:
         }
         return moved;
     }
-    // Strokes in a row that leave the miner where he stood end a walk: a stroke's key can
-    // reach a busy game within one of its frames, which then never sees it held.
+    // Strokes in a row that leave the miner where he stood end a walk: at a wall, or where
+    // a busy game took each stroke within one of its frames (strokeHold).
     static constexpr int StillStrokes = 3;
-    // One stroke of a walk: the key held a tenth of a second and let go within one xdotool
-    // action, so the game holds it no longer whenever this test reads the trace (the game's
-    // clock never runs ahead of the wall's), some ten units of the miner's walk; then the
-    // trace is followed until he stands (standing).
-    std::optional<MinerPlace> stroke(GameProcess& game, const std::string& key) const {
-        EXPECT_TRUE(onGameWindow("keydown " + key + " sleep 0.1 keyup " + key)) << "no game window took " << key;
+    // How long a stroke holds its key after `still` strokes in a row left the miner where
+    // he stood: a tenth of a second, doubled after each. A busy game that takes the whole
+    // stroke within one frame walks the miner for one step, and a step's walk from standing
+    // stops where his edge meets the seam of two floor tiles; a longer hold spans frames.
+    static std::chrono::milliseconds strokeHold(int still) { return StrokeHold * (1 << std::min(still, 2)); }
+    static constexpr std::chrono::milliseconds StrokeHold{100};
+    // One stroke of a walk: the key held (a tenth of a second unless told) and let go within
+    // one xdotool action, so the game holds it no longer whenever this test reads the trace
+    // (the game's clock never runs ahead of the wall's), some ten units of the miner's walk;
+    // then the trace is followed until he stands (standing).
+    std::optional<MinerPlace> stroke(GameProcess& game, const std::string& key,
+                                     std::chrono::milliseconds hold = StrokeHold) const {
+        const std::string seconds = std::to_string(double(hold.count()) / 1000.0);
+        EXPECT_TRUE(onGameWindow("keydown " + key + " sleep " + seconds + " keyup " + key))
+            << "no game window took " << key;
         waitUntilTaken(0ms, &game);
         return standing(game);
     }
