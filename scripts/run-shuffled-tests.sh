@@ -83,6 +83,25 @@ run_program() {
   fi
 }
 
+# The first failures of a log, each its first lines (what was expected) and its last (a
+# program test's message ends with the game's log, whose end tells where the play stood):
+# the CI output shows only what this script prints.
+print_failures() {
+  awk '
+    function flush(   i, from) {
+      if (!n) return
+      for (i = 1; i <= n && i <= 8; ++i) print lines[i]
+      from = n - 30 > 8 ? n - 30 : 9
+      if (from > 9) print "  [... " from - 9 " lines ...]"
+      for (i = from; i <= n; ++i) print lines[i]
+      n = 0
+    }
+    /: Failure$/ { flush(); if (++blocks > 3) exit; n = 0 }
+    /^\[ *[A-Z]+ *\]/ { flush() }
+    blocks && blocks <= 3 && !/^\[ *[A-Z]+ *\]/ { lines[++n] = $0 }
+    END { flush() }' "$1"
+}
+
 failed=0
 for seed in "${seeds[@]}"; do
   logs="$build_dir/shuffled/$seed"
@@ -105,8 +124,9 @@ for seed in "${seeds[@]}"; do
     [ -e "$marker" ] || continue
     failed=1
     log="${marker%.failed}.log"
-    echo "---- $(basename "$log" .log), seed $seed: failed tests and the end of $log"
+    echo "---- $(basename "$log" .log), seed $seed: failed tests, their first failures and the end of $log"
     grep -E '^\[  FAILED  \]' "$log" | sort -u || true
+    print_failures "$log"
     tail -n 40 "$log"
   done
 done

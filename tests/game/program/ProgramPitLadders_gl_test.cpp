@@ -153,13 +153,17 @@ TEST_F(PitLaddersTest, AFreshClaimDigsAPitFiveCellsDeepAndClimbsOutWithLadders) 
     ASSERT_EQ(setLadder(game), ShaftLadder) << failureText();
     ASSERT_TRUE(holdKeysUntilStill(game, "w", 1000ms)) << failureText();
     keep(game, "shaft-ladder-top");
+    // The files of the way into the mine are there already: only the notice that the way
+    // into the town's save was written says the session file holds the pit.
+    const std::string savedNotice = "Showed notice: Progress saved.";
+    const std::size_t savesBefore = logged(savedNotice);
     ASSERT_TRUE(climbOutToTheTown(game)) << failureText();
     keep(game, "town");
 
     // The way into the town saved the game: the pit's floor was the deepest point, five
     // cells under the corridor's.
-    const auto saved = [&] { return maxDepth() >= 0 && save().has_value(); };
-    ASSERT_TRUE(game.waitUntil(saved, 30s) && saved()) << readText(user / "session.xml");
+    const auto saved = [&] { return logged(savedNotice) > savesBefore && save().has_value(); };
+    ASSERT_TRUE(game.waitUntil(saved, 30s) && saved()) << readText(user / "session.xml") << failureText();
     EXPECT_EQ(maxDepth(), 12) << readText(user / "session.xml");
     game.signal(SIGTERM);
     EXPECT_EQ(game.exitCode(60s), 0) << failureText();
