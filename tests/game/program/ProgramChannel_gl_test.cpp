@@ -35,6 +35,16 @@ protected:
         const auto listening = [&] { return pipeSend({"-set", "Language.Custom", "en"}) == 0; };
         ASSERT_TRUE(game->waitUntil(listening, 60s)) << readText(output / "log.txt");
     }
+    // pipe_send ends once its message is sent, not once the game ran it, and a game ended
+    // then drops what it has not run: a debug switch sent last, once the log says it was
+    // flipped, says the game ran every message sent before it.
+    bool ranEverythingSent(GameProcess& game) {
+        const std::string flipped = "Debug flag \"perf\"/\"minmax\" ";
+        const std::size_t before = logged(flipped);
+        if (pipeSend({"-debug", "perf", "minmax"}) != 0) return false;
+        const auto ran = [&] { return logged(flipped) > before; };
+        return game.waitUntil(ran, 30s) && ran();
+    }
     std::string settingsFile() const { return readText(user / "settings.xml"); }
 };
 
@@ -51,6 +61,7 @@ TEST_F(ChannelProgramTest, BackToBackMessagesEachRunOnTheirOwn) {
                 << readText(output / "pipe_send.txt");
         EXPECT_EQ(pipeSend({"-debug", "perf", "minmax"}), 0) << readText(output / "pipe_send.txt");
     }
+    EXPECT_TRUE(ranEverythingSent(*game)) << logText();
     game->signal(SIGTERM);
     EXPECT_EQ(game->exitCode(30s), 0) << readText(output / "stderr.txt");
     // The last pair set 1, the default: nothing is saved, and never "-debug".
@@ -91,6 +102,7 @@ TEST_F(ChannelProgramTest, PipeSendGetsThroughWhileTenSilentConnectionsAreOpen) 
         if (inTime) break;
     }
     EXPECT_TRUE(takenWhileTheyWait) << "the message was taken only once the silent connections were dropped";
+    EXPECT_TRUE(ranEverythingSent(*game)) << logText();
     game->signal(SIGTERM);
     EXPECT_EQ(game->exitCode(30s), 0) << readText(output / "stderr.txt");
     // Run once: the value is there.

@@ -174,7 +174,9 @@ TEST_F(HollowDoorTest, ATapOfETakesTheMinerOutOnceAndAWalkToTheDoorStopsAtThePos
     for (int stroke = 0; stroke < 40 && game.running() && !outside(); ++stroke) {
         play("keydown Left");
         walkOn(game, ShortStroke);
-        play("keydown e keyup e keyup Left");
+        // Left let go first: a busy game that takes the tap a frame before the release
+        // walks the miner on in the mine for that frame's steps, past the door's cell.
+        play("keyup Left keydown e keyup e");
         waitUntilWithin(game, outside, 1s);
     }
     ASSERT_TRUE(outside()) << failureText();
