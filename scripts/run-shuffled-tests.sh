@@ -96,9 +96,9 @@ print_failures() {
       for (i = from; i <= n; ++i) print lines[i]
       n = 0
     }
-    /: Failure$/ { flush(); if (++blocks > 3) exit; n = 0 }
-    /^\[ *[A-Z]+ *\]/ { flush() }
-    blocks && blocks <= 3 && !/^\[ *[A-Z]+ *\]/ { lines[++n] = $0 }
+    /: Failure$/ { flush(); if (++blocks > 3) exit; within = 1 }
+    /^\[[-= A-Z]+\]/ { flush(); within = 0 }
+    within { lines[++n] = $0 }
     END { flush() }' "$1"
 }
 
