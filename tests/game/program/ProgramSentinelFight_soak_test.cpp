@@ -1,7 +1,9 @@
 // The fight played by a person's keys: a claim whose play goes on at the deep vault's landing walks
 // into the sentinel's vault, and by keys alone (the miner made invincible first, nothing else
 // that changes the play) breaks every generator the sentinel calls, stands under the orb once its
-// field is down, strikes up (W with J) until it falls, and reaches the end scene. What the test
+// field is down, strikes up (W with J) until it falls, and reaches the end scene. The claim's lamp
+// is dark, as a long fight leaves it: the vault's own light must show the miner and the coils
+// (a busy machine once made the fight outlast the lamp, and the frames lost the miner). What the test
 // knows of the fight it reads from the frames, as a player would: where the orb hangs and whether
 // it is shielded, open or fallen, where the miner and the standing generators are; the log only
 // says when the end scene came. Each frame is taken while the game's time stands still, and the
@@ -112,7 +114,9 @@ protected:
 };
 
 TEST_F(SentinelFightTest, ThePlayersKeysBringTheSentinelDownAndTheEndSceneFollows) {
-    writeClaim(user, claimAtTheVaultLanding());
+    PlayedClaim claim = claimAtTheVaultLanding();
+    claim.lampSeconds = 0.0f;
+    writeClaim(user, claim);
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), switchFlips({"invincible"}));
     GameProcess& game = *running;
     ASSERT_TRUE(walkIntoTheVault(game)) << failureText();

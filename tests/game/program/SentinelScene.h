@@ -45,12 +45,20 @@ inline bool amber(const std::uint8_t* p) { return p[2] >= 70 && p[1] >= p[0] + 1
 inline bool fallenStone(const std::uint8_t* p) {
     return p[2] >= 30 && p[2] <= 130 && p[2] >= p[1] + 12 && p[0] + 2 >= p[1] && p[0] + 10 <= p[2];
 }
-// The coils' copper, dim away from the miner's lamp and bright orange in its light.
+// The coils' copper, dim away from the miner's lamp and bright orange in its light; once the lamp
+// is dark, a dull brown (some 100, 66, 26) in the vault's own light.
 inline bool copper(const std::uint8_t* p) {
-    return p[2] >= 130 && p[2] - p[0] >= 90 && p[1] - p[0] >= 35 && p[2] - p[1] >= 25 && p[1] <= 230;
+    const bool lit = p[2] >= 130 && p[2] - p[0] >= 90 && p[1] - p[0] >= 35 && p[2] - p[1] >= 25 && p[1] <= 230;
+    const bool dark = p[2] >= 85 && p[2] <= 118 && p[1] >= 55 && p[1] <= 80 && p[0] <= 40 && p[2] - p[1] >= 25;
+    return lit || dark;
 }
 // The helmet's bright yellow, greener than the generators' coils in the lamp's light.
 inline bool helmetYellow(const std::uint8_t* p) { return p[2] >= 230 && p[1] >= 235 && p[0] <= 110; }
+// The helmet once the lamp is dark or flickers (some 142, 99, 19): as orange as a lit coil, so it
+// is looked for only in a frame without the lit helmet.
+inline bool unlitHelmet(const std::uint8_t* p) {
+    return p[2] >= 120 && p[2] <= 175 && p[1] >= 85 && p[1] <= 130 && p[0] <= 62 && p[2] - p[1] >= 15;
+}
 
 // A run of neighbouring columns (gaps of up to four) where a look shows.
 struct Blob {
@@ -131,9 +139,14 @@ inline Scene read(const CapturedImage& frame, std::optional<int> lastMiner) {
                          [&](const Blob& b) { return nearHeap(b) && b.pixels >= BodyOverTheHeap; }))
             scene.orb = Orb::Fallen, scene.orbX = heap->middle;
     }
-    std::vector<Blob> helmets = blobs(frame, FloorBand, helmetYellow);
-    helmets.erase(std::remove_if(helmets.begin(), helmets.end(), [](const Blob& b) { return b.pixels < 6; }),
-                  helmets.end());
+    const auto helmetsOf = [&](auto look) {
+        std::vector<Blob> found = blobs(frame, FloorBand, look);
+        found.erase(std::remove_if(found.begin(), found.end(), [](const Blob& b) { return b.pixels < 6; }),
+                    found.end());
+        return found;
+    };
+    std::vector<Blob> helmets = helmetsOf(helmetYellow);
+    if (helmets.empty()) helmets = helmetsOf(unlitHelmet);
     if (!helmets.empty()) {
         // A struck generator glows as yellow: the helmet is the one nearest the miner's last place.
         const int near = lastMiner.value_or(helmets.front().middle);

@@ -58,6 +58,9 @@ struct PlayedClaim {
     std::int32_t cash = 60;
     std::int32_t experience = 120;
     std::int32_t toolIndex = 0;  // the tool in hand, by its place in the miner's list of tools
+    // The lamp's seconds left at the claim's checkpoint, the miner's health and water full; below
+    // 0, no checkpoint, so the lamp is full too.
+    float lampSeconds = -1.0f;
 };
 inline void writeClaim(const TempFolder& user, const PlayedClaim& claim) {
     user.write("session.xml", sessionWithSlot(0, "<TimePlayed>900</TimePlayed><MaxDepth>22</MaxDepth>"));
@@ -71,6 +74,11 @@ inline void writeClaim(const TempFolder& user, const PlayedClaim& claim) {
     state.progress.experience = claim.experience;
     state.progress.items.counts = claim.items;
     state.toolIndex = claim.toolIndex;
+    if (claim.lampSeconds >= 0.0f) {
+        // The miner's four hit points and four measures of water, as the game's data gives them.
+        state.hitPoints = 4.0f, state.water = 4.0f;
+        state.lightTime = claim.lampSeconds;
+    }
     // The save names its quest; this process has none, so the one is lent for the write.
     ScopedDefinitions definitions(ScopedDefinitions::Empty);
     auto quest = std::make_shared<QuestDefinition>();
