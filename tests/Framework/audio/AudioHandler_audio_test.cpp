@@ -1,8 +1,11 @@
 #include "Framework/audio/AudioHandler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <AL/al.h>
@@ -311,7 +314,9 @@ TEST_F(AudioOutputTest, EveryCueOfTheGameDataPlays) {
     EXPECT_TRUE(logLines.empty()) << logLines.front();
 }
 
-// The handler's threads (the music thread and the device's mixer) all end with it.
+// The handler's threads (the music thread and the device's mixer) all end with it, while its
+// music loops on. A shutdown that never ends is told by the guard, not by a hung test: it is
+// judged by having ended, not by how fast, so a busy machine does not fail it.
 TEST_F(AudioOutputTest, ShutdownJoinsItsThreads) {
     addMusic("theme", test::toneWav(300.0, 2.0));
     setSoundList("<SoundList><AudioSourceGroups/><AudioCues/></SoundList>");
@@ -321,9 +326,16 @@ TEST_F(AudioOutputTest, ShutdownJoinsItsThreads) {
     handler->playMusic("theme", 0.0f);
     handler->updateMusic(0.0f);
     ASSERT_TRUE(test::waitFor([&] { return handler->isMusicPlaying(); }, 2.0));
-    const auto start = std::chrono::steady_clock::now();
-    handler.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // Shared with the thread that ends the handler, which a failure leaves behind.
+    const auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread ending([ended, released = handler.release()] {
+        delete released;
+        ended->store(true);
+    });
+    const bool endedInTime = test::waitFor([&] { return ended->load(); }, 60.0);
+    if (!endedInTime) ending.detach();
+    ASSERT_TRUE(endedInTime) << "the handler's shutdown did not end";
+    ending.join();
     EXPECT_EQ(test::threadCount(), before);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -98,19 +100,33 @@ TEST_F(NamedPipeTest, TwentyPairsOfBackToBackMessagesOneMalformedRunExactlyAsSen
     EXPECT_EQ(ran, expected);
 }
 
+// Whether the channel still holds the connection: nothing to read, and not closed.
+bool stillHeld(int fd) {
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
 TEST_F(NamedPipeTest, AMessageGetsThroughWhileTenSilentConnectionsAreOpen) {
     NamedPipe pipe(name);
-    std::vector<int> silent;
-    for (int i = 0; i < 10; ++i) silent.push_back(connectSilently(localSocketPath(name)));
-    const auto started = std::chrono::steady_clock::now();
-    send(R"("-set" "Screen.VSync" "0")");
-    // Well before the silent ones are given up.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
-    EXPECT_EQ(pipe.takeMessages(), Messages{R"("-set" "Screen.VSync" "0")"});
-    for (const int fd : silent) {
-        EXPECT_GE(fd, 0);
-        ::close(fd);
+    // Decided by the silent connections still being held once the message got through: it was
+    // taken before they were given up. Only a try that a busy machine slowed past the two
+    // seconds a silent connection is given is made again: there a correct channel drops them too.
+    bool takenWhileTheyWait = false;
+    for (int attempt = 0; attempt < 5 && !takenWhileTheyWait; ++attempt) {
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<int> silent;
+        for (int i = 0; i < 10; ++i) silent.push_back(connectSilently(localSocketPath(name)));
+        send(R"("-set" "Screen.VSync" "0")");
+        const bool inTime = std::chrono::steady_clock::now() - started < 2s;
+        takenWhileTheyWait = std::all_of(silent.begin(), silent.end(), stillHeld);
+        EXPECT_EQ(pipe.takeMessages(), Messages{R"("-set" "Screen.VSync" "0")"});
+        for (const int fd : silent) {
+            EXPECT_GE(fd, 0);
+            ::close(fd);
+        }
+        if (inTime) break;
     }
+    EXPECT_TRUE(takenWhileTheyWait) << "the message was taken only once the silent connections were given up";
 }
 
 TEST_F(NamedPipeTest, ASenderGivesUpWithinItsLimitWhenNoOneTakesTheConnection) {

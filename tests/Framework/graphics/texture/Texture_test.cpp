@@ -197,8 +197,8 @@ TEST_F(TextureTest, AWorkerDecodesItsNextImageOnlyOnceTheLastOneIsLetGo) {
 // A main thread that never pumps (shutting down, or waiting for the worker) holds the worker
 // up once, not once an image.
 TEST_F(TextureTest, AnUnpumpedQueueHoldsAWorkerUpOnceNotOnceAnImage) {
-    const std::vector<std::string> names{"Textures/a.png", "Textures/b.png", "Textures/c.png",
-                                         "Textures/d.png", "Textures/e.png", "Textures/f.png"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i) names.push_back("Textures/image" + std::to_string(i) + ".png");
     for (const std::string& name : names)
         data.write(name, writePng(PngSpec(4, 4, PNG_COLOR_TYPE_RGBA, 8, std::vector<std::uint8_t>(64, 7))));
     PumpedWorkQueue queue;
@@ -208,12 +208,14 @@ TEST_F(TextureTest, AnUnpumpedQueueHoldsAWorkerUpOnceNotOnceAnImage) {
         for (const std::string& name : names) const Texture loaded(name, false, {});
     });
     worker.join();
-    const auto waited = std::chrono::steady_clock::now() - start;
+    const long long waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     setRenderQueue(nullptr);
     EXPECT_EQ(TextureCache::size(), names.size());
-    // One wait of a fifth of a second; a wait for each image would take a second at least.
-    EXPECT_GE(waited, std::chrono::milliseconds(200));
-    EXPECT_LT(waited, std::chrono::milliseconds(900));
+    // One wait of a fifth of a second; a wait for each image would take nearly four seconds.
+    // The margin between is wide enough for a busy machine.
+    EXPECT_GE(waitedMs, 200);
+    EXPECT_LT(waitedMs, 2000);
 }
 
 } // namespace
