@@ -2,19 +2,18 @@
 // use it.
 
 #include "tests/game/program/ProgramFixture.h"
-
-#include <sys/socket.h>
-#include <sys/un.h>
+#include "tests/support/common/SilentConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace zor::test {
 namespace {
@@ -77,26 +76,17 @@ TEST_F(ChannelProgramTest, PipeSendGetsThroughWhileTenSilentConnectionsAreOpen) 
     std::optional<GameProcess> game;
     ASSERT_NO_FATAL_FAILURE(startGame(game));
     const std::string path = (runtime / kLevelEditorPipeName).string();
-    // Whether the game still holds the connection: nothing to read yet, and not closed.
-    const auto waiting = [](int fd) {
-        char byte = 0;
-        return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-    };
     bool takenWhileTheyWait = false;
     for (int attempt = 0; attempt < 5 && !takenWhileTheyWait; ++attempt) {
         std::vector<int> silent;
         for (int i = 0; i < 10; ++i) {
-            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            path.copy(address.sun_path, path.size());
-            EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-            silent.push_back(fd);
+            silent.push_back(connectSilently(path));
+            EXPECT_GE(silent.back(), 0);
         }
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(pipeSend({"-set", "Screen.VSync", "0"}), 0) << readText(output / "pipe_send.txt");
         const bool inTime = std::chrono::steady_clock::now() - started < 2s;
-        takenWhileTheyWait = std::all_of(silent.begin(), silent.end(), waiting);
+        takenWhileTheyWait = std::all_of(silent.begin(), silent.end(), stillHeld);
         for (const int fd : silent) ::close(fd);
         // Within the two seconds the game must have held them all: no new try.
         if (inTime) break;

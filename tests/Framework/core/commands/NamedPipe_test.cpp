@@ -1,12 +1,12 @@
 #include "Framework/core/commands/Commands.h"
 #include "Framework/core/commands/NamedPipe.h"
 #include "Framework/platform/LocalSocket.h"
+#include "tests/support/common/SilentConnection.h"
 #include "tests/support/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -22,19 +22,6 @@ namespace {
 
 using Messages = std::vector<std::string>;
 using namespace std::chrono_literals;
-
-// A connection to the channel that sends nothing.
-int connectSilently(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, path.size());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Each test serves its own channel in a private runtime folder.
 class NamedPipeTest : public ::testing::Test {
@@ -100,12 +87,6 @@ TEST_F(NamedPipeTest, TwentyPairsOfBackToBackMessagesOneMalformedRunExactlyAsSen
     EXPECT_EQ(ran, expected);
 }
 
-// Whether the channel still holds the connection: nothing to read, and not closed.
-bool stillHeld(int fd) {
-    char byte = 0;
-    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-}
-
 TEST_F(NamedPipeTest, AMessageGetsThroughWhileTenSilentConnectionsAreOpen) {
     NamedPipe pipe(name);
     // Decided by the silent connections still being held once the message got through: it was
@@ -115,10 +96,10 @@ TEST_F(NamedPipeTest, AMessageGetsThroughWhileTenSilentConnectionsAreOpen) {
     for (int attempt = 0; attempt < 5 && !takenWhileTheyWait; ++attempt) {
         const auto started = std::chrono::steady_clock::now();
         std::vector<int> silent;
-        for (int i = 0; i < 10; ++i) silent.push_back(connectSilently(localSocketPath(name)));
+        for (int i = 0; i < 10; ++i) silent.push_back(test::connectSilently(localSocketPath(name)));
         send(R"("-set" "Screen.VSync" "0")");
         const bool inTime = std::chrono::steady_clock::now() - started < 2s;
-        takenWhileTheyWait = std::all_of(silent.begin(), silent.end(), stillHeld);
+        takenWhileTheyWait = std::all_of(silent.begin(), silent.end(), test::stillHeld);
         EXPECT_EQ(pipe.takeMessages(), Messages{R"("-set" "Screen.VSync" "0")"});
         for (const int fd : silent) {
             EXPECT_GE(fd, 0);
@@ -180,7 +161,7 @@ TEST_F(NamedPipeTest, TextEndsAtAZeroByteAndEmptyMessagesAddNothing) {
 
 TEST_F(NamedPipeTest, AClientThatLeavesWithoutSendingDoesNotBlockOthers) {
     NamedPipe pipe(name);
-    ::close(connectSilently(localSocketPath(name)));
+    ::close(test::connectSilently(localSocketPath(name)));
     send("hello");
     EXPECT_EQ(pipe.takeMessages(), Messages{"hello"});
 }
