@@ -2,9 +2,9 @@
 // changes the play (the step trace says where the miner is, to end each walk, dig and climb
 // there, and the log where each ladder stands). A ladder set at a drop's lip, the miner
 // facing the drop, hangs down into it with the miner on its top; S takes him down and holds
-// him at its foot where it hangs over the drop, K there hangs the next one below, and so on
-// down to the drop's floor; W takes him back up the whole column, and a side key onto the
-// lip. Drops three, five and eight cells deep are dug with the game's own pick under the
+// him at its foot where it hangs over the drop, K there hangs the next one below (and above
+// the foot sets none, saying where it would go), and so on down to the drop's floor; W takes
+// him back up the whole column, and a side key onto the lip. Drops three, five and eight cells deep are dug with the game's own pick under the
 // corridor along the shale, and left by a second pit beside each, whose ladders rise from its
 // floor as anywhere: so the drop's lip is reached with nothing standing in the drop. The
 // deepest is the shaft right of the entry room, hung from the post of bedrock on its lip,
@@ -177,19 +177,43 @@ protected:
     std::string where() const { return describe(minerPlace()) + "\n" + failureText(); }
 };
 
-class DropTest : public HangingLadderTest, public ::testing::WithParamInterface<int> {};
+struct Drop {
+    int depth;  // in cells
+    std::string language;
+};
+
+class DropTest : public HangingLadderTest, public ::testing::WithParamInterface<Drop> {
+protected:
+    // From the hung ladder's top, S in short strokes until the trace shows the miner on the
+    // ladder: a stroke let go within one xdotool action carries him a few units at most, far
+    // short of the foot. Then K, which sets nothing there and says so.
+    void refusedAboveTheFoot(GameProcess& game, const std::string& name) {
+        const std::string refused = "Refused a building: ladder_hang_from_the_foot";
+        const auto onTheLadder = [](const std::optional<MinerPlace>& at) {
+            return at && at->footing == "on a ladder" && at->y > Corridor;
+        };
+        std::optional<MinerPlace> at = minerPlace();
+        for (int tap = 0; tap < 10 && game.running() && !onTheLadder(at); ++tap)
+            at = stroke(game, "s", strokeHold(tap / 3));
+        ASSERT_TRUE(onTheLadder(at) && at->y < Corridor + Cell) << "not on the ladder near its top: " << where();
+        ASSERT_TRUE(pressUntilAnother(game, "k", refused)) << where();
+        keep(game, name + "-refused-above-the-foot");
+        EXPECT_EQ(logged("Placed ladder at "), laddersUpAPit(GetParam().depth).size() + 1u) << "a ladder set there";
+    }
+};
 
 TEST_P(DropTest, LaddersHungEachFromTheFootAboveTakeTheMinerDownADropAndBackUp) {
-    const int depth = GetParam();
+    const int depth = GetParam().depth;
     const std::vector<int> down = laddersDownADrop(depth);
     const std::vector<int> up = laddersUpAPit(depth);
     const int floor = Corridor + depth * Cell;
-    const std::string name = "drop-" + std::to_string(depth);
+    const std::string name = "drop-" + std::to_string(depth) + "-" + GetParam().language;
     // The blunt pick of a fresh claim, which only sparks on shale, and the ladder in hand
     // (the second of the miner's tools, after the lamp).
     PlayedClaim claim{"q_full_pack", {{"ladder", std::int32_t(down.size() + up.size())}, {"pickaxe", 1}}, "mine1"};
     claim.toolIndex = 1;
-    const std::unique_ptr<GameProcess> running = playTheClaim(claim);
+    const std::unique_ptr<GameProcess> running =
+        playTheClaim(claim, {"-set", "Language.Custom", GetParam().language});
     ASSERT_TRUE(running);
     GameProcess& game = *running;
 
@@ -228,8 +252,11 @@ TEST_P(DropTest, LaddersHungEachFromTheFootAboveTakeTheMinerDownADropAndBackUp) 
         10s, &game))
         << "not on the hanging ladder's top: " << where();
 
-    climbDownHangingLadders(game, name, DropMiddle, Corridor, down);
-    climbBackUp(game, DropMiddle, Corridor);
+    if (down.size() > 1) {
+        ASSERT_NO_FATAL_FAILURE(refusedAboveTheFoot(game, name));
+    }
+    ASSERT_NO_FATAL_FAILURE(climbDownHangingLadders(game, name, DropMiddle, Corridor, down));
+    ASSERT_NO_FATAL_FAILURE(climbBackUp(game, DropMiddle, Corridor));
     ASSERT_TRUE(stepInto(game, LipWest + 6, LipEast - 6)) << "not stepped off onto the lip: " << where();
     waitGameTime(500ms, &game);
     const std::optional<MinerPlace> off = minerPlace();
@@ -240,9 +267,9 @@ TEST_P(DropTest, LaddersHungEachFromTheFootAboveTakeTheMinerDownADropAndBackUp) 
     expectAnEndWithoutErrors(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, DropTest, ::testing::Values(3, 5, 8),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "Cells";
+INSTANTIATE_TEST_SUITE_P(Depths, DropTest, ::testing::Values(Drop{3, "en"}, Drop{5, "de"}, Drop{8, "en"}),
+                         [](const ::testing::TestParamInfo<Drop>& info) {
+                             return std::to_string(info.param.depth) + "Cells_" + info.param.language;
                          });
 
 class ShaftTest : public HangingLadderTest {
@@ -286,8 +313,8 @@ TEST_F(ShaftTest, LaddersHungEachFromTheFootAboveTakeTheMinerDownTheEntryRoomsSh
         10s, &game))
         << "not on the hanging ladder's top: " << where();
 
-    climbDownHangingLadders(game, "shaft", ShaftMiddle, PostTop, down);
-    climbBackUp(game, ShaftMiddle, PostTop);
+    ASSERT_NO_FATAL_FAILURE(climbDownHangingLadders(game, "shaft", ShaftMiddle, PostTop, down));
+    ASSERT_NO_FATAL_FAILURE(climbBackUp(game, ShaftMiddle, PostTop));
     // Off the column's top to the left, over the post and down onto the top floor.
     ASSERT_TRUE(holdKeysUntil(game, "Left", [](const MinerPlace& at) {
         return at.x < PostWest - 10 && at.onTheGround();
