@@ -31,6 +31,8 @@ constexpr std::uint32_t BlockingMask = 127534;
 // in a pit dug under a way out reaches above the floor whenever the pit's depth is not a
 // multiple of its length, and refusing it would leave the miner below the floor.
 constexpr std::uint32_t LadderBlockingMask = (BlockingMask | CollisionGroup::Tiles) & ~CollisionGroup::Exits;
+// The same but for other ladders, which a ladder set under them may reach up into.
+constexpr std::uint32_t LadderCrowdingMask = LadderBlockingMask & ~CollisionGroup::Ladders;
 constexpr std::uint32_t GroundMask = CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr float LadderGrabSeconds = 0.1f;
 constexpr float ReasonExtraSeconds = 2.5f;
@@ -188,7 +190,7 @@ const char* risingRefusal(PhysicsSystem& physics, const fpRect& rect, float feet
     physics.queryRect(rect, CollisionGroup::Ladders, ladders);
     for (const PhysicalObject* other : ladders)
         if (!(other->getBounds().bottom() < feet)) return "buildings_ladder_in_the_way";
-    return blockedReason(physics, rect, LadderBlockingMask & ~CollisionGroup::Ladders);
+    return blockedReason(physics, rect, LadderCrowdingMask);
 }
 
 bool spawnLadder(GameObjectSimulator& objects, const fpVector2& anchor, Placement& placement) {
@@ -214,8 +216,7 @@ bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorD
     // on: a ladder rising from his feet would only meet the one he holds.
     if (const std::optional<UnderTheFoot> under = underTheFoot(physics, player, ladder)) {
         if (!(player.getPosition().y > under->foot - CellSize)) return refuse(objects, "ladder_hang_from_the_foot");
-        if (const char* reason =
-                blockedReason(physics, buildingRect(ladder, under->anchor), LadderBlockingMask & ~CollisionGroup::Ladders))
+        if (const char* reason = blockedReason(physics, buildingRect(ladder, under->anchor), LadderCrowdingMask))
             return refuse(objects, reason);
         return spawnLadder(objects, under->anchor, placement);
     }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,7 @@ struct Drop {
     int depth;  // in cells
     std::string language;
 };
+void PrintTo(const Drop& drop, std::ostream* out) { *out << drop.depth << " cells, " << drop.language; }
 
 class DropTest : public HangingLadderTest, public ::testing::WithParamInterface<Drop> {
 protected:
