@@ -822,6 +822,41 @@ TEST_F(ClimbingOut, ADropOfAnyDepthIsClimbedDownAndBackUpOnLaddersHungEachFromTh
     }
 }
 
+// At the foot of a ladder that hangs a cell over the drop's floor, Space with Down held, or
+// a side key, lets go: the miner lands on the floor, and a jump with up held there takes
+// hold of the ladder again and up it he climbs to the lip.
+TEST_F(ClimbingOut, AMinerLetsGoOfAHangingFootAndTakesHoldAgainByAJumpWithUpHeld) {
+    for (const char* letGo : {"jump", "move_left"}) {
+        SetUp();
+        SCOPED_TRACE(letGo);
+        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + 3);
+        standAt(LipColumn, ChamberFloor - 1);
+        player().facing = {1.0f, 0.0f};
+        count("ladder") = 1;
+        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_TRUE(hangAt(Hanging.y));
+        harness->press("move_down");
+        harness->runSteps(30);
+        ASSERT_EQ(player().getPosition().y, Hanging.y) << "held at the foot";
+        harness->press(letGo);
+        harness->runSteps(10);
+        harness->release(letGo);
+        harness->release("move_down");
+        ASSERT_TRUE(miner->settle(3.0f));
+        EXPECT_EQ(player().getPosition().y, float(ChamberFloor + 4) * Cell) << "on the drop's floor";
+
+        harness->press("move_up");
+        harness->press("jump");
+        harness->runSteps(10);
+        harness->release("jump");
+        EXPECT_EQ(player().climbing, 1) << "the jump reaches the ladder's foot";
+        EXPECT_TRUE(climbToTheTop());
+        EXPECT_EQ(player().getPosition().y, float(ChamberFloor) * Cell) << "on the ladder's top, level with the lip";
+        EXPECT_TRUE(tookNoHarm());
+    }
+}
+
 // A ladder set up from a drop's floor, or from the top of one set there, reaches up into the
 // ladder hung from the lip where that one's foot is within its length: the climb goes on
 // from one to the other, up to the lip.
