@@ -5,11 +5,15 @@
 // player and the other actors; only who fills the intent fields differs. Main thread.
 
 #include <string>
+#include <vector>
 
 namespace zor {
 
 class ActorObject;
 class GameObjectSimulator;
+class PhysicalObject;
+class PhysicsSystem;
+struct fpRect;
 struct ObjectStepContext;
 
 // Regeneration, the lamp's countdown, warning, scale and flicker, and the idle sound.
@@ -23,6 +27,9 @@ void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepCo
 // top then neither carries him nor counts as his ground. Any other ladder's top does, so one
 // who lets go inside a ladder of a stack comes down on the top of the ladder it stands on.
 bool goesThroughLadder(const ActorObject& actor, const ActorObject& ladder);
+// Of the ladders the body overlaps, those a climber there holds, the one whose foot is
+// lowest; null for none. `found` is scratch.
+const PhysicalObject* lowestLadder(PhysicsSystem& physics, const fpRect& body, std::vector<PhysicalObject*>& found);
 void updateWalking(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context);
 // Running, the wall slide's effects, landing effects, the jump count and friction.
 void updateRunning(ActorObject& actor);

@@ -5,6 +5,7 @@
 #include "game/simulation/behavior/BehaviorData.h"
 #include "game/simulation/movement/AnimationInputNames.h"
 #include "game/simulation/movement/CameraStep.h"
+#include "game/simulation/movement/MovementRules.h"
 
 #include "game/definitions/NameEnumerations.h"
 #include "game/world/World.h"
@@ -98,7 +99,10 @@ void ObjectPhysics::stepObjectPhysics(GameObjectSimulator& objects, GameObject& 
 
 void ObjectPhysics::updateActorSenses(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context) {
     capRunningSpeed(objects, actor, context.step);
-    if (actor.climbing != 0) holdOnLadderTop(objects, actor);
+    if (actor.climbing != 0) {
+        holdOnLadderTop(objects, actor);
+        holdOnLadderFoot(objects, actor);
+    }
 
     const std::string& bodyPart = actor.definition().animationState;
     if (actor.climbing == 0) {
@@ -156,6 +160,22 @@ void ObjectPhysics::holdOnLadderTop(GameObjectSimulator& objects, ActorObject& a
     actor.setPosition({position.x, top});
     actor.physicalObject.velocity.y = std::max(actor.physicalObject.velocity.y, 0.0f);
     actor.groundState = 2;
+}
+
+// Down held keeps a climber on the lowest rung of the ladders he holds: where their foot
+// hangs over a drop, carried on past it he would fall off into the drop. A floor under the
+// foot stops him there anyway, and a ladder going on below reaches into his body before his
+// feet pass the foot of the one above.
+void ObjectPhysics::holdOnLadderFoot(GameObjectSimulator& objects, ActorObject& actor) {
+    const auto& bodies = actor.physicalObject.bodies();
+    if (bodies.empty() || !(actor.physicalObject.velocity.y > 0.0f)) return;
+    const PhysicalObject* ladder = lowestLadder(*objects.physics(), bodies.front().getBounds(), m_found);
+    if (!ladder) return;
+    const float foot = ladder->getBounds().bottom();
+    const fpVector2 position = actor.getPosition();
+    if (!(position.y > foot)) return;
+    actor.setPosition({position.x, foot});
+    actor.physicalObject.velocity.y = 0.0f;
 }
 
 void ObjectPhysics::feelEdge(GameObjectSimulator& objects, ActorObject& actor) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's own object physics step, the actor checks that follow it (running speed cap,
-// ladder tops, leg and body animation states, and the senses behaviour machines feed on:
-// "atEdge", "metEnemy", "metSomeone") and the camera step.
+// ladder tops and feet, leg and body animation states, and the senses behaviour machines
+// feed on: "atEdge", "metEnemy", "metSomeone") and the camera step.
 //
 // Main thread, inside the Game's step; the probes use this object's scratch list, so the
 // checks must not be nested.
@@ -29,6 +29,7 @@ public:
 private:
     void capRunningSpeed(GameObjectSimulator& objects, ActorObject& actor, float step);
     void holdOnLadderTop(GameObjectSimulator& objects, ActorObject& actor);
+    void holdOnLadderFoot(GameObjectSimulator& objects, ActorObject& actor);
     void feelEdge(GameObjectSimulator& objects, ActorObject& actor);
     void feelNeighbours(GameObjectSimulator& objects, ActorObject& actor);
 

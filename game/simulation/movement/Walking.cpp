@@ -129,6 +129,15 @@ bool goesThroughLadder(const ActorObject& actor, const ActorObject& ladder) {
     return actor.climbing != 0 || actor.ladderId == ladder.id();
 }
 
+const PhysicalObject* lowestLadder(PhysicsSystem& physics, const fpRect& body, std::vector<PhysicalObject*>& found) {
+    found.clear();
+    physics.queryRect(body, CollisionGroup::Ladders, found);
+    const PhysicalObject* lowest = nullptr;
+    for (const PhysicalObject* ladder : found)
+        if (!lowest || ladder->getBounds().bottom() > lowest->getBounds().bottom()) lowest = ladder;
+    return lowest;
+}
+
 void updateWalking(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context) {
     const ActorDefinition& definition = actor.definition();
     PhysicalObject& body = actor.physicalObject;

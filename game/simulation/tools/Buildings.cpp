@@ -1,6 +1,7 @@
 #include "game/simulation/tools/Buildings.h"
 
 #include "game/simulation/GameObjectSimulator.h"
+#include "game/simulation/movement/MovementRules.h"
 
 #include "game/definitions/NameEnumerations.h"
 #include "game/world/World.h"
@@ -11,6 +12,7 @@
 
 #include "Framework/core/log/LogHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -29,6 +31,8 @@ constexpr std::uint32_t BlockingMask = 127534;
 // in a pit dug under a way out reaches above the floor whenever the pit's depth is not a
 // multiple of its length, and refusing it would leave the miner below the floor.
 constexpr std::uint32_t LadderBlockingMask = (BlockingMask | CollisionGroup::Tiles) & ~CollisionGroup::Exits;
+// The same but for other ladders, which a ladder set under them may reach up into.
+constexpr std::uint32_t LadderCrowdingMask = LadderBlockingMask & ~CollisionGroup::Ladders;
 constexpr std::uint32_t GroundMask = CollisionGroup::Rocks | CollisionGroup::Tiles;
 constexpr float LadderGrabSeconds = 0.1f;
 constexpr float ReasonExtraSeconds = 2.5f;
@@ -71,7 +75,8 @@ const char* blockedReason(PhysicsSystem& physics, const fpRect& rect, std::uint3
                           const char* rockReason = "buildings_needs_room") {
     if (!physics.testRect(rect, mask)) return nullptr;
     if (physics.testRect(rect, CollisionGroup::Tiles)) return rockReason;
-    if (physics.testRect(rect, CollisionGroup::Ladders)) return "buildings_ladder_in_the_way";
+    if ((mask & CollisionGroup::Ladders) != 0 && physics.testRect(rect, CollisionGroup::Ladders))
+        return "buildings_ladder_in_the_way";
     return "buildings_in_the_way";
 }
 
@@ -136,23 +141,88 @@ void moveOntoLadder(ActorObject& player, float ladderX) {
     player.timedOffsetDuration = LadderGrabSeconds;
 }
 
+// The lowest foot of the column of ladders in the middle `x`, followed down from `foot`
+// through every ladder that goes on below it (stacked on its top or reaching up into it).
+float footOfTheColumn(PhysicsSystem& physics, float x, float foot) {
+    std::vector<PhysicalObject*> below;
+    for (;;) {
+        below.clear();
+        physics.queryRect(fpRect(x - 1.0f, foot, 2.0f, 1.0f), CollisionGroup::Ladders, below);
+        float lowest = foot;
+        for (const PhysicalObject* ladder : below) lowest = std::max(lowest, ladder->getBounds().bottom());
+        if (!(lowest > foot)) return foot;
+        foot = lowest;
+    }
+}
+
+// The column of ladders a climber holds, where its foot hangs over nothing, and where the
+// next ladder goes under it: from that foot down, or where a floor comes within a ladder's
+// length, standing on that floor and reaching up into the column, so that the climb goes on
+// from one to the other and the last ladder of a drop of any depth reaches its floor.
+struct UnderTheFoot {
+    float foot;
+    fpVector2 anchor;
+};
+
+std::optional<UnderTheFoot> underTheFoot(PhysicsSystem& physics, const ActorObject& player,
+                                         const ActorDefinition& ladder) {
+    if (player.climbing == 0 || player.physicalObject.bodies().empty()) return std::nullopt;
+    std::vector<PhysicalObject*> held;
+    const PhysicalObject* lowest = lowestLadder(physics, player.physicalObject.bodies().front().getBounds(), held);
+    if (!lowest) return std::nullopt;
+    const float x = lowest->position().x;
+    const float foot = footOfTheColumn(physics, x, lowest->getBounds().bottom());
+    if (physics.testRect(fpRect(x - 1.0f, foot, 2.0f, 1.0f), GroundMask)) return std::nullopt;
+    const float length = ladder.collisionBox.h;
+    float floor = foot;
+    while (floor < foot + length && !physics.testRect(fpRect(x - 1.0f, floor, 2.0f, CellSize), CollisionGroup::Tiles))
+        floor = std::min(floor + CellSize, foot + length);
+    return UnderTheFoot{foot, {x, floor}};
+}
+
+// Why a ladder may not rise from the miner's feet into the rectangle, null where it may. A
+// ladder above whose foot it reaches is no obstacle: the new one reaches up into it and the
+// climb goes on from one to the other, so the ladders set up from a drop's floor meet those
+// hung into it. A ladder with its foot where he stands, or below, is his to climb.
+const char* risingRefusal(PhysicsSystem& physics, const fpRect& rect, float feet) {
+    if (physics.testRect(rect, CollisionGroup::Tiles)) return "ladder_needs_room";
+    std::vector<PhysicalObject*> ladders;
+    physics.queryRect(rect, CollisionGroup::Ladders, ladders);
+    for (const PhysicalObject* other : ladders)
+        if (!(other->getBounds().bottom() < feet)) return "buildings_ladder_in_the_way";
+    return blockedReason(physics, rect, LadderCrowdingMask);
+}
+
+bool spawnLadder(GameObjectSimulator& objects, const fpVector2& anchor, Placement& placement) {
+    if (!objects.world().spawnActorFacingRight("ladder", anchor)) return false;
+    placement.anchor = anchor;
+    return true;
+}
+
 bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition& ladder,
                  Placement& placement) {
+    PhysicsSystem& physics = *objects.physics();
     // Set during a jump or a fall it would hang in mid-air where the miner happened to be;
     // standing, or climbing another (on whose top it then stands), its foot rests on something.
     if (!standsFirmly(player) && player.climbing == 0) return refuse(objects, "buildings_in_air");
     // At a drop's lip it hangs into the drop, and the miner steps onto its top, which
     // carries him like any ladder's: S climbs down it, and W back up to the lip.
-    if (const std::optional<fpVector2> hanging = hangingAnchor(*objects.physics(), player, ladder, placement)) {
-        if (!objects.world().spawnActorFacingRight("ladder", *hanging)) return false;
-        placement.anchor = *hanging;
+    if (const std::optional<fpVector2> hanging = hangingAnchor(physics, player, ladder, placement)) {
+        if (!spawnLadder(objects, *hanging, placement)) return false;
         moveOntoLadder(player, hanging->x);
         return true;
     }
-    if (const char* reason = blockedReason(*objects.physics(), buildingRect(ladder, placement.anchor),
-                                           LadderBlockingMask, "ladder_needs_room"))
+    // On ladders that hang over a drop the next goes under their foot, where the climber holds
+    // on: a ladder rising from his feet would only meet the one he holds.
+    if (const std::optional<UnderTheFoot> under = underTheFoot(physics, player, ladder)) {
+        if (!(player.getPosition().y > under->foot - CellSize)) return refuse(objects, "ladder_hang_from_the_foot");
+        if (const char* reason = blockedReason(physics, buildingRect(ladder, under->anchor), LadderCrowdingMask))
+            return refuse(objects, reason);
+        return spawnLadder(objects, under->anchor, placement);
+    }
+    if (const char* reason = risingRefusal(physics, buildingRect(ladder, placement.anchor), placement.anchor.y))
         return refuse(objects, reason);
-    if (!objects.world().spawnActorFacingRight("ladder", placement.anchor)) return false;
+    if (!spawnLadder(objects, placement.anchor, placement)) return false;
     // Standing on a platform top (or just off a ladder) the player takes hold at once.
     if (player.groundState == 2) {
         player.climbing = 1;

@@ -11,6 +11,7 @@
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/WorldText.h"
 #include "game/world/progress/ItemCountMap.h"
 
 #include "Framework/core/io/Files.h"
@@ -726,46 +727,205 @@ TEST_F(ClimbingOut, ALadderIsNotSetInTheAir) {
 constexpr int LipColumn = PitColumn - 1;
 const fpVector2 Hanging((float(PitColumn) + 0.5f) * Cell, float(ChamberFloor + 3) * Cell);
 
+// The feet of the ladders set into a drop of the depth (in cells under the chamber's floor):
+// the first hangs from the lip, each next from the foot of the one before, and the last,
+// where less than a ladder's length is left, stands on the drop's floor.
+std::vector<int> laddersDownADrop(int depth) {
+    std::vector<int> feet;
+    for (int foot = 3; foot < depth; foot += 3) feet.push_back(foot);
+    feet.push_back(depth);
+    return feet;
+}
+
 // At a drop's lip, facing it, K hangs the ladder into the drop, its top level with the
-// floor he stands on, and he steps onto its top: down it he climbs to the pit's floor, or
-// where the pit is a cell deeper drops off its foot and takes hold again by a jump with up
-// held, climbs back up and steps off onto the floor beside the drop.
-TEST_F(ClimbingOut, ALadderSetAtADropsLipHangsIntoItAndTakesTheMinerDownAndBackUp) {
-    for (const int depth : {3, 4}) {
+// floor he stands on, and he steps onto its top. Down held takes him down it and holds him
+// at its foot where it hangs over the drop, however long it is held; there K hangs the next
+// ladder below, and he climbs on down to the drop's floor, back up the whole column with up
+// held and off its top onto the floor beside the drop, unharmed. The drops are pits dug
+// from the chamber's floor, and the shaft of the entry room from the post on its lip, whose
+// straight fall kills.
+TEST_F(ClimbingOut, ADropOfAnyDepthIsClimbedDownAndBackUpOnLaddersHungEachFromTheFootAbove) {
+    struct Case {
+        const char* what;
+        iVector2 lip;    // the cell the miner stands in, facing the drop on his right
+        int depth;       // in cells under the lip's floor
+        int besideRow;   // the row he stands in once stepped off the column's top to the left
+        bool dig;        // the drop is a pit dug under the chamber's floor
+    };
+    const iVector2 post(23, 1);
+    for (const Case c : {Case{"a pit 3 cells deep", {LipColumn, ChamberFloor - 1}, 3, ChamberFloor - 1, true},
+                         Case{"a pit 4 cells deep", {LipColumn, ChamberFloor - 1}, 4, ChamberFloor - 1, true},
+                         Case{"a pit 5 cells deep", {LipColumn, ChamberFloor - 1}, 5, ChamberFloor - 1, true},
+                         Case{"a pit 8 cells deep", {LipColumn, ChamberFloor - 1}, 8, ChamberFloor - 1, true},
+                         Case{"a pit 12 cells deep", {LipColumn, ChamberFloor - 1}, 12, ChamberFloor - 1, true},
+                         Case{"the entry room's shaft", post, 21, post.y + 1, false}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        const int dropColumn = c.lip.x + 1;
+        const int lipFloor = c.lip.y + 1;
+        if (c.dig) {
+            blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+            blast(dropColumn, lipFloor, dropColumn, lipFloor + c.depth - 1);
+        }
+        standAt(c.lip.x, c.lip.y);
+        player().facing = {1.0f, 0.0f};
+        const std::vector<int> feet = laddersDownADrop(c.depth);
+        count("ladder") = std::int32_t(feet.size());
+        ASSERT_TRUE(miner->useTool("ladder"));
+        const float middle = (float(dropColumn) + 0.5f) * Cell;
+        const float top = float(lipFloor) * Cell;
+        ASSERT_EQ(laddersStanding().size(), 1u);
+        EXPECT_EQ(laddersStanding().front()->getPosition(), fpVector2(middle, top + 3.0f * Cell));
+        EXPECT_EQ(player().getPosition(), fpVector2(middle, top)) << "on its top";
+        EXPECT_NE(player().groundState, 0);
+
+        const float floor = float(lipFloor + c.depth) * Cell;
+        std::vector<int> heldAt;
+        harness->press("move_down");
+        for (std::size_t ladder = 1; ladder <= feet.size(); ++ladder) {
+            float last = 0.0f;
+            int still = 0;
+            harness->runUntil(
+                [&] {
+                    const float y = player().getPosition().y;
+                    still = player().climbing != 0 && std::fabs(y - last) < 0.5f ? still + 1 : 0;
+                    last = y;
+                    return (y >= floor - 0.5f && miner->standing()) || still >= 30 || !player().isAlive();
+                },
+                5.0f);
+            if (player().climbing == 0) break;
+            // Held at the foot: Down held a second longer moves him no further.
+            const float foot = player().getPosition().y;
+            harness->runSteps(60);
+            EXPECT_EQ(player().getPosition().y, foot) << "let go of the foot";
+            heldAt.push_back(int(std::lround(foot / Cell)) - lipFloor);
+            if (ladder == feet.size() || !miner->useTool("ladder")) break;
+        }
+        harness->release("move_down");
+        EXPECT_EQ(heldAt, std::vector<int>(feet.begin(), feet.end() - 1)) << "the feet held at, in cells down the drop";
+        ASSERT_TRUE(player().isAlive());
+        EXPECT_NEAR(player().getPosition().y, floor, 0.5f) << "on the drop's floor";
+        std::vector<int> set;
+        for (const ActorObject* ladder : laddersStanding())
+            set.push_back(int(std::lround(ladder->getPosition().y / Cell)) - lipFloor);
+        std::sort(set.begin(), set.end());
+        EXPECT_EQ(set, feet) << "the ladders' feet, in cells down the drop";
+        EXPECT_EQ(count("ladder"), 0);
+
+        EXPECT_TRUE(climbToTheTop());
+        EXPECT_EQ(player().getPosition().y, top) << "on the column's top, level with the lip";
+        stepOff("move_left", false);
+        EXPECT_EQ(miner->cell().y, c.besideRow) << "on the floor beside the drop";
+        EXPECT_LT(miner->cell().x, dropColumn);
+        EXPECT_EQ(player().groundState, 1);
+        EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// At the foot of a ladder that hangs a cell over the drop's floor, Space with Down held, or
+// a side key, lets go: the miner lands on the floor, and a jump with up held there takes
+// hold of the ladder again and up it he climbs to the lip.
+TEST_F(ClimbingOut, AMinerLetsGoOfAHangingFootAndTakesHoldAgainByAJumpWithUpHeld) {
+    for (const char* letGo : {"jump", "move_left"}) {
+        SetUp();
+        SCOPED_TRACE(letGo);
+        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + 3);
+        standAt(LipColumn, ChamberFloor - 1);
+        player().facing = {1.0f, 0.0f};
+        count("ladder") = 1;
+        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_TRUE(hangAt(Hanging.y));
+        harness->press("move_down");
+        harness->runSteps(30);
+        ASSERT_EQ(player().getPosition().y, Hanging.y) << "held at the foot";
+        harness->press(letGo);
+        harness->runSteps(10);
+        harness->release(letGo);
+        harness->release("move_down");
+        ASSERT_TRUE(miner->settle(3.0f));
+        EXPECT_EQ(player().getPosition().y, float(ChamberFloor + 4) * Cell) << "on the drop's floor";
+
+        harness->press("move_up");
+        harness->press("jump");
+        harness->runSteps(10);
+        harness->release("jump");
+        EXPECT_EQ(player().climbing, 1) << "the jump reaches the ladder's foot";
+        EXPECT_TRUE(climbToTheTop());
+        EXPECT_EQ(player().getPosition().y, float(ChamberFloor) * Cell) << "on the ladder's top, level with the lip";
+        EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// A ladder set up from a drop's floor, or from the top of one set there, reaches up into the
+// ladder hung from the lip where that one's foot is within its length: the climb goes on
+// from one to the other, up to the lip.
+TEST_F(ClimbingOut, ALadderSetUpFromADropsFloorReachesIntoTheOneHungAbove) {
+    for (const int depth : {4, 5, 8}) {
         SetUp();
         SCOPED_TRACE("a drop " + std::to_string(depth) + " cells deep");
         blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
         blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + depth - 1);
         standAt(LipColumn, ChamberFloor - 1);
         player().facing = {1.0f, 0.0f};
-        count("ladder") = 1;
+        const int risen = (depth - 1) / 3;
+        count("ladder") = 1 + risen;
         ASSERT_TRUE(miner->useTool("ladder"));
-        const std::vector<const ActorObject*> standing = laddersStanding();
-        ASSERT_EQ(standing.size(), 1u);
-        EXPECT_EQ(standing.front()->getPosition(), Hanging);
-        EXPECT_EQ(player().getPosition(), fpVector2(Hanging.x, float(ChamberFloor) * Cell)) << "on its top";
-        EXPECT_NE(player().groundState, 0);
-
-        const float pitFloor = float(ChamberFloor + depth) * Cell;
-        harness->press("move_down");
-        ASSERT_TRUE(harness->runUntil([&] { return player().getPosition().y >= pitFloor - 0.5f && miner->standing(); },
-                                      5.0f))
-            << "down on the pit's floor";
-        harness->release("move_down");
-        if (pitFloor > Hanging.y) {
-            harness->press("move_up");
-            harness->press("jump");
-            harness->runSteps(10);
-            harness->release("jump");
-            EXPECT_EQ(player().climbing, 1) << "the jump reaches the ladder's foot";
+        standAt(PitColumn, ChamberFloor + depth - 1);
+        for (int ladder = 0; ladder < risen; ++ladder) {
+            ASSERT_TRUE(miner->useTool("ladder")) << "ladder " << ladder + 1 << " from the floor";
+            EXPECT_EQ(laddersStanding().back()->getPosition().y, float(ChamberFloor + depth - 3 * ladder) * Cell);
+            if (ladder + 1 < risen) {
+                ASSERT_TRUE(climbToTheTop()) << "ladder " << ladder + 1 << " from the floor";
+            }
         }
         EXPECT_TRUE(climbToTheTop());
-        EXPECT_EQ(player().getPosition().y, float(ChamberFloor) * Cell) << "on the ladder's top, level with the lip";
-        stepOff("move_left", false);
-        EXPECT_EQ(miner->cell().y, ChamberFloor - 1) << "back on the floor beside the drop";
-        EXPECT_LT(miner->cell().x, PitColumn);
-        EXPECT_EQ(player().groundState, 1);
+        EXPECT_EQ(player().getPosition().y, float(ChamberFloor) * Cell) << "on the hung ladder's top";
         EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// A ladder refused on or at ladders says what works where the miner is: one hung over a
+// drop takes the next only at its foot; a ladder standing where he stands, or one he is on
+// that stands on a floor, is climbed and the next set on its top. Nothing is spent.
+TEST_F(ClimbingOut, ARefusedLadderSaysWhatWorksWhereTheMinerIs) {
+    struct Case {
+        const char* what;
+        int depth;          // of the drop under the hung ladder, in cells
+        float climbedDown;  // from the hung ladder's top, px; 0: standing on the drop's floor
+        bool lampBelow;     // a lamp stands on the drop's floor
+        const char* line;
+    };
+    for (const Case c : {Case{"half-way down a ladder hung over a drop", 8, 60.0f, false, "ladder_hang_from_the_foot"},
+                         Case{"two cells over the foot of one hung", 8, 40.0f, false, "ladder_hang_from_the_foot"},
+                         Case{"at its foot, a lamp on the floor below", 5, 120.0f, true, "buildings_in_the_way"},
+                         Case{"half-way down a ladder whose foot is on the floor", 3, 60.0f, false,
+                              "buildings_ladder_in_the_way"},
+                         Case{"on the floor at a ladder's foot", 3, 0.0f, false, "buildings_ladder_in_the_way"}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + c.depth - 1);
+        const float pitFloor = float(ChamberFloor + c.depth) * Cell;
+        if (c.lampBelow) {
+            ASSERT_TRUE(harness->world().spawnActorFacingRight("lamp", {Hanging.x, pitFloor}));
+        }
+        standAt(LipColumn, ChamberFloor - 1);
+        player().facing = {1.0f, 0.0f};
+        count("ladder") = 2;
+        ASSERT_TRUE(miner->useTool("ladder"));
+        if (c.climbedDown > 0.0f) {
+            ASSERT_TRUE(hangAt(float(ChamberFloor) * Cell + c.climbedDown));
+        } else {
+            standAt(PitColumn, ChamberFloor + c.depth - 1);
+        }
+        const std::size_t before = laddersStanding().size();
+        EXPECT_FALSE(miner->useTool("ladder"));
+        EXPECT_EQ(count("ladder"), 1);
+        EXPECT_EQ(laddersStanding().size(), before);
+        const Entity* shown = harness->world().findEntity(harness->objects().playerMessageId);
+        ASSERT_TRUE(shown && shown->type() == EntityType::WorldText) << "no line over the miner";
+        EXPECT_EQ(static_cast<const WorldText*>(shown)->lineId, c.line);
     }
 }
 
