@@ -335,6 +335,32 @@ TEST_F(GameSessionTest, ATimeThatIsNoNumberIsSavedAsZeroSoTheFileStillReads) {
     EXPECT_FALSE(exists("session.xml.corrupt-1"));
 }
 
+// A time played past its bound was written as it stood and taken back with a warning at
+// every start after; the bound itself reads back as it is.
+TEST_F(GameSessionTest, ATimePlayedIsSavedWithinItsRangeSoTheNextStartReadsItWithoutAWarning) {
+    const struct {
+        double time;
+        double read;
+    } cases[] = {
+        {GameSession::MaxTimePlayed, GameSession::MaxTimePlayed},
+        {GameSession::MaxTimePlayed - 0.25, GameSession::MaxTimePlayed - 0.25},
+        {1000000058.55, GameSession::MaxTimePlayed},
+        {-3.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        CaseFolder folder;
+        GameSession written;
+        written.profiles[1] = Slot{true, false, c.time, 4, 0, 0, 0};
+        written.save();
+        test::LogCapture warnings;
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.profiles[1], (Slot{true, false, c.read, 4, 0, 0, 0}));
+        EXPECT_TRUE(warnings.warnings.empty()) << warnings.warnings.front();
+    }
+}
+
 TEST_F(GameSessionTest, TheSavedFileHasTheDocumentedElements) {
     GameSession written;
     written.currentProfile = 1;
