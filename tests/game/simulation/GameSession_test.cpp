@@ -3,6 +3,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "game/simulation/GameSession.h"
 #include "game/world/progress/Amounts.h"
+#include "tests/support/common/EmptyFiles.h"
 #include "tests/support/common/FileSizeLimit.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/NestedXml.h"
@@ -643,6 +644,8 @@ TEST_F(GameSessionTest, AHostileOrTooLargeSessionIsMovedAsideWithItsReasonAndThe
                        "the profile of slot 0: MaxDepth is missing or does not convert"});
     hostile.push_back({"a fourth slot in the earlier form", R"(<Session CurrentProfile="0"><Profile Slot="3"/></Session>)",
                        "a Profile's Slot is missing or names none of the slots 0 to 2"});
+    for (const test::EmptyFile& empty : test::emptyFiles())
+        hostile.push_back({empty.what, empty.text, "session.xml: " + empty.reason + ")"});
     for (const test::HostileXml& shape : hostile) {
         SCOPED_TRACE(shape.what);
         CaseFolder folder;
