@@ -5,6 +5,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -150,8 +151,10 @@ std::string formatSessionText(const GameSession& session) {
         pt::ptree& profile = profiles.add_child("Profile", pt::ptree());
         profile.put("Exists", slot.exists);
         profile.put("Finished", slot.finished);
-        // The reader takes no "nan" or "inf"; a session it refuses would be moved aside.
-        profile.put("TimePlayed", std::isfinite(slot.timePlayed) ? slot.timePlayed : 0.0);
+        // The reader takes no "nan" or "inf" (it would move the session aside) and warns of a
+        // time past its range.
+        profile.put("TimePlayed",
+                    std::isfinite(slot.timePlayed) ? std::clamp(slot.timePlayed, 0.0, GameSession::MaxTimePlayed) : 0.0);
         profile.put("MaxDepth", slot.maxDepth);
         profile.put("TotalExperience", slot.totalExperience);
         profile.put("TotalOrbs", slot.totalOrbs);

@@ -36,7 +36,8 @@ std::optional<GameSession> parseSessionText(const char* text, std::size_t size, 
                                             std::string* refusal = nullptr);
 
 // The text of the session in the first form above; parseSessionText reads it back equal
-// (a time played that is no finite number is written as 0).
+// (a time played that is no finite number is written as 0, one outside 0 to
+// GameSession::MaxTimePlayed as the nearer end).
 std::string formatSessionText(const GameSession& session);
 
 } // namespace zor

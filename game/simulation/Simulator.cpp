@@ -188,7 +188,8 @@ void Simulator::addToSlotTotals(float step) {
     GameSession* slots = session();
     if (!slots) return;
     GameSession::ProfileSlot& slot = slots->currentSlot();
-    slot.timePlayed += double(step);
+    // Held at the bound the session file's reader keeps, which warns of a time past it.
+    slot.timePlayed = std::min(slot.timePlayed + double(step), GameSession::MaxTimePlayed);
     std::int32_t depth = 0;
     if (m_world.getPlayerDepth(depth)) slot.maxDepth = std::max(slot.maxDepth, depth);
 }

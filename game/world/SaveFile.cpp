@@ -7,6 +7,7 @@
 
 #include "Framework/core/Errors.h"
 #include "Framework/core/io/ByteReader.h"
+#include "Framework/core/io/EmptyFile.h"
 #include "Framework/core/io/StringTable.h"
 
 #include <zlib.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -219,6 +221,8 @@ bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNote
         if (refusal) *refusal = std::move(why);
         return false;
     };
+    if (const char* empty = emptyFileReason(std::string_view(reinterpret_cast<const char*>(data.get()), size)))
+        return refuse(empty);
     if (size <= MinimumBytesExclusive) return refuse("it is too short for a world save (" + std::to_string(size) + " bytes)");
     const std::uint16_t version = ByteReader(data, size).readU16();
     if (version < OldestVersion || version > Version)

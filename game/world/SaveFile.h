@@ -46,8 +46,8 @@ ByteWriter encode(SaveState& state);
 // room its table held for names nothing uses. Amounts outside their ranges and vital values
 // that are no finite numbers or huge are brought in (PlayerProgress::read,
 // SaveState::readCheckpointValues); `notes`, when given, becomes the list of them for a
-// file that reads. `refusal`, when given, receives why a file is refused (too short, its
-// version, its checksum, its records, its names). Never throws for any bytes.
+// file that reads. `refusal`, when given, receives why a file is refused (empty or only
+// white space, too short, its version, its checksum, its records, its names). Never throws for any bytes.
 bool decode(const ByteArray& data, std::size_t size, SaveState& state, RangeNotes* notes = nullptr,
             std::string* refusal = nullptr);
 

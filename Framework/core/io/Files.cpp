@@ -335,7 +335,8 @@ std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, 
     ByteArray buffer;
     const std::size_t size =
         readFile(buffer, name, location, false, location == FileLocation::User ? MaxUserXmlSize : MaxReadFileSize);
-    if (size == 0) return 0;
+    // An empty file is there, and refused as empty: taken for a missing one, it went unsaid.
+    if (size == 0 && !fileExists(name, location)) return 0;
     parseXmlTree(std::string_view(reinterpret_cast<const char*>(buffer.get()), size), tree,
                  resolvePath(name, location), location);
     return size;

@@ -62,8 +62,9 @@ std::size_t readText(const std::string& name, std::string& text);
 // nothing was read. Returns the byte count. Throws as readFile does.
 std::size_t readLines(const std::string& name, std::vector<std::string>& lines, FileLocation location,
                       bool required, std::size_t maxSize = MaxReadFileSize);
-// The file parsed as XML into `tree` by parseXmlTree (XmlTree.h), not required. Text it
-// refuses throws its exception, naming the file's path.
+// The file parsed as XML into `tree` by parseXmlTree (XmlTree.h), not required: 0 for a
+// missing file. Text it refuses, an empty file's too, throws its exception, naming the
+// file's path.
 std::size_t readXml(const std::string& name, boost::property_tree::ptree& tree, FileLocation location);
 
 // Writes into the user folder, creating the name's folder first. The new content goes to

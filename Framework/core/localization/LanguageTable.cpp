@@ -41,7 +41,8 @@ std::vector<SkippedTableLine> readLanguageTable(const std::vector<std::string>& 
         if (id.empty())
             skipped.push_back({index + 1, "an empty id"});
         else if (fields.size() == 1)
-            skipped.push_back({index + 1, "1 field: an id without a text"});
+            // Mostly a text set off by blanks instead of a tab.
+            skipped.push_back({index + 1, "1 field: an id without a text (fields are separated by tabs)"});
         else if (fields.size() > 3)
             skipped.push_back({index + 1, "4 fields or more: more than id, text and note"});
         else if (!table.emplace(id, decodeField(fields[1])).second)

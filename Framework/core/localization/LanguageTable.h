@@ -19,7 +19,7 @@ using LanguageTable = std::unordered_map<std::string, std::string>;
 // A line that holds no entry though it is no comment or blank line, by its number from 1.
 struct SkippedTableLine {
     std::size_t line;
-    std::string reason;  // "1 field: an id without a text", "the id x comes again (first on line 2); ..."
+    std::string reason;  // "an empty id", "the id x comes again (first on line 2); the first is kept", ...
 };
 
 // Adds the entries of the lines to the table; an id already present keeps its text.

@@ -39,7 +39,7 @@ void warnOfSkippedLines(const std::string& path, const std::vector<SkippedTableL
     if (skipped.size() > Shown) lines += "; ...";
     LogHandler::log(LogHandler::Warning, LogSource,
                     path + ": " + std::to_string(skipped.size()) + (skipped.size() == 1 ? " line" : " lines") +
-                        " skipped, fields are separated by tabs (" + lines + ")");
+                        " skipped (" + lines + ")");
 }
 
 // Why the text is no language table, or an empty text; a table it is goes into `table`. The

@@ -38,7 +38,6 @@ std::uint32_t persistenceOf(const std::string& text) {
 // Whether the bytes are a value file in the form readValues takes: a Settings element whose
 // children all carry Key and Value. The tree read is kept in `tree` when they are.
 FileVerdict readValueFile(const ByteArray& data, std::size_t size, pt::ptree& tree) {
-    if (size == 0) return FileVerdict::refused("it is empty");
     try {
         pt::ptree read;
         parseXmlTree(std::string_view(reinterpret_cast<const char*>(data.get()), size), read, "profile settings",

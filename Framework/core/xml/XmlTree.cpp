@@ -1,5 +1,6 @@
 #include "Framework/core/xml/XmlTree.h"
 
+#include "Framework/core/io/EmptyFile.h"
 #include "Framework/core/xml/XmlNesting.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -17,6 +18,8 @@ void parseXmlTree(std::string_view text, pt::ptree& tree, const std::string& fil
         throw pt::xml_parser_error("larger than " + std::to_string(MaxUserXmlSize) + " bytes (" +
                                        std::to_string(text.size()) + ")",
                                    fileName, 0);
+    // The parser takes such a text for a document of no element.
+    if (const char* empty = emptyFileReason(text)) throw pt::xml_parser_error(empty, fileName, 0);
     if (const auto refused = refusedXml(text, MaxXmlDepth)) {
         const auto end = text.begin() + static_cast<std::ptrdiff_t>(refused->offset);
         const auto line = std::count(text.begin(), end, '\n') + 1;

@@ -19,8 +19,9 @@ constexpr std::size_t MaxUserXmlSize = std::size_t(1) << 20;
 
 // Parses `text` into `tree` (comments dropped, white space kept); `tree` changes only when
 // the text is taken. Throws boost::property_tree::xml_parser_error naming `fileName` when
-// the text is not well-formed, nests too deep, holds a declaration, a zero byte or another
-// encoding's byte-order mark or, for a file of the user folder, is too large.
+// the text is empty or only white space (EmptyFile.h), is not well-formed, nests too deep,
+// holds a declaration, a zero byte or another encoding's byte-order mark or, for a file of
+// the user folder, is too large.
 void parseXmlTree(std::string_view text, boost::property_tree::ptree& tree, const std::string& fileName,
                   FileLocation location);
 

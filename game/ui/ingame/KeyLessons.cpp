@@ -150,7 +150,24 @@ const KeyLessons::Prompt* toolPrompt(const Situation& s) {
         if (name && *name == each.tool) return &each.prompt;
     return &UseTool;
 }
+
+// What the attack key does with the weapon chosen, in that weapon's own work: the drill
+// bores and the pick digs as much as it strikes; the others strike.
+struct WeaponPrompt {
+    const char* weapon;
+    KeyLessons::Prompt prompt;
+};
+const WeaponPrompt WeaponPrompts[] = {
+    {Pick, {"attack", "lesson_weapon_pick"}},
+    {Drill, {"attack", "lesson_weapon_drill"}},
+};
 const KeyLessons::Prompt UseWeapon{"attack", "lesson_use_weapon"};
+
+const KeyLessons::Prompt* weaponPrompt(const Situation& s) {
+    for (const WeaponPrompt& each : WeaponPrompts)
+        if (s.chosen(each.weapon)) return &each.prompt;
+    return &UseWeapon;
+}
 
 std::int32_t learntLessons() { return SettingsHandler::instance().getInt(KeyLessons::LearntSetting); }
 
@@ -205,7 +222,7 @@ const KeyLessons::Prompt* KeyLessons::changePrompt(float dt) {
         m_change = toolPrompt(situation);
         m_changeLeft = ChangePromptSeconds;
     } else if (seen && player->weaponIndex != m_weaponIndex) {
-        m_change = &UseWeapon;
+        m_change = weaponPrompt(situation);
         m_changeLeft = ChangePromptSeconds;
     }
     m_toolIndex = player->toolIndex;

@@ -6,7 +6,7 @@
 // not taught again, whatever save it goes on from (takeLearnt). A tool or weapon newly
 // chosen shows for a moment the key that uses it, before any lesson: the tool's prompt says
 // what the key sets, and for all but the ladder which key changes the tool, also after each
-// press that set no ladder.
+// press that set no ladder; the weapon's says what it does.
 
 #include <cstdint>
 #include <string>

@@ -344,7 +344,8 @@ struct BrokenProgressCase {
 TEST_F(AchievementStoreTest, DamagedProgressFileAppliesNothingAndUnknownNamesAreSkipped) {
     const std::string refused = " cannot be read (";
     const BrokenProgressCase cases[] = {
-        {"empty file", "", false, 0, refused + "it has no Progress.Unlocked)"},
+        {"empty file", "", false, 0, refused + "progress.xml: it is empty)"},
+        {"only white space", "\n \n", false, 0, refused + "progress.xml: it is empty but for white space)"},
         {"malformed", "<Progress><Unlocked><ach_a/></Unlocked>", false, 0, refused + "progress.xml(1): "},
         {"no Progress", "<Other><Unlocked><ach_a/></Unlocked></Other>", false, 0,
          refused + "it has no Progress.Unlocked)"},

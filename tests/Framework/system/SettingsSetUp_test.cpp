@@ -5,6 +5,7 @@
 #include "Framework/system/ApplicationState.h"
 #include "Framework/system/SettingsSetUp.h"
 #include "Framework/system/SystemCore.h"
+#include "tests/support/common/EmptyFiles.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
@@ -114,6 +115,8 @@ TEST_F(SettingsSetUpTest, AHostileOrTooLargeUserFileIsKeptAsideAndTheDefaultsAre
     };
     std::vector<Case> cases;
     for (const test::HostileXml& shape : test::hostileXml("Settings")) cases.push_back({shape.what, shape.text, shape.reason});
+    for (const test::EmptyFile& empty : test::emptyFiles())
+        cases.push_back({empty.what, empty.text, (user / "settings.xml").string() + ": " + empty.reason + ")"});
     // Measured before it is read.
     cases.push_back({"over a megabyte", large, "File too large: " + (user / "settings.xml").string() + " ("});
     cases.back().reason += std::to_string(large.size()) + " bytes, at most 1048576)";
@@ -271,16 +274,12 @@ TEST_F(SettingsSetUpTest, TheFramePacingRatesAreCheckedByTheSetCommandAndKeepThe
     }
 }
 
-TEST_F(SettingsSetUpTest, AMissingOrEmptyUserFileIsNoFault) {
-    for (const bool empty : {false, true}) {
-        if (empty) user.write("settings.xml", "");
-        test::LogCapture log;
-        initFileSystem("BundlePC");
-        setUpSettings();
-        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-        EXPECT_FALSE(std::filesystem::exists(user / "settings.xml.corrupt-1"));
-        releaseServices();
-    }
+TEST_F(SettingsSetUpTest, AMissingUserFileIsNoFault) {
+    test::LogCapture log;
+    initFileSystem("BundlePC");
+    setUpSettings();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_FALSE(std::filesystem::exists(user / "settings.xml.corrupt-1"));
 }
 
 TEST_F(SettingsSetUpTest, CurrentVersionLeavesTheFileUntouched) {

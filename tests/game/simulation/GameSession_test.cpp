@@ -3,6 +3,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "game/simulation/GameSession.h"
 #include "game/world/progress/Amounts.h"
+#include "tests/support/common/EmptyFiles.h"
 #include "tests/support/common/FileSizeLimit.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/NestedXml.h"
@@ -335,6 +336,32 @@ TEST_F(GameSessionTest, ATimeThatIsNoNumberIsSavedAsZeroSoTheFileStillReads) {
     EXPECT_FALSE(exists("session.xml.corrupt-1"));
 }
 
+// A time played past its bound was written as it stood and taken back with a warning at
+// every start after; the bound itself reads back as it is.
+TEST_F(GameSessionTest, ATimePlayedIsSavedWithinItsRangeSoTheNextStartReadsItWithoutAWarning) {
+    const struct {
+        double time;
+        double read;
+    } cases[] = {
+        {GameSession::MaxTimePlayed, GameSession::MaxTimePlayed},
+        {GameSession::MaxTimePlayed - 0.25, GameSession::MaxTimePlayed - 0.25},
+        {1000000058.55, GameSession::MaxTimePlayed},
+        {-3.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        CaseFolder folder;
+        GameSession written;
+        written.profiles[1] = Slot{true, false, c.time, 4, 0, 0, 0};
+        written.save();
+        test::LogCapture warnings;
+        GameSession read;
+        ASSERT_TRUE(read.load());
+        EXPECT_EQ(read.profiles[1], (Slot{true, false, c.read, 4, 0, 0, 0}));
+        EXPECT_TRUE(warnings.warnings.empty()) << warnings.warnings.front();
+    }
+}
+
 TEST_F(GameSessionTest, TheSavedFileHasTheDocumentedElements) {
     GameSession written;
     written.currentProfile = 1;
@@ -617,6 +644,8 @@ TEST_F(GameSessionTest, AHostileOrTooLargeSessionIsMovedAsideWithItsReasonAndThe
                        "the profile of slot 0: MaxDepth is missing or does not convert"});
     hostile.push_back({"a fourth slot in the earlier form", R"(<Session CurrentProfile="0"><Profile Slot="3"/></Session>)",
                        "a Profile's Slot is missing or names none of the slots 0 to 2"});
+    for (const test::EmptyFile& empty : test::emptyFiles())
+        hostile.push_back({empty.what, empty.text, "session.xml: " + empty.reason + ")"});
     for (const test::HostileXml& shape : hostile) {
         SCOPED_TRACE(shape.what);
         CaseFolder folder;

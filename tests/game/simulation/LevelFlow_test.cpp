@@ -667,6 +667,18 @@ TEST_F(LevelFlowTest, TheSlotCountsPlayTimeAndDepthExceptDuringAGameOver) {
     EXPECT_NEAR(slot.timePlayed, 1.0, 1e-4);
 }
 
+// A claim played at its bound stays there rather than counting on to a time its session
+// file's reader would not take back as it stands.
+TEST_F(LevelFlowTest, ThePlayTimeStopsAtItsBound) {
+    HarnessOptions options;
+    options.withSession = true;
+    start(options);
+    GameSession::ProfileSlot& slot = harness->session()->currentSlot();
+    slot.timePlayed = GameSession::MaxTimePlayed - 0.5;
+    harness->runSteps(60);
+    EXPECT_EQ(slot.timePlayed, GameSession::MaxTimePlayed);
+}
+
 TEST_F(LevelFlowTest, ADemoStartsWithItsProgressInItsLevelAndItsQuestWhenThereIsOne) {
     start();
     harness->runSteps(20);

@@ -558,13 +558,15 @@ TEST_F(WorldSaveFileTest, RefusedFilesFallBackToTheBackup) {
         {"a position that is not a number",
          with([](FileSpec& f) { f.levels[0].position.x = std::numeric_limits<float>::quiet_NaN(); })},
         {"empty", Bytes()},
+        {"only white space", Bytes(20, std::uint8_t('\n'))},
     };
     // The warning of the file moved aside says why; a few reasons in full.
     const std::map<std::string, std::string> reasons = {
         {"15 bytes", "it is too short for a world save (15 bytes)"},
         {"version 21", "its version 21 is none from "},
         {"one trailing byte", "its records do not read"},
-        {"empty", "it is too short for a world save (0 bytes)"},
+        {"empty", "it is empty)"},
+        {"only white space", "it is empty but for white space)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -51,7 +51,7 @@ TEST(LanguageTableTest, EntriesAreTwoOrThreeTabSeparatedFields) {
     const std::vector<std::pair<std::size_t, std::string>> told = {
         {3, "an empty id"},
         {5, "4 fields or more: more than id, text and note"},
-        {6, "1 field: an id without a text"},
+        {6, "1 field: an id without a text (fields are separated by tabs)"},
         {13, "an empty id"},
         {16, "the id greeting comes again (first on line 1); the first is kept"},
     };
@@ -278,22 +278,36 @@ TEST_F(LocalizationTest, AChosenLanguageWithoutATableIsToldTheSystemsIsNot) {
         << log.warnings[0];
 }
 
-// Lines of one field or of four were dropped without a word: their texts showed as missing
-// and nobody knew why. The table is used; one warning names the file, the lines and why.
-TEST_F(LocalizationTest, LinesWithTheWrongNumberOfFieldsAreNamedInOneWarning) {
-    gameData.write("Language/sv.csv", "menu_quit\tAvsluta\nui_money %1% silver\n# note\n"
-                                      "ui_depth\t%1%\tnote\textra\n\nui_lonely\n");
-    readAtStartUp("Language.Custom", "sv");
-    test::LogCapture log;
-    EXPECT_EQ(startLocalization().currentLanguage(), "sv");
-    EXPECT_EQ(localization->getLine("menu_quit"), "Avsluta");
-    ASSERT_EQ(log.warnings.size(), 1u) << ::testing::PrintToString(log.warnings);
-    EXPECT_NE(log.warnings[0].find((gameData.path() / "Language/sv.csv").string() +
-                                   ": 3 lines skipped, fields are separated by tabs (line 2: 1 field: an id without "
-                                   "a text; line 4: 4 fields or more: more than id, text and note; line 6: 1 field: "
-                                   "an id without a text)"),
-              std::string::npos)
-        << log.warnings[0];
+// A skipped line is a text the game shows as missing: one warning names the file, each line
+// and what is wrong with it. Only a line of one field is told that fields are separated by
+// tabs: an empty or a repeated id was blamed on tabs as well, which sent the translator
+// looking for a tab that was there.
+TEST_F(LocalizationTest, EachSkippedLineIsNamedWithWhatIsWrongInOneWarning) {
+    const struct {
+        const char* what;
+        const char* table;
+        const char* told;  // after the path
+    } cases[] = {
+        {"wrong numbers of fields",
+         "menu_quit\tAvsluta\nui_money %1% silver\n# note\nui_depth\t%1%\tnote\textra\n\nui_lonely\n",
+         ": 3 lines skipped (line 2: 1 field: an id without a text (fields are separated by tabs); line 4: 4 fields or "
+         "more: more than id, text and note; line 6: 1 field: an id without a text (fields are separated by tabs))"},
+        {"an empty id", "menu_quit\tAvsluta\n\tTom\n\"\"\tTom\n",
+         ": 2 lines skipped (line 2: an empty id; line 3: an empty id)"},
+        {"a repeated id", "menu_quit\tAvsluta\nui_money\t%1% silver\n\nmenu_quit\tSluta\n",
+         ": 1 line skipped (line 4: the id menu_quit comes again (first on line 1); the first is kept)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameData.write("Language/sv.csv", c.table);
+        readAtStartUp("Language.Custom", "sv");
+        test::LogCapture log;
+        EXPECT_EQ(startLocalization().currentLanguage(), "sv");
+        EXPECT_EQ(localization->getLine("menu_quit"), "Avsluta");
+        ASSERT_EQ(log.warnings.size(), 1u) << ::testing::PrintToString(log.warnings);
+        EXPECT_NE(log.warnings[0].find((gameData.path() / "Language/sv.csv").string() + c.told), std::string::npos)
+            << log.warnings[0];
+    }
 }
 
 // A table in another encoding was taken as a table of no line: the game started and showed

@@ -3,6 +3,7 @@
 #include "Framework/core/Errors.h"
 #include "Framework/core/commands/Commands.h"
 #include "Framework/core/io/Files.h"
+#include "tests/support/common/EmptyFiles.h"
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/common/NestedXml.h"
 #include "tests/support/common/TempFolder.h"
@@ -295,7 +296,7 @@ TEST_F(SettingsTest, ABrokenValueFileReturnsFalseAndKeepsWhatWasReadBeforeTheFau
     user.write("broken.xml", "<Settings><Setting Key=\"A\" Value=\"9\"/>");
     EXPECT_FALSE(settings.readValues("broken.xml", kUserMask));
 
-    // A broken file says why, naming its path; a missing or empty one is no fault.
+    // A broken or empty file says why, naming its path; a missing one is no fault.
     std::string error;
     EXPECT_FALSE(settings.readValues("broken.xml", kUserMask, &error));
     EXPECT_EQ(error.rfind((user / "broken.xml").string() + "(1): ", 0), 0u) << error;
@@ -304,8 +305,9 @@ TEST_F(SettingsTest, ABrokenValueFileReturnsFalseAndKeepsWhatWasReadBeforeTheFau
     EXPECT_EQ(error, "No such node (Settings)");
     error.clear();
     EXPECT_FALSE(settings.readValues("absent.xml", kUserMask, &error));
-    EXPECT_FALSE(settings.readValues("empty.xml", kUserMask, &error));
     EXPECT_EQ(error, "");
+    EXPECT_FALSE(settings.readValues("empty.xml", kUserMask, &error));
+    EXPECT_EQ(error, (user / "empty.xml").string() + ": it is empty");
 }
 
 TEST_F(SettingsTest, WritingKeepsOnlyChangedValuesOfTheMask) {
@@ -387,6 +389,8 @@ TEST_F(SettingsTest, ADamagedProfileFileIsMovedAsideInsteadOfBecomingTheBackup) 
     damagedFiles.push_back({"cut short", "<Settings><Setting Key=", "(1): "});
     damagedFiles.push_back(
         {"over a megabyte", std::string(std::size_t(1) << 20, ' ') + "<Settings/>", "File too large: "});
+    for (const test::EmptyFile& empty : test::emptyFiles())
+        damagedFiles.push_back({empty.what, empty.text, "profile_1.xml: " + empty.reason + ")"});
     const std::string path = (user / "profile_1.xml").string();
     for (const test::HostileXml& damaged : damagedFiles) {
         SCOPED_TRACE(damaged.what);

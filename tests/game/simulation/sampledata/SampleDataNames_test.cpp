@@ -268,7 +268,7 @@ TEST_F(SampleDataNames, EveryShopUpgradeSaysWhatItDoes) {
         {"water carried", [](const ActorDefinition& d, const PlayerProgress&) { return d.waterCapacity; },
          {"water", "wasser"}, {"", ""}},
         {"pouch slots", [](const ActorDefinition&, const PlayerProgress& p) { return float(p.inventory.capacity); },
-         {"slot", "platz"}, {"", ""}},
+         {"slot", "fach"}, {"", ""}},
     };
     const auto lower = [](std::string text) {
         for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -2,6 +2,7 @@
 
 #include "Framework/menu/ButtonMenuItem.h"
 #include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/GameOverTexts.h"
 #include "game/world/entity/ActorObject.h"
 #include "tests/game/ui/LabelText.h"
 #include "tests/game/ui/ingame/GameOverFixture.h"
@@ -109,6 +110,25 @@ TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
             ASSERT_NE(info, nullptr);
             EXPECT_TRUE(test::showsWhole(*info)) << language << ": " << textOf(*box, "label_question");
         }
+    }
+}
+
+// A death that cost nothing said so over the box and again in it ("This time the deep took
+// nothing." over "You lost nothing this time."): the box alone names the loss.
+TEST_F(GameOverTest, ADeathThatCostNothingSaysSoOnce) {
+    const struct {
+        const char* language;
+        const char* nothing;
+    } languages[] = {{"en", "nothing"}, {"de", "nichts"}};
+    world.progress.lastDeathLeftHaul = false;
+    for (const auto& each : languages) {
+        ASSERT_TRUE(localization->setLanguage(each.language));
+        const GameOverTexts texts = gameOverTexts(world, 0);
+        const std::string said = line(texts.titleId) + "\n" + texts.info;
+        std::size_t times = 0;
+        for (std::size_t at = said.find(each.nothing); at != std::string::npos; at = said.find(each.nothing, at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << each.language << ": " << said;
     }
 }
 

@@ -31,7 +31,7 @@ constexpr std::int32_t ChoosePickLearnt = 1 << 10;
 constexpr std::int32_t EveryLessonLearnt = (1 << 11) - 1;
 // The sample miner's tools and weapons, by index.
 constexpr std::int32_t Lamp = 0, Ladder = 1, JumpPlate = 2;
-constexpr std::int32_t Pick = 1, Drill = 2;
+constexpr std::int32_t Fists = 0, Pick = 1, Drill = 2, SteamPunch = 3;
 
 class KeyLessonsTest : public ::testing::Test {
 protected:
@@ -187,6 +187,33 @@ TEST_F(KeyLessonsTest, TheToolKeysPromptSaysWhatItSetsAndForAllButTheLadderWhatC
     input.setKeyDisplayNames({{"Key.R", "R"}});
     EXPECT_EQ(withButtonsNamed(LocalizationHandler::instance().getLine("lesson_tool_lamp"), input),
               "Hang a lamp (R: change the tool)");
+}
+
+// A weapon newly chosen says what the attack key does with it: "Strike with it" taught the
+// drill as a weapon, which bores.
+TEST_F(KeyLessonsTest, AWeaponChosenSaysWhatTheAttackKeyDoesWithIt) {
+    const struct {
+        std::int32_t weapon;
+        const char* shown;
+    } cases[] = {
+        {Pick, "lesson_weapon_pick"},
+        {Drill, "lesson_weapon_drill"},
+        {SteamPunch, "lesson_use_weapon"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        newWorld(false);
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting, EveryLessonLearnt);
+        ActorObject& miner = *world->player();
+        miner.weaponIndex = Fists;
+        shown();  // the first look at the miner
+        miner.weaponIndex = c.weapon;
+        const KeyLessons::Prompt* prompt = lessons->update(Step, true);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(std::string(prompt->lineId), c.shown);
+        EXPECT_EQ(std::string(prompt->buttons), "attack");
+        EXPECT_NE(LocalizationHandler::instance().findLine(prompt->lineId), nullptr) << "a line of the game's texts";
+    }
 }
 
 // The drill is chosen with 2 or with Q, as the README says; a drill whose tank has run dry

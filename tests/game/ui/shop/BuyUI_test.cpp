@@ -215,7 +215,7 @@ TEST_F(BuyUITest, TheQuestionNamesOnlyWhatTheRowCosts) {
         const char* question;
     } cases[] = {
         {0, "test_tiers", 0, "Buy Steam drill for $10?"},
-        {0, "test_tiers", 1, "Buy Pick for $20 and 1 orb?"},
+        {0, "test_tiers", 1, "Buy Heavy pick for $20 and 1 orb?"},
         {1, "test_orbs", 0, "Buy Steam punch for 3 orbs?"},
         {1, "test_orbs", 1, "Buy Steam punch for 1 orb?"},
         {1, "test_orbs", 2, "Buy Steam punch for $40 and 2 orbs?"},
@@ -268,7 +268,7 @@ TEST_F(BuyUITest, EveryPurchaseIsAskedForAndBoughtOnlyAfterYes) {
     const struct {
         std::int32_t cash;
         const char* asked;
-    } purses[] = {{100, "Buy Healing draught for $50?"}, {30, "Buy Healing draught for $30?"}};
+    } purses[] = {{100, "Buy Bandages for $50?"}, {30, "Buy Bandages for $30?"}};
     for (const auto& purse : purses) {
         SCOPED_TRACE(purse.asked);
         world.progress.cash = purse.cash;
