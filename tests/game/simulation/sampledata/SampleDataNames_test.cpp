@@ -15,6 +15,7 @@
 #include "game/definitions/ResourceDefinition.h"
 #include "game/definitions/ShopDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
+#include "game/simulation/digging/CutRefusal.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/progress/PlayerProgress.h"
@@ -516,6 +517,48 @@ TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
     }
     EXPECT_GE(checked, 10u) << "the sample levels' scripts give names";
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// Every block of the sample tiles that the pick, sharpened or not, or the drill cannot cut
+// is named by its own line when they strike it, in every language: the general line would
+// not say which tool cuts it.
+TEST_F(SampleDataNames, EveryBlockAToolInHandCannotCutIsNamedWithWhatCutsIt) {
+    struct Tool {
+        const char* what;
+        const char* weapon;
+        const char* upgrade;  // null: none
+    };
+    const Tool tools[] = {{"the pick", "pickaxe", nullptr}, {"the sharpened pick", "pickaxe", "pickaxe_pre"},
+                          {"the drill", "drill", "drill_1"}};
+    std::set<std::string> lines;
+    std::vector<std::string> general;
+    const auto refusals = [&](const Tool& tool) {
+        ActorObject player(std::make_shared<ActorDefinition>(findActorDefinition("player")));
+        ItemCountMap items;
+        if (tool.upgrade) items.counts[tool.upgrade] = 1;
+        applyPlayerUpgrades(items, player, false);
+        const auto& weapons = player.definition().weapons;
+        const auto weapon = std::find_if(weapons.begin(), weapons.end(),
+                                         [&](const ActorDefinition::Weapon& each) { return each.name == tool.weapon; });
+        ASSERT_NE(weapon, weapons.end()) << tool.weapon;
+        for (const TileType& type : patchLibrary()->tileTypes) {
+            if (!tierRefuses(type, weapon->attackDamage)) continue;
+            const std::string line = cutRefusalLine(weapon->name, type);
+            lines.insert(line);
+            if (line == "cannot_cut") general.push_back(std::string(tool.what) + " on " + type.texture);
+        }
+    };
+    {
+        // The lines are chosen by what the English table holds.
+        LocalizationHandler english;
+        english.init("Language");
+        ASSERT_TRUE(english.setLanguage("en"));
+        for (const Tool& tool : tools) refusals(tool);
+    }
+    EXPECT_GE(lines.size(), 3u) << "bedrock, shale and glimmerstone refuse some tool";
+    EXPECT_TRUE(general.empty()) << ::testing::PrintToString(general);
+    lines.insert("cannot_cut");
+    EXPECT_EQ(missingInSomeLanguage(lines), std::vector<std::string>{});
 }
 
 // The sets, sprites and layouts the front end and the screens look up by name.
