@@ -452,6 +452,7 @@ TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
     };
     const Named named[] = {
         {"ShowBanner", "Banner", Layout},   {"ShowBanner", "Header", Line},     {"ShowBanner", "Text", Line},
+        {"OnActivate", "Prompt", Line},     {"OnSpeak", "Prompt", Line},
         {"ShowIndicator", "Text", Line},    {"WorldText", "StringId", Line},    {"Sound", "Sound", Cue},
         {"Music", "Music", Track},          {"Conversation", "Conversation", Talk},
         {"Shop", "Shop Definition", Shop},  {"QuestSet", "Quest", Quest},       {"QuestNext", "MinQuest", Quest},
@@ -517,6 +518,44 @@ TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
     }
     EXPECT_GE(checked, 10u) << "the sample levels' scripts give names";
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// Whatever "activate" reaches in the sample levels says over its key what a press does, in
+// every language: each exit taken by a press (the automatic ones take none), each script
+// area a press acts in, each townsperson and teleporter the levels place.
+TEST_F(SampleDataNames, EveryThingAPressOfActivateReachesNamesWhatItDoes) {
+    std::map<std::string, std::string> prompts;  // what, its line
+    for (const auto& file : std::filesystem::directory_iterator("BundlePC/Levels")) {
+        const std::string levelName = file.path().stem().string();
+        const std::shared_ptr<Level> level = build(levelName);
+        ASSERT_NE(level, nullptr) << levelName;
+        for (const auto& [name, exits] : level->exits)
+            for (const PatchExit& exit : exits)
+                if (!exit.automatic) prompts[levelName + "'s exit " + name] = exit.prompt;
+        for (const PatchGraphNode& node : level->graphNodes) {
+            if (node.typeName != "OnActivate" && node.typeName != "OnSpeak") continue;
+            const auto prompt = node.properties.find("Prompt");
+            const bool given = prompt != node.properties.end() && std::holds_alternative<std::string>(prompt->second);
+            prompts[levelName + "'s script area " + node.name] = given ? std::get<std::string>(prompt->second) : "";
+        }
+        for (const PatchEntity& placed : level->actorPlacements) {
+            const std::shared_ptr<ActorDefinition> actor = findActorDefinitionPtr(placed.definitionName);
+            if (!actor) continue;
+            if ((actor->collisionGroup & CollisionGroup::Npcs) != 0 || actor->specialType == SpecialType::Teleporter)
+                prompts[levelName + "'s " + placed.definitionName] = actor->activatePrompt;
+        }
+    }
+    // The teleporter the player sets himself.
+    prompts["the player's teleporter"] = findActorDefinition("teleporter").activatePrompt;
+    for (const char* expected : {"shalebury's exit mine_entrance", "shalebury's wenna", "shalebury's town_teleporter",
+                                 "mine1's exit to_town", "mine1's mine_lift"})
+        EXPECT_EQ(prompts.count(expected), 1u) << expected << " is not among " << ::testing::PrintToString(prompts);
+    std::set<std::string> lines;
+    for (const auto& [what, line] : prompts) {
+        EXPECT_FALSE(line.empty()) << what << " names no prompt";
+        if (!line.empty()) lines.insert(line);
+    }
+    EXPECT_EQ(missingInSomeLanguage(lines), std::vector<std::string>{});
 }
 
 // Every block of the sample tiles that the pick, sharpened or not, or the drill cannot cut
