@@ -57,6 +57,7 @@ void GameObjectDefinition::read(const pugi::xml_node& element) {
     headBumpDamage = xmlChildBool(element, "HeadBumpDamage", headBumpDamage);
     maxCountGroup = xmlChildString(element, "MaxCountGroup", maxCountGroup);
     mapIcon = xmlChildString(element, "MapIcon", mapIcon);
+    activatePrompt = xmlChildString(element, "ActivatePrompt", activatePrompt);
     if (const pugi::xml_node beamsNode = element.child("Beams")) {
         beamsEnabled = xmlAttributeBool(beamsNode, "Enabled", beamsEnabled);
         beamsForcedUpdateTime = xmlAttributeFloat(beamsNode, "ForcedUpdateTime", beamsForcedUpdateTime);

@@ -63,6 +63,9 @@ struct GameObjectDefinition {
     bool headBumpDamage = false;
     std::string maxCountGroup;
     std::string mapIcon;
+    // The line naming what activating the object does, shown over the activate key (a
+    // townsperson's talk, a teleporter's ride); empty for none.
+    std::string activatePrompt;
     bool beamsEnabled = true;
     float beamsForcedUpdateTime = 0.0f;
     // Beams of the definition follow those of its template.

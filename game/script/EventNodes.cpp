@@ -64,6 +64,7 @@ void ScriptNodeOnActivate::readProperties(const ScriptProperties& properties) {
     enabled = properties.has("Toggled") ? properties.flag("Toggled") : m_enabledWhenAbsent;
     triggerCount = properties.integer("Trigger Count");
     m_cooldown = properties.number("Cooldown");
+    prompt = properties.text("Prompt");
 }
 
 void ScriptNodeOnActivate::bindEntity(const std::string&, Entity& entity, World& world) {

@@ -47,6 +47,7 @@ private:
 // True when the player activates inside its area while it is enabled and ready: a true
 // input switches it on and off ("Toggled" is the start, on when absent), "Cooldown"
 // seconds pass before the next activation, and a positive "Trigger Count" limits them.
+// "Prompt" is the line that names what activating does, over the activate key.
 class ScriptNodeOnActivate : public ScriptNode {
 public:
     ScriptNodeOnActivate() : ScriptNodeOnActivate("OnActivate", true) {}
@@ -60,6 +61,7 @@ public:
     std::int32_t triggerCount = 0;
     bool enabled = true;
     WatchedArea area;
+    std::string prompt;  // a line id; empty for none
 
 protected:
     ScriptNodeOnActivate(const char* type, bool enabledWhenAbsent)

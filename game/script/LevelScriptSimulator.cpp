@@ -44,10 +44,10 @@ void LevelScriptSimulator::warnAtBuild(const ScriptNode& node, const std::string
                     "Level '" + levelName() + "': the script node '" + node.name + "' " + problem);
 }
 
-bool LevelScriptSimulator::onActivate(ScriptNodeOnActivate&) {
+bool LevelScriptSimulator::onActivate(ScriptNodeOnActivate& node) {
     ActorObject* player = m_world.player();
     if (!player) return false;
-    if (player->busyFlags == 0) userInterface().showIndicator("activate", "");
+    if (player->busyFlags == 0) userInterface().showIndicator("activate", node.prompt);
     if (!player->activatePressed) return false;
     // Exits, townsfolk and teleporters read the press in the object step, before the
     // scripts: using it up here takes it from nobody.

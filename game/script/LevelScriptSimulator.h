@@ -46,8 +46,9 @@ public:
     void warnAtBuild(const ScriptNode& node, const std::string& problem) const;
 
     // Handler of OnActivate and OnSpeak, called while the area of an enabled, ready node
-    // is touched: the "activate" prompt while the player is free to act, and true when
-    // the player pressed activate in this step (the press is then used up).
+    // is touched: the "activate" prompt with the node's line while the player is free to
+    // act, and true when the player pressed activate in this step (the press is then used
+    // up).
     bool onActivate(ScriptNodeOnActivate& node);
     // Handler of OnSpeak, before its gate: while enabled, its area follows the speaker
     // when the speaker took part in this step. False without speaker or area, or once the

@@ -1,7 +1,6 @@
 #include "game/script/PresentationActionNodes.h"
 
 #include "game/script/LevelScriptSimulator.h"
-#include "game/script/ScriptLines.h"
 #include "game/script/ScriptProperties.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/ShopDefinition.h"
@@ -128,7 +127,7 @@ void ScriptNodeShowIndicator::readProperties(const ScriptProperties& properties)
 }
 
 bool ScriptNodeShowIndicator::act(LevelScriptSimulator& scripts, ScriptUpdateData&) {
-    scripts.userInterface().showIndicator(m_sprite, localizedScriptLine(m_textId));
+    scripts.userInterface().showIndicator(m_sprite, m_textId);
     return true;
 }
 

@@ -129,6 +129,8 @@ void GameObjectSimulator::onNewLevel() {
     playerSpeedHistory.clear();
     pushBackRemaining = 0.0f;
     playerMessageId = 0;
+    toldUncut.clear();
+    dryTankTold = false;
     m_cellDamageQueue.clear();
     m_regenerationQueue.clear();
 }

@@ -194,12 +194,18 @@ public:
     // when the cell is not solid.
     bool hitTile(const iVector2& direction, const fpVector2& referencePoint, const iVector2& cell,
                  const ActorDefinition::Weapon& weapon, const DamageData& damage, bool withFeedback);
+    // The player's blow with the weapon cut nothing of the cell: where its tier is the reason,
+    // the player is told what cuts that block (CutRefusal.h), once until another block
+    // refuses or a blow cuts.
+    void tellUncut(const std::string& weapon, const DamageData& damage, const iVector2& cell);
     // Attacks (attacks/). The attack step of a live actor, step `step` seconds long: weapon
     // switch, wind-up, charge, repeat, release, animation inputs and charge light.
     void updateAttack(ActorObject& actor, float step);
-    // Fires the current weapon once; an actor without a valid weapon never fires.
+    // Fires the current weapon once; an actor without a valid weapon never fires. A blow
+    // that struck blocks and cut none costs no water.
     void performAttack(ActorObject& attacker);
-    void meleeHit(ActorObject& attacker);
+    // The close swing; true when it struck blocks and cut none of them (nor anything else).
+    bool meleeHit(ActorObject& attacker);
     // What a going-off projectile does: contact or area damage, knockback, shake, spawn; it
     // is removed unless it penetrates on. The game's HitRules detonation.
     void explodeProjectile(Projectile& projectile);
@@ -242,6 +248,8 @@ public:
     float pushBackRemaining = 0.0f;         // signed pixels the player still has to be pushed
     float messageCooldown = 0.0f;           // seconds until the next floating message
     std::int32_t playerMessageId = 0;       // the text of the last floating message
+    std::string toldUncut;                  // the line of the last block the player could not cut
+    bool dryTankTold = false;               // "need_water" said since the weapon last had water
 
 private:
     void onNewLevel();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace zor {
@@ -34,8 +35,8 @@ float toCellEdge(float coordinate, std::int32_t sign) {
 
 } // namespace
 
-void GameObjectSimulator::meleeHit(ActorObject& attacker) {
-    if (!attacker.hasWeapon() || attacker.physicalObject.bodies().empty()) return;
+bool GameObjectSimulator::meleeHit(ActorObject& attacker) {
+    if (!attacker.hasWeapon() || attacker.physicalObject.bodies().empty()) return false;
     const ActorDefinition::Weapon& weapon = attacker.currentWeapon();
     const fpRect body = attacker.physicalObject.bodies().front().getBounds();
     const fpVector2 centre = attacker.center();
@@ -70,7 +71,7 @@ void GameObjectSimulator::meleeHit(ActorObject& attacker) {
             const fpVector2 direction = (victim->center() - centre).normalized();
             if (canDamageActor(*victim, damage, direction)) {
                 damageActor(*victim, damage, direction);
-                return;
+                return false;
             }
             refused = victim;
             refusedDirection = direction;
@@ -86,18 +87,30 @@ void GameObjectSimulator::meleeHit(ActorObject& attacker) {
         probes = {cellAt(centre.x, y), cellAt(body.x, y), cellAt(body.x + body.w, y)};
     }
 
+    // Each cell struck; whether any was cut, and the first that was not.
+    bool cut = false;
+    std::optional<iVector2> uncut;
+    const auto strike = [&](const iVector2& direction, const iVector2& cell, bool withFeedback) {
+        const bool cuttable = canDig(cell, fpVector2(float(direction.x), float(direction.y)), damage);
+        const bool solid = hitTile(direction, centre, cell, weapon, damage, withFeedback);
+        cut = cut || (solid && cuttable);
+        if (solid && !cuttable && !uncut) uncut = cell;
+        return solid;
+    };
     bool hit = false;
     // Inside a solid cell the swing goes nowhere.
-    if (!hitTile(aim, centre, cellAt(centre.x, centre.y), weapon, damage, true)) {
+    if (strike(aim, cellAt(centre.x, centre.y), true)) {
+        hit = true;
+    } else {
         const iVector2 ahead(aim.x, aim.x == 0 ? aim.y : 0);
         const iVector2 side(-ahead.y, aim.x);
         for (const iVector2& probe : probes) {
-            bool any = hitTile(ahead, centre, probe, weapon, damage, true);
+            bool any = strike(ahead, probe, true);
             std::vector<iVector2> more;
             if (extra >= 1) more.push_back(probe + ahead);
             if (extra >= 2) more.insert(more.end(), {probe + side, probe - side});
             if (extra >= 3) more.insert(more.end(), {probe + ahead + ahead, probe + ahead + side, probe + ahead - side});
-            for (const iVector2& cell : more) any = hitTile(ahead, centre, cell, weapon, damage, false) || any;
+            for (const iVector2& cell : more) any = strike(ahead, cell, false) || any;
             if (any) {
                 hit = true;
                 break;
@@ -109,7 +122,13 @@ void GameObjectSimulator::meleeHit(ActorObject& attacker) {
         const std::string& sound = charged && !weapon.chargedSound.empty() ? weapon.chargedSound : weapon.hitSound;
         if (!sound.empty()) attacker.pendingSounds.push_back(sound);
         makeNoise(attacker, NoiseSize::Large);
-        return;
+        if (&attacker == m_world.player()) {
+            if (cut)
+                toldUncut.clear();
+            else if (uncut)
+                tellUncut(weapon.name, damage, *uncut);
+        }
+        return !cut;
     }
     if (refused) {
         damageActor(*refused, damage, refusedDirection);
@@ -119,7 +138,7 @@ void GameObjectSimulator::meleeHit(ActorObject& attacker) {
             m_world.spawnEffect(weapon.invulnerableTargetEffect, edge, rotation, 1.0f);
         if (!weapon.invulnerableTargetSound.empty()) attacker.pendingSounds.push_back(weapon.invulnerableTargetSound);
         makeNoise(attacker, NoiseSize::Large);
-        return;
+        return false;
     }
     const std::string& sound = charged && !weapon.chargedSound.empty() ? weapon.chargedSound : weapon.missSound;
     if (!sound.empty()) attacker.pendingSounds.push_back(sound);
@@ -131,6 +150,7 @@ void GameObjectSimulator::meleeHit(ActorObject& attacker) {
         EffectObject* effect = m_world.spawnEffect(weapon.missEffect, at, 0.0f, 1.0f);
         if (effect && aim.x >= 0) effect->scaleX = -effect->scaleX;
     }
+    return false;
 }
 
 } // namespace zor

@@ -54,6 +54,7 @@ void GameObjectSimulator::performAttack(ActorObject& attacker) {
     if (!attacker.hasWeapon()) return;
     const ActorDefinition::Weapon& weapon = attacker.currentWeapon();
     const float cooldownBefore = attacker.weaponCooldown;
+    const float waterBefore = attacker.water;
     attacker.weaponCooldown = weapon.cooldown;
     if (weapon.chargeTime == 0.0f) {
         if (attacker.water < 0.0f) return;
@@ -80,7 +81,8 @@ void GameObjectSimulator::performAttack(ActorObject& attacker) {
         ++attacker.hitCount;
         switch (weapon.attackType) {
         case AttackType::Player:
-            meleeHit(attacker);
+            // A drill held to bedrock would empty its tank without a scratch.
+            if (meleeHit(attacker)) attacker.water = waterBefore;
             break;
         case AttackType::Wall: {
             makeNoise(attacker, NoiseSize::Medium);

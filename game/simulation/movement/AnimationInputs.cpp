@@ -29,6 +29,7 @@ constexpr float FirstActivationDelay = 0.5f;  // seconds of a new level
 constexpr float ActivationPeriod = 0.2f;
 constexpr float TalkReach = 120.0f;  // side of the square searched for townsfolk
 const std::string ActivateIndicator = "activate";
+const std::string DownIndicator = "move_down";
 const std::string DefaultExitSound = "enter_cave";
 using namespace animationInput;
 
@@ -78,13 +79,20 @@ std::int32_t markedTownsperson(const World& world, const std::vector<PhysicalObj
     return marked;
 }
 
-// The visible townsperson in reach that the quest marker stands on, else the nearest one,
-// else the exit the player overlaps and may use; 0 none. Townsfolk standing together are
-// thus told apart by what the player sees over them, and one standing at a door or hatch
-// is talked to before the exit is taken: a press meant for him must not lead away, where
-// a step further onto the exit reaches it.
-std::int32_t findActivationTarget(GameObjectSimulator& objects, const ActorObject& player,
-                                  std::vector<PhysicalObject*>& scratch) {
+// The exit the player overlaps and may use; 0 none.
+std::int32_t usableExit(GameObjectSimulator& objects, const ActorObject& player) {
+    const fpRect bounds = player.physicalObject.bodies().front().getBounds();
+    const PhysicalObject* exitBody = objects.physics()->findNearestOverlap(bounds, CollisionGroup::Exits);
+    if (!exitBody || !exitBody->ownerEntity || exitBody->ownerEntity->type() != EntityType::Exit) return 0;
+    const auto& exit = static_cast<const ExitObject&>(*exitBody->ownerEntity);
+    const std::string& item = exit.link->requiredItem;
+    return item.empty() || hasItemAmount(item, objects.world().progress.items, 1) ? exit.id() : 0;
+}
+
+// The visible townsperson in reach that the quest marker stands on, else the nearest one;
+// 0 none. Townsfolk standing together are thus told apart by what the player sees over them.
+std::int32_t townspersonInReach(GameObjectSimulator& objects, const ActorObject& player,
+                                std::vector<PhysicalObject*>& scratch) {
     PhysicsSystem& physics = *objects.physics();
     const fpVector2 centre = player.center();
     scratch.clear();
@@ -103,24 +111,31 @@ std::int32_t findActivationTarget(GameObjectSimulator& objects, const ActorObjec
             nearest = townsperson->id();
         }
     }
-    if (nearest != 0) return nearest;
+    return nearest;
+}
 
-    const fpRect bounds = player.physicalObject.bodies().front().getBounds();
-    const PhysicalObject* exitBody = physics.findNearestOverlap(bounds, CollisionGroup::Exits);
-    if (exitBody && exitBody->ownerEntity && exitBody->ownerEntity->type() == EntityType::Exit) {
-        const auto& exit = static_cast<const ExitObject&>(*exitBody->ownerEntity);
-        const std::string& item = exit.link->requiredItem;
-        if (item.empty() || hasItemAmount(item, objects.world().progress.items, 1)) return exit.id();
-    }
-    return 0;
+// What activate reaches: a townsperson in reach before the exit the player overlaps, as a
+// press meant for one standing at a door or hatch must not lead away; the exit stays in
+// reach of its own key where it has one (a hatch's Down).
+void findActivationTargets(GameObjectSimulator& objects, ActorObject& player, std::vector<PhysicalObject*>& scratch) {
+    player.activationExitId = usableExit(objects, player);
+    const std::int32_t townsperson = townspersonInReach(objects, player, scratch);
+    player.activationTargetId = townsperson != 0 ? townsperson : player.activationExitId;
+}
+
+const ExitObject* exitOf(const World& world, std::int32_t id) {
+    const Entity* found = id != 0 ? world.findEntity(id) : nullptr;
+    return found && found->type() == EntityType::Exit ? static_cast<const ExitObject*>(found) : nullptr;
+}
+
+// The exit of that id where Down takes it, else null.
+const ExitObject* hatchOf(const World& world, std::int32_t id) {
+    const ExitObject* exit = exitOf(world, id);
+    return exit && exit->link->takenWithDown ? exit : nullptr;
 }
 
 void useExit(GameObjectSimulator& objects, ActorObject& player, const ExitObject& exit) {
     const PatchExit& link = *exit.link;
-    if (!player.activatePressed && !link.automatic) {
-        objects.userInterface().showIndicator(ActivateIndicator, "");
-        return;
-    }
     // One press does one thing: script areas and pads touched as well let it be.
     player.activatePressed = false;
     player.lookUpRequest = false;
@@ -129,9 +144,19 @@ void useExit(GameObjectSimulator& objects, ActorObject& player, const ExitObject
     objects.owner().requestLevel(link.targetLevel, link.targetEntry, fpVector2());
 }
 
+// The exit as the target of activate: its own key takes it too, and activate's cap names it.
+void offerExit(GameObjectSimulator& objects, ActorObject& player, const ExitObject& exit) {
+    const PatchExit& link = *exit.link;
+    if (player.activatePressed || link.automatic || (link.takenWithDown && player.downPressed)) {
+        useExit(objects, player, exit);
+        return;
+    }
+    objects.userInterface().showIndicator(ActivateIndicator, link.prompt);
+}
+
 void talkTo(GameObjectSimulator& objects, ActorObject& player, const GameObject& npc) {
     if (!player.activatePressed) {
-        objects.userInterface().showIndicator(ActivateIndicator, "");
+        objects.userInterface().showIndicator(ActivateIndicator, npc.gameObjectDefinition().activatePrompt);
         return;
     }
     player.activatePressed = false;
@@ -185,21 +210,32 @@ void updateActivation(GameObjectSimulator& objects, ActorObject& actor, std::vec
     if (objects.levelTime() < FirstActivationDelay || objects.owner().levelChangePending()) return;
     if (actor.activationTimer <= 0.0f) {
         actor.activationTimer += ActivationPeriod;
-        actor.activationTargetId = findActivationTarget(objects, actor, scratch);
-    } else if (actor.activatePressed && actor.activationTargetId != 0) {
+        findActivationTargets(objects, actor, scratch);
+    } else if ((actor.activatePressed && actor.activationTargetId != 0) ||
+               (actor.downPressed && hatchOf(world, actor.activationExitId))) {
         // A press acts on what the player is at in its own step, not on a target up to
         // 0.2 s old (a townsperson just walked away from onto an exit). With nothing in
         // reach yet it waits for the search, so that a script area just stepped into acts
         // first.
-        actor.activationTargetId = findActivationTarget(objects, actor, scratch);
+        findActivationTargets(objects, actor, scratch);
     }
     if (actor.activationTargetId == 0 || actor.busyFlags != 0) return;
     const Entity* target = world.findEntity(actor.activationTargetId);
     if (!target) return;
-    if (target->type() == EntityType::Exit)
-        useExit(objects, actor, static_cast<const ExitObject&>(*target));
-    else if (target->type() == EntityType::GameObject)
+    if (target->type() == EntityType::Exit) {
+        offerExit(objects, actor, static_cast<const ExitObject&>(*target));
+    } else if (target->type() == EntityType::GameObject) {
+        // An exit beside the townsperson is taken with its own key alone, and its cap says
+        // which: a player at the hatch with someone standing by still sees the way down.
+        const ExitObject* beside = hatchOf(world, actor.activationExitId);
+        if (beside && actor.downPressed) {
+            useExit(objects, actor, *beside);
+            return;
+        }
+        const bool pressed = actor.activatePressed;
         talkTo(objects, actor, static_cast<const GameObject&>(*target));
+        if (beside && !pressed) objects.userInterface().showIndicator(DownIndicator, beside->link->prompt);
+    }
 }
 
 } // namespace zor

@@ -17,10 +17,13 @@ struct ObjectStepContext;
 void updateAnimationInputs(GameObjectSimulator& objects, ActorObject& actor, const ObjectStepContext& context);
 
 // The player only, once the level has run 0.5 s and while no level change is pending:
-// every 0.2 s, and at once in the step of an activate request while it has a target, the
-// exit it overlaps (when it may use it) or the nearest visible townsperson becomes its
-// target; the request (or an automatic exit) then uses the target, otherwise the "activate"
-// indicator shows. `scratch` is emptied and reused.
+// every 0.2 s, and at once in the step of a press that has something to act on, the
+// nearest visible townsperson in reach, else the exit it overlaps (when it may use it),
+// becomes the target of "activate", and that exit the one of Down where the exit is a
+// hatch taking it. A press (or an automatic exit) then uses its target; otherwise each
+// key's prompt shows, labelled with the line naming what it does: "activate" over the
+// target, and "move_down" where a townsperson is activate's target beside such a hatch.
+// `scratch` is emptied and reused.
 void updateActivation(GameObjectSimulator& objects, ActorObject& actor, std::vector<PhysicalObject*>& scratch);
 
 } // namespace zor

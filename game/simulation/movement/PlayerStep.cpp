@@ -17,11 +17,18 @@ namespace {
 
 constexpr std::size_t SpeedHistoryLength = 6;
 
+// Said once while the tank stays too low: held on, the words would float over the miner for
+// as long as the key is held, and the key lessons wait for a line near him to go, so the
+// one that asks for the pick would never show.
 void warnOfMissingWater(GameObjectSimulator& objects, const ActorObject& player) {
-    if (!player.attackPressed || !player.hasWeapon()) return;
+    if (!player.hasWeapon()) return;
     const ActorDefinition::Weapon& weapon = player.currentWeapon();
-    if (weapon.waterDrain <= 0.0f || weapon.minimumWater <= player.water || player.chargeTime > 0.0f) return;
-    objects.showPlayerMessage("need_water");
+    if (weapon.waterDrain <= 0.0f || weapon.minimumWater <= player.water) {
+        objects.dryTankTold = false;
+        return;
+    }
+    if (!player.attackPressed || player.chargeTime > 0.0f) return;
+    if (!objects.dryTankTold) objects.dryTankTold = objects.showPlayerMessage("need_water");
     // The zero colour is the water bar's own.
     if (player.definition().waterCapacity > 0.0f)
         objects.userInterface().setStatusBarGlow(StatusBar::Water, 2, PackedColor());

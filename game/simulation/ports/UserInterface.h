@@ -79,8 +79,10 @@ public:
     virtual void startConversation(const std::string& conversationName) = 0;
     // Opens the named shop's screen, as a conversation's "Shop" entry does.
     virtual void openShop(const std::string& shopName) = 0;
-    // A named indicator of the status display, for this step.
-    virtual void showIndicator(const std::string& name, const std::string& text) = 0;
+    // A key prompt of the status display for this step: the virtual buttons (as Indicator
+    // lists them) under the line naming what they do, by its id (empty: no label), which the
+    // interface shows in the language of the moment.
+    virtual void showIndicator(const std::string& buttons, const std::string& labelLineId) = 0;
     virtual void addMapTierDepth(float depthInTiles) = 0;
     virtual void setMapToolInfo(std::int32_t weaponIndex, float value) = 0;
     virtual void setMapCellSystem(std::shared_ptr<CellSystem> cells) = 0;

@@ -259,8 +259,9 @@ void IngameInterface::notePromptAreas() {
     areas.clear();
     if (!m_status || m_hudHidden || hudSwitch || Screen::viewports().empty()) return;
     const fpVector2 screenToLevel = m_world->camera.getTopLeft() - Screen::viewports().front().visibleArea.position();
-    for (const std::shared_ptr<Indicator>* prompt : {&m_status->currentIndicator(), &m_status->currentLesson()})
-        if (*prompt && (*prompt)->alpha > 0.0f) areas.push_back(promptArea(**prompt, screenToLevel));
+    m_status->forEachPrompt([&](const Indicator& prompt) {
+        if (prompt.alpha > 0.0f) areas.push_back(promptArea(prompt, screenToLevel));
+    });
 }
 
 void IngameInterface::finishConversation() {
@@ -580,8 +581,8 @@ void IngameInterface::showSaveLost() {
     if (m_messages) m_messages->showLastingNotice(localLine("ui_save_lost"));
 }
 
-void IngameInterface::showIndicator(const std::string& name, const std::string& text) {
-    if (m_status) m_status->showIndicator(name, text);
+void IngameInterface::showIndicator(const std::string& buttons, const std::string& labelLineId) {
+    if (m_status) m_status->showIndicator(buttons, labelLineId);
 }
 
 void IngameInterface::setStatusBar(StatusBar bar, float value, float maximum) {

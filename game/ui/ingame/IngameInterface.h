@@ -100,7 +100,7 @@ public:
     void showSaveProblem(const std::string& message) override;
     void showSaveLost() override;
 
-    void showIndicator(const std::string& name, const std::string& text) override;
+    void showIndicator(const std::string& buttons, const std::string& labelLineId) override;
     void setStatusBar(StatusBar bar, float value, float maximum) override;
     void flashStatusBar(StatusBar bar) override;
     void setStatusBarGlow(StatusBar bar, std::int32_t mode, PackedColor color) override;

@@ -85,6 +85,9 @@ struct Lesson {
     KeyLessons::Prompt prompt;
     bool (*needed)(const Situation&);
     bool (*done)(const Situation&);
+    // Learnt only by an answer to its own prompt: what it asks for may be so before it was
+    // ever needed (the pick is in hand from the first step).
+    bool answerOnly = false;
 };
 
 // The first one needed and not learnt is shown. The strike comes first, wherever the miner
@@ -119,7 +122,7 @@ const Lesson Lessons[] = {
     // A drill whose tank has run dry bites no more: the pick digs on without water.
     {ChoosePick, {"weapon_1|cycle_weapon", "lesson_choose_pick"},
      [](const Situation& s) { return s.onGround() && s.drillChosen() && s.dry(); },
-     [](const Situation& s) { return s.chosen(Pick); }},
+     [](const Situation& s) { return s.chosen(Pick); }, true},
     {Inventory, {"inventory", "lesson_inventory"},
      [](const Situation& s) { return s.belowTown() && s.onGround() && s.carriesSomething(); },
      [](const Situation& s) { return s.held("inventory"); }},
@@ -187,8 +190,11 @@ const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
     Situation situation{*m_world, *player, *m_input, learntLessons(), creatureInView(*m_world, *player)};
     // A key pressed is learnt wherever it was pressed: a jump lifts the miner off the ground
     // its lesson is shown on before the lesson could see the press.
-    for (const Lesson& each : Lessons)
-        if (!situation.learntAlready(each.bit) && each.done(situation)) learn(situation.learnt, each.bit);
+    for (int i = 0; i < LessonCount; ++i) {
+        const Lesson& each = Lessons[i];
+        if (situation.learntAlready(each.bit) || (each.answerOnly && i != m_shownLesson)) continue;
+        if (each.done(situation)) learn(situation.learnt, each.bit);
+    }
     if (m_shownLesson >= 0 && !situation.learntAlready(Lessons[m_shownLesson].bit) &&
         m_shownSeconds >= MostShownSeconds)
         learn(situation.learnt, Lessons[m_shownLesson].bit);

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Framework/core/debug/DebugFlags.h"
+#include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Scalar.h"
 #include "Framework/graphics/batch/QuadBatch.h"
-#include "Framework/graphics/sprite/ISpriteManager.h"
 #include "Framework/graphics/screen/Screen.h"
+#include "Framework/graphics/sprite/ISpriteManager.h"
+#include "Framework/input/InputState.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "Framework/menu/MenuSprites.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/widgets/Indicator.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
@@ -23,11 +27,15 @@ namespace {
 constexpr float BackgroundPadding = 1.3333334f;
 constexpr float LightPulsePeriod = 0.5f;
 constexpr float PromptHeight = 50.0f;  // above the player
+constexpr const char* LogSource = "StatusUI";
 
 // For the program tests: a picture check of a key lesson's prompt must fail without it, also
 // where another prompt's caps stand beside it. The lessons still come and are logged; only
 // their drawing is left out. Declared as the program starts, so the command line finds it.
 DebugFlag& lessonsHidden = declareDebugToggle(DebugToggle("hideKeyLessons", DebugToggle::Toggle, "game debug"));
+// The same for the other prompts over the miner, the ones that say what a key does where he
+// stands ("Talk", "Into the mine").
+DebugFlag& promptsHidden = declareDebugToggle(DebugToggle("hideKeyPrompts", DebugToggle::Toggle, "game debug"));
 
 const FloatColor GlowColours[] = {
     {1.0f, 0.2109375f, 0.0f, 0.0f}, {0.0f, 0.7265625f, 1.0f, 0.0f}, {1.0f, 0.62890625f, 0.0f, 0.0f}};
@@ -105,8 +113,8 @@ StatusUI::StatusUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
       m_toolCounter(findScreenItem<LabelMenuItem>(root(), Layout, "label_toolcounter")),
       m_toolDisabled(findScreenItem<AbstractMenuItem>(root(), Layout, "label_gear_disabled")),
       m_lightIcon(findScreenItem<AbstractMenuItem>(root(), Layout, "label_icon_light")) {
-    m_prompt.cache.rehash(11);
-    m_prompt.cache.max_load_factor(1.0f);
+    // A hatch with someone standing by asks for two prompts at once.
+    m_prompts.reserve(4);
     for (int i = 0; i < 3; ++i) {
         Bar& b = m_bars[static_cast<std::size_t>(i)];
         const BarNames& names = Names[i];
@@ -315,35 +323,72 @@ void StatusUI::flashBar(int index) {
     setGlow(GlowFlash, m_bars[static_cast<std::size_t>(index)], GlowColours[index], false);
 }
 
-void StatusUI::show(PromptSlot& slot, const std::string& key, const std::string& buttons, const std::string& label) {
-    auto cached = slot.cache.find(key);
-    if (cached == slot.cache.end()) {
-        cached = slot.cache.emplace(key, std::make_shared<Indicator>(&gameContext(), buttons, label, 0)).first;
-    }
-    slot.indicator = cached->second;
+const std::shared_ptr<Indicator>& StatusUI::cached(std::vector<CachedPrompt>& cache, const std::string& buttons,
+                                                  const std::string& label, bool labelIsLineId) {
+    for (const CachedPrompt& prompt : cache)
+        if (prompt.buttons == buttons && prompt.label == label) return prompt.indicator;
+    const std::string words = labelIsLineId && !label.empty() ? localLine(label) : label;
+    cache.push_back({buttons, label,
+                     std::make_shared<Indicator>(&gameContext(), buttons, words, Indicator::Centred, InputState::global(),
+                                                 Indicator::WorldLabelFont)});
+    return cache.back().indicator;
+}
+
+void StatusUI::ask(PromptSlot& slot, const std::shared_ptr<Indicator>& prompt) {
+    slot.indicator = prompt;
     slot.fade = PromptFadeTime;
 }
 
-void StatusUI::showIndicator(const std::string& buttons, const std::string& label) {
-    show(m_prompt, buttons, buttons, label);
+void StatusUI::showIndicator(const std::string& buttons, const std::string& labelLineId) {
+    const std::shared_ptr<Indicator>& prompt = cached(m_promptCache, buttons, labelLineId, true);
+    for (PromptSlot& slot : m_prompts) {
+        if (slot.indicator != prompt) continue;
+        ask(slot, prompt);
+        return;
+    }
+    ask(m_prompts.emplace_back(), prompt);
+    // For a reader of the log and the program tests: what a key does here, in which words,
+    // over which keys as their caps name them.
+    LogHandler::log(LogHandler::Info, LogSource,
+                    "Showing the prompt " + (labelLineId.empty() ? std::string("without a label") : labelLineId) +
+                        " \"" + withButtonsNamed(prompt->label(), InputState::global()) + "\" over " +
+                        prompt->rowText());
 }
 
 void StatusUI::showLesson(const std::string& buttons, const std::string& label) {
-    show(m_lesson, label, buttons, label);
+    ask(m_lesson, cached(m_lessonCache, buttons, label, false));
 }
 
-void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record, float lift) {
-    Indicator& prompt = *slot.indicator;
-    const ActorObject* player = m_world->player();
-    if (player && !Screen::viewports().empty()) {
-        const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
-        const fpRect& area = Screen::viewports().front().visibleArea;
-        prompt.x = onScreen.x + area.x;
-        prompt.y = onScreen.y + area.y - PromptHeight - lift;
-        // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
-        // the view's side would run off it.
-        prompt.labelRoom = area;
+const std::shared_ptr<Indicator>& StatusUI::currentIndicator() const {
+    static const std::shared_ptr<Indicator> none;
+    return m_prompts.empty() ? none : m_prompts.front().indicator;
+}
+
+std::shared_ptr<Indicator> StatusUI::shownIndicator(const std::string& buttons, const std::string& labelLineId) const {
+    for (const CachedPrompt& prompt : m_promptCache) {
+        if (prompt.buttons != buttons || prompt.label != labelLineId) continue;
+        for (const PromptSlot& slot : m_prompts)
+            if (slot.indicator == prompt.indicator) return slot.indicator;
     }
+    return nullptr;
+}
+
+void StatusUI::placePrompt(Indicator& prompt, float lift) const {
+    const ActorObject* player = m_world->player();
+    if (!player || Screen::viewports().empty()) return;
+    const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
+    const fpRect& area = Screen::viewports().front().visibleArea;
+    prompt.x = onScreen.x + area.x;
+    prompt.y = onScreen.y + area.y - PromptHeight - lift;
+    // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
+    // the view's side would run off it; so would a row of several keys.
+    prompt.labelRoom = area;
+    const float halfRow = prompt.iconBounds().w / 2.0f;
+    if (2.0f * halfRow <= area.w) prompt.x = std::clamp(prompt.x, area.x + halfRow, area.right() - halfRow);
+}
+
+void StatusUI::fadePrompt(PromptSlot& slot, const UpdateRecord& record) {
+    Indicator& prompt = *slot.indicator;
     prompt.update(record);
     // Asked this step: fade in; not asked: fade out over what is left.
     if (std::abs(slot.fade - PromptFadeTime) < 0.00001f) {
@@ -353,6 +398,33 @@ void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record, float 
     }
     slot.fade -= record.stepLength;
     if (slot.fade < 0.0f) slot.indicator.reset();
+}
+
+void StatusUI::updatePrompts(const UpdateRecord& record) {
+    float lift = 0.0f;
+    float top = std::numeric_limits<float>::max();
+    const auto place = [&](Indicator& prompt) {
+        placePrompt(prompt, lift);
+        lift += LessonLift;
+        top = std::min(top, prompt.iconBounds().y);
+        if (prompt.labelMesh()) top = std::min(top, prompt.labelTopLeft().y);
+    };
+    for (PromptSlot& slot : m_prompts) place(*slot.indicator);
+    if (m_lesson.indicator) place(*m_lesson.indicator);
+    // A miner high in the view (the mine's arrival, under the level's top edge) would have
+    // the topmost label cut off: the stack comes down, over his head if it must.
+    if (!Screen::viewports().empty()) {
+        const float below = Screen::viewports().front().visibleArea.y - top;
+        if (below > 0.0f) {
+            for (PromptSlot& slot : m_prompts) slot.indicator->y += below;
+            if (m_lesson.indicator) m_lesson.indicator->y += below;
+        }
+    }
+    for (PromptSlot& slot : m_prompts) fadePrompt(slot, record);
+    m_prompts.erase(std::remove_if(m_prompts.begin(), m_prompts.end(),
+                                   [](const PromptSlot& slot) { return !slot.indicator; }),
+                    m_prompts.end());
+    if (m_lesson.indicator) fadePrompt(m_lesson, record);
 }
 
 void StatusUI::updateGear() {
@@ -422,14 +494,15 @@ float StatusUI::toolFlash() const {
 
 void StatusUI::update(const UpdateRecord& record) {
     if (!m_world->level) return;
+    // Before the prompts are placed: a label in another language is another width.
+    followLanguage();
     const float dt = record.stepLength;
     m_toolFlashLeft = std::max(m_toolFlashLeft - dt, 0.0f);
     if (Sprite* frame = visibleChildOf(m_toolSlot)) {
         const FloatColor tint = refusalTint(toolFlash());
         frame->setColor(tint.red, tint.green, tint.blue, tint.alpha);
     }
-    if (m_prompt.indicator) updatePrompt(m_prompt, record, 0.0f);
-    if (m_lesson.indicator) updatePrompt(m_lesson, record, m_prompt.indicator ? LessonLift : 0.0f);
+    updatePrompts(record);
     updateGear();
     AbstractMenu::update(record);
     if (m_lightPulseTime > 0.0f) {
@@ -471,9 +544,13 @@ void StatusUI::onWorldReset() {
 }
 
 void StatusUI::refreshTexts() {
-    // Prompts are made again in the current language.
-    m_prompt.cache.clear();
-    m_lesson.cache.clear();
+    // The prompts are made again in the current language where they stand; a lesson's words
+    // come anew from its owner with its next ask.
+    for (const CachedPrompt& prompt : m_promptCache) {
+        prompt.indicator->setLabel(prompt.label.empty() ? std::string() : localLine(prompt.label));
+        prompt.indicator->build();
+    }
+    m_lessonCache.clear();
     root().refreshTexts();
 }
 
@@ -490,7 +567,8 @@ void StatusUI::drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std:
 }
 
 void StatusUI::drawBackground(QuadBatch& batch) {
-    if (m_prompt.indicator) m_prompt.indicator->draw(batch);
+    if (!promptsHidden)
+        for (const PromptSlot& slot : m_prompts) slot.indicator->draw(batch);
     if (m_lesson.indicator && !lessonsHidden) m_lesson.indicator->draw(batch);
     drawGearIcon(batch, m_weaponSlot, m_weaponIcons, m_weaponIndex, Untinted);
     drawGearIcon(batch, m_toolSlot, m_toolIcons, m_toolIndex, refusalTint(toolFlash()));

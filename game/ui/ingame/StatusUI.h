@@ -2,7 +2,7 @@
 // The status display over the play, layout "ui_status" on viewport 0: the health, water
 // and light bars with their glows, the icons of the selected weapon and tool with the
 // tool's counter and a mark for a tool a level below the surface forbids, the pulsing light
-// icon, and the button prompt above the player. The simulation pushes the bar values every
+// icon, and the button prompts above the player. The simulation pushes the bar values every
 // step.
 //
 // Bars are measured in units of `Bar::unitWidth`: water shows eight, light six; health's
@@ -13,7 +13,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Framework/core/math/Color.h"
@@ -71,11 +70,13 @@ public:
     // How far down from the view's top the bars and the tool slots with the tool's counter
     // reach, in whole units.
     float coveredTop() const;
-    // The prompt above the player, for this step: it stays while asked every step and fades
-    // out afterwards. Prompts are kept by button list and keep their first label.
-    void showIndicator(const std::string& buttons, const std::string& label);
-    // A lesson's prompt for this step (KeyLessons.h), by the same rules, kept by its label:
-    // over the miner, or above the other prompt while that shows too.
+    // A prompt above the player for this step: the buttons, under the line that names what
+    // they do (a line id, empty for none) in the current language. It stays while asked
+    // every step and fades out afterwards; prompts asked together stand one above the
+    // other, the first asked lowest, all of them whole inside the view.
+    void showIndicator(const std::string& buttons, const std::string& labelLineId);
+    // A lesson's prompt for this step (KeyLessons.h), by the same rules, its label already
+    // in words: over the miner, or above the other prompts while they show too.
     void showLesson(const std::string& buttons, const std::string& label);
 
     // Ignored while the mode is the bar's own or a flash runs; an all-zero colour is the
@@ -97,9 +98,19 @@ public:
     float target(int index) const { return m_target[static_cast<std::size_t>(index)]; }
     bool resetPending() const { return m_reset; }
     float lightPulseTime() const { return m_lightPulseTime; }
-    const std::shared_ptr<Indicator>& currentIndicator() const { return m_prompt.indicator; }
+    // The lowest of the prompts shown, or null.
+    const std::shared_ptr<Indicator>& currentIndicator() const;
+    // The prompt shown for the buttons and line, or null.
+    std::shared_ptr<Indicator> shownIndicator(const std::string& buttons, const std::string& labelLineId) const;
     const std::shared_ptr<Indicator>& currentLesson() const { return m_lesson.indicator; }
-    // How far a lesson's prompt is lifted above the other prompt, in pixels.
+    // Every prompt shown, the lowest first, then the lesson's; for `visit(const Indicator&)`.
+    template <class Visit>
+    void forEachPrompt(Visit visit) const {
+        for (const PromptSlot& slot : m_prompts) visit(*slot.indicator);
+        if (m_lesson.indicator) visit(*m_lesson.indicator);
+    }
+    // How far a prompt is lifted above the one below it, in pixels: room for that one's
+    // label between them.
     static constexpr float LessonLift = 46.0f;
 
 protected:
@@ -111,12 +122,23 @@ private:
     void updateGear();
     // A prompt asked for by the step, fading in while asked and out when no longer.
     struct PromptSlot {
-        std::unordered_map<std::string, std::shared_ptr<Indicator>> cache;
         std::shared_ptr<Indicator> indicator;
         float fade = 0.0f;
     };
-    void show(PromptSlot& slot, const std::string& key, const std::string& buttons, const std::string& label);
-    void updatePrompt(PromptSlot& slot, const UpdateRecord& record, float lift);
+    // A prompt made once for its buttons and label (a line id or words) and kept until the
+    // language changes; few of them ever exist, so they are searched in order.
+    struct CachedPrompt {
+        std::string buttons;
+        std::string label;
+        std::shared_ptr<Indicator> indicator;
+    };
+    const std::shared_ptr<Indicator>& cached(std::vector<CachedPrompt>& cache, const std::string& buttons,
+                                             const std::string& label, bool labelIsLineId);
+    static void ask(PromptSlot& slot, const std::shared_ptr<Indicator>& prompt);
+    void updatePrompts(const UpdateRecord& record);
+    // Over the player, `lift` above the lowest prompt's place.
+    void placePrompt(Indicator& prompt, float lift) const;
+    static void fadePrompt(PromptSlot& slot, const UpdateRecord& record);
     void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index,
                       const FloatColor& tint);
 
@@ -126,7 +148,9 @@ private:
     std::array<float, 3> m_maximum{};
     bool m_reset = true;
     std::array<float, 3> m_target{};
-    PromptSlot m_prompt;
+    std::vector<CachedPrompt> m_promptCache;
+    std::vector<CachedPrompt> m_lessonCache;
+    std::vector<PromptSlot> m_prompts;  // the lowest first
     PromptSlot m_lesson;
     AbstractMenuItem* m_weaponSlot;
     AbstractMenuItem* m_toolSlot;

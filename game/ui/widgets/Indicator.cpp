@@ -138,8 +138,8 @@ std::vector<std::string> splitButtonList(const std::string& buttons) {
 }
 
 Indicator::Indicator(SystemComponents* game, std::string buttons, std::string label, int alignment,
-                     InputState& input)
-    : m_game(game), m_input(&input), m_buttons(std::move(buttons)), m_label(std::move(label)),
+                     InputState& input, const char* labelFont)
+    : m_game(game), m_input(&input), m_buttons(std::move(buttons)), m_label(std::move(label)), m_labelFont(labelFont),
       m_alignment(alignment) {
     build();
 }
@@ -180,7 +180,7 @@ void Indicator::build() {
     }
     placeRow();
 
-    const Font* labelFont = namedFont(m_game, "smalllight");
+    const Font* labelFont = namedFont(m_game, m_labelFont);
     if (!m_label.empty() && labelFont)
         m_labelMesh =
             Font::buildTextLine(*labelFont, withButtonsNamed(m_label, *m_input), TextBox, CompassAnchor::NorthWest);

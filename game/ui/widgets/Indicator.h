@@ -38,6 +38,11 @@ struct IndicatorElement {
 
 class Indicator {
 public:
+    // The label's font of a prompt in a screen's corner; one over the miner takes the bolder
+    // one of the world's floating texts (WorldLabelFont), legible in the smallest window.
+    static constexpr const char* SmallLabelFont = "smalllight";
+    static constexpr const char* WorldLabelFont = "ingame";
+
     enum Alignment {
         Centred = 0,      // row centred on the anchor, label above it
         RowLeft = 1,      // row ends at the anchor, label to its right
@@ -47,9 +52,9 @@ public:
     // `buttons`: virtual button names joined by "+" (or by "_xx_", which layout names can
     // hold), pressed together; such lists joined by "|" are alternatives, shown with the
     // joint between the inputs of one button; `label`: already localised, empty for none, each
-    // "{button}" in it shown as that button's inputs (withButtonsNamed).
+    // "{button}" in it shown as that button's inputs (withButtonsNamed), in the named font.
     Indicator(SystemComponents* game, std::string buttons, std::string label, int alignment,
-              InputState& input = InputState::global());
+              InputState& input = InputState::global(), const char* labelFont = SmallLabelFont);
     Indicator(const Indicator&) = delete;
     Indicator& operator=(const Indicator&) = delete;
 
@@ -96,6 +101,7 @@ private:
     InputState* m_input;
     std::string m_buttons;
     std::string m_label;
+    const char* m_labelFont;
     bool m_gamepadMode = false;
     KeyFrameTextures m_keyFrame{};
     std::vector<IndicatorElement> m_elements;

@@ -215,6 +215,8 @@ public:
     // --- Physics step and senses ---
     float activationTimer = 0.0f;
     std::int32_t activationTargetId = 0;
+    // The exit the player overlaps and may use, also while a townsperson is the target.
+    std::int32_t activationExitId = 0;
     // While the duration is above 0 the animation speed climbs from 0 back to 1.
     float animationRecoveryTime = 0.0f;
     float animationRecoveryDuration = 0.0f;

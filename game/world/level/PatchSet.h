@@ -55,6 +55,8 @@ struct PatchExit {
     std::string requiredItem;  // empty for none
     std::string useEvent;      // posted to the player when the exit is used
     bool automatic = false;    // used on contact rather than by activating
+    std::string prompt;        // the line naming the way over the activate key; empty for none
+    bool takenWithDown = false;  // a hatch in the floor: Down takes it as activate does
 };
 
 // An actor, or a free-standing resource when no actor definition has the name.

@@ -74,6 +74,8 @@ void readObjects(PatchLibraryCursor& in, Patch& patch) {
         exit.requiredItem = in.name();
         exit.useEvent = in.name();
         exit.automatic = in.flag();
+        exit.prompt = in.name();
+        exit.takenWithDown = in.flag();
     }
     for (std::uint16_t n = in.u16(); n > 0; --n) {
         PatchEntity& entity = patch.entities.emplace_back();

@@ -178,7 +178,8 @@ TEST_F(SampleDrill, TheToolTheQuestsLeadToBoresTheBlueVeinedRockThatThePickCanno
     std::cout << "A full starting tank bored " << bored << " blocks in the deep vault\n";
     EXPECT_EQ(bored, readmeDrillFigure()) << "the README's figure";
     EXPECT_GT(player().getPosition().y, float(LandingFloor + 3) * TileSize) << "the miner sank down the bore";
-    EXPECT_LE(player().water, player().currentWeapon().minimumWater) << "the bites went on until the tank was dry";
+    // The bedrock under the bore ends it, and the bites on it drink nothing.
+    EXPECT_GT(player().water, player().currentWeapon().minimumWater) << "the bedrock under the bore drank the tank";
     // A bite every step, as the drill once bit, empties a tank within a quarter second.
     EXPECT_GT(bites.seconds, 1.0f) << bites.count << " bites";
 }

@@ -73,9 +73,11 @@ std::uint64_t levelHash(const Level& level) {
         for (const PatchExit& exit : exits) {
             hash.add(name);
             for (float value : {exit.x, exit.y, exit.halfSize}) hash.add(value);
-            for (const std::string* text : {&exit.targetLevel, &exit.targetEntry, &exit.requiredItem, &exit.useEvent})
+            for (const std::string* text :
+                 {&exit.targetLevel, &exit.targetEntry, &exit.requiredItem, &exit.useEvent, &exit.prompt})
                 hash.add(*text);
             hash.add(std::uint64_t(exit.automatic));
+            hash.add(std::uint64_t(exit.takenWithDown));
         }
     addEntities(hash, level.actorPlacements);
     addEntities(hash, level.resourcePlacements);

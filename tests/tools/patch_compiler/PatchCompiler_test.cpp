@@ -153,7 +153,8 @@ TEST(PatchCompiler, ObjectsAndIds) {
             <Rect Name="area" Width="80" Height="40"/>
             <Point Id="3" Name="spot" X="5"/>
             <Marker Name="[start]" X="20" Y="40"/>
-            <Exit Name="down" TargetLevel="mine" TargetEntry="[start]" Automatic="yes"/>
+            <Exit Name="down" TargetLevel="mine" TargetEntry="[start]" Automatic="yes" Prompt="prompt_down"
+                  TakenWithDown="yes"/>
             <Decal Name="sign.png" X="8" Y="16" ScaleX="2"/>
             <Sprite Name="Sprites/town;lamp" X="1" Y="2"/>
           </Patch>
@@ -172,6 +173,8 @@ TEST(PatchCompiler, ObjectsAndIds) {
     EXPECT_EQ(patch.entities.at(0).facingX, 1.0f);
     EXPECT_TRUE(patch.markers.at(0).facesRight);
     EXPECT_TRUE(patch.exits.at(0).automatic);
+    EXPECT_EQ(patch.exits.at(0).prompt, "prompt_down");
+    EXPECT_TRUE(patch.exits.at(0).takenWithDown);
     EXPECT_EQ(patch.transformObjects.at(0).transform, [] {
         fpMatrix4 expected = fpMatrix4::scaling(2.0f, 1.0f, 1.0f);
         expected[12] = 8.0f;

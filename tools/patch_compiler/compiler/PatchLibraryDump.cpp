@@ -61,7 +61,8 @@ void dumpObjects(std::ostream& out, const PatchSet::Patch& patch) {
         out << "    exit " << quotedText(e.name) << " at " << e.x << ' ' << e.y << " half size " << e.halfSize << " to "
             << quotedText(e.targetLevel) << ' ' << quotedText(e.targetEntry) << " needs "
             << quotedText(e.requiredItem) << " event " << quotedText(e.useEvent) << " automatic "
-            << yesNo(e.automatic) << '\n';
+            << yesNo(e.automatic) << " prompt " << quotedText(e.prompt) << " taken with down "
+            << yesNo(e.takenWithDown) << '\n';
     for (const PatchEntity& e : patch.entities)
         out << "    entity " << e.id << ' ' << quotedText(e.definitionName) << " named " << quotedText(e.name)
             << " at " << e.x << ' ' << e.y << " facing " << e.facingX << ' ' << e.facingY << " angle " << e.angle

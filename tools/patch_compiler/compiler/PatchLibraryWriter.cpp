@@ -132,6 +132,8 @@ void writeObjects(SectionWriter& out, const PatchSet::Patch& patch) {
         for (const std::string* text : {&exit.targetLevel, &exit.targetEntry, &exit.requiredItem, &exit.useEvent})
             out.name(*text);
         out.flag(exit.automatic);
+        out.name(exit.prompt);
+        out.flag(exit.takenWithDown);
     }
     out.u16(static_cast<std::int64_t>(patch.entities.size()), "entity count");
     for (const PatchEntity& entity : patch.entities) {

@@ -149,6 +149,8 @@ void readObject(const SourceElement& e, const GameDataNames& game, PatchIds& ids
         exit.requiredItem = e.text("RequiredItem");
         exit.useEvent = e.text("UseEvent");
         exit.automatic = e.flag("Automatic", false);
+        exit.prompt = e.text("Prompt");
+        exit.takenWithDown = e.flag("TakenWithDown", false);
     } else if (kind == "Entity") {
         PatchEntity& entity = patch.entities.emplace_back();
         entity.id = ids.of(e);
@@ -183,7 +185,8 @@ const std::map<std::string, std::vector<const char*>>& patchParts() {
         {"Decal", {"Id", "Name", "X", "Y", "Depth", "ScaleX", "ScaleY"}},
         {"Sprite", {"Id", "Name", "X", "Y", "Depth", "ScaleX", "ScaleY", "Angle", "Value"}},
         {"Marker", {"Name", "X", "Y", "FacesRight"}},
-        {"Exit", {"Name", "X", "Y", "HalfSize", "TargetLevel", "TargetEntry", "RequiredItem", "UseEvent", "Automatic"}},
+        {"Exit", {"Name", "X", "Y", "HalfSize", "TargetLevel", "TargetEntry", "RequiredItem", "UseEvent", "Automatic",
+                  "Prompt", "TakenWithDown"}},
         {"Entity", {"Id", "Definition", "Name", "Settle", "RandomQuarterTurn", "X", "Y", "FacingX", "FacingY", "Angle"}},
         {"Rect", {"Id", "Name", "X", "Y", "Width", "Height"}},
         {"Point", {"Id", "Name", "X", "Y"}},

@@ -13,7 +13,8 @@
 //       <Legend>, <Layer Scale Value> grids in layer order (<Layer/> for an empty entry),
 //       one <Resources> grid, and the objects <Decal Id Name X Y Depth ScaleX ScaleY/>,
 //       <Sprite Id Name X Y Depth ScaleX ScaleY Angle Value/>, <Marker Name X Y FacesRight/>,
-//       <Exit Name X Y HalfSize TargetLevel TargetEntry RequiredItem UseEvent Automatic/>,
+//       <Exit Name X Y HalfSize TargetLevel TargetEntry RequiredItem UseEvent Automatic Prompt
+//       TakenWithDown/> (Prompt: the line naming the way over the activate key),
 //       <Entity Id Definition Name Settle RandomQuarterTurn X Y FacingX FacingY Angle/>,
 //       <Rect Id Name X Y Width Height/>, <Point Id Name X Y/> and <Node Id Name Type X Y
 //       Width Height> with <Property Name Bool|Text/> and <Link Slot Second Target/>;

@@ -84,7 +84,7 @@ MachineInstruction teleporter(ActorObject& pad, BehaviorData& data) {
         if (player->activatePressed)
             start(pad, *player);
         else if (data.userInterface && !(data.simulator && data.simulator->levelChangePending()))
-            data.userInterface->showIndicator("activate", std::string());
+            data.userInterface->showIndicator("activate", pad.definition().activatePrompt);
         return MachineInstruction::Running;
     }
     // Busy with something else, or the teleport is over.

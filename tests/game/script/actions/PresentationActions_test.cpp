@@ -279,8 +279,9 @@ TEST(PresentationNodes, HudBannerIndicatorSoundAndMusicReachTheirPorts) {
     EXPECT_EQ(game.world.pendingMusic.track, "deep_theme");
 }
 
-// A graph built in one language shows its prompts and floating texts in the language
-// current when they are shown, and a floating text keeps its line to follow a later change.
+// A graph built in one language shows its floating texts in the language current when they
+// are shown, and a floating text keeps its line to follow a later change; a prompt hands its
+// line to the interface, which reads it in the language of the moment.
 TEST(PresentationNodes, PromptsAndFloatingTextsAreReadWhenShown) {
     ActionHarness game;
     // The tables of the sample data; the fixture's settings, which go with the harness, name
@@ -306,7 +307,7 @@ TEST(PresentationNodes, PromptsAndFloatingTextsAreReadWhenShown) {
     ASSERT_TRUE(localization.setLanguage("de"));
     const std::string german = localization.getLine("mine_welcome");
     game.runAll(2);
-    EXPECT_EQ(countCalls(game.harness, "showIndicator activate " + german), 1u);
+    EXPECT_EQ(countCalls(game.harness, "showIndicator activate mine_welcome"), 1u);
     ASSERT_EQ(game.world.worldTexts().size(), 1u);
     const WorldText& text = *game.world.worldTexts().begin()->second;
     EXPECT_EQ(text.text, german);

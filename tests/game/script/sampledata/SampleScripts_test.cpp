@@ -51,7 +51,7 @@ TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
         ASSERT_TRUE(harness.runUntilSettled(600));
         harness.runSteps(240);
         const ScriptSystem& graph = graphOf(harness);
-        EXPECT_EQ(graph.nodes().size(), 29u);
+        EXPECT_EQ(graph.nodes().size(), 32u);
         EXPECT_GE(graph.tick(), 240u);
         for (const auto& node : graph.nodes())
             for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
@@ -102,14 +102,26 @@ TEST(SampleScripts, TheHiddenPocketGrantsTheTubePassAndLeavesTheQuestLineWhereIt
               1u);
 }
 
+// Its cap says what a press does; a press before the pass says why the tube stays still.
 TEST(SampleScripts, TheVaultTubeTakesTheOwnerOfItsPassToTheDeepVault) {
     const auto harness = playIn("shalebury");
+    const auto shutTexts = [&] {
+        std::size_t count = 0;
+        for (const auto& [id, text] : harness->world().worldTexts()) count += text->lineId == "town_tube_shut" ? 1 : 0;
+        return count;
+    };
+    stepInside(*harness, "vault_tube", false);
+    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showIndicator activate prompt_ride_tube").size(), 1u);
+    EXPECT_EQ(shutTexts(), 0u);
     stepInside(*harness, "vault_tube", true);
     EXPECT_FALSE(harness->simulator().levelChangePending());
+    EXPECT_EQ(shutTexts(), 1u);
+    harness->runSteps(240);
     harness->world().progress.items.counts["enable_tube_deepvault"] = 1;
     stepInside(*harness, "vault_tube", false);
     EXPECT_FALSE(harness->simulator().levelChangePending());
     stepInside(*harness, "vault_tube", true);
+    EXPECT_EQ(shutTexts(), 0u) << "nothing to say with the pass";
     ASSERT_TRUE(harness->runUntilSettled(600));
     EXPECT_EQ(harness->world().level->name, "deepvault");
 }
@@ -148,6 +160,7 @@ TEST(SampleScripts, TheMinesSavePointSavesOnActivation) {
     const auto harness = playIn("mine1");
     const std::size_t notices = harness->recordings().callsStartingWith("UserInterface.showSavedGameNotice").size();
     stepInside(*harness, "save_point", false);
+    EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showIndicator activate prompt_save").size(), 1u);
     stepInside(*harness, "save_point", true);
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showSavedGameNotice").size(), notices + 1);
 }

@@ -1,10 +1,12 @@
 // What "activate" reaches in the sample town: the hatch leads down wherever the player
 // stands on it with nobody in reach, also with a townsperson just left behind; a townsperson
-// standing at the hatch, Brannoc beside it as much as one on it, is talked to first.
+// standing at the hatch, Brannoc beside it as much as one on it, is talked to first, and Down
+// takes the hatch then. Every cap over the miner names what its key does there.
 
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/WorldText.h"
 #include "game/world/level/Level.h"
 #include "game/world/level/PatchLibraryTables.h"
 
@@ -141,6 +143,90 @@ TEST(SampleActivation, APressOnTheHatchJustAfterLeavingBrannocLeadsDown) {
         harness->runSteps(1);
         EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
         EXPECT_EQ(harness->rules().count("QuestTracking.talkTo brannoc"), 0u);
+    }
+}
+
+// The prompts the step asked for, as "<buttons> <line>".
+std::vector<std::string> promptsOfAStep(GameHarness& harness) {
+    const std::string call = "UserInterface.showIndicator ";
+    const std::size_t before = harness.recordings().callsStartingWith(call).size();
+    harness.runSteps(1);
+    std::vector<std::string> asked = harness.recordings().callsStartingWith(call);
+    asked.erase(asked.begin(), asked.begin() + std::ptrdiff_t(before));
+    for (std::string& each : asked) each.erase(0, call.size());
+    return asked;
+}
+
+// Each kind of thing activate reaches in the town by the player's own step says over its key
+// what a press does: the hatch (an exit), a townsperson and the teleporter.
+TEST(SampleActivation, EachCapInTheTownNamesWhatAPressThereDoes) {
+    const Span hatch = hatchOf(*town()->world().level);
+    // The town's patch places its hatch 400 px from its left edge.
+    const float square = hatch.left - 400.0f;
+    const struct {
+        const char* where;
+        float x;
+        const char* prompt;
+    } places[] = {
+        {"on the hatch", (hatch.left + hatch.right) / 2.0f, "activate prompt_into_mine"},
+        {"by Isolde", square + 975.0f, "activate prompt_talk"},
+        {"on the teleporter", square + 1160.0f, "activate prompt_ride_down"},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        auto harness = town();
+        World& world = harness->world();
+        world.progress.returnLevel = "mine1";  // the teleporter leads somewhere
+        float away = hatch.right + 60.0f;
+        for (const char* name : {"wenna", "brannoc", "crake", "isolde"}) {
+            if (std::string(place.where) == "by Isolde" && std::string(name) == "isolde") continue;
+            townsperson(world, name).setPosition({away, hatch.top});
+            away += 40.0f;
+        }
+        world.player()->setPosition({place.x, hatch.top});
+        harness->runSteps(13);
+        EXPECT_EQ(promptsOfAStep(*harness), std::vector<std::string>{place.prompt});
+    }
+}
+
+// Where a townsperson stands at the hatch, E's cap says "Talk" and a second cap says that
+// Down takes the hatch; Down does, without a talk. Alone on the hatch, Down takes it too,
+// and the one cap there is E's.
+TEST(SampleActivation, AtTheHatchBesideATownspersonDownTakesTheHatchAsItsCapSays) {
+    const Span hatch = hatchOf(*town()->world().level);
+    const struct {
+        const char* why;
+        const char* name;  // null: nobody in reach
+        float atX;
+        float playerX;  // from the hatch's left edge
+        std::vector<std::string> prompts;
+    } cases[] = {
+        {"Brannoc at his stroll's end by the hatch", "brannoc", hatch.right + 10.0f, hatch.right - hatch.left - 40.0f,
+         {"activate prompt_talk", "move_down prompt_into_mine"}},
+        {"Wenna at her stroll's end", "wenna", hatch.left - 20.0f, 12.0f,
+         {"activate prompt_talk", "move_down prompt_into_mine"}},
+        {"Crake on the hatch", "crake", hatch.left + 120.0f, 110.0f,
+         {"activate prompt_talk", "move_down prompt_into_mine"}},
+        {"nobody in reach", nullptr, 0.0f, 120.0f, {"activate prompt_into_mine"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto harness = town();
+        World& world = harness->world();
+        float away = hatch.right + 200.0f;
+        for (const char* name : {"wenna", "brannoc", "crake", "isolde"}) {
+            townsperson(world, name).setPosition({away, hatch.top});
+            away += 100.0f;
+        }
+        if (c.name) townsperson(world, c.name).setPosition({c.atX, hatch.top});
+        world.player()->setPosition({hatch.left + c.playerX, hatch.top});
+        harness->runSteps(13);
+        EXPECT_EQ(promptsOfAStep(*harness), c.prompts);
+        harness->press("move_down");
+        harness->runSteps(1);
+        harness->release("move_down");
+        EXPECT_EQ(harness->simulator().requestedLevel(), "mine1");
+        EXPECT_EQ(harness->rules().startingWith("QuestTracking.talkTo").size(), 0u) << "no talk";
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/definitions/ResourceDefinition.h"
 #include "game/definitions/ShopDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
+#include "game/simulation/digging/CutRefusal.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/progress/PlayerProgress.h"
@@ -451,6 +452,7 @@ TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
     };
     const Named named[] = {
         {"ShowBanner", "Banner", Layout},   {"ShowBanner", "Header", Line},     {"ShowBanner", "Text", Line},
+        {"OnActivate", "Prompt", Line},     {"OnSpeak", "Prompt", Line},
         {"ShowIndicator", "Text", Line},    {"WorldText", "StringId", Line},    {"Sound", "Sound", Cue},
         {"Music", "Music", Track},          {"Conversation", "Conversation", Talk},
         {"Shop", "Shop Definition", Shop},  {"QuestSet", "Quest", Quest},       {"QuestNext", "MinQuest", Quest},
@@ -516,6 +518,86 @@ TEST_F(SampleDataNames, EveryNameALevelScriptGivesIsInTheGameData) {
     }
     EXPECT_GE(checked, 10u) << "the sample levels' scripts give names";
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// Whatever "activate" reaches in the sample levels says over its key what a press does, in
+// every language: each exit taken by a press (the automatic ones take none), each script
+// area a press acts in, each townsperson and teleporter the levels place.
+TEST_F(SampleDataNames, EveryThingAPressOfActivateReachesNamesWhatItDoes) {
+    std::map<std::string, std::string> prompts;  // what, its line
+    for (const auto& file : std::filesystem::directory_iterator("BundlePC/Levels")) {
+        const std::string levelName = file.path().stem().string();
+        const std::shared_ptr<Level> level = build(levelName);
+        ASSERT_NE(level, nullptr) << levelName;
+        for (const auto& [name, exits] : level->exits)
+            for (const PatchExit& exit : exits)
+                if (!exit.automatic) prompts[levelName + "'s exit " + name] = exit.prompt;
+        for (const PatchGraphNode& node : level->graphNodes) {
+            if (node.typeName != "OnActivate" && node.typeName != "OnSpeak") continue;
+            const auto prompt = node.properties.find("Prompt");
+            const bool given = prompt != node.properties.end() && std::holds_alternative<std::string>(prompt->second);
+            prompts[levelName + "'s script area " + node.name] = given ? std::get<std::string>(prompt->second) : "";
+        }
+        for (const PatchEntity& placed : level->actorPlacements) {
+            const std::shared_ptr<ActorDefinition> actor = findActorDefinitionPtr(placed.definitionName);
+            if (!actor) continue;
+            if ((actor->collisionGroup & CollisionGroup::Npcs) != 0 || actor->specialType == SpecialType::Teleporter)
+                prompts[levelName + "'s " + placed.definitionName] = actor->activatePrompt;
+        }
+    }
+    // The teleporter the player sets himself.
+    prompts["the player's teleporter"] = findActorDefinition("teleporter").activatePrompt;
+    for (const char* expected : {"shalebury's exit mine_entrance", "shalebury's wenna", "shalebury's town_teleporter",
+                                 "mine1's exit to_town", "mine1's mine_lift"})
+        EXPECT_EQ(prompts.count(expected), 1u) << expected << " is not among " << ::testing::PrintToString(prompts);
+    std::set<std::string> lines;
+    for (const auto& [what, line] : prompts) {
+        EXPECT_FALSE(line.empty()) << what << " names no prompt";
+        if (!line.empty()) lines.insert(line);
+    }
+    EXPECT_EQ(missingInSomeLanguage(lines), std::vector<std::string>{});
+}
+
+// Every block of the sample tiles that the pick, sharpened or not, or the drill cannot cut
+// is named by its own line when they strike it, in every language: the general line would
+// not say which tool cuts it.
+TEST_F(SampleDataNames, EveryBlockAToolInHandCannotCutIsNamedWithWhatCutsIt) {
+    struct Tool {
+        const char* what;
+        const char* weapon;
+        const char* upgrade;  // null: none
+    };
+    const Tool tools[] = {{"the pick", "pickaxe", nullptr}, {"the sharpened pick", "pickaxe", "pickaxe_pre"},
+                          {"the drill", "drill", "drill_1"}};
+    std::set<std::string> lines;
+    std::vector<std::string> general;
+    const auto refusals = [&](const Tool& tool) {
+        ActorObject player(std::make_shared<ActorDefinition>(findActorDefinition("player")));
+        ItemCountMap items;
+        if (tool.upgrade) items.counts[tool.upgrade] = 1;
+        applyPlayerUpgrades(items, player, false);
+        const auto& weapons = player.definition().weapons;
+        const auto weapon = std::find_if(weapons.begin(), weapons.end(),
+                                         [&](const ActorDefinition::Weapon& each) { return each.name == tool.weapon; });
+        ASSERT_NE(weapon, weapons.end()) << tool.weapon;
+        for (const TileType& type : patchLibrary()->tileTypes) {
+            if (!tierRefuses(type, weapon->attackDamage)) continue;
+            const std::string line = cutRefusalLine(weapon->name, type);
+            lines.insert(line);
+            if (line == "cannot_cut") general.push_back(std::string(tool.what) + " on " + type.texture);
+        }
+    };
+    {
+        // The lines are chosen by what the English table holds.
+        LocalizationHandler english;
+        english.init("Language");
+        ASSERT_TRUE(english.setLanguage("en"));
+        for (const Tool& tool : tools) refusals(tool);
+    }
+    EXPECT_GE(lines.size(), 3u) << "bedrock, shale and glimmerstone refuse some tool";
+    EXPECT_TRUE(general.empty()) << ::testing::PrintToString(general);
+    lines.insert("cannot_cut");
+    EXPECT_EQ(missingInSomeLanguage(lines), std::vector<std::string>{});
 }
 
 // The sets, sprites and layouts the front end and the screens look up by name.

@@ -570,13 +570,18 @@ TEST_F(IngameInterfaceTest, TheKeyPromptsPlaceIsToldToTheWorldWhileItShows) {
 // The longest key prompt, the tool's with the key that changes the tool ("Hang a lamp (R /
 // Mouse button 5: change the tool)"), stands whole in the view in both languages, at a common
 // window and at the smallest, with the miner in the middle of the view and at its sides (where
-// the camera stops at a level's end).
-TEST_F(IngameInterfaceTest, TheToolsLongKeyPromptStandsWholeInTheViewWhereverTheMinerIs) {
+// the camera stops at a level's end), and at its top (the mine's arrival under the level's top
+// edge); so do the two prompts under it of a hatch beside a townsperson, each key with the
+// longest of the lines that name what it does.
+TEST_F(IngameInterfaceTest, TheKeyPromptsOverTheMinerStandWholeInTheViewWhereverHeIs) {
     // As the shipped controls bind them, where the program's bindings have not.
     const struct {
         const char* button;
         std::vector<const char*> keys;
-    } controls[] = {{"use_tool", {"Key.K"}}, {"cycle_tool", {"Key.R", "Mouse.Extra2"}}};
+    } controls[] = {{"use_tool", {"Key.K"}},
+                    {"cycle_tool", {"Key.R", "Mouse.Extra2"}},
+                    {"activate", {"Key.E"}},
+                    {"move_down", {"Key.S", "Key.Down"}}};
     for (const auto& control : controls) {
         std::vector<std::string> bound;
         InputState::global().getBindings(control.button, bound);
@@ -593,21 +598,34 @@ TEST_F(IngameInterfaceTest, TheToolsLongKeyPromptStandsWholeInTheViewWhereverThe
         const fpRect view = Screen::viewports().front().visibleArea;
         for (const char* language : {"en", "de"}) {
             ASSERT_TRUE(LocalizationHandler::instance().setLanguage(language));
-            for (const float fromLeft : {12.0f, 320.0f, 628.0f}) {
+            for (const fpVector2 place : {fpVector2(12.0f, 200.0f), fpVector2(320.0f, 200.0f), fpVector2(628.0f, 200.0f),
+                                          fpVector2(320.0f, 40.0f)}) {
                 SCOPED_TRACE(::testing::Message() << language << " at " << window.width << " x " << window.height
-                                                  << ", the miner " << fromLeft << " from the view's left");
-                miner.setPosition(world().camera.getTopLeft() + fpVector2(fromLeft, 200.0f));
+                                                  << ", the miner's feet at " << place.x << ", " << place.y
+                                                  << " of the view");
+                miner.setPosition(world().camera.getTopLeft() + place);
+                ui().showIndicator("activate", "prompt_ride_up");
+                ui().showIndicator("move_down", "prompt_into_vault");
                 ui().status()->showLesson("use_tool", localLine("lesson_tool_lamp"));
                 updateInterface();
-                const std::shared_ptr<Indicator>& prompt = ui().status()->currentLesson();
-                ASSERT_NE(prompt, nullptr);
-                ASSERT_NE(prompt->labelMesh(), nullptr);
-                EXPECT_NE(prompt->labelMesh()->text.find("R / "), std::string::npos) << prompt->labelMesh()->text;
-                const fpVector2 at = prompt->labelTopLeft();
-                const fpRect& text = prompt->labelMesh()->bounds;
-                EXPECT_GE(at.x, view.x) << prompt->labelMesh()->text;
-                EXPECT_LE(at.x + text.w, view.right()) << prompt->labelMesh()->text;
-                EXPECT_GE(at.y, view.y);
+                const std::shared_ptr<Indicator>& lesson = ui().status()->currentLesson();
+                ASSERT_NE(lesson, nullptr);
+                ASSERT_NE(lesson->labelMesh(), nullptr);
+                EXPECT_NE(lesson->labelMesh()->text.find("R / "), std::string::npos) << lesson->labelMesh()->text;
+                int prompts = 0;
+                ui().status()->forEachPrompt([&](const Indicator& prompt) {
+                    ++prompts;
+                    ASSERT_NE(prompt.labelMesh(), nullptr);
+                    const fpVector2 at = prompt.labelTopLeft();
+                    const fpRect& text = prompt.labelMesh()->bounds;
+                    const fpRect icons = prompt.iconBounds();
+                    EXPECT_GE(at.x, view.x) << prompt.labelMesh()->text;
+                    EXPECT_LE(at.x + text.w, view.right()) << prompt.labelMesh()->text;
+                    EXPECT_GE(at.y, view.y) << prompt.labelMesh()->text;
+                    EXPECT_GE(icons.x, view.x) << prompt.labelMesh()->text;
+                    EXPECT_LE(icons.right(), view.right()) << prompt.labelMesh()->text;
+                });
+                EXPECT_EQ(prompts, 3);
             }
         }
     }

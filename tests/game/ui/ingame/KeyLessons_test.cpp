@@ -259,5 +259,23 @@ TEST_F(KeyLessonsTest, TheDrillIsChosenWith2OrQAndADryDrillAsksForThePickWith1Or
     EXPECT_EQ(learnt(), EveryLessonLearnt);
 }
 
+// A miner has the pick in hand from his first step, long before he owns a drill: holding it
+// then answers no lesson. Once his drill runs dry, the lesson asks for the pick.
+TEST_F(KeyLessonsTest, ThePickHeldFromTheStartIsNoAnswerToTheDryDrillsLesson) {
+    SettingsHandler::instance().setValue(KeyLessons::LearntSetting,
+                                         EveryLessonLearnt & ~ChooseDrillLearnt & ~ChoosePickLearnt);
+    ActorObject& miner = *world->player();
+    miner.weaponIndex = Pick;
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(shown(), "") << "no drill yet";
+    world->progress.items.counts["drill_1"] = 1;
+    EXPECT_EQ(shown(), "lesson_choose_drill");
+    miner.weaponIndex = Drill;
+    miner.water = 0.0f;
+    // What the drill does shows first, for a moment after it is chosen.
+    for (int i = 0; i < 180; ++i) shown();
+    EXPECT_EQ(shown(), "lesson_choose_pick");
+    EXPECT_EQ(learnt() & ChoosePickLearnt, 0);
+}
+
 } // namespace
 } // namespace zor

@@ -1,7 +1,9 @@
 // The status display on the sample layout and player: bar values as the simulation pushes
 // them every step, glows, the prompt above the player and the World's reset.
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,8 @@ protected:
     StatusDisplayTest() : world(random) {
         world.level = std::make_shared<Level>();
         player = world.spawnPlayer();
+        // Low in the view, with room for prompts over him.
+        player->setPosition({320.0f, 300.0f});
         status = std::make_unique<StatusUI>(*ui, *components, world);
     }
     // One simulation step: the value pushed, then the display's update.
@@ -39,6 +43,17 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / Step + 0.5f); ++i) step(health);
     }
     const Sprite& fill(int bar) const { return *status->bar(bar).bar->node()->findVisibleChild(); }
+    // The keys of the prompts over the miner, as the default controls bind them, for the
+    // prompts' rows (read from the program's bindings).
+    static void bindPromptKeys() {
+        const char* const bindings[][2] = {{"activate", "Key.E"},   {"move_down", "Key.S"}, {"move_down", "Key.Down"},
+                                           {"jump", "Key.Space"},  {"use_tool", "Key.K"},  {"cycle_tool", "Key.R"}};
+        for (const auto& [button, key] : bindings) {
+            std::vector<std::string> bound;
+            InputState::global().getBindings(button, bound);
+            if (std::find(bound.begin(), bound.end(), key) == bound.end()) InputState::global().bind(button, key);
+        }
+    }
     int glow(int bar) const { return status->bar(bar).glowMode; }
 
     Randomizer random{3, 4};
@@ -179,13 +194,13 @@ TEST_F(StatusDisplayTest, PromptAskedOnceFadesOutAskedEveryStepStaysAskedAgainFa
     steps(0.15f, 8.0f);
     EXPECT_FALSE(status->currentIndicator()) << "gone after 0.15 s";
     for (int i = 0; i < 30; ++i) {
-        status->showIndicator("activate", "other label");
+        status->showIndicator("activate", "");
         step(8.0f);
         if (i == 0) {
             EXPECT_NEAR(prompt->alpha, Step / 0.15f, 0.05f) << "fading in from nothing";
         }
     }
-    EXPECT_EQ(status->currentIndicator(), prompt) << "the cached prompt, with its first label";
+    EXPECT_EQ(status->currentIndicator(), prompt) << "the cached prompt";
     EXPECT_FLOAT_EQ(prompt->alpha, 1.0f);
     const fpVector2 above = player->getPosition() - world.camera.getTopLeft();
     EXPECT_FLOAT_EQ(prompt->x, above.x);
@@ -217,6 +232,99 @@ TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsI
     ASSERT_TRUE(status->currentLesson());
     EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f) << "alone it stands where the other would";
     EXPECT_FLOAT_EQ(status->currentLesson()->alpha, 1.0f);
+}
+
+// Each prompt names what its keys do, in the language of the moment: one key for two things
+// (activate at a townsperson, then at the hatch) is two prompts, never the first one's words;
+// prompts asked in one step (talk to the townsperson at the hatch, take the hatch with Down)
+// stand one above the other, the first asked lowest, with room for each one's label, and a
+// lesson above them all.
+TEST_F(StatusDisplayTest, EachPromptNamesWhatItsKeysDoAndPromptsAskedTogetherStandInAStack) {
+    bindPromptKeys();
+    step(8.0f);
+    const fpVector2 above = player->getPosition() - world.camera.getTopLeft();
+    status->showIndicator("activate", "prompt_talk");
+    step(8.0f);
+    ASSERT_TRUE(status->currentIndicator());
+    EXPECT_EQ(status->currentIndicator()->label(), "Talk");
+    for (int i = 0; i < 12; ++i) {
+        status->showIndicator("activate", "prompt_into_mine");
+        step(8.0f);
+    }
+    ASSERT_TRUE(status->currentIndicator());
+    EXPECT_EQ(status->currentIndicator()->label(), "Into the mine") << "the same key, another target";
+
+    steps(0.2f, 8.0f);
+    for (int i = 0; i < 3; ++i) {
+        status->showIndicator("activate", "prompt_talk");
+        status->showIndicator("move_down", "prompt_into_mine");
+        status->showLesson("jump", "Jump");
+        step(8.0f);
+    }
+    const std::shared_ptr<Indicator> talk = status->shownIndicator("activate", "prompt_talk");
+    const std::shared_ptr<Indicator> down = status->shownIndicator("move_down", "prompt_into_mine");
+    ASSERT_TRUE(talk && down && status->currentLesson());
+    EXPECT_EQ(status->currentIndicator(), talk) << "the first asked, lowest";
+    EXPECT_EQ(down->label(), "Into the mine");
+    EXPECT_FLOAT_EQ(talk->y, above.y - 50.0f);
+    EXPECT_FLOAT_EQ(down->y, above.y - 50.0f - StatusUI::LessonLift);
+    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - 2.0f * StatusUI::LessonLift);
+    // No prompt's label reaches into the keys of the one above it.
+    EXPECT_GT(talk->labelTopLeft().y, down->iconBounds().bottom());
+    EXPECT_GT(down->labelTopLeft().y, status->currentLesson()->iconBounds().bottom());
+
+    localization->setLanguage("de");
+    status->refreshTexts();
+    for (int i = 0; i < 3; ++i) {
+        status->showIndicator("activate", "prompt_talk");
+        step(8.0f);
+    }
+    ASSERT_TRUE(status->currentIndicator());
+    EXPECT_EQ(status->currentIndicator()->label(), localization->getLine("prompt_talk")) << "in German now";
+    EXPECT_NE(status->currentIndicator()->label(), "Talk");
+    localization->setLanguage("en");
+}
+
+// Wherever the miner stands in the view, the prompts over him are whole inside it: at its
+// top (the mine's arrival under the level's top edge) the stack comes down, at its sides a
+// row of several keys and the longest label slide in.
+TEST_F(StatusDisplayTest, PromptsOverTheMinerStayWholeInsideTheView) {
+    bindPromptKeys();
+    const fpRect view = Screen::viewports().front().visibleArea;
+    const struct {
+        const char* where;
+        fpVector2 feet;  // in the view
+    } places[] = {
+        {"in the middle", {320.0f, 250.0f}},
+        {"high up, under the level's top edge", {320.0f, 90.0f}},
+        {"at the left edge", {4.0f, 250.0f}},
+        {"in the top right corner", {636.0f, 60.0f}},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        world.camera.setTopLeft({0.0f, 0.0f});
+        player->setPosition(place.feet);
+        for (int i = 0; i < 12; ++i) {
+            status->showIndicator("activate", "prompt_into_vault");
+            status->showIndicator("move_down", "prompt_into_mine");
+            status->showLesson("use_tool", localization->getLine("lesson_tool_lamp"));
+            step(8.0f);
+        }
+        int shown = 0;
+        status->forEachPrompt([&](const Indicator& prompt) {
+            ++shown;
+            const fpRect icons = prompt.iconBounds();
+            EXPECT_GE(icons.x, view.x) << prompt.label();
+            EXPECT_LE(icons.right(), view.right()) << prompt.label();
+            EXPECT_GE(icons.y, view.y) << prompt.label();
+            ASSERT_TRUE(prompt.labelMesh()) << prompt.label();
+            const fpVector2 label = prompt.labelTopLeft();
+            EXPECT_GE(label.x, view.x) << prompt.label();
+            EXPECT_LE(label.x + prompt.labelMesh()->bounds.w, view.right()) << prompt.label();
+            EXPECT_GE(label.y, view.y) << prompt.label();
+        });
+        EXPECT_EQ(shown, 3);
+    }
 }
 
 TEST_F(StatusDisplayTest, WithoutALevelTheUpdateChangesNothing) {

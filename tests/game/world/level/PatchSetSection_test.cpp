@@ -181,7 +181,8 @@ TEST(PatchSetSection, ObjectRecords) {
     patch.transformObjects.push_back(decal);
     patch.pointObjects.push_back({"Sprites/town;lamp", 5, 10.0f, 20.0f, 0.5f, 2.0f, -1.0f, 0.75f, 0xDEADBEEF});
     patch.markers = {{"[start]", 40.0f, 80.0f, true}, {"[cave]", 1.5f, 2.5f, false}};
-    patch.exits.push_back({"to_town", 12.0f, 80.0f, 40.0f, "town", "[start]", "drill_1", "enteredTown", true});
+    patch.exits.push_back(
+        {"to_town", 12.0f, 80.0f, 40.0f, "town", "[start]", "drill_1", "enteredTown", true, "prompt_up", true});
     PatchEntity entity;
     entity.id = 6;
     entity.definitionName = "mire_crawler";
@@ -241,10 +242,12 @@ TEST(PatchSetSection, ObjectRecords) {
     EXPECT_FALSE(read.markers[1].facesRight);
     ASSERT_EQ(read.exits.size(), 1u);
     const PatchExit& exit = read.exits[0];
-    EXPECT_EQ((std::vector<std::string>{exit.name, exit.targetLevel, exit.targetEntry, exit.requiredItem, exit.useEvent}),
-              (std::vector<std::string>{"to_town", "town", "[start]", "drill_1", "enteredTown"}));
+    EXPECT_EQ((std::vector<std::string>{exit.name, exit.targetLevel, exit.targetEntry, exit.requiredItem, exit.useEvent,
+                                        exit.prompt}),
+              (std::vector<std::string>{"to_town", "town", "[start]", "drill_1", "enteredTown", "prompt_up"}));
     EXPECT_EQ((std::vector<float>{exit.x, exit.y, exit.halfSize}), (std::vector<float>{12.0f, 80.0f, 40.0f}));
     EXPECT_TRUE(exit.automatic);
+    EXPECT_TRUE(exit.takenWithDown);
     ASSERT_EQ(read.entities.size(), 1u);
     const PatchEntity& e = read.entities[0];
     EXPECT_EQ(e.id, 6u);

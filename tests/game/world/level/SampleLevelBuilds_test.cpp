@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0x15d33194bcb7a42aull}, {true, 0xa17f57fe3b07c0d0ull}};
+    const Case cases[] = {{false, 0xc8353c0636166518ull}, {true, 0xda2eff50e99a895eull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);

@@ -1,0 +1,175 @@
+// The caps over the miner say what their keys do, by keys on the real program, in English and
+// in German: where Brannoc strolls up to the hatch's east end, the E cap says "Talk" and a
+// second one over it says that Down takes the hatch ("Into the mine"), and Down does, without
+// a talk. The log names each prompt, its words and its keys as it comes up; the frame shows two
+// rows of caps, each under its words, against a frame of the same moment once the game has
+// switched those prompts' drawing off (the debug switch "hideKeyPrompts"). The control run
+// starts with their drawing left out, and the same check must find neither. Each frame looked
+// at is kept as "screenshots/activate-prompts-<run>-<language>.png" beside the tests.
+
+#include "tests/game/program/PlayerFixture.h"
+#include "tests/game/program/UserFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zor::test {
+namespace {
+
+const std::uint8_t* pixel(const CapturedImage& frame, int x, int row) {
+    return &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
+}
+
+// The key caps' dark face, as the key frame's centre texture draws it: one flat colour.
+bool keyFace(const std::uint8_t* p) {
+    return std::abs(p[2] - 77) <= 3 && std::abs(p[1] - 71) <= 3 && std::abs(p[0] - 66) <= 3;
+}
+
+bool nearWhite(const std::uint8_t* p) { return p[0] >= 200 && p[1] >= 200 && p[2] >= 200; }
+
+// A row of caps the prompts' drawing adds: the rows its new face spans, its columns, and how
+// many columns of new near-white text stand just over it (its words).
+struct CapBand {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+    int words = 0;
+};
+
+// The rows of caps in `shown` that the frame of the same moment without the prompts has not,
+// top first: rows of new face, each row with four pixels of it at least (as narrow as the
+// face of a one-letter cap gets), joined where fewer than four rows lie between.
+std::vector<CapBand> capBands(const CapturedImage& shown, const CapturedImage& absent) {
+    std::vector<CapBand> bands;
+    if (shown.width != absent.width || shown.height != absent.height) return bands;
+    const auto faceRow = [&](int row, int& left, int& right) {
+        int count = 0;
+        for (int x = 0; x < shown.width; ++x) {
+            if (!keyFace(pixel(shown, x, row)) || keyFace(pixel(absent, x, row))) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        return count >= 4;
+    };
+    for (int row = 0; row < shown.height; ++row) {  // the captures' rows run bottom-up
+        int left = shown.width;
+        int right = -1;
+        if (!faceRow(row, left, right)) continue;
+        if (!bands.empty() && row - bands.back().bottom < 4) {
+            CapBand& band = bands.back();
+            band.bottom = row;
+            band.left = std::min(band.left, left);
+            band.right = std::max(band.right, right);
+        } else {
+            bands.push_back({row, row, left, right, 0});
+        }
+    }
+    // The words stand in the rows just over the caps: above them on the screen.
+    for (CapBand& band : bands) {
+        const int centre = (band.left + band.right) / 2;
+        const int reach = shown.width / 4;
+        int left = shown.width;
+        int right = -1;
+        for (int row = band.bottom + 1; row < std::min(shown.height, band.bottom + 1 + shown.height / 18); ++row)
+            for (int x = std::max(0, centre - reach); x < std::min(shown.width, centre + reach); ++x) {
+                if (!nearWhite(pixel(shown, x, row)) || nearWhite(pixel(absent, x, row))) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        band.words = right >= left ? right - left + 1 : 0;
+    }
+    return bands;
+}
+
+class ActivatePromptsTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
+protected:
+    // The line the prompt writes as it comes up, with its keys.
+    static std::string promptLine(const std::string& language, const std::string& lineId, const std::string& keys) {
+        return "Showing the prompt " + lineId + " \"" + lineOf(language, lineId) + "\" over " + keys;
+    }
+    // Flips the prompts' drawing and waits until the game's log says it took the switch.
+    bool flipPrompts(GameProcess& game) const {
+        const std::string taken = "Debug flag \"game debug\"/\"hideKeyPrompts\" ";
+        const std::size_t before = logged(taken);
+        sendCommand(switchFlips({"hideKeyPrompts"}));
+        const bool flipped = game.waitUntil([&] { return logged(taken) > before; }, 60s) && logged(taken) > before;
+        EXPECT_TRUE(flipped) << "the game never took the switch hideKeyPrompts\n" << failureText();
+        return flipped;
+    }
+    // At the hatch's east end, where Brannoc's stroll ends beside it: the miner stands there
+    // until the log names the prompt of Down, as Brannoc strolls up, stepping back and forth
+    // a little a few times. False when it never comes.
+    bool waitBesideBrannoc(GameProcess& game, const std::string& downLine) {
+        holdKeysUntilTrace(
+            game, "Right", [&](const TraceLine& trace) { return trace.miner && trace.miner->x >= HatchEastEnd; },
+            30s);
+        for (int round = 0; round < 6; ++round) {
+            if (waitUntilWithin(game, [&] { return logged(downLine) > 0; }, 8s)) return true;
+            stroke(game, round % 2 == 0 ? "Left" : "Right");
+        }
+        return logged(downLine) > 0;
+    }
+    // Where the town's hatch ends, a little in.
+    static constexpr int HatchEastEnd = 945;
+};
+
+TEST_P(ActivatePromptsTest, AtTheHatchBesideBrannocTheCapsSayTalkWithEAndIntoTheMineWithDown) {
+    std::ostringstream missing;
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
+        const std::unique_ptr<GameProcess> running = startShownGame(
+            errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
+        GameProcess& game = *running;
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+        ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
+        ASSERT_TRUE(leaveTalk(game)) << failureText();
+
+        const std::string down = "S / " + lineOf(language, "keycap_Key.Down");
+        const std::string downLine = promptLine(language, "prompt_into_mine", down);
+        ASSERT_TRUE(waitBesideBrannoc(game, downLine)) << failureText();
+        EXPECT_GT(logged(promptLine(language, "prompt_talk", "E")), 0u) << failureText();
+
+        // Both prompts, past their fade-in, in one moment of the game's time.
+        const std::string name = "activate-prompts-" + GetParam().name + "-" + language;
+        std::optional<CapturedImage> shown, absent;
+        waitGameTime(300ms, &game);
+        ASSERT_TRUE(whileTimeStandsStill(game, [&] {
+            shown = keepFrame(game, name, 0ms);
+            if (!shown || !flipPrompts(game)) return;
+            waitSteps(game, 12);
+            absent = keepFrame(game, name + "-switched", 0ms);
+            if (!flipPrompts(game)) absent.reset();
+        }));
+        ASSERT_TRUE(shown && absent);
+        const std::vector<CapBand> bands = capBands(*shown, *absent);
+        if (bands.size() != 2) missing << language << ": " << bands.size() << " rows of caps, not two; ";
+        for (const CapBand& band : bands)
+            if (band.words < 8)
+                missing << language << ": the caps at row " << band.top << " stand under no words; ";
+
+        // Down takes the hatch; no talk opens.
+        const std::size_t talks = logged("Started conversation ");
+        ASSERT_TRUE(pressUntilLogged(game, "s", log(), "Entered mine1 at [start]")) << failureText();
+        EXPECT_EQ(logged("Started conversation "), talks) << failureText();
+        expectAnEndWithoutErrors(game);
+    }
+    expectFinding(GetParam(), missing.str(), "the caps with their words at the hatch");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyCaps, ActivatePromptsTest, ::testing::ValuesIn(drawnAndHidden("hideKeyPrompts")),
+                         pictureRunName);
+
+} // namespace
+} // namespace zor::test
