@@ -15,7 +15,7 @@ struct BeamDrawable;
 struct Decal;
 
 struct DrawEntry {
-    enum Kind : std::uint32_t { TileLayer = 0, DecalKind = 1, SpriteKind = 2, BeamKind = 3 };
+    enum Kind : std::uint32_t { TileLayer = 0, DecalKind = 1, SpriteKind = 2, BeamKind = 3, DeepAirKind = 4 };
 
     Kind kind = TileLayer;
     float depth = 0.0f;  // z: 0 the game plane, larger farther away
@@ -31,6 +31,9 @@ struct DrawEntry {
         return {SpriteKind, z, priority, 0, &sprite};
     }
     static DrawEntry beam(std::int32_t priority, const BeamDrawable& beam) { return {BeamKind, 0.0f, priority, 0, &beam}; }
+    // The dark of the air over deep drops (DeepAir.h), at the main layer's depth and just
+    // before it: over everything behind the rock, under the rock and all in front of it.
+    static DrawEntry deepAir(float mainLayerZ) { return {DeepAirKind, mainLayerZ, -1001, 0, nullptr}; }
 
     const TileLayerGrid& asLayer() const { return *static_cast<const TileLayerGrid*>(object); }
     const Decal& asDecal() const { return *static_cast<const Decal*>(object); }

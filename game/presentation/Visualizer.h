@@ -13,6 +13,7 @@
 #include "Framework/core/math/Matrix4.h"
 #include "Framework/graphics/textureset/TextureSet.h"
 #include "game/presentation/DecorationTree.h"
+#include "game/presentation/DeepAir.h"
 #include "game/presentation/DrawEntry.h"
 #include "game/presentation/FrameResolution.h"
 #include "game/presentation/LayerOcclusion.h"
@@ -199,6 +200,7 @@ private:
     void applyLightMap();
     void drawBackdrops(WorldQuads& quads);
     void drawBackdrop(WorldQuads& quads, const BackdropLayer& backdrop, float alpha);
+    void drawDeepAir(WorldQuads& quads);
     void presentFrame();
     // The scene (through the bright pass when asked) made small and blurred; returns the
     // bloom target that holds it.
@@ -220,6 +222,7 @@ private:
     void buildDecals(const Level& level, float virtualWidth);
     void buildLevelSprites(const Level& level, float virtualWidth);
     void buildBackdrops(const Level& level);
+    void findDeepAirImage(const Level& level);
     // The perspective margin around a decoration's bounds at depth z.
     fpRect growForDepth(const fpRect& bounds, float z) const;
 
@@ -277,6 +280,9 @@ private:
     std::unique_ptr<DecorationTree> m_decorations;
     std::vector<Decal> m_decals;  // the tree's decal entries point into it
     BackdropLayer m_defaultBackdrop;
+    // No texture where the level draws no deep air.
+    TextureSetReference m_deepAirImage;
+    std::vector<DeepAirCell> m_deepAir;  // scratch of each frame's drawing
     std::vector<BackdropLayer> m_sliceBackdrops;
     // The level whose unknown environment was reported, so that it is reported once.
     std::string m_reportedEnvironment;

@@ -16,6 +16,7 @@
 #include "game/definitions/NameEnumerations.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zor::presentation {
 
@@ -56,6 +57,8 @@ void Visualizer::buildDrawList() {
         const float virtualWidth = Screen::currentViewport().virtualWidth;
         for (const TileLayerGrid& layer : m_world.level->layers)
             append(DrawEntry::layer(levelDepthToZ(layer.depth, virtualWidth), layer));
+        if (m_deepAirImage.texture)
+            append(DrawEntry::deepAir(levelDepthToZ(m_world.level->mainLayer().depth, virtualWidth)));
     }
     if (m_decorations) m_decorations->collect(view, m_drawList);
     for (auto& [id, record] : m_tileDamage) {
@@ -101,7 +104,35 @@ void Visualizer::drawList(WorldQuads& quads) {
             entry.asSprite().draw(quads.batch());
             break;
         case DrawEntry::BeamKind: drawBeam(quads, entry.asBeam()); break;
+        case DrawEntry::DeepAirKind: drawDeepAir(quads); break;
         }
+    }
+}
+
+void Visualizer::drawDeepAir(WorldQuads& quads) {
+    const Level& level = *m_world.level;
+    const TileLayerView layerView{m_camera.visibleRect, Screen::currentViewport().virtualWidth, m_viewUnit};
+    findDeepAir(level, visibleCells(level.mainLayer(), layerView.view, layerView.virtualWidth, 1, true), m_deepAir);
+    const Texture& texture = *m_deepAirImage.texture;
+    const fpRect& image = m_deepAirImage.rect;
+    const float u0 = image.x * texture.reciprocalWidth(), u1 = (image.x + image.w) * texture.reciprocalWidth();
+    const float v0 = image.y * texture.reciprocalHeight(), v1 = (image.y + image.h) * texture.reciprocalHeight();
+    const float a = m_cellSize;
+    const float z = levelDepthToZ(level.mainLayer().depth, layerView.virtualWidth);
+    // The image's own dark, premultiplied, scaled by the share: white at the share's alpha.
+    const auto tint = [](float share) {
+        const auto v = std::uint8_t(std::lround(share * 255.0f));
+        return PackedColor::fromChannels(v, v, v, v);
+    };
+    for (const DeepAirCell& cell : m_deepAir) {
+        const float x0 = float(cell.column) * a, x1 = x0 + a;
+        const float y0 = float(cell.row) * a, y1 = y0 + a;
+        const PackedColor top = tint(cell.topShare), bottom = tint(cell.bottomShare);
+        Quad& quad = quads.claim(texture);
+        quad.vertices[0] = {x0, y0, z, top, u0, v0};
+        quad.vertices[1] = {x0, y1, z, bottom, u0, v1};
+        quad.vertices[2] = {x1, y0, z, top, u1, v0};
+        quad.vertices[3] = {x1, y1, z, bottom, u1, v1};
     }
 }
 

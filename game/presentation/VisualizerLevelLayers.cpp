@@ -3,6 +3,7 @@
 
 #include "game/presentation/Visualizer.h"
 
+#include "Framework/core/log/LogHandler.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/graphics/texture/Texture.h"
 #include "game/definitions/BeamDefinition.h"
@@ -31,6 +32,7 @@ void Visualizer::rebuildLevelLayers() {
     const std::shared_ptr<Level> level = m_world.level;
     m_levelSprites.clear();
     m_decals.clear();
+    m_deepAirImage = TextureSetReference();
     // Without a view scale yet, the first computeViewScale on the main thread builds them.
     if (!level || level->layers.empty() || m_viewUnit <= 0.0f) {
         m_decorations.reset();
@@ -45,6 +47,15 @@ void Visualizer::rebuildLevelLayers() {
     buildDecals(*level, m_virtualSize.x);
     buildLevelSprites(*level, m_virtualSize.x);
     buildBackdrops(*level);
+    findDeepAirImage(*level);
+}
+
+void Visualizer::findDeepAirImage(const Level& level) {
+    if (!drawsDeepAir(level) || !m_assets.decals || m_assets.decals->findTexture(DeepAirImage, m_deepAirImage)) return;
+    if (m_reportedSprites.insert(DeepAirImage).second)
+        LogHandler::log(LogHandler::Warning, "Visualizer",
+                        std::string("The decal set has no image \"") + DeepAirImage +
+                            "\": the air over deep drops is drawn as light as any");
 }
 
 fpRect Visualizer::growForDepth(const fpRect& bounds, float z) const {

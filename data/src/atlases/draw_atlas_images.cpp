@@ -2,9 +2,10 @@
 // Draws the world's images at three pixels a layout unit, one PNG a name, its file the name
 // with "/" turned into "_" and ".png" added. The name chooses the picture: "lighttile…"
 // the soft light of a cell, "blobsq…" a soft square beam blob, "bolt…" a lightning bolt,
-// "…signpost…" a signpost, a fringe piece by its suffix ("_n", "_w", "_e", "_s", "_ne",
-// "_nw", "_sw", "_se"), the ores' inventory icons ("Textures/icons/ore_…"), ore and gem
-// overlays ("…vein…" and other "Textures/…") and tiles for the rest. Tiles repeat over their
+// "…signpost…" a signpost, "…deep_air…" the dark over air high above a floor, a fringe
+// piece by its suffix ("_n", "_w", "_e", "_s", "_ne", "_nw", "_sw", "_se"), the ores'
+// inventory icons ("Textures/icons/ore_…"), ore and gem overlays ("…vein…" and other
+// "Textures/…") and tiles for the rest. Tiles repeat over their
 // neighbours without a seam; each kind has its own look in muted earth and stone colours,
 // and the pixel noise comes from the name, so it stays the same.
 
@@ -528,8 +529,15 @@ RgbaImage signpost() {
     });
 }
 
+// The dark drawn over the air high above a floor, at its darkest: the backdrop's rock-like
+// wall shows through it faintly, as open air in the dark.
+RgbaImage deepAir() {
+    return paint(12, 12, [](int, int) { return Rgba{0.0f, 0.0f, 0.0f, 0.8f}; });
+}
+
 RgbaImage drawNamed(const std::string& name) {
     if (name.rfind("lighttile", 0) == 0) return cellLight();
+    if (name.find("deep_air") != std::string::npos) return deepAir();
     if (name.rfind("blobsq", 0) == 0) return squareGlow(64);
     if (name.rfind("bolt", 0) == 0) return bolt(name);
     if (name.find("signpost") != std::string::npos) return signpost();

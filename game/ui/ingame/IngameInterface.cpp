@@ -242,7 +242,7 @@ void IngameInterface::teachKeys(float dt) {
         m_lessonShown = nullptr;
         return;
     }
-    const std::string label = localLine(lesson->lineId);
+    const std::string label = m_lessons.label(*lesson);
     m_status->showLesson(lesson->buttons, label);
     // For a reader of the log and the program tests: which prompt came up, in which words,
     // over which keys as its caps name them.

@@ -1,13 +1,19 @@
 #include "game/ui/ingame/KeyLessons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/input/InputState.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/NameEnumerations.h"
+#include "game/simulation/rules/DeathCost.h"
+#include "game/ui/ingame/DeathCostText.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/progress/ItemCountMap.h"
@@ -19,6 +25,9 @@ constexpr const char* LadderTool = "ladder";
 constexpr const char* Drill = "drill";
 constexpr const char* DrillItem = "drill_1";
 constexpr const char* Pick = "pickaxe";
+constexpr const char* JumpPlate = "jump_plate";
+constexpr const char* Teleporter = "teleporter";
+constexpr const char* Arrival = "[start]";
 
 // A creature that takes the miner for its enemy, alive and inside the view.
 bool creatureInView(const World& world, const ActorObject& player) {
@@ -33,12 +42,20 @@ bool creatureInView(const World& world, const ActorObject& player) {
     return false;
 }
 
+// The feet's height of the level's arrival; NaN for a level without one.
+float arrivalFeet(const Level& level) {
+    const auto found = level.markers.find(Arrival);
+    return found != level.markers.end() && !found->second.empty() ? found->second.front().y
+                                                                  : std::numeric_limits<float>::quiet_NaN();
+}
+
 struct Situation {
     const World& world;
     const ActorObject& player;
     const InputState& input;
     std::int32_t learnt;
     bool creatureSeen;
+    float walkSeconds;
 
     // A tap may go down and up between two looks: pressed counts as held.
     bool held(const char* button) const { return input.isHeld(button) || input.wasPressed(button); }
@@ -72,12 +89,43 @@ struct Situation {
         const auto& slots = world.progress.inventory.slots;
         return std::any_of(slots.begin(), slots.end(), [](const InventorySlot& slot) { return slot.count > 0; });
     }
+    // What takes a miner up without cutting rock.
+    bool holdsAWayUp() const { return owns(LadderTool) || owns(JumpPlate) || owns(Teleporter); }
+    bool deepBelowArrival() const {
+        const float arrival = arrivalFeet(*world.level);
+        return !std::isnan(arrival) && player.getPosition().y > arrival + KeyLessons::DeepBelowArrivalCells * TileSize;
+    }
+    // Below what a jump climbs back, in a mine, with no way up in his pack. A cave keeps
+    // every drop shallow.
+    bool stranded() const {
+        return belowTown() && !world.level->isCave && onGround() && !holdsAWayUp() && deepBelowArrival();
+    }
+    bool canRun() const { return player.definition().enableRun; }
+    bool solid(std::int32_t column, std::int32_t row) const {
+        const PersistentTileMap* map = world.level->tileMap.get();
+        return map && (map->get(column, row, TileBits::Solid) & TileBits::Solid) != 0;
+    }
+    // Standing at the lip of a gap two cells wide and deeper than a step, in the direction
+    // faced, with a floor at his height beyond it: a standing jump clears one cell, a running
+    // one two.
+    bool facesTwoCellGap() const {
+        const fpVector2 feet = player.getPosition();
+        const auto column = std::int32_t(std::floor(feet.x / TileSize));
+        const auto row = std::int32_t(std::floor((feet.y - 1.0f) / TileSize));  // the cell he stands in
+        const std::int32_t ahead = player.facing.x < 0.0f ? -1 : 1;
+        const auto at = [&](std::int32_t cells) { return column + cells * ahead; };
+        const bool clearWay = !solid(at(1), row) && !solid(at(2), row) && !solid(at(3), row);
+        const bool gap = !solid(at(1), row + 1) && !solid(at(2), row + 1) && !solid(at(1), row + 2) &&
+                         !solid(at(2), row + 2);
+        return solid(column, row + 1) && clearWay && gap && solid(at(3), row + 1);
+    }
 };
 
 // The bit of each lesson in the learnt setting; stored in the claims' files, so a new
 // lesson takes the next bit.
 enum LessonBit {
-    DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause, Strike, ChoosePick
+    DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause, Strike, ChoosePick,
+    Stranded, Run
 };
 
 struct Lesson {
@@ -105,6 +153,10 @@ const Lesson Lessons[] = {
     {DigSideways, {"move_right+attack", "lesson_dig_sideways"},
      [](const Situation& s) { return s.learntAlready(Jump) && s.belowTown() && s.onGround(); },
      [](const Situation& s) { return s.held("attack") && (s.held("move_left") || s.held("move_right")); }},
+    // Deep with no way up in his pack: the stair he can cut, or the give-up and what it costs
+    // as its question will name it, over the key that opens the pause menu holding it.
+    {Stranded, {"pause", "lesson_stranded", true}, [](const Situation& s) { return s.stranded(); },
+     [](const Situation& s) { return s.stranded() && s.held("pause"); }},
     {ChooseLadder, {"cycle_tool", "lesson_choose_ladder"},
      [](const Situation& s) { return s.belowTown() && s.canBuild() && s.owns(LadderTool) && !s.ladderChosen(); },
      [](const Situation& s) { return s.ladderChosen(); }},
@@ -129,6 +181,11 @@ const Lesson Lessons[] = {
     {Pause, {"pause", "lesson_pause"},
      [](const Situation& s) { return s.learntAlready(Inventory) && s.belowTown() && s.onGround(); },
      [](const Situation& s) { return s.held("pause"); }},
+    {Run, {"run", "lesson_run"},
+     [](const Situation& s) {
+         return s.canRun() && s.onGround() && (s.walkSeconds >= KeyLessons::LongWalkSeconds || s.facesTwoCellGap());
+     },
+     [](const Situation& s) { return s.player.running && (s.held("move_left") || s.held("move_right")); }},
 };
 constexpr int LessonCount = int(std::size(Lessons));
 
@@ -187,7 +244,13 @@ void KeyLessons::learn(std::int32_t& learnt, int bit) {
 const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
     const ActorObject* player = m_world->player();
     if (!player || !m_world->level) return nullptr;
-    Situation situation{*m_world, *player, *m_input, learntLessons(), creatureInView(*m_world, *player)};
+    // The step has used up the miner's wish to move by now: the keys tell it.
+    const bool walking = player->groundState != 0 && player->climbing == 0 && !player->running &&
+                         (m_input->isHeld("move_left") || m_input->isHeld("move_right")) &&
+                         std::fabs(player->physicalObject.velocity.x) > 1.0f;
+    m_walkSeconds = walking ? m_walkSeconds + dt : 0.0f;
+    const bool creatureSeen = creatureInView(*m_world, *player);
+    Situation situation{*m_world, *player, *m_input, learntLessons(), creatureSeen, m_walkSeconds};
     // A key pressed is learnt wherever it was pressed: a jump lifts the miner off the ground
     // its lesson is shown on before the lesson could see the press.
     for (int i = 0; i < LessonCount; ++i) {
@@ -218,7 +281,7 @@ const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
 const KeyLessons::Prompt* KeyLessons::changePrompt(float dt) {
     const ActorObject* player = m_world->player();
     if (!player || !m_world->level) return nullptr;
-    const Situation situation{*m_world, *player, *m_input, 0, false};
+    const Situation situation{*m_world, *player, *m_input, 0, false, 0.0f};
     // The first look at a miner (a new level, a new game) is no change. A press of the tool
     // key that sets no ladder shows again what it set and how to change that.
     const bool seen = m_toolIndex >= 0 || m_weaponIndex >= 0;
@@ -248,5 +311,10 @@ const KeyLessons::Prompt* KeyLessons::update(float dt, bool inPlay) {
 }
 
 bool KeyLessons::takeLearnt() { return std::exchange(m_learnt, false); }
+
+std::string KeyLessons::label(const Prompt& prompt) const {
+    if (!prompt.namesDeathCost) return localLine(prompt.lineId);
+    return deathCostText(prompt.lineId, deathCost(m_world->progress, false));
+}
 
 } // namespace zor

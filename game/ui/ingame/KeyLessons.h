@@ -2,11 +2,14 @@
 // The first steps taught over the miner: each key where it is first needed, as the status
 // display's button prompt with the player's own bindings, until the player has pressed it
 // (or has had it in view for long enough); the strike as soon as a creature comes into
-// view. The claim's profile keeps what its miner has learnt, so a game continued later is
-// not taught again, whatever save it goes on from (takeLearnt). A tool or weapon newly
-// chosen shows for a moment the key that uses it, before any lesson: the tool's prompt says
-// what the key sets, and for all but the ladder which key changes the tool, also after each
-// press that set no ladder; the weapon's says what it does.
+// view; a miner deep in a mine with no way up in his pack (no ladder, jump plate or
+// teleporter) what he can do there, cut a stair or give up, and what giving up costs; running,
+// once earned, where it first helps: on a long walk or at a gap a standing jump cannot clear.
+// The claim's profile keeps what its miner has learnt, so a game continued later is not
+// taught again, whatever save it goes on from (takeLearnt). A tool or weapon newly chosen
+// shows for a moment the key that uses it, before any lesson: the tool's prompt says what
+// the key sets, and for all but the ladder which key changes the tool, also after each press
+// that set no ladder; the weapon's says what it does.
 
 #include <cstdint>
 #include <string>
@@ -26,9 +29,17 @@ public:
     // How long the lesson shown stays after it is no longer needed.
     static constexpr float StaySeconds = 1.0f;
 
+    // A walk this long on the ground, without running, is where running first helps.
+    static constexpr float LongWalkSeconds = 2.0f;
+    // Feet lower than the level's arrival by more than this, in cells, are deep in it: below
+    // what a jump climbs back.
+    static constexpr float DeepBelowArrivalCells = 2.0f;
+
     struct Prompt {
         const char* buttons;  // virtual button names joined by "+"
         const char* lineId;   // the label's line
+        // The line has the give-up's cost variants (deathCostText).
+        bool namesDeathCost = false;
     };
 
     KeyLessons(const World& world, const InputState& input);
@@ -40,6 +51,9 @@ public:
     // learnt is not taken back by going on from an earlier save: the owner has the claim's
     // file keep it at once.
     bool takeLearnt();
+    // The prompt's label in the player's language, with what giving up costs now where it
+    // names it.
+    std::string label(const Prompt& prompt) const;
 
 private:
     const Prompt* lesson(float dt);
@@ -52,6 +66,7 @@ private:
     bool m_learnt = false;
     float m_shownSeconds = 0.0f;
     float m_sinceNeeded = 0.0f;
+    float m_walkSeconds = 0.0f;  // on the ground without running, to this step
     std::int32_t m_toolIndex = -1;
     std::int32_t m_weaponIndex = -1;
     const Prompt* m_change = nullptr;

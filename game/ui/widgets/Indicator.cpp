@@ -30,6 +30,9 @@ const char* const ButtonSprites = "Sprites/buttons";
 DebugFlag& keyCapsHidden = declareDebugToggle(DebugToggle("hideKeyCaps", DebugToggle::Toggle, "game debug"));
 // Icons and key caps are laid out on one line in a box this size.
 const fpRect TextBox{0.0f, 0.0f, 200.0f, 200.0f};
+// A label of several lines is set in a box wider than any view, so that only its line feeds
+// break it, each line centred on the others.
+const fpRect LinesBox{0.0f, 0.0f, 4000.0f, 200.0f};
 
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -181,9 +184,11 @@ void Indicator::build() {
     placeRow();
 
     const Font* labelFont = namedFont(m_game, m_labelFont);
-    if (!m_label.empty() && labelFont)
-        m_labelMesh =
-            Font::buildTextLine(*labelFont, withButtonsNamed(m_label, *m_input), TextBox, CompassAnchor::NorthWest);
+    const std::string label = withButtonsNamed(m_label, *m_input);
+    if (!label.empty() && labelFont)
+        m_labelMesh = label.find('\n') == std::string::npos
+                          ? Font::buildTextLine(*labelFont, label, TextBox, CompassAnchor::NorthWest)
+                          : Font::buildTextMesh(*labelFont, label, LinesBox, CompassAnchor::North);
 }
 
 IndicatorElement Indicator::makeElement(const std::string& input, ISpriteBasicManager* icons,

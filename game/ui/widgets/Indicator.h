@@ -52,7 +52,8 @@ public:
     // `buttons`: virtual button names joined by "+" (or by "_xx_", which layout names can
     // hold), pressed together; such lists joined by "|" are alternatives, shown with the
     // joint between the inputs of one button; `label`: already localised, empty for none, each
-    // "{button}" in it shown as that button's inputs (withButtonsNamed), in the named font.
+    // "{button}" in it shown as that button's inputs (withButtonsNamed), in the named font, a
+    // line feed starting a new line, the lines centred on one another.
     Indicator(SystemComponents* game, std::string buttons, std::string label, int alignment,
               InputState& input = InputState::global(), const char* labelFont = SmallLabelFont);
     Indicator(const Indicator&) = delete;

@@ -2,6 +2,7 @@
 // back. Every value is worked out by hand from the view below.
 
 #include "game/presentation/Visualizer.h"
+#include "game/presentation/DeepAir.h"
 
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/core/settings/SettingsHandler.h"
@@ -176,6 +177,85 @@ TEST_F(VisualizerRenderTest, TheCellsOfEveryLayerAreDrawnOverTheBackdropWhereThe
     for (const Case& c : cases)
         EXPECT_TRUE(test::nearPixel(pixelAt(scene, c.x, c.y), c.expected, 2))
             << c.why << ": " << testing::PrintToString(pixelAt(scene, c.x, c.y));
+    world.leavingGame.fireNoArgs();
+    data.reset();
+    initFileSystem("BundlePC");
+}
+
+// Open air high over its floor is drawn dark over the backdrop, behind the rock: the air of
+// a deep shaft at the image's darkest beside a wall of rock drawn as it is, the air a ladder's
+// reach over the floor as it is, and between them a share in proportion to the height.
+TEST_F(VisualizerRenderTest, AirHighOverItsFloorIsDrawnDarkBehindTheRock) {
+    RenderTarget target(120, 400);
+    useTargetAsScreen(target, 120.0f, 400.0f);
+    const Pixel ore{200, 120, 40, 255}, wall{200, 160, 120, 255};
+    TextureSet tiles;
+    const std::vector<Pixel> orePixels(64, ore);
+    auto oreTexture = Texture::createDynamic(PixelFormatRGBA8, iVector2(8, 8), TextureSampling{});
+    oreTexture->uploadPixels(orePixels.data());
+    tiles.add("ore", oreTexture, {0, 0, 8, 8});
+    // The sample's image: black at four fifths, premultiplied.
+    TextureSet decals;
+    const std::vector<Pixel> darkPixels(16, Pixel{0, 0, 0, 204});
+    auto dark = Texture::createDynamic(PixelFormatRGBA8, iVector2(4, 4), TextureSampling{});
+    dark->uploadPixels(darkPixels.data());
+    decals.add(DeepAirImage, dark, {0, 0, 4, 4});
+    VisualizerAssets assets;
+    assets.tiles = &tiles;
+    assets.decals = &decals;
+    Randomizer random = Randomizer::fromSeed(3);
+    World world(random);
+    Visualizer visualizer(nullptr, assets, world);
+    visualizer.createRenderResources();
+    auto data = std::make_unique<test::TempGameData>();
+    data->writeImage("Textures/deep_wall.png", test::solidImage(8, 8, wall.r, wall.g, wall.b));
+
+    // Three by ten cells, the view's size: column 0 rock; column 1 open down to its floor in
+    // the last row, nine cells; column 2 rock but for the three cells over that floor.
+    std::vector<std::uint16_t> cells(30, 1);
+    std::shared_ptr<Level> level = test::texturedLevel("ore", 3, 10, cells);
+    for (int row = 0; row < 9; ++row) {
+        for (int column : {1, 2}) {
+            if (column == 2 && row < 6) continue;
+            level->mainLayer().tiles[std::size_t(row * 3 + column)] = 0;
+            *level->tileMap->cell(column, row) = 0;
+        }
+    }
+    level->backdrop.texture = "Textures/deep_wall.png";
+    level->disableLight = true;
+    world.level = level;
+    world.levelStarted.fireNoArgs();
+    world.camera.viewSize = {120, 400};
+    world.camera.setTopLeft({0, 0});
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+    pumpRenderQueue();
+    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+
+    bindTarget(target);
+    clearToColor(PackedColor(0xFF000000u));
+    visualizer.render(UpdateRecord{});
+    const auto shaded = [&](float share) {
+        const float kept = 1.0f - 0.8f * share;
+        return Pixel{std::uint8_t(wall.r * kept), std::uint8_t(wall.g * kept), std::uint8_t(wall.b * kept), 255};
+    };
+    struct Case {
+        const char* why;
+        int x, y;
+        Pixel expected;
+    } cases[] = {
+        {"the shaft's top, eight cells over its floor: the darkest", 60, 20, shaded(1.0f)},
+        {"the shaft six cells over its floor: the darkest", 60, 100, shaded(1.0f)},
+        {"the rock beside the darkest air, as it is", 20, 20, ore},
+        {"half way up the fourth cell over the floor: a sixth of the darkest", 60, 220, shaded(1.0f / 6.0f)},
+        {"the shaft's cell over its floor, a ladder's reach below: as it is", 60, 340, wall},
+        {"the pocket three cells high beside it: as it is", 100, 260, wall},
+    };
+    RenderTarget& scene = *visualizer.sceneTarget();
+    ASSERT_EQ(scene.getSize(), iVector2(120, 400));
+    for (const Case& c : cases)
+        EXPECT_TRUE(test::nearPixel(pixelAt(scene, c.x, c.y), c.expected, 3))
+            << c.why << ": " << testing::PrintToString(pixelAt(scene, c.x, c.y)) << ", expected "
+            << testing::PrintToString(c.expected);
     world.leavingGame.fireNoArgs();
     data.reset();
     initFileSystem("BundlePC");

@@ -53,6 +53,32 @@ TEST(SamplePlayerMovement, ThePlayerStandsWalksUnderItsButtonsJumpsAndLandsAgain
     EXPECT_NEAR(player.getPosition().y, walked.y, 1.0f);
 }
 
+// What the jump's lesson teaches: Space held longer jumps higher, up to the full jump a
+// sixth of a second gives. A tap the game sees for one step lifts the feet less than a cell,
+// so it climbs no step; a person's quick tap, a tenth of a second, clears one.
+TEST(SamplePlayerMovement, SpaceHeldLongerJumpsHigherAndAOneStepTapClimbsNoCell) {
+    const auto rise = [](int stepsHeld) {
+        auto harness = movingSampleGame();
+        ActorObject& player = *harness->world().player();
+        harness->runSteps(90);
+        const float ground = player.getPosition().y;
+        float highest = ground;
+        harness->press("jump");
+        for (int step = 0; step < 90; ++step) {
+            if (step == stepsHeld) harness->release("jump");
+            harness->runSteps(1);
+            highest = std::min(highest, player.getPosition().y);
+        }
+        return ground - highest;
+    };
+    constexpr float Cell = 40.0f;
+    const float tap = rise(1), quick = rise(6), sixth = rise(10), held = rise(24);
+    EXPECT_LT(tap, Cell) << "a tap of one step is a hop, under a cell";
+    EXPECT_GT(quick, Cell) << "a tenth of a second clears a cell";
+    EXPECT_GT(sixth, quick + 4.0f) << "held longer, higher";
+    EXPECT_NEAR(held, sixth, 0.5f) << "from a sixth of a second on, the full jump";
+}
+
 // The town is wider than the view: the view follows the walking player east past its
 // first screen, and a released player slides to a stop instead of rocking on the spot.
 TEST(SamplePlayerMovement, TheViewFollowsThePlayerAcrossTheTownAndAReleasedPlayerStops) {

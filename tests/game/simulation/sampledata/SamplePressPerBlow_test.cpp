@@ -1,7 +1,11 @@
 // One press of the attack button is one blow, wherever the press falls after the one before:
 // in its wind-up, as it strikes, in its cooldown, while the miner drops into the cell it
-// opened, as the miner lands and after.
+// opened, as the miner lands and after; and a press of a person's length breaks one cell.
 
+#include "game/definitions/DamageData.h"
+#include "game/simulation/GameObjectSimulator.h"
+#include "game/simulation/rules/PlayerUpgrades.h"
+#include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
@@ -10,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -92,6 +98,62 @@ TEST(SamplePressPerBlow, EveryPressIsOneBlowAtAnyStepAfterThePressBefore) {
             }
         }
     }
+}
+
+// The cells a press of the pick breaks, held `stepsHeld` steps with the direction: down from
+// the entry room's floor at the way up, where dirt goes four cells down, or east from a pit
+// two cells deep there, where dirt goes three cells east. The upgrades are the pick's.
+int cellsBrokenByAPress(const std::vector<std::string>& upgrades, const char* direction, int stepsHeld) {
+    Pit pit(Pick);
+    pit.harness.release("move_down");
+    for (const std::string& upgrade : upgrades) pit.harness.world().progress.items.counts[upgrade] = 1;
+    applyPlayerUpgrades(pit.harness.world().progress.items, pit.player, true);
+    const bool down = std::string(direction) == "move_down";
+    if (!down) {
+        DamageData blast;
+        blast.amount = 1e30f;
+        blast.tier = 1000;
+        blast.ignoreDepth = true;
+        for (int row : {3, 4}) pit.harness.objects().digCell({14, row}, {0.0f, 1.0f}, blast);
+    }
+    pit.player.setPosition({574.0f, down ? 120.0f : 200.0f});
+    pit.harness.runSteps(StepsPerSecond);
+    const auto solidCells = [&] {
+        int count = 0;
+        for (int row = 3; row <= 7; ++row)
+            for (int column = 14; column <= 17; ++column)
+                count += (pit.harness.world().level->tileMap->get(column, row, 0) & TileBits::Solid) ? 1 : 0;
+        return count;
+    };
+    const int before = solidCells();
+    pit.harness.press(direction);
+    pit.tap(stepsHeld);
+    pit.harness.release(direction);
+    pit.harness.runSteps(2 * StepsPerSecond);
+    return before - solidCells();
+}
+
+// A person's press of the dig key lasts a tenth to three tenths of a second, seen a frame
+// longer on the slowest frame the game draws (a tenth): the pick breaks one cell, blunt,
+// sharpened or at its fastest, down or sideways, so a stair cut cell by cell keeps its steps.
+// Held on past the blow and the cooldown, the pick strikes again.
+TEST(SamplePressPerBlow, APressOfAPersonsLengthBreaksOneCellAndAHeldKeyDigsOn) {
+    const std::vector<std::string> blunt, sharpened{"pickaxe_pre"},
+        fastest{"pickaxe_pre", "pickaxe_1", "pickaxe_2", "pickaxe_3", "pickaxe_speed_1"};
+    const struct {
+        const char* pick;
+        const std::vector<std::string>* upgrades;
+    } picks[] = {{"blunt", &blunt}, {"sharpened", &sharpened}, {"fastest", &fastest}};
+    for (const auto& pick : picks)
+        for (const char* direction : {"move_down", "move_right"}) {
+            for (int stepsHeld : {6, 12, 18, 24}) {
+                SCOPED_TRACE(::testing::Message() << "the " << pick.pick << " pick, " << direction << ", held "
+                                                  << stepsHeld << " steps");
+                EXPECT_EQ(cellsBrokenByAPress(*pick.upgrades, direction, stepsHeld), 1);
+            }
+            SCOPED_TRACE(::testing::Message() << "the " << pick.pick << " pick, " << direction << ", held on");
+            EXPECT_EQ(cellsBrokenByAPress(*pick.upgrades, direction, 40), 2);
+        }
 }
 
 } // namespace

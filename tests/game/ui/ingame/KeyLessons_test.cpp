@@ -1,7 +1,9 @@
 // The key lessons over the sample player and creatures: the strike is asked for while a
 // creature that hunts the miner stands in the view, before every other lesson and wherever
 // the miner is; only a strike with one in view learns it, as the same key digs; and each
-// lesson learnt is told once, for the claim's file to keep it.
+// lesson learnt is told once, for the claim's file to keep it. A miner deep in a mine with
+// no way up in his pack is told what he can do and what giving up costs; running, once
+// earned, is taught where it first helps.
 
 #include "game/ui/ingame/KeyLessons.h"
 
@@ -9,6 +11,8 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/input/InputState.h"
 #include "Framework/input/KeyNames.h"
+#include "game/simulation/rules/PlayerUpgrades.h"
+#include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/ui/widgets/Indicator.h"
@@ -28,7 +32,9 @@ constexpr float Step = 1.0f / 60.0f;
 constexpr std::int32_t StrikeLearnt = 1 << 9;
 constexpr std::int32_t ChooseDrillLearnt = 1 << 6;
 constexpr std::int32_t ChoosePickLearnt = 1 << 10;
-constexpr std::int32_t EveryLessonLearnt = (1 << 11) - 1;
+constexpr std::int32_t StrandedLearnt = 1 << 11;
+constexpr std::int32_t RunLearnt = 1 << 12;
+constexpr std::int32_t EveryLessonLearnt = (1 << 13) - 1;
 // The sample miner's tools and weapons, by index.
 constexpr std::int32_t Lamp = 0, Ladder = 1, JumpPlate = 2;
 constexpr std::int32_t Fists = 0, Pick = 1, Drill = 2, SteamPunch = 3;
@@ -39,7 +45,7 @@ protected:
         test::loadSampleGameData(settings, localization);
         for (const char* binding : {"attack:Key.J", "move_down:Key.S", "jump:Key.Space", "move_right:Key.D",
                                     "use_tool:Key.K", "cycle_tool:Key.R", "weapon_1:Key.1", "weapon_2:Key.2",
-                                    "cycle_weapon:Key.Q"}) {
+                                    "cycle_weapon:Key.Q", "pause:Key.Escape", "run:Key.LeftShift"}) {
             const std::string text(binding);
             input.bind(text.substr(0, text.find(':')), text.substr(text.find(':') + 1));
         }
@@ -275,6 +281,145 @@ TEST_F(KeyLessonsTest, ThePickHeldFromTheStartIsNoAnswerToTheDryDrillsLesson) {
     for (int i = 0; i < 180; ++i) shown();
     EXPECT_EQ(shown(), "lesson_choose_pick");
     EXPECT_EQ(learnt() & ChoosePickLearnt, 0);
+}
+
+// A miner standing three cells below the mine's arrival, every other lesson learnt, with
+// nothing in his pack unless a case gives it.
+class StrandedTest : public KeyLessonsTest {
+protected:
+    void strand(bool cave = false, float arrivalFeet = 180.0f) {
+        newWorld(false);
+        world->level->isCave = cave;
+        world->level->markers["[start]"] = {LevelMarker{400.0f, arrivalFeet, true}};
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting, EveryLessonLearnt & ~StrandedLearnt);
+    }
+};
+
+TEST_F(StrandedTest, AMinerDeepInAMineWithNoWayUpInHisPackIsToldWhatHeCanDo) {
+    struct Case {
+        const char* what;
+        const char* carried;  // an item in the pack, or null
+        bool cave;
+        float arrivalFeet;
+        bool onGround;
+        bool told;
+    } cases[] = {
+        {"three cells below the arrival, nothing in the pack", nullptr, false, 180.0f, true, true},
+        {"with a ladder", "ladder", false, 180.0f, true, false},
+        {"with a jump plate", "jump_plate", false, 180.0f, true, false},
+        {"with a teleporter", "teleporter", false, 180.0f, true, false},
+        {"two cells below the arrival, which a jump climbs back", nullptr, false, 220.0f, true, false},
+        {"in a cave, whose drops are all shallow", nullptr, true, 180.0f, true, false},
+        {"in the air", nullptr, false, 180.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        strand(c.cave, c.arrivalFeet);
+        if (c.carried) world->progress.items.counts[c.carried] = 1;
+        world->player()->groundState = c.onGround ? 1 : 0;
+        EXPECT_EQ(shown(), c.told ? "lesson_stranded" : "");
+    }
+    // The pause key leads to the give-up: pressed there, the lesson is learnt.
+    strand();
+    EXPECT_EQ(shown(), "lesson_stranded");
+    hold("Key.Escape", true);
+    shown();
+    hold("Key.Escape", false);
+    EXPECT_EQ(learnt(), EveryLessonLearnt);
+}
+
+// The lesson names what the give-up's question will: the haul left behind and half the coin
+// once the pick is sharpened, either alone, or neither.
+TEST_F(StrandedTest, TheLessonNamesWhatGivingUpCostsNow) {
+    struct Case {
+        const char* what;
+        std::int32_t cash;
+        bool sharpened;
+        bool haul;
+        const char* ends;
+    } cases[] = {
+        {"a haul and $24 with the sharpened pick", 24, true, true,
+         "your haul stays here, and you lose $12, half your coin."},
+        {"$24 with the sharpened pick", 24, true, false, "you lose $12, half your coin."},
+        {"a haul and $24 before the pick is sharpened", 24, false, true, "your haul stays here; your coin is safe."},
+        {"nothing carried, no coin", 0, true, false, "you lose nothing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        strand();
+        world->progress.cash = c.cash;
+        if (c.sharpened) world->progress.items.counts["pickaxe_pre"] = 1;
+        if (c.haul) world->progress.inventory.slots.push_back(InventorySlot{"ore_00", 2});
+        const KeyLessons::Prompt* prompt = lessons->update(Step, true);
+        ASSERT_NE(prompt, nullptr);
+        const std::string label = lessons->label(*prompt);
+        EXPECT_EQ(label.substr(label.rfind('\n') + 1), c.ends) << label;
+        EXPECT_EQ(label.substr(0, label.find('\n')), "No way up? Cut a stair: open the cell above you and the one beside it,");
+    }
+}
+
+// Running, once earned, is taught where it first helps: after two seconds of walking, or
+// at the lip of a gap two cells wide that only a running jump clears.
+class RunLessonTest : public KeyLessonsTest {
+protected:
+    // Open rock from row 0 to row 7, the miner's feet on the floor of row 8 at column 10;
+    // the gap's columns opened to its depth beside him.
+    void lip(int gapWidth, int gapDepth, bool earned) {
+        newWorld(false);
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting, EveryLessonLearnt & ~RunLearnt);
+        world->level->tileMap = std::make_shared<PersistentTileMap>(24, 12, TileBits::Solid);
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 24; ++column) *world->level->tileMap->cell(column, row) = 0;
+        for (int column = 11; column < 11 + gapWidth; ++column)
+            for (int row = 8; row < 8 + gapDepth; ++row) *world->level->tileMap->cell(column, row) = 0;
+        ActorObject& miner = *world->player();
+        miner.setPosition({410.0f, 320.0f});
+        miner.facing.x = 1.0f;
+        if (earned) world->progress.items.counts["enable_run"] = 1;
+        applyPlayerUpgrades(world->progress.items, miner, false);
+    }
+};
+
+TEST_F(RunLessonTest, RunningIsTaughtAtAGapOnlyARunningJumpClears) {
+    struct Case {
+        const char* what;
+        int width, depth;
+        float facing;
+        bool earned;
+        bool taught;
+    } cases[] = {
+        {"a gap two cells wide", 2, 3, 1.0f, true, true},
+        {"a gap two cells wide, running not yet earned", 2, 3, 1.0f, false, false},
+        {"a gap of one cell, which a standing jump clears", 1, 3, 1.0f, true, false},
+        {"a gap of three cells, which no jump clears", 3, 3, 1.0f, true, false},
+        {"a dip two cells wide and one deep, walked through", 2, 1, 1.0f, true, false},
+        {"the gap behind him", 2, 3, -1.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lip(c.width, c.depth, c.earned);
+        world->player()->facing.x = c.facing;
+        EXPECT_EQ(shown(), c.taught ? "lesson_run" : "");
+    }
+}
+
+TEST_F(RunLessonTest, RunningIsTaughtOnALongWalkAndLearntByRunning) {
+    lip(0, 0, true);
+    ActorObject& miner = *world->player();
+    hold("Key.D", true);
+    miner.physicalObject.velocity.x = 120.0f;
+    const int almost = int(KeyLessons::LongWalkSeconds / Step) - 2;
+    for (int step = 0; step < almost; ++step) EXPECT_EQ(shown(), "") << "walked " << step << " steps";
+    miner.physicalObject.velocity.x = 0.0f;
+    shown();
+    miner.physicalObject.velocity.x = 120.0f;
+    for (int step = 0; step < almost; ++step) EXPECT_EQ(shown(), "") << "a stop starts the walk again: " << step;
+    for (int step = 0; step < 4; ++step) shown();
+    EXPECT_EQ(shown(), "lesson_run");
+    miner.running = true;
+    shown();
+    hold("Key.D", false);
+    EXPECT_EQ(learnt(), EveryLessonLearnt);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor {
@@ -142,6 +143,30 @@ TEST_F(IndicatorTest, ALabelNamesTheInputsOfEachButtonInBraces) {
     Indicator prompt(game.get(), "attack", "Strike ({jump} jumps)", Indicator::Centred, input);
     ASSERT_NE(prompt.labelMesh(), nullptr);
     EXPECT_EQ(prompt.labelMesh()->text, "Strike (Space jumps)") << "the label drawn names the key";
+}
+
+// A label of several lines, as a lesson of more words than one line holds: each line feed
+// starts a line, drawn as no glyph, the lines centred on one another and the whole just
+// above the icons as a label of one line.
+TEST_F(IndicatorTest, ALabelBreaksAtItsLineFeedsIntoCentredLines) {
+    Indicator one(game.get(), "jump", "Dig all the way down", Indicator::Centred, input);
+    Indicator two(game.get(), "jump", "Dig all the way down\nor jump", Indicator::Centred, input);
+    ASSERT_NE(one.labelMesh(), nullptr);
+    ASSERT_NE(two.labelMesh(), nullptr);
+    const GlyphQuads& quads = two.labelMesh()->quads;
+    float left[2] = {1e9f, 1e9f}, right[2] = {-1e9f, -1e9f};
+    for (const GlyphQuad& quad : quads) {
+        EXPECT_NE(quad.codePoint, 10u) << "a line feed is no glyph";
+        ASSERT_TRUE(quad.line == 0 || quad.line == 1) << quad.line;
+        if (!quad.hasArea) continue;
+        left[quad.line] = std::min(left[quad.line], quad.x + quad.offsetX);
+        right[quad.line] = std::max(right[quad.line], quad.x + quad.offsetX);
+    }
+    EXPECT_GT(left[1], left[0] + 10.0f) << "the short line starts further in";
+    EXPECT_LT(right[1], right[0] - 10.0f) << "and ends further in";
+    EXPECT_GT(two.labelMesh()->bounds.h, 1.5f * one.labelMesh()->bounds.h) << "two lines high";
+    const fpVector2 at = two.labelTopLeft();
+    EXPECT_FLOAT_EQ(at.y + two.labelMesh()->bounds.h, two.iconBounds().y) << "just above the icons";
 }
 
 TEST_F(IndicatorTest, PlusIsWiderByHalfAndTheRowIsCentred) {
