@@ -1,0 +1,53 @@
+#include "game/simulation/rules/SightedLasers.h"
+
+#include "game/simulation/GameObjectSimulator.h"
+#include "game/world/World.h"
+#include "game/world/entity/Beam.h"
+#include "game/world/entity/GameObject.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace zor {
+namespace {
+
+Beam& addBeam(GameObjectSimulator& objects, GameObject& carrier, const BeamDefinition& definition, float angle) {
+    auto* beam = new Beam(definition);
+    beam->ownerId = carrier.id();
+    beam->angle = angle;
+    objects.world().registerEntity(beam);
+    carrier.beamIds.push_back(beam->id());
+    return *beam;
+}
+
+} // namespace
+
+Beam& fireLaserBeam(GameObjectSimulator& objects, GameObject& carrier, const BeamDefinition& laser, float angle,
+                    float attackSeconds) {
+    const std::shared_ptr<BeamDefinition> sighting =
+        laser.sighting.empty() ? nullptr : findBeamDefinition(laser.sighting);
+    if (!sighting) return addBeam(objects, carrier, laser, angle);
+    Beam& line = addBeam(objects, carrier, *sighting, angle);
+    line.turning = laser.angularVelocity;
+    line.range = laser.range;
+    line.warnsOf = &laser;
+    line.burnIn = laser.sightingLead;
+    line.firstAngle = angle;
+    line.lifeLeft = std::max(0.0f, attackSeconds - laser.sightingLead - sighting->fadeTime);
+    return line;
+}
+
+void leadLaser(GameObjectSimulator& objects, GameObject& carrier, Beam& line, float step) {
+    if (!line.warnsOf) return;
+    // Counted from the line's first update, which shows it: the laser starts in the first
+    // update after the line has shone the whole lead.
+    if (line.burnIn > 0.0f) {
+        line.burnIn -= step;
+        return;
+    }
+    const BeamDefinition& laser = *line.warnsOf;
+    line.warnsOf = nullptr;
+    addBeam(objects, carrier, laser, line.firstAngle);
+}
+
+} // namespace zor
