@@ -607,8 +607,9 @@ TEST_F(SentinelVault, EveryLaserBurnsOnlyWhereItsSightingLineShoneTheWarningTime
             });
             if (warned) continue;
             ++unwarned;
-            ADD_FAILURE() << "a laser burns at step " << step << " along " << std::atan2(beam->direction.y, beam->direction.x)
-                          << " where no sighting line shone " << WarningSteps << " steps before";
+            ADD_FAILURE() << "a laser burns at step " << step << " along "
+                          << std::atan2(beam->direction.y, beam->direction.x) << " where no sighting line shone "
+                          << WarningSteps << " steps before";
         }
     }
     EXPECT_TRUE(boxBurnt && targetedBurnt && spinBurnt) << "the box " << boxBurnt << ", the targeted laser "
