@@ -1,7 +1,7 @@
 #include "game/simulation/rules/SightedLasers.h"
 
 #include "game/simulation/GameObjectSimulator.h"
-#include "game/world/World.h"
+#include "game/simulation/rules/Beams.h"
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/GameObject.h"
 
@@ -12,21 +12,21 @@ namespace zor {
 namespace {
 
 Beam& addBeam(GameObjectSimulator& objects, GameObject& carrier, const BeamDefinition& definition, float angle) {
-    auto* beam = new Beam(definition);
-    beam->ownerId = carrier.id();
-    beam->angle = angle;
-    objects.world().registerEntity(beam);
-    carrier.beamIds.push_back(beam->id());
-    return *beam;
+    Beam& beam = createBeam(objects, carrier, definition, 0.0f);
+    beam.angle = angle;
+    return beam;
 }
 
 } // namespace
 
-Beam& fireLaserBeam(GameObjectSimulator& objects, GameObject& carrier, const BeamDefinition& laser, float angle,
-                    float attackSeconds) {
+void fireLaserBeam(GameObjectSimulator& objects, GameObject& carrier, const BeamDefinition& laser, float angle,
+                   float attackSeconds) {
     const std::shared_ptr<BeamDefinition> sighting =
         laser.sighting.empty() ? nullptr : findBeamDefinition(laser.sighting);
-    if (!sighting) return addBeam(objects, carrier, laser, angle);
+    if (!sighting) {
+        addBeam(objects, carrier, laser, angle);
+        return;
+    }
     Beam& line = addBeam(objects, carrier, *sighting, angle);
     line.turning = laser.angularVelocity;
     line.range = laser.range;
@@ -34,7 +34,6 @@ Beam& fireLaserBeam(GameObjectSimulator& objects, GameObject& carrier, const Bea
     line.burnIn = laser.sightingLead;
     line.firstAngle = angle;
     line.lifeLeft = std::max(0.0f, attackSeconds - laser.sightingLead - sighting->fadeTime);
-    return line;
 }
 
 void leadLaser(GameObjectSimulator& objects, GameObject& carrier, Beam& line, float step) {

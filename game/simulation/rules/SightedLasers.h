@@ -17,8 +17,8 @@ struct BeamDefinition;
 // `attackSeconds`: the line fades out as the laser's burn nears the end of that time, so it
 // shows no more of the sweep than the laser will burn. A line whose definition is missing
 // leaves the laser without one.
-Beam& fireLaserBeam(GameObjectSimulator& objects, GameObject& carrier, const BeamDefinition& laser, float angle,
-                    float attackSeconds);
+void fireLaserBeam(GameObjectSimulator& objects, GameObject& carrier, const BeamDefinition& laser, float angle,
+                   float attackSeconds);
 // A step of a sighting line: its laser starts on the carrier once the lead has passed.
 void leadLaser(GameObjectSimulator& objects, GameObject& carrier, Beam& line, float step);
 

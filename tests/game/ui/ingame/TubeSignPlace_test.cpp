@@ -1,4 +1,4 @@
-// The sign over the town's vault tube floats where a talk leaves it seen: Wenna strolls
+// The sign beside the town's vault tube floats where a talk leaves it seen: Wenna strolls
 // beside the tube, and a talk's box at the top of the screen (its plate, the speakers'
 // portrait frames, its key prompt) covers none of the sign wherever the camera stands as the
 // miner walks the square from the tube to the teleporter, in English and in German.
@@ -38,7 +38,7 @@ constexpr float TeleporterEnd = 1460.0f;
 // then place each floating text as the program's renderer does, by its words' size.
 class Words {
 public:
-    Words(test::GameHarness& harness, const char* language) {
+    Words(test::GameHarness& harness, const char* language) : m_harness(harness) {
         m_localization.init("Language");
         EXPECT_TRUE(m_localization.setLanguage(language));
         // The art is drawn at three pixels a layout unit, as the program reads it.
@@ -48,11 +48,13 @@ public:
         harness.components()->fontSet = fonts;
     }
     ~Words() {
+        m_harness.components()->fontSet.reset();
         Texture::purgeCache();
         textureScale = textureMapScale = 1.0f;
     }
 
 private:
+    test::GameHarness& m_harness;
     LocalizationHandler m_localization;
 };
 
