@@ -46,6 +46,10 @@ void BeamDefinition::read(const pugi::xml_node& element) {
     constantSound = xmlChildString(element, "ConstantSound", constantSound);
     oneShotSound = xmlChildString(element, "OneShotSound", oneShotSound);
     disableUpgrade = xmlChildString(element, "DisableUpgrade", disableUpgrade);
+    if (const pugi::xml_node line = element.child("Sighting")) {
+        sighting = xmlAttributeString(line, "Definition", sighting);
+        sightingLead = xmlAttributeFloat(line, "Lead", sightingLead);
+    }
 }
 
 DefinitionRegistry<BeamDefinition>& beamRegistry() {

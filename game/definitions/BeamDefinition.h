@@ -48,6 +48,12 @@ struct BeamDefinition {
     std::string constantSound;
     std::string oneShotSound;
     std::string disableUpgrade; // an upgrade that switches the beam off
+    // A laser fired as a weapon with a sighting line ("Sighting": its beam definition and
+    // Lead, seconds) burns only where that harmless line has shone Lead seconds before: the
+    // line runs ahead of it along its sweep, so a player sees where it will burn in time to
+    // step away. None when empty.
+    std::string sighting;
+    float sightingLead = 0.0f;
 
     void read(const pugi::xml_node& element);
 };

@@ -3,10 +3,10 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/attacks/AttackSupport.h"
 #include "game/simulation/launch/LaunchVelocity.h"
+#include "game/simulation/rules/SightedLasers.h"
 
 #include "game/definitions/BeamDefinition.h"
 #include "game/world/World.h"
-#include "game/world/entity/Beam.h"
 #include "game/world/entity/Projectile.h"
 #include "game/world/physics/PhysicsSystem.h"
 
@@ -202,13 +202,10 @@ void GameObjectSimulator::fireLaser(ActorObject& attacker, const ActorDefinition
     const std::shared_ptr<BeamDefinition> definition = findBeamDefinition(weapon.projectileName);
     if (!definition) return;
     makeNoise(attacker, NoiseSize::Medium);
-    auto* beam = new Beam(*definition);
-    beam->ownerId = attacker.id();
-    beam->angle = attacker.definition().cannonName.empty()
-                      ? randomLaunchAngle(weapon.trajectory, facingRight(attacker), m_world.random())
-                      : attacker.aimAngle;
-    m_world.registerEntity(beam);
-    attacker.beamIds.push_back(beam->id());
+    const float angle = attacker.definition().cannonName.empty()
+                            ? randomLaunchAngle(weapon.trajectory, facingRight(attacker), m_world.random())
+                            : attacker.aimAngle;
+    fireLaserBeam(*this, attacker, *definition, angle, weapon.cooldown);
 }
 
 } // namespace zor

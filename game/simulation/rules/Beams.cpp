@@ -2,6 +2,7 @@
 
 #include "game/simulation/rules/Beams.h"
 #include "game/simulation/rules/ObjectLife.h"
+#include "game/simulation/rules/SightedLasers.h"
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/world/PersistentTileMap.h"
@@ -62,11 +63,11 @@ void measure(GameObjectSimulator& objects, const GameObject& carrier, Beam& beam
              PersistentTileMap::RayHit& rayHit) {
     const BeamDefinition& definition = *beam.definition;
     const fpVector2 start = beam.getPosition();
-    beam.length = definition.range;
+    beam.length = beam.range;
     tileHit = false;
     World& world = objects.world();
     if ((definition.stopAgainst & TilesBit) && world.level && world.level->tileMap &&
-        world.level->tileMap->raycast(start / TileSize, beam.direction, definition.range / TileSize, rayHit)) {
+        world.level->tileMap->raycast(start / TileSize, beam.direction, beam.range / TileSize, rayHit)) {
         tileHit = true;
         beam.length = (rayHit.point * TileSize - start).length();
     }
@@ -185,8 +186,8 @@ void ObjectLife::updateBeams(GameObjectSimulator& objects, GameObject& object, f
         auto& beam = static_cast<Beam&>(*entity);
         const BeamDefinition& beamDefinition = *beam.definition;
         const bool pending = beam.updatePending;
-        if (beamDefinition.angularVelocity != 0.0f || pending) {
-            beam.angle += beamDefinition.angularVelocity * step;
+        if (beam.turning != 0.0f || pending) {
+            beam.angle += beam.turning * step;
             beam.direction = fpVector2(std::cos(beam.angle), std::sin(beam.angle));
         }
         if (beamDefinition.updatePosition || pending) beam.setPosition(origin + beam.direction * muzzle);
@@ -209,6 +210,12 @@ void ObjectLife::updateBeams(GameObjectSimulator& objects, GameObject& object, f
             (pending || beamDefinition.updateLength || beamDefinition.updatePosition))
             placeBody(objects, object, beam, pending);
 
+        leadLaser(objects, object, beam, step);
+
+        if (!beam.fading) {
+            beam.lifeLeft -= step;
+            beam.fading = beam.lifeLeft <= 0.0f;
+        }
         if (beam.fading) {
             if (beam.fadeTimer > 0.0f) beam.fadeTimer -= step;
             if (beam.fadeTimer <= 0.0f) {

@@ -43,6 +43,8 @@ TEST(BeamDefinition, Defaults) {
     EXPECT_EQ(b.constantSound, "");
     EXPECT_EQ(b.oneShotSound, "");
     EXPECT_EQ(b.disableUpgrade, "");
+    EXPECT_EQ(b.sighting, "");
+    EXPECT_EQ(b.sightingLead, 0.0f);
 }
 
 const char* const fullBeam = R"(<Beam><Name>full</Name>
@@ -55,7 +57,7 @@ const char* const fullBeam = R"(<Beam><Name>full</Name>
     <LaserColor>1;0;0.5</LaserColor><LaserWidth>6</LaserWidth><RenderPriority>1900</RenderPriority>
     <SegmentOverlap>2.5</SegmentOverlap><Textures>Textures/beam.png</Textures><EndSprite>Sprites/fx;end</EndSprite>
     <ConstantSound>hum</ConstantSound><OneShotSound>zap</OneShotSound><DisableUpgrade>rubber_soles</DisableUpgrade>
-    </Beam>)";
+    <Sighting Definition="thin_line" Lead="1.5"/></Beam>)";
 
 void expectFullBeam(const BeamDefinition& b) {
     EXPECT_EQ(b.type, BeamType::Laser);
@@ -87,6 +89,8 @@ void expectFullBeam(const BeamDefinition& b) {
     EXPECT_EQ(b.constantSound, "hum");
     EXPECT_EQ(b.oneShotSound, "zap");
     EXPECT_EQ(b.disableUpgrade, "rubber_soles");
+    EXPECT_EQ(b.sighting, "thin_line");
+    EXPECT_EQ(b.sightingLead, 1.5f);
 }
 
 TEST(BeamDefinition, EveryKeyAndItsInheritance) {

@@ -44,8 +44,16 @@ TEST(ShippedDefinitions, LoadAndCrossReferencesResolve) {
                     << material->name << "/" << weapon << ": " << *effect;
         EXPECT_EQ(&findMaterialDefinition(material->name), materialRegistry().find(material->name).get());
     }
-    for (const auto& beam : beamRegistry().definitions())
-        EXPECT_GT(beam->range, 0.0f);
+    for (const auto& [name, index] : beamRegistry().nameIndex()) {
+        const BeamDefinition& beam = beamRegistry().get(name);
+        EXPECT_GT(beam.range, 0.0f) << name;
+        if (beam.sighting.empty()) continue;
+        // A sighting line only shows where its laser will burn.
+        const std::shared_ptr<BeamDefinition> line = findBeamDefinition(beam.sighting);
+        ASSERT_NE(line, nullptr) << name << ": " << beam.sighting;
+        EXPECT_FALSE(line->damage.amount > 0.0f) << name << ": " << beam.sighting;
+        EXPECT_GT(beam.sightingLead, 0.0f) << name;
+    }
 }
 
 } // namespace

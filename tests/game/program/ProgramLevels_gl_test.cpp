@@ -393,14 +393,14 @@ TEST_P(LevelViewTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
 INSTANTIATE_TEST_SUITE_P(Level, LevelViewTest, ::testing::ValuesIn(drawnAndHidden("hideLevel")), pictureRunName);
 
 // Once the player owns its pass, the vault tube at the west wall glows pale blue, in the
-// top-left quarter of the view, and its sign floats over it, in the sign's own colour where
+// top-left quarter of the view, and its sign floats beside it, in the sign's own colour where
 // the frame before the pass showed none; the control run leaves the floating texts'
 // drawing out, and the same check must find no sign there.
 class VaultTubeSignTest : public LevelProgramTest, public ::testing::WithParamInterface<PictureRun> {};
 
-// The sign's line over the tube in the view of the town's arrival, and its colour as the
-// town's script gives it, which the line measured 0.013 of the place in.
-constexpr FrameArea TubeSignArea{0, 40, 320, 80};
+// The sign's line beside the tube's door in the view of the town's arrival, under where a
+// talk's box stands, and its colour as the town's script gives it.
+constexpr FrameArea TubeSignArea{100, 130, 180, 45};
 const SubjectLook TubeSignLook{{{200, 236, 255, 0.004}}, 12};
 
 TEST_P(VaultTubeSignTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {

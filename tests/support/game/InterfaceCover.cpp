@@ -2,6 +2,7 @@
 
 #include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/ingame/StatusUI.h"
+#include "game/ui/ingame/UpperTalkUI.h"
 
 #include "Framework/core/io/Files.h"
 #include "Framework/graphics/sprite/SpriteManager.h"
@@ -11,10 +12,12 @@
 #include "Framework/graphics/textureset/TextureSet.h"
 #include "Framework/system/StartUp.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace zor::test {
@@ -58,13 +61,33 @@ SpritePtr laidOut(const std::string& name, const fpVector2& viewportSize) {
     return layout;
 }
 
-std::vector<fpRect> measure(const fpVector2& viewportSize) {
-    std::vector<fpRect> covered;
-    const SpritePtr status = laidOut(StatusUI::Layout, viewportSize);
-    for (int i = 0; i < status->childCount(); ++i) {
-        const fpRect piece = status->child(i).computeBounds();
+// The area the piece's hit shape holds; an empty one for a piece without.
+fpRect shapeBounds(const Sprite& piece) {
+    std::vector<fpVector2> shape;
+    if (!piece.getHitShape(shape, true) || shape.empty()) return {};
+    fpVector2 low = shape.front();
+    fpVector2 high = shape.front();
+    for (const fpVector2& point : shape) {
+        low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+        high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// Each piece of the layout that has a size: its images, or with `shapes` for a piece drawn
+// without images of its own (a portrait's frame, a text box) the area its shape holds.
+void addPieces(const Sprite& node, bool shapes, std::vector<fpRect>& covered) {
+    for (int i = 0; i < node.childCount(); ++i) {
+        const Sprite& child = node.child(i);
+        fpRect piece = child.computeBounds();
+        if (shapes && !(piece.w > 0.0f && piece.h > 0.0f)) piece = shapeBounds(child);
         if (piece.w > 0.0f && piece.h > 0.0f) covered.push_back(piece);
     }
+}
+
+std::vector<fpRect> measureInterface(const fpVector2& viewportSize) {
+    std::vector<fpRect> covered;
+    addPieces(*laidOut(StatusUI::Layout, viewportSize), false, covered);
     const SpritePtr inventory = laidOut(InventoryMapUI::Layout, viewportSize);
     Sprite* panel = inventory->findChild("label_inventory");
     Sprite* plate = panel ? panel->findChild("plate") : nullptr;
@@ -75,13 +98,30 @@ std::vector<fpRect> measure(const fpVector2& viewportSize) {
     return covered;
 }
 
+std::vector<fpRect> measureTalkBox(const fpVector2& viewportSize) {
+    std::vector<fpRect> covered;
+    addPieces(*laidOut(UpperTalkUI::Layout, viewportSize), true, covered);
+    return covered;
+}
+
+using Measure = std::vector<fpRect> (*)(const fpVector2&);
+
+const std::vector<fpRect>& measuredOnce(const fpVector2& viewportSize, Measure measureFor) {
+    static std::map<std::tuple<Measure, float, float>, std::vector<fpRect>> measured;
+    const auto key = std::make_tuple(measureFor, viewportSize.x, viewportSize.y);
+    const auto found = measured.find(key);
+    if (found != measured.end()) return found->second;
+    return measured[key] = measureFor(viewportSize);
+}
+
 } // namespace
 
 const std::vector<fpRect>& interfaceCover(const fpVector2& viewportSize) {
-    static std::map<std::pair<float, float>, std::vector<fpRect>> measured;
-    const auto found = measured.find({viewportSize.x, viewportSize.y});
-    if (found != measured.end()) return found->second;
-    return measured[{viewportSize.x, viewportSize.y}] = measure(viewportSize);
+    return measuredOnce(viewportSize, measureInterface);
+}
+
+const std::vector<fpRect>& talkBoxCover(const fpVector2& viewportSize) {
+    return measuredOnce(viewportSize, measureTalkBox);
 }
 
 } // namespace zor::test

@@ -148,7 +148,9 @@ void writeBeam(SectionWriter& out, const Beam& beam) {
     StateHash& run = out.begin("the beam's run", beam.id());
     addFlags(run, {beam.updatePending, beam.fading});
     run.add(out.relative(beam.ownerId));
-    addFloats(run, {beam.damageTimer, beam.fadeTimer, beam.fadeTime});
+    addFloats(run, {beam.damageTimer, beam.fadeTimer, beam.fadeTime, beam.turning, beam.range, beam.lifeLeft,
+                    beam.burnIn, beam.firstAngle});
+    run.add(std::uint64_t(beam.warnsOf != nullptr));
     run.add(beam.direction);
     run.add(std::uint64_t(beam.physicalObject != nullptr));
     if (beam.physicalObject) writePhysics(out, beam.id(), *beam.physicalObject, true);

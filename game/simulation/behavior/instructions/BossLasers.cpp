@@ -38,16 +38,21 @@ float angleTo(const fpVector2& from, const fpVector2& to) {
     return wrapAngle(std::atan2(d.y, d.x));
 }
 
-const Beam* firstLiveBeam(const ActorObject& boss, const World& world) {
-    if (boss.beamIds.empty()) return nullptr;
-    const Entity* entity = world.findEntity(boss.beamIds.front());
-    return entity && entity->type() == EntityType::Beam ? static_cast<const Beam*>(entity) : nullptr;
+// The boss's beam that burns, once its sighting line has led it there.
+const Beam* burningBeam(const ActorObject& boss, const World& world) {
+    for (const std::int32_t id : boss.beamIds) {
+        const Entity* entity = world.findEntity(id);
+        if (!entity || entity->type() != EntityType::Beam) continue;
+        const auto& beam = static_cast<const Beam&>(*entity);
+        if (beam.definition->damage.amount > 0.0f) return &beam;
+    }
+    return nullptr;
 }
 
 // The eye closes its shot, the beams go out and the shaking stops.
 MachineInstruction finishShakingLaser(ActorObject& boss, World& world) {
     boss.sendAnimationInput("doneShooting", BossPart::Eye);
-    boss.beamsEnabled = false;
+    putOutLasers(boss, world);
     stopCameraShake(world);
     post(boss, "done");
     return MachineInstruction::Finished;
@@ -63,13 +68,13 @@ MachineInstruction startSpinLaser(ActorObject& boss, BehaviorData& data) {
         startLaser(boss, LaserBoxWeapon);
     }
     if (attackUnderWay(boss)) return MachineInstruction::Running;
-    boss.beamsEnabled = false;
+    putOutLasers(boss, *data.world);
     post(boss, "done");
     return MachineInstruction::Running;
 }
 
-// Sweeps toward the player the shorter way; the aim follows the beam, so the next laser
-// starts where this one stopped.
+// Sweeps toward the player the shorter way; the aim follows the burning beam, not the
+// sighting line ahead of it, so the next laser starts where this one stopped.
 MachineInstruction spinLaser(ActorObject& boss, BehaviorData& data) {
     World& world = *data.world;
     if (data.firstStep) {
@@ -81,8 +86,8 @@ MachineInstruction spinLaser(ActorObject& boss, BehaviorData& data) {
         }
         world.shakeCamera(3.0f, 12.0f, 4);
     }
-    // A beam that is gone leaves the aim where it last pointed.
-    if (const Beam* beam = firstLiveBeam(boss, world))
+    // A beam that is gone, or not burning yet, leaves the aim where it last pointed.
+    if (const Beam* beam = burningBeam(boss, world))
         boss.aimAngle = wrapAngle(std::atan2(beam->direction.y, beam->direction.x));
     if (attackUnderWay(boss)) return MachineInstruction::Running;
     return finishShakingLaser(boss, world);

@@ -145,7 +145,7 @@ std::vector<std::size_t> chooseGenerators(const std::vector<std::int32_t>& ids, 
 MachineInstruction checkGenerators(ActorObject& boss, BehaviorData& data) {
     World& world = *data.world;
     world.shakeCamera(30.0f, 1.0f, 1);
-    boss.beamsEnabled = false;
+    putOutLasers(boss, world);
     const auto& ids = boss.ownedEntityIds;
     if (std::any_of(ids.begin(), ids.end(), [&](std::int32_t id) { return isStandingGenerator(world, id); })) {
         boss.sendAnimationInput("close", BossPart::Hatch);

@@ -61,6 +61,12 @@ PackedColor fadeColour(PackedColor from, PackedColor to, float fraction) {
     return lerpColor(from, to, std::clamp(fraction, 0.0f, 1.0f));
 }
 
+void putOutLasers(ActorObject& boss, World& world) {
+    boss.beamsEnabled = false;
+    for (const std::int32_t id : boss.beamIds) world.removeEntityById(id);
+    boss.beamIds.clear();
+}
+
 void stopCameraShake(World& world) { world.shakeCamera(0.0f, 0.0f, StopShakeCurve); }
 
 PackedColor darkerBackdrop(PackedColor colour) {

@@ -43,6 +43,10 @@ void queuePlayerSound(const BehaviorData& data, std::string_view cue);
 // lerpColor with the fraction held to 0 to 1: past its end a fade stays at its last
 // colour instead of wrapping the channels round.
 PackedColor fadeColour(PackedColor from, PackedColor to, float fraction);
+// The beams go with the flag that keeps them: an attack that starts in the same step would
+// raise the flag again before the beams' update saw it down, and the last laser would burn
+// on into the next attack where no sighting line had shown.
+void putOutLasers(ActorObject& boss, World& world);
 // A shake of no duration always applies, and so stops the running one.
 void stopCameraShake(World& world);
 // The fight's backdrop one lost phase darker.

@@ -455,5 +455,21 @@ TEST(SampleScripts, TheFightsOrdersNameTheKeysOfTheKeyTableInBothLanguages) {
         }
 }
 
+// The vault's orders say how a generator breaks, with either tool a miner may bring, in
+// both languages: a miner who came with the drill chosen learns it breaks them too.
+TEST(SampleScripts, TheFightsOrdersSayThePickAndTheDrillBreakAGenerator) {
+    const struct {
+        const char* language;
+        const char* pick;
+        const char* drill;
+    } tools[] = {{"en", "pick", "drill"}, {"de", "Spitzhacke", "Bohrer"}};
+    for (const auto& words : tools) {
+        SCOPED_TRACE(words.language);
+        const std::string text = lineOf(words.language, "vault_orders");
+        EXPECT_TRUE(namesKey(text, words.pick)) << text;
+        EXPECT_TRUE(namesKey(text, words.drill)) << text;
+    }
+}
+
 } // namespace
 } // namespace zor::test

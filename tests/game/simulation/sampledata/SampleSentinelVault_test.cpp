@@ -5,7 +5,8 @@
 // phases won; six presses of the pick at any pace or two seconds of the drill break a
 // generator and one blow a crawler, which is not replaced for four seconds; the miner walks
 // on at once after a swing and strikes the open orb from anywhere under it; every laser
-// leaves 1.2 seconds between two burns; no more than three crawlers come at once, and none
+// burns only where its sighting line shone 1.2 seconds before, and leaves 1.2 seconds
+// between two burns; no more than three crawlers come at once, and none
 // holds the miner in place; and the quest line leads from the vault tube to the sentinel and
 // ends with its fall.
 
@@ -20,6 +21,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/BehaviorMachine.h"
+#include "game/world/entity/Beam.h"
 #include "game/world/entity/Destination.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ResourceObject.h"
@@ -396,10 +398,12 @@ TEST_F(SentinelVault, ACrawlerStruckDeadDuringTheLastPhasesReleaseKeepsItsSecond
         }
         return found;
     };
-    // Each second release is a draw: several kills make sure some would have released.
+    // Each second release is a draw: several kills make sure some would have released. A
+    // release is one attack of three drawn, and the lasers' attacks last a few seconds each:
+    // ten in a row without one come once in a while.
     for (int kill = 1; kill <= 6; ++kill) {
         SCOPED_TRACE(::testing::Message() << "kill " << kill);
-        ASSERT_TRUE(harness->runUntil([&] { return newEgg() && !crawlersAlive(world()).empty(); }, 60.0f));
+        ASSERT_TRUE(harness->runUntil([&] { return newEgg() && !crawlersAlive(world()).empty(); }, 180.0f));
         strike(*harness, *crawlersAlive(world()).front(), 10.0f);
         const int struck = harness->steps();
         ASSERT_FALSE(harness->runUntil(newEgg, 4.0f - 2.0f / float(StepsPerSecond)))
@@ -544,7 +548,7 @@ TEST_F(SentinelVault, EveryBurningLaserOfTheSentinelLeavesOneAndAFifthSecondsToS
         if (weapon.attackType != AttackType::Laser) continue;
         const std::shared_ptr<BeamDefinition> beam = findBeamDefinition(weapon.projectileName);
         ASSERT_NE(beam, nullptr) << weapon.projectileName;
-        // The sighting line only shows where the targeted laser will burn.
+        // A sighting line only shows where a laser will burn.
         if (!(beam->damage.amount > 0.0f)) continue;
         SCOPED_TRACE(weapon.projectileName);
         burning.push_back(weapon.name);
@@ -560,6 +564,56 @@ TEST_F(SentinelVault, EveryBurningLaserOfTheSentinelLeavesOneAndAFifthSecondsToS
         EXPECT_NEAR(float(steps) / float(StepsPerSecond), 1.2f, 1.0f / float(StepsPerSecond));
     }
     EXPECT_EQ(burning, (std::vector<std::string>{"target_laser", "laser_box", "spin_up", "spin_down"}));
+}
+
+// Every burn of the sentinel's lasers comes where a thin sighting line of its shone at least
+// 1.2 seconds before, the targeted laser's and the sweeps' alike: a player who sees the line
+// half a second late has the time to step away before it burns. A minute and a half of the
+// last phase fires all three.
+TEST_F(SentinelVault, EveryLaserBurnsOnlyWhereItsSightingLineShoneTheWarningTimeBefore) {
+    constexpr int WarningSteps = 72;  // 1.2 seconds
+    ActorObject& eye = sentinel();
+    world().bossPhase = 2;
+    eye.hitPoints = 12.0f;
+    struct Sighted {
+        int step;
+        fpVector2 direction;
+    };
+    std::vector<Sighted> lines;
+    const BeamDefinition* const box = findBeamDefinition("sentinel_box_laser").get();
+    const BeamDefinition* const targeted = findBeamDefinition("sentinel_target_laser").get();
+    bool boxBurnt = false, targetedBurnt = false, spinBurnt = false;
+    int unwarned = 0;
+    for (int step = 0; step < 90 * StepsPerSecond && unwarned < 5; ++step) {
+        harness->runSteps(1);
+        std::vector<const Beam*> burning;
+        for (const std::int32_t id : eye.beamIds) {
+            const Entity* entity = world().findEntity(id);
+            if (!entity || entity->type() != EntityType::Beam) continue;
+            const auto& beam = static_cast<const Beam&>(*entity);
+            // As drawn: a beam shows from its first update until its fade has run out.
+            if (beam.updatePending || (beam.fading && !(beam.fadeTimer > 0.0f))) continue;
+            if (beam.definition->damage.amount > 0.0f)
+                burning.push_back(&beam);
+            else
+                lines.push_back({step, beam.direction});
+        }
+        for (const Beam* beam : burning) {
+            boxBurnt = boxBurnt || beam->definition == box;
+            targetedBurnt = targetedBurnt || beam->definition == targeted;
+            spinBurnt = spinBurnt || (beam->definition != box && beam->definition != targeted);
+            const bool warned = std::any_of(lines.rbegin(), lines.rend(), [&](const Sighted& line) {
+                return line.step <= step - WarningSteps && line.direction.dot(beam->direction) > std::cos(0.005f);
+            });
+            if (warned) continue;
+            ++unwarned;
+            ADD_FAILURE() << "a laser burns at step " << step << " along "
+                          << std::atan2(beam->direction.y, beam->direction.x) << " where no sighting line shone "
+                          << WarningSteps << " steps before";
+        }
+    }
+    EXPECT_TRUE(boxBurnt && targetedBurnt && spinBurnt) << "the box " << boxBurnt << ", the targeted laser "
+                                                         << targetedBurnt << ", the spin " << spinBurnt;
 }
 
 // Crawlers bite, but never hold the miner in place: with one at each side and one dropped

@@ -1,26 +1,32 @@
 // Where the shipped screens draw, each alone over an empty frame: the rectangle of the
-// pixels it covers. What a player must read shown at one time must not overlap.
+// pixels it covers, or the layout's own places. What a player must read shown at one time
+// must not overlap, nor stand out of its panel.
 
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Framework/core/events/SystemEvents.h"
 #include "Framework/core/math/Randomizer.h"
+#include "Framework/input/InputConfig.h"
+#include "Framework/menu/MenuItemFactoryRegistry.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/FightStatusUI.h"
 #include "game/ui/ingame/InventoryMapUI.h"
+#include "game/ui/ingame/PauseUI.h"
 #include "game/ui/ingame/ScreenMessages.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/ui/ingame/TalkUI.h"
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/ui/shop/BuyUI.h"
 #include "game/ui/widgets/Indicator.h"
+#include "game/ui/widgets/IndicatorMenuItem.h"
 #include "game/ui/widgets/KeyTextures.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -224,6 +230,82 @@ TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndThe
     for (const SpritePtr& dot : shop->pageDots()) {
         EXPECT_GT(dot->localState().y, panel.y);
         EXPECT_LT(dot->localState().y, panel.bottom()) << "the page dots inside the panel";
+    }
+}
+
+// The owned abilities' rows stand whole inside the pause menu's slate, each key on its cap in
+// its frame as the default controls bind it, in both languages: the badge, then the name
+// clear of it, then the keys. The run's two keys stood out of the slate's right edge, some
+// 60 units in German ("Umschalt rechts / Umschalt links"), and the jumps' long German names
+// ran under their badges. The menus are drawn at one scale of the 640 x 360 view in every
+// window, so one size stands for all.
+TEST_F(ScreenPlaces, EachAbilityOfThePauseMenuStandsInsideItsSlateInBothLanguages) {
+    MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
+    if (!SystemEvents::exists()) new SystemEvents();
+    loadKeyTextures();
+    pumpRenderQueue();
+    const struct KeyImagesHeld {
+        ~KeyImagesHeld() { SystemEvents::instance().shutdown.fire(); }
+    } keyImages;
+    // The abilities' prompts read the program's bindings: the default controls' for their
+    // buttons, each key once.
+    ConfigFile controls(InputConfigFiles::DefaultControls);
+    controls.loadDefault(InputConfigFiles::DefaultControls);
+    std::string action;
+    std::string keys;
+    for (std::size_t line = 0; line < controls.lines().size(); ++line) {
+        if (!controls.getEntry(line, action, keys) || (action != "run" && action != "jump")) continue;
+        std::vector<std::string> bound;
+        InputState::global().getBindings(action, bound);
+        std::istringstream each(keys);
+        for (std::string key; std::getline(each >> std::ws, key, ',');) {
+            key.erase(key.find_last_not_of(' ') + 1);
+            if (std::find(bound.begin(), bound.end(), key) == bound.end()) InputState::global().bind(action, key);
+        }
+    }
+    for (const char* item : {"enable_run", "enable_charge_jump", "enable_jump_double"})
+        world.progress.items.counts[item] = 1;
+    // The slate's gilt frame is part of its image.
+    constexpr float Frame = 4.0f;
+    const auto inside = [](const fpRect& part, const fpRect& room) {
+        return part.x >= room.x && part.right() <= room.right() && part.y >= room.y && part.bottom() <= room.bottom();
+    };
+    const auto text = [](const fpRect& r) { return ::testing::PrintToString(std::vector<float>{r.x, r.y, r.w, r.h}); };
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization->setLanguage(language));
+        PauseUI pause(*components, *ui, world);
+        pause.open();
+        settle(pause);
+        clearToColor(PackedColor(0));
+        components->quadBatch->setScreenProjection();
+        pause.render();
+        saveScreenshot(std::string("pause_abilities_") + language + ".png");
+        const fpRect slate = boundsOf(pause, "slate");
+        const fpRect room(slate.x + Frame, slate.y + Frame, slate.w - 2.0f * Frame, slate.h - 2.0f * Frame);
+        ASSERT_GT(room.w, 0.0f);
+        // The rows so far, one box round each; the caption over them is the first.
+        std::vector<fpRect> above{boundsOf(pause, "label_abilities__ingame__c__ui_abilities")};
+        for (const char* row : {"indicator_run", "indicator_chargejump", "indicator_staticdash"}) {
+            SCOPED_TRACE(std::string(row) + " " + language);
+            Sprite* rowNode = pause.layoutSprite().findDescendant(row);
+            const Sprite* badgeNode = rowNode ? rowNode->findChild("badge") : nullptr;
+            ASSERT_NE(badgeNode, nullptr);
+            const fpRect badge = badgeNode->computeBounds();
+            const auto* keysItem = pause.root().findItemOf<IndicatorMenuItem>(std::string(row) + "_keys");
+            ASSERT_TRUE(keysItem && keysItem->prompt() && keysItem->prompt()->labelMesh());
+            const Indicator& prompt = *keysItem->prompt();
+            const fpRect icons = prompt.iconBounds();
+            const fpVector2 at = prompt.labelTopLeft();
+            const fpRect name(at.x, at.y, prompt.labelMesh()->bounds.w, prompt.labelMesh()->bounds.h);
+            ASSERT_GT(icons.w, 0.0f) << "no keys";
+            for (const fpRect& part : {badge, name, icons})
+                EXPECT_TRUE(inside(part, room)) << text(part) << " out of the slate " << text(room);
+            EXPECT_LE(badge.right(), name.x) << "the name under the badge";
+            EXPECT_LE(name.right(), icons.x) << "the keys over the name";
+            const fpRect whole = fpRect::united(fpRect::united(badge, name), icons);
+            EXPECT_GE(whole.y, above.back().bottom()) << text(whole) << " over the row or caption above " << text(above.back());
+            above.push_back(whole);
+        }
     }
 }
 

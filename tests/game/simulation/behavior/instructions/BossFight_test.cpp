@@ -523,14 +523,23 @@ TEST_F(BossTest, AShoveNeverPassesAThingThroughAWall) {
     EXPECT_TRUE(generator.visible);
 }
 
-// A beam that has gone keeps the aim where it last pointed.
-TEST_F(BossTest, TheSpinningLaserFollowsItsBeamAndKeepsItsAimWithoutOne) {
-    static const BeamDefinition laser;
+// The aim follows the beam that burns, not the sighting line running ahead of it; a beam
+// that has gone keeps the aim where it last pointed.
+TEST_F(BossTest, TheSpinningLaserFollowsItsBurningBeamAndKeepsItsAimWithoutOne) {
+    static const BeamDefinition laser = [] {
+        BeamDefinition burning;
+        burning.damage.amount = 1.0f;
+        return burning;
+    }();
+    static const BeamDefinition harmless;
     ActorObject& boss = startBoss();
+    auto* line = new Beam(harmless);
+    line->direction = {1.0f, 0.0f};
+    world().registerEntity(line);
     auto* beam = new Beam(laser);
     beam->direction = {0.0f, -1.0f};
     world().registerEntity(beam);
-    boss.beamIds = {beam->id()};
+    boss.beamIds = {line->id(), beam->id()};
     run(boss, "SpinLaser");
     EXPECT_TRUE(boss.beamsEnabled);
     EXPECT_TRUE(boss.weaponIndex == 6 || boss.weaponIndex == 7);
@@ -539,16 +548,23 @@ TEST_F(BossTest, TheSpinningLaserFollowsItsBeamAndKeepsItsAimWithoutOne) {
     world().removeEntity(beam);
     world().processRemovals();
     tick(boss, Step);
+    EXPECT_FLOAT_EQ(boss.aimAngle, 1.5f * kPi) << "the line left alone";
+    boss.beamIds = {beam->id()};
+    tick(boss, Step);
     EXPECT_FLOAT_EQ(boss.aimAngle, 1.5f * kPi);
     boss.beamIds.clear();
     tick(boss, Step);
     EXPECT_FLOAT_EQ(boss.aimAngle, 1.5f * kPi);
     EXPECT_EQ(state(boss), "SpinLaser") << "the request is still pending";
 
+    boss.beamIds = {line->id()};
     boss.attackPressed = false;
     tick(boss, Step);
     EXPECT_EQ(state(boss), "done");
     EXPECT_FALSE(boss.beamsEnabled);
+    // Gone with the attack at once: the next attack may start in the same step.
+    EXPECT_TRUE(boss.beamIds.empty());
+    EXPECT_FALSE(line->alive());
     EXPECT_EQ(world().shake.duration, 0.0f) << "the shake stops";
 }
 
