@@ -55,6 +55,7 @@ struct EffectDrawable {
 struct WorldTextDrawable {
     WorldText* entity = nullptr;
     TextMeshPtr mesh;  // null until built
+    float wrapWidth = 0.0f;  // the mesh's lines were broken to fit it
     fpMatrix4 matrix;
     SpritePtr icon;
     fpVector2 current;

@@ -31,6 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace zor::presentation {
 namespace {
 
@@ -454,6 +458,44 @@ TEST_F(VisualizerTest, FloatingTextsAreDrawnWholeInTheViewClearOfPromptsAndEachO
     for (int i = 0; i < 120; ++i) frame();
     ASSERT_GT(visualizer.letterboxTime(), 0.0f);
     EXPECT_GT(drawnBox(dark).y, top.y) << "below the letterbox's top bar";
+    world.removeAllEntities();
+}
+
+// Any line of either language floated over the miner (the German refusal of a ladder is
+// wider than the view on one line) is drawn whole between the view's edges: a line too wide
+// for it breaks onto more lines.
+TEST_F(VisualizerTest, EveryLineFloatsWholeBetweenTheViewsEdgesInBothLanguages) {
+    initFileSystem("BundlePC");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    LocalizationHandler localization;
+    localization.init("Language");
+    Visualizer visualizer(&withFonts, assets, world);
+    startLevel(visualizer, fixtureLevel(), {200, 100});
+    std::vector<std::string> ids;
+    std::ifstream table("BundlePC/Language/en.csv");
+    for (std::string line; std::getline(table, line);)
+        if (!line.empty() && line[0] != '#') ids.push_back(line.substr(0, line.find('\t')));
+    ASSERT_GT(ids.size(), 100u);
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization.setLanguage(language));
+        for (const std::string& id : ids) {
+            WorldText* text = world.spawnWorldText({520, 280}, localization.getLine(id));
+            text->lineId = id;
+            visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+            visualizer.stepForRender(1.0f / 60.0f);
+            const WorldTextDrawable& record = visualizer.worldTextDrawables().at(text->id());
+            ASSERT_TRUE(record.mesh) << id;
+            const float left = record.matrix[12] + record.mesh->bounds.x;
+            const fpRect view = visualizer.renderCamera().visibleRect;
+            EXPECT_GE(left, view.x) << language << " " << id << ": \"" << record.mesh->text << "\"";
+            EXPECT_LE(left + record.mesh->bounds.w, view.right())
+                << language << " " << id << ": \"" << record.mesh->text << "\"";
+            world.removeEntity(text);
+            world.processRemovals();
+        }
+    }
     world.removeAllEntities();
 }
 
