@@ -61,6 +61,7 @@ struct WorldTextDrawable {
     fpVector2 current;
     fpVector2 previous;
     std::int32_t step = 0;
+    bool shown = true;  // this frame's
     FloatingTextPlace place;
 };
 

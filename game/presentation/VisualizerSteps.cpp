@@ -194,7 +194,13 @@ void Visualizer::stepWorldTexts() {
 void Visualizer::renderStepWorldTexts(float t) {
     const float alpha = Screen::interpolation();
     m_placedTexts.clear();
+    // A level's line speaks to the miner at play: over a dead one the death's banner stands
+    // across the view, and a line as wide would show on both sides of it.
+    const ActorObject* miner = m_world.player();
+    const bool linesShown = !miner || miner->isAlive();
     for (auto& [id, record] : m_worldTexts) {
+        record.shown = linesShown || record.entity->lineId.empty();
+        if (!record.shown) continue;
         const fpVector2 p = between(record.previous, record.current, alpha);
         record.matrix[12] = p.x;
         record.matrix[13] = p.y;
@@ -224,6 +230,7 @@ void Visualizer::renderStepWorldTexts(float t) {
     }
     placeFloatingTexts(m_placedTexts, m_world.keyPromptAreas, floatingTextView());
     for (auto& [id, record] : m_worldTexts) {
+        if (!record.shown) continue;
         const fpVector2 shift = record.place.drawnShift;
         record.matrix[12] += shift.x;
         record.matrix[13] += shift.y;

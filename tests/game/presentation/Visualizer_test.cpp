@@ -499,5 +499,43 @@ TEST_F(VisualizerTest, EveryLineFloatsWholeBetweenTheViewsEdgesInBothLanguages) 
     world.removeAllEntities();
 }
 
+// Over a dead miner the death's banner stands across the view: a level's line (the vault's
+// orders) is not drawn beside it, while a pickup's gain still floats; the line comes back with
+// the miner.
+TEST_F(VisualizerTest, ALevelsLineIsNotDrawnOverADeadMiner) {
+    initFileSystem("BundlePC");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    Visualizer visualizer(&withFonts, assets, world);
+    startLevel(visualizer, fixtureLevel(), {200, 100});
+    if (!findActorDefinitionPtr("player")) {
+        auto player = std::make_shared<ActorDefinition>();
+        player->name = "player";
+        actorRegistry().add(player->name, player);
+    }
+    ActorObject* miner = world.spawnPlayer();
+    ASSERT_NE(miner, nullptr);
+    miner->hitPoints = 4.0f;
+    WorldText* orders = world.spawnWorldText({500, 200}, "Break every generator it calls.");
+    orders->lineId = "vault_orders";
+    const WorldText* gain = world.spawnWorldText({500, 300}, "+$4 Copper ore");
+    const auto frame = [&] {
+        visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+        visualizer.stepForRender(1.0f / 60.0f);
+    };
+    const auto shown = [&](const WorldText* text) { return visualizer.worldTextDrawables().at(text->id()).shown; };
+    frame();
+    EXPECT_TRUE(shown(orders));
+    miner->hitPoints = 0.0f;
+    frame();
+    EXPECT_FALSE(shown(orders)) << "beside the death's banner";
+    EXPECT_TRUE(shown(gain));
+    miner->hitPoints = 4.0f;
+    frame();
+    EXPECT_TRUE(shown(orders)) << "with the miner alive again";
+    world.removeAllEntities();
+}
+
 } // namespace
 } // namespace zor::presentation
