@@ -332,6 +332,11 @@ void StatusUI::showLesson(const std::string& buttons, const std::string& label) 
     show(m_lesson, label, buttons, label);
 }
 
+void StatusUI::dropPrompts() {
+    m_prompt.indicator.reset();
+    m_lesson.indicator.reset();
+}
+
 void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record, float lift) {
     Indicator& prompt = *slot.indicator;
     const ActorObject* player = m_world->player();

@@ -77,6 +77,8 @@ public:
     // A lesson's prompt for this step (KeyLessons.h), by the same rules, kept by its label:
     // over the miner, or above the other prompt while that shows too.
     void showLesson(const std::string& buttons, const std::string& label);
+    // Both prompts go at once, without their fade: a screen now stands over the play.
+    void dropPrompts();
 
     // Ignored while the mode is the bar's own or a flash runs; an all-zero colour is the
     // glow image's own.
