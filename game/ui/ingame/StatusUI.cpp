@@ -82,6 +82,10 @@ bool isZero(const FloatColor& colour) {
 }
 
 
+void showItem(AbstractMenuItem* item, bool shown) {
+    if (item && item->visible() != shown) item->setVisible(shown, true);
+}
+
 void makeIcons(ISpriteManager& manager, const AbstractMenuItem* slot, const std::vector<std::string>& names,
                std::vector<SpritePtr>& icons) {
     const fpRect bounds = slot ? slot->getHitBounds() : fpRect();
@@ -367,37 +371,32 @@ void StatusUI::updateGear() {
         m_weaponIndex = player->weaponIndex;
         if (m_weaponSlot) m_weaponSlot->setVisible(m_weaponIndex > 0, true);
     }
+    // Read every step, not only when the tool in hand changes: the last ladder set leaves
+    // the ladder in hand with none left.
+    m_toolIndex = player->toolIndex;
     const std::vector<ActorDefinition::Tool>& tools = player->definition().tools;
     const ItemCountMap& items = m_world->progress.items;
-    const auto inList = [&tools](int index) { return index >= 0 && index < static_cast<int>(tools.size()); };
-    if (player->toolIndex != m_toolIndex) {
-        m_toolIndex = player->toolIndex;
-        const bool usable = std::any_of(tools.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(tools.size())),
-                                        tools.end(), [&items](const ActorDefinition::Tool& tool) {
-                                            return tool.countedUpgrade.empty() || itemCount(tool.countedUpgrade, items) >= 1;
-                                        });
-        if (m_toolSlot) m_toolSlot->setVisible(inList(m_toolIndex) && usable, true);
-    }
-    if (!inList(m_toolIndex)) return;
-    const ActorDefinition::Tool& tool = tools[static_cast<std::size_t>(m_toolIndex)];
-    if (tool.countedUpgrade.empty()) {
-        if (m_toolCounter) m_toolCounter->setVisible(false, true);
-        if (m_toolDisabled) m_toolDisabled->setVisible(false, true);
-        return;
-    }
-    const int count = itemCount(tool.countedUpgrade, items);
-    if (count != m_toolCount && m_toolCounter) {
+    const ActorDefinition::Tool* tool =
+        m_toolIndex >= 0 && m_toolIndex < static_cast<int>(tools.size()) ? &tools[static_cast<std::size_t>(m_toolIndex)] : nullptr;
+    const bool counted = tool && !tool->countedUpgrade.empty();
+    const int count = counted ? itemCount(tool->countedUpgrade, items) : 0;
+    // The slot shows the tool in hand while it can be used; one with none left goes with its
+    // count, so no "0" stands where it was.
+    const bool held = tool && (tool->requiredUpgrade.empty() || itemCount(tool->requiredUpgrade, items) >= 1) &&
+                      (!counted || count >= 1);
+    if (counted && count != m_toolCount && m_toolCounter) {
         m_toolCount = count;
         m_toolCounter->setTextIfChanged(std::to_string(count));
     }
     const Level& level = *m_world->level;
     // Only below the surface is the mark news: the town, where nothing is ever built, would
     // cross out the ladders as they are handed over for the mine.
-    const bool disabled = tool.isBuilding && (level.disableBuilding || level.isCave) && !level.atSurface;
+    const bool disabled = held && tool->isBuilding && (level.disableBuilding || level.isCave) && !level.atSurface;
     // A label is drawn over every node of the layout, so no mark can cover it: the count
     // shows only beside a slot that is shown and can be used here.
-    if (m_toolCounter) m_toolCounter->setVisible(!disabled && (!m_toolSlot || m_toolSlot->visible()), true);
-    if (m_toolDisabled) m_toolDisabled->setVisible(disabled, true);
+    showItem(m_toolSlot, held);
+    showItem(m_toolCounter, held && counted && !disabled);
+    showItem(m_toolDisabled, disabled);
 }
 
 void StatusUI::flashToolSlot() { m_toolFlashLeft = FlashTime; }

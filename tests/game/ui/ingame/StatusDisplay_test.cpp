@@ -7,6 +7,7 @@
 
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/widgets/Indicator.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/world/World.h"
@@ -272,7 +273,8 @@ TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
         {"ladders in a cave", 1, {{"ladder", 2}}, true, false, true, false, true},
         {"ladders in the town", 1, {{"ladder", 3}}, true, true, true, true, false},
         {"dynamite in a cave", 4, {{"dynamite", 3}}, true, false, true, true, false},
-        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, false, false, false},
+        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, true, true, false},
+        {"the last lamp set, ladders owned", 0, {{"ladder", 2}}, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,6 +288,43 @@ TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
         EXPECT_EQ(status->root().findItem("label_gear_tools")->visible(), c.slot);
         EXPECT_EQ(status->root().findItem("label_toolcounter")->visible(), c.counter);
         EXPECT_EQ(status->root().findItem("label_gear_disabled")->visible(), c.crossed);
+    }
+}
+
+// The slot follows the tool in hand as its items come and go, not only as the hand changes:
+// lamps handed over show at once (Crake's ladders waited for a press of R), the last one set
+// takes the slot away with its count, and a hand left holding nothing after a level change
+// leaves no count behind (a lone "0" stood where the ladder's slot had been).
+TEST_F(StatusDisplayTest, TheToolSlotFollowsTheToolInHandAsItsItemsComeAndGo) {
+    struct Moment {
+        const char* name;
+        int tool;  // lamp 0, ladder 1; -1 none
+        int lamps, ladders;
+        bool slot, counter;
+        const char* count;
+    };
+    const Moment moments[] = {
+        {"a new miner, his hand empty of lamps", 0, 0, 0, false, false, ""},
+        {"lamps handed to him", 0, 2, 0, true, true, "2"},
+        {"the last lamp set", 0, 0, 0, false, false, ""},
+        {"a ladder in hand", 1, 0, 3, true, true, "3"},
+        {"the last ladder set", 1, 0, 0, false, false, ""},
+        {"ladders again", 1, 0, 1, true, true, "1"},
+        {"nothing in hand after a level change", -1, 0, 0, false, false, ""},
+    };
+    world.level->atSurface = true;
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        world.progress.items.counts["lamp"] = moment.lamps;
+        world.progress.items.counts["ladder"] = moment.ladders;
+        player->toolIndex = moment.tool;
+        step(8.0f);
+        EXPECT_EQ(status->root().findItem("label_gear_tools")->visible(), moment.slot);
+        const auto* counter = status->root().findItemOf<LabelMenuItem>("label_toolcounter");
+        EXPECT_EQ(counter->visible(), moment.counter);
+        if (moment.counter) {
+            EXPECT_EQ(counter->textMesh()->text, moment.count);
+        }
     }
 }
 
