@@ -12,6 +12,7 @@
 #include "Framework/menu/MenuSprites.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
+#include "game/ui/ingame/KeyPromptStack.h"
 #include "game/ui/widgets/Indicator.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr float BackgroundPadding = 1.3333334f;
 constexpr float LightPulsePeriod = 0.5f;
-constexpr float PromptHeight = 50.0f;  // above the player
 
 // For the program tests: a picture check of a key lesson's prompt must fail without it, also
 // where another prompt's caps stand beside it. The lessons still come and are logged; only
@@ -341,18 +341,29 @@ void StatusUI::dropPrompts() {
     m_lesson.indicator.reset();
 }
 
-void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record, float lift) {
-    Indicator& prompt = *slot.indicator;
+void StatusUI::placePrompts() {
     const ActorObject* player = m_world->player();
-    if (player && !Screen::viewports().empty()) {
-        const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
-        const fpRect& area = Screen::viewports().front().visibleArea;
+    if (!player || Screen::viewports().empty()) return;
+    const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
+    const fpRect& area = Screen::viewports().front().visibleArea;
+    KeyPromptStack stack(onScreen.y + area.y, area.y + coveredTop());
+    for (PromptSlot* slot : {&m_prompt, &m_lesson}) {
+        if (!slot->indicator) continue;
+        Indicator& prompt = *slot->indicator;
         prompt.x = onScreen.x + area.x;
-        prompt.y = onScreen.y + area.y - PromptHeight - lift;
         // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
         // the view's side would run off it.
         prompt.labelRoom = area;
+        // How far it reaches about its place: its label over its keys, its keys under it.
+        prompt.y = 0.0f;
+        const fpRect icons = prompt.iconBounds();
+        const float top = prompt.labelMesh() ? std::min(icons.y, prompt.labelTopLeft().y) : icons.y;
+        prompt.y = stack.place(-top, icons.bottom());
     }
+}
+
+void StatusUI::updatePrompt(PromptSlot& slot, const UpdateRecord& record) {
+    Indicator& prompt = *slot.indicator;
     prompt.update(record);
     // Asked this step: fade in; not asked: fade out over what is left.
     if (std::abs(slot.fade - PromptFadeTime) < 0.00001f) {
@@ -432,8 +443,9 @@ void StatusUI::update(const UpdateRecord& record) {
         const FloatColor tint = refusalTint(toolFlash());
         frame->setColor(tint.red, tint.green, tint.blue, tint.alpha);
     }
-    if (m_prompt.indicator) updatePrompt(m_prompt, record, 0.0f);
-    if (m_lesson.indicator) updatePrompt(m_lesson, record, m_prompt.indicator ? LessonLift : 0.0f);
+    placePrompts();
+    if (m_prompt.indicator) updatePrompt(m_prompt, record);
+    if (m_lesson.indicator) updatePrompt(m_lesson, record);
     updateGear();
     AbstractMenu::update(record);
     if (m_lightPulseTime > 0.0f) {

@@ -71,11 +71,12 @@ public:
     // How far down from the view's top the bars and the tool slots with the tool's counter
     // reach, in whole units.
     float coveredTop() const;
-    // The prompt above the player, for this step: it stays while asked every step and fades
-    // out afterwards. Prompts are kept by button list and keep their first label.
+    // The prompt by the player (above him, or under him where the view has no room above;
+    // KeyPromptStack), for this step: it stays while asked every step and fades out
+    // afterwards. Prompts are kept by button list and keep their first label.
     void showIndicator(const std::string& buttons, const std::string& label);
     // A lesson's prompt for this step (KeyLessons.h), by the same rules, kept by its label:
-    // over the miner, or above the other prompt while that shows too.
+    // next to the miner, after the other prompt while that shows too.
     void showLesson(const std::string& buttons, const std::string& label);
     // Both prompts go at once, without their fade: a screen now stands over the play.
     void dropPrompts();
@@ -101,8 +102,6 @@ public:
     float lightPulseTime() const { return m_lightPulseTime; }
     const std::shared_ptr<Indicator>& currentIndicator() const { return m_prompt.indicator; }
     const std::shared_ptr<Indicator>& currentLesson() const { return m_lesson.indicator; }
-    // How far a lesson's prompt is lifted above the other prompt, in pixels.
-    static constexpr float LessonLift = 46.0f;
 
 protected:
     void drawBackground(QuadBatch& batch) override;
@@ -118,7 +117,9 @@ private:
         float fade = 0.0f;
     };
     void show(PromptSlot& slot, const std::string& key, const std::string& buttons, const std::string& label);
-    void updatePrompt(PromptSlot& slot, const UpdateRecord& record, float lift);
+    // Over the miner, or under him where the view has no room above (KeyPromptStack).
+    void placePrompts();
+    void updatePrompt(PromptSlot& slot, const UpdateRecord& record);
     void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index,
                       const FloatColor& tint);
 

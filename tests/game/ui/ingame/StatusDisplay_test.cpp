@@ -2,6 +2,7 @@
 // them every step, glows, the prompt above the player and the World's reset.
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/widgets/Indicator.h"
+#include "game/ui/ingame/KeyPromptStack.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -169,6 +171,7 @@ TEST_F(StatusDisplayTest, LightBelowZeroShowsZeroAndTheBarEmptiesFromItsLeft) {
 }
 
 TEST_F(StatusDisplayTest, PromptAskedOnceFadesOutAskedEveryStepStaysAskedAgainFadesIn) {
+    player->setPosition(world.camera.getTopLeft() + fpVector2(320.0f, 240.0f));
     step(8.0f);
     status->showIndicator("activate", "");
     step(8.0f);
@@ -196,6 +199,7 @@ TEST_F(StatusDisplayTest, PromptAskedOnceFadesOutAskedEveryStepStaysAskedAgainFa
 // A key lesson's prompt stands over the miner, and above the other prompt while both show,
 // so neither covers the other; each fades on its own.
 TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsItsOwnLabel) {
+    player->setPosition(world.camera.getTopLeft() + fpVector2(320.0f, 240.0f));
     step(8.0f);
     const fpVector2 above = player->getPosition() - world.camera.getTopLeft();
     status->showIndicator("jump", "");
@@ -207,7 +211,7 @@ TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsI
     EXPECT_EQ(status->currentLesson()->label(), "Jump");
     EXPECT_EQ(status->currentIndicator()->label(), "");
     EXPECT_FLOAT_EQ(status->currentIndicator()->y, above.y - 50.0f);
-    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - StatusUI::LessonLift);
+    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - KeyPromptStack::Lift);
     steps(0.2f, 8.0f);
     EXPECT_FALSE(status->currentIndicator());
     EXPECT_FALSE(status->currentLesson()) << "a lesson no longer asked fades out too";
@@ -218,6 +222,57 @@ TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsI
     ASSERT_TRUE(status->currentLesson());
     EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f) << "alone it stands where the other would";
     EXPECT_FLOAT_EQ(status->currentLesson()->alpha, 1.0f);
+}
+
+// The prompts stay by the miner wherever he stands in the view: over him while they clear
+// the status display's band along the top, under his feet where they would reach into it
+// (at the view's top edge the lesson stood some hundred units over a miner standing high),
+// never over each other.
+TEST_F(StatusDisplayTest, ThePromptsStandByTheMinerUnderHimWhereTheViewHasNoRoomAbove) {
+    struct Row {
+        const char* name;
+        float feet;  // under the view's top
+        bool promptAbove, lessonAbove;
+    };
+    const Row rows[] = {
+        {"in the middle of the view", 240.0f, true, true},
+        {"high, room for one prompt", 135.0f, true, false},
+        {"on a ladder at the view's top", 34.0f, false, false},
+    };
+    const fpRect area = Screen::viewports().front().visibleArea;
+    const auto reach = [](const Indicator& prompt) {
+        fpRect box = prompt.iconBounds();
+        if (prompt.labelMesh()) {
+            const fpVector2 at = prompt.labelTopLeft();
+            box.unite(fpRect(at.x, at.y, prompt.labelMesh()->bounds.w, prompt.labelMesh()->bounds.h));
+        }
+        return box;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->setPosition(world.camera.getTopLeft() + fpVector2(320.0f, row.feet));
+        for (int i = 0; i < 12; ++i) {
+            status->showIndicator("activate", "");
+            status->showLesson("jump", "Jump");
+            step(8.0f);
+        }
+        ASSERT_TRUE(status->currentIndicator() && status->currentLesson());
+        const float feet = area.y + row.feet;
+        const fpRect prompt = reach(*status->currentIndicator());
+        const fpRect lesson = reach(*status->currentLesson());
+        for (const auto& [box, above, what] : {std::tuple{prompt, row.promptAbove, "the prompt"},
+                                                std::tuple{lesson, row.lessonAbove, "the lesson"}}) {
+            if (above) {
+                EXPECT_GE(box.y, area.y + status->coveredTop()) << what << " reaches into the status display's band";
+                EXPECT_LE(box.bottom(), feet) << what << " over the miner";
+                EXPECT_GE(box.y, feet - 120.0f) << what << " far over the miner";
+            } else {
+                EXPECT_GE(box.y, feet) << what << " under the miner";
+                EXPECT_LE(box.bottom(), feet + 80.0f) << what << " far under the miner";
+            }
+        }
+        EXPECT_TRUE(prompt.bottom() <= lesson.y || lesson.bottom() <= prompt.y) << "the prompts over each other";
+    }
 }
 
 TEST_F(StatusDisplayTest, WithoutALevelTheUpdateChangesNothing) {
