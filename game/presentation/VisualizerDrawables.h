@@ -55,11 +55,13 @@ struct EffectDrawable {
 struct WorldTextDrawable {
     WorldText* entity = nullptr;
     TextMeshPtr mesh;  // null until built
+    float wrapWidth = 0.0f;  // the mesh's lines were broken to fit it
     fpMatrix4 matrix;
     SpritePtr icon;
     fpVector2 current;
     fpVector2 previous;
     std::int32_t step = 0;
+    bool shown = true;  // this frame's
     FloatingTextPlace place;
 };
 

@@ -474,7 +474,7 @@ void Visualizer::drawWorldTexts() {
     prepare(batch, Blend::PremultipliedOver, nullptr);
     batch.setTransform(fpMatrix4::translation(visible.x - topLeft.x, visible.y - topLeft.y, 0.0f));
     for (const auto& [id, record] : m_worldTexts) {
-        if (!record.mesh) continue;
+        if (!record.mesh || !record.shown) continue;
         const WorldText& text = *record.entity;
         record.mesh->draw(batch, packColor(text.red, text.green, text.blue, text.alpha * worldTextFade(text)),
                           record.matrix);

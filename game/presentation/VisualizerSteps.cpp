@@ -31,7 +31,10 @@ namespace zor::presentation {
 namespace {
 
 constexpr const char* WorldTextFont = "ingame";
-const fpRect WorldTextBox(-1000.0f, -1000.0f, 2000.0f, 2000.0f);
+// Lines stand about the text's position, each centred on it, as many as the words need.
+constexpr float WorldTextBoxHeight = 2000.0f;
+// Before the camera has a view, lines are not broken.
+constexpr float UnbrokenWidth = 2000.0f;
 constexpr float Pi = 3.14159265358979323846f;
 
 fpVector2 between(const fpVector2& previous, const fpVector2& current, float alpha) {
@@ -169,11 +172,18 @@ void Visualizer::stepWorldTexts() {
         const auto found = m_host->fontSet->find(WorldTextFont);
         if (found != m_host->fontSet->end()) font = found->second.get();
     }
+    // A line wider than the part of the view texts stand in wraps at its blanks: placed
+    // whole in the view, one line of it would run past both edges.
+    const float viewWidth = floatingTextView().w;
+    const float width = viewWidth > 0.0f ? viewWidth : UnbrokenWidth;
+    const fpRect box(-width / 2.0f, -WorldTextBoxHeight / 2.0f, width, WorldTextBoxHeight);
     for (auto& [id, record] : m_worldTexts) {
         WorldText& text = *record.entity;
         const std::string& shown = shownText(text);
-        if (font && (!record.mesh || record.mesh->text != shown))
-            record.mesh = Font::buildTextMesh(*font, shown, WorldTextBox, CompassAnchor::Centre);
+        if (font && (!record.mesh || record.mesh->text != shown || record.wrapWidth != width)) {
+            record.mesh = Font::buildWrappedText(nullptr, *font, shown, box, CompassAnchor::Centre, AlignEachLine);
+            record.wrapWidth = width;
+        }
         record.previous = record.current;
         record.current = text.getPosition();
         if (wasStale(record.step)) record.previous = record.current;
@@ -184,7 +194,13 @@ void Visualizer::stepWorldTexts() {
 void Visualizer::renderStepWorldTexts(float t) {
     const float alpha = Screen::interpolation();
     m_placedTexts.clear();
+    // A level's line speaks to the miner at play: over a dead one the death's banner stands
+    // across the view, and a line as wide would show on both sides of it.
+    const ActorObject* miner = m_world.player();
+    const bool linesShown = !miner || miner->isAlive();
     for (auto& [id, record] : m_worldTexts) {
+        record.shown = linesShown || record.entity->lineId.empty();
+        if (!record.shown) continue;
         const fpVector2 p = between(record.previous, record.current, alpha);
         record.matrix[12] = p.x;
         record.matrix[13] = p.y;
@@ -214,6 +230,7 @@ void Visualizer::renderStepWorldTexts(float t) {
     }
     placeFloatingTexts(m_placedTexts, m_world.keyPromptAreas, floatingTextView());
     for (auto& [id, record] : m_worldTexts) {
+        if (!record.shown) continue;
         const fpVector2 shift = record.place.drawnShift;
         record.matrix[12] += shift.x;
         record.matrix[13] += shift.y;

@@ -17,6 +17,7 @@
 #include "game/simulation/rules/GameRules.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
+#include "game/world/level/Level.h"
 #include "game/world/physics/PhysicsSystem.h"
 
 #include "Framework/core/log/LogHandler.h"
@@ -89,6 +90,7 @@ void Simulator::connectWorld() {
         }));
     m_connections.push_back(m_world.suicideRequested.connect(this, &Simulator::onSuicide));
     m_connections.push_back(m_world.saveRequested.connect(this, &Simulator::saveGame));
+    m_connections.push_back(m_world.quitRequested.connect(this, &Simulator::onQuitRequested));
     m_connections.push_back(m_world.learntSettingChanged.connect(this, &Simulator::keepLearntSetting));
     // On the main thread, unlike the destructor, which runs on the worker.
     m_leavingGame = m_world.leavingGame.connect(
@@ -237,6 +239,13 @@ void Simulator::saveGame() {
     saveAchievementProgress();
     takeCheckpoint();
     saveWorld(std::string());
+}
+
+void Simulator::onQuitRequested() {
+    // A talk in the town moves the story on without a save of its own (the report to Crake):
+    // the claim went on from the save of a purchase made before it, with the purchase but
+    // without the step.
+    if (m_world.level && m_world.level->atSurface && !m_gameOver) saveGame();
 }
 
 void Simulator::saveWorld(const std::string& occasion) {

@@ -122,6 +122,9 @@ public:
     // Listener of the World's saveRequested list: checkpoint and save, nothing in a demo. The
     // player is told "saved" once the files are written, or else what stopped them.
     void saveGame();
+    // Listener of the World's quitRequested list: a game left at the surface is saved as it
+    // stands; one left below it goes on from its last save, finds and steps alike.
+    void onQuitRequested();
     // Listener of the World's learntSettingChanged list: the claim's file keeps the setting.
     void keepLearntSetting(const std::string& key);
     // The handler of the light's found secrets.

@@ -7,6 +7,7 @@
 #include "game/simulation/rules/Discarding.h"
 #include "game/simulation/rules/ExperienceLevels.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
+#include "game/simulation/tools/ToolUse.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 
@@ -46,7 +47,10 @@ void countGainedItem(const std::string& name, const ItemCountMap& items) {
 
 void PlayRules::onItemGained(Simulator& simulator, const std::string& name) {
     World& world = simulator.world();
-    if (ActorObject* player = world.player()) zor::applyPlayerUpgrades(world.progress.items, *player, true);
+    if (ActorObject* player = world.player()) {
+        zor::applyPlayerUpgrades(world.progress.items, *player, true);
+        holdGainedTool(world, *player, name);
+    }
     zor::pouchCapacity(world.progress);
     countGainedItem(name, world.progress.items);
     saveAchievementProgress();

@@ -65,6 +65,19 @@ void chooseTool(const World& world, ActorObject& player) {
     player.requestedToolIndex = player.toolIndex;
 }
 
+void holdGainedTool(const World& world, ActorObject& player, const std::string& item) {
+    const auto& tools = player.definition().tools;
+    const ItemCountMap& items = world.progress.items;
+    const auto count = std::int32_t(tools.size());
+    if (item.empty() || (player.toolIndex >= 0 && player.toolIndex < count && usable(tools[std::size_t(player.toolIndex)], items)))
+        return;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (tools[std::size_t(i)].countedUpgrade != item || !usable(tools[std::size_t(i)], items)) continue;
+        player.toolIndex = player.requestedToolIndex = i;
+        return;
+    }
+}
+
 bool useTool(GameObjectSimulator& objects, std::int32_t toolIndex) {
     World& world = objects.world();
     ActorObject* player = world.player();

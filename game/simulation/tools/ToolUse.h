@@ -7,6 +7,7 @@
 // Main thread, inside the player step.
 
 #include <cstdint>
+#include <string>
 
 namespace zor {
 
@@ -17,6 +18,11 @@ class World;
 // When the player asked for another tool: the first usable tool from the requested one on
 // becomes current; with none usable the request falls back to the current tool.
 void chooseTool(const World& world, ActorObject& player);
+
+// A counted item just gained that one of the player's tools spends goes into the hand
+// while the tool there cannot be used, as a bought one does: a miner handed his first
+// ladders holds one, where he would otherwise hold an empty lamp and see nothing of them.
+void holdGainedTool(const World& world, ActorObject& player, const std::string& item);
 
 // Uses the player's tool at `toolIndex`; true when it was placed or thrown. An index
 // outside the tools, or a tool whose required upgrade is missing, does nothing.

@@ -18,19 +18,27 @@ namespace {
 
 std::string dollars(double amount) { return "$" + std::to_string(std::llround(amount)); }
 
+// "$212 of $300"; money beyond what the goal asks is no step further towards it, so a goal
+// reached reads "$300 of $300".
+std::string moneyProgress(double have, double wanted) {
+    return (LocalizedFormat("goal_money_progress") % dollars(std::min(have, wanted)) % dollars(wanted)).str();
+}
+
 // A goal to own an upgrade not yet owned shows what its purchase waits for: the sales that
 // reach the experience level the shop asks ("$60 of $100 sold"), then the coin for its price.
+// A counted item (the ladders Crake hands over on the way to him) is given, not bought for
+// the goal: its price would be a line of a goal not shown.
 std::string upgradeProgress(const QuestDefinition& quest, const PlayerProgress& progress) {
     if (quest.goalType != QuestGoalType::HaveUpgrade || hasItemAmount(quest.goalValue, progress.items, 1)) return {};
     const std::shared_ptr<UpgradeDefinition> upgrade = findUpgradeDefinitionOrNull(quest.goalValue);
     const ExperienceDefinition* table = findExperienceTable();
-    if (!upgrade || !table) return {};
+    if (!upgrade || !table || upgrade->consumable) return {};
     const std::int32_t needed = experienceThreshold(*table, upgrade->levelRequired);
     if (progress.experience < needed)
         return (LocalizedFormat("goal_sales_progress") % dollars(progress.experience) % dollars(needed)).str();
     const std::int32_t price = upgrade->tier(1).goldCost;
     if (price <= 0) return {};
-    return (LocalizedFormat("goal_money_progress") % dollars(progress.cash) % dollars(price)).str();
+    return moneyProgress(progress.cash, price);
 }
 
 // As the tracker reads it: an index outside the list stands for its nearest end.
@@ -57,7 +65,7 @@ CurrentGoal currentGoal(const World& world) {
     CurrentGoal goal;
     goal.line = localLine(quest.descriptionStringId);
     if (const std::optional<QuestGoalAmount> amount = questGoalAmount(quest, world.progress))
-        goal.progress = (LocalizedFormat("goal_money_progress") % dollars(amount->have) % dollars(amount->wanted)).str();
+        goal.progress = moneyProgress(amount->have, amount->wanted);
     else
         goal.progress = upgradeProgress(quest, world.progress);
     return goal;

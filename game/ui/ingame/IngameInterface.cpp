@@ -198,6 +198,8 @@ bool IngameInterface::handleInput(InputState& input) {
 bool IngameInterface::openPause() {
     if (m_modal != Modal::None || !m_pause) return false;
     m_modal = Modal::Pause;
+    // Fading out, a prompt over the miner would stand over the menu fading in.
+    m_status->dropPrompts();
     m_pause->open();
     return true;
 }
@@ -330,7 +332,8 @@ void IngameInterface::draw() {
     if (!screensReady() || !m_gameContext->quadBatch) return;
     if (!m_hudHidden && !hudSwitch) {
         m_status->render();
-        if (m_fight) m_fight->render();
+        // The pause menu's goal stands where the fight's strength shows.
+        if (m_fight && m_modal != Modal::Pause) m_fight->render();
         if (m_inventory) m_inventory->render();
     }
     AbstractMenu* modal = screensHidden() ? nullptr : modalScreen();

@@ -161,9 +161,9 @@ void PauseUI::askMainMenu() {
         });
         return;
     }
-    // Leaving does not save: a claim goes on from its last save in the town, so below the
-    // surface the question names what is lost. The menu stays open while the game fades
-    // out to the front end.
+    // Leaving saves at the surface (the game does, on the way out); below it the claim goes
+    // on from its last save in the town, and the question names what is lost. The menu
+    // stays open while the game fades out to the front end.
     const bool below = m_world->level && !m_world->level->atSurface;
     ask(localized(below ? "ui_confirm_main_menu_below" : "ui_confirm_main_menu"),
         [](PauseUI* screen) { screen->m_world->quitRequested.fire(); });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/log/LogHandler.h"
@@ -16,6 +15,7 @@
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ActorDefinition.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
+#include "game/ui/ingame/KeyPromptStack.h"
 #include "game/ui/widgets/Indicator.h"
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
@@ -26,7 +26,6 @@ namespace {
 
 constexpr float BackgroundPadding = 1.3333334f;
 constexpr float LightPulsePeriod = 0.5f;
-constexpr float PromptHeight = 50.0f;  // above the player
 constexpr const char* LogSource = "StatusUI";
 
 // For the program tests: a picture check of a key lesson's prompt must fail without it, also
@@ -89,6 +88,10 @@ bool isZero(const FloatColor& colour) {
     return colour.red == 0.0f && colour.green == 0.0f && colour.blue == 0.0f && colour.alpha == 0.0f;
 }
 
+
+void showItem(AbstractMenuItem* item, bool shown) {
+    if (item && item->visible() != shown) item->setVisible(shown, true);
+}
 
 void makeIcons(ISpriteManager& manager, const AbstractMenuItem* slot, const std::vector<std::string>& names,
                std::vector<SpritePtr>& icons) {
@@ -373,18 +376,32 @@ std::shared_ptr<Indicator> StatusUI::shownIndicator(const std::string& buttons, 
     return nullptr;
 }
 
-void StatusUI::placePrompt(Indicator& prompt, float lift) const {
+void StatusUI::dropPrompts() {
+    m_prompts.clear();
+    m_lesson.indicator.reset();
+}
+
+void StatusUI::placePrompts() {
     const ActorObject* player = m_world->player();
     if (!player || Screen::viewports().empty()) return;
     const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
     const fpRect& area = Screen::viewports().front().visibleArea;
-    prompt.x = onScreen.x + area.x;
-    prompt.y = onScreen.y + area.y - PromptHeight - lift;
-    // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
-    // the view's side would run off it; so would a row of several keys.
-    prompt.labelRoom = area;
-    const float halfRow = prompt.iconBounds().w / 2.0f;
-    if (2.0f * halfRow <= area.w) prompt.x = std::clamp(prompt.x, area.x + halfRow, area.right() - halfRow);
+    KeyPromptStack stack(onScreen.y + area.y, area.y + coveredTop());
+    const auto place = [&](Indicator& prompt) {
+        // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
+        // the view's side would run off it; so would a row of several keys.
+        prompt.x = onScreen.x + area.x;
+        prompt.labelRoom = area;
+        // How far it reaches about its place: its label over its keys, its keys under it.
+        prompt.y = 0.0f;
+        const fpRect icons = prompt.iconBounds();
+        const float halfRow = icons.w / 2.0f;
+        if (2.0f * halfRow <= area.w) prompt.x = std::clamp(prompt.x, area.x + halfRow, area.right() - halfRow);
+        const float top = prompt.labelMesh() ? std::min(icons.y, prompt.labelTopLeft().y) : icons.y;
+        prompt.y = stack.place(-top, icons.bottom());
+    };
+    for (PromptSlot& slot : m_prompts) place(*slot.indicator);
+    if (m_lesson.indicator) place(*m_lesson.indicator);
 }
 
 void StatusUI::fadePrompt(PromptSlot& slot, const UpdateRecord& record) {
@@ -401,25 +418,7 @@ void StatusUI::fadePrompt(PromptSlot& slot, const UpdateRecord& record) {
 }
 
 void StatusUI::updatePrompts(const UpdateRecord& record) {
-    float lift = 0.0f;
-    float top = std::numeric_limits<float>::max();
-    const auto place = [&](Indicator& prompt) {
-        placePrompt(prompt, lift);
-        lift += LessonLift;
-        top = std::min(top, prompt.iconBounds().y);
-        if (prompt.labelMesh()) top = std::min(top, prompt.labelTopLeft().y);
-    };
-    for (PromptSlot& slot : m_prompts) place(*slot.indicator);
-    if (m_lesson.indicator) place(*m_lesson.indicator);
-    // A miner high in the view (the mine's arrival, under the level's top edge) would have
-    // the topmost label cut off: the stack comes down, over his head if it must.
-    if (!Screen::viewports().empty()) {
-        const float below = Screen::viewports().front().visibleArea.y - top;
-        if (below > 0.0f) {
-            for (PromptSlot& slot : m_prompts) slot.indicator->y += below;
-            if (m_lesson.indicator) m_lesson.indicator->y += below;
-        }
-    }
+    placePrompts();
     for (PromptSlot& slot : m_prompts) fadePrompt(slot, record);
     m_prompts.erase(std::remove_if(m_prompts.begin(), m_prompts.end(),
                                    [](const PromptSlot& slot) { return !slot.indicator; }),
@@ -434,37 +433,32 @@ void StatusUI::updateGear() {
         m_weaponIndex = player->weaponIndex;
         if (m_weaponSlot) m_weaponSlot->setVisible(m_weaponIndex > 0, true);
     }
+    // Read every step, not only when the tool in hand changes: the last ladder set leaves
+    // the ladder in hand with none left.
+    m_toolIndex = player->toolIndex;
     const std::vector<ActorDefinition::Tool>& tools = player->definition().tools;
     const ItemCountMap& items = m_world->progress.items;
-    const auto inList = [&tools](int index) { return index >= 0 && index < static_cast<int>(tools.size()); };
-    if (player->toolIndex != m_toolIndex) {
-        m_toolIndex = player->toolIndex;
-        const bool usable = std::any_of(tools.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(tools.size())),
-                                        tools.end(), [&items](const ActorDefinition::Tool& tool) {
-                                            return tool.countedUpgrade.empty() || itemCount(tool.countedUpgrade, items) >= 1;
-                                        });
-        if (m_toolSlot) m_toolSlot->setVisible(inList(m_toolIndex) && usable, true);
-    }
-    if (!inList(m_toolIndex)) return;
-    const ActorDefinition::Tool& tool = tools[static_cast<std::size_t>(m_toolIndex)];
-    if (tool.countedUpgrade.empty()) {
-        if (m_toolCounter) m_toolCounter->setVisible(false, true);
-        if (m_toolDisabled) m_toolDisabled->setVisible(false, true);
-        return;
-    }
-    const int count = itemCount(tool.countedUpgrade, items);
-    if (count != m_toolCount && m_toolCounter) {
+    const ActorDefinition::Tool* tool =
+        m_toolIndex >= 0 && m_toolIndex < static_cast<int>(tools.size()) ? &tools[static_cast<std::size_t>(m_toolIndex)] : nullptr;
+    const bool counted = tool && !tool->countedUpgrade.empty();
+    const int count = counted ? itemCount(tool->countedUpgrade, items) : 0;
+    // The slot shows the tool in hand while it can be used; one with none left goes with its
+    // count, so no "0" stands where it was.
+    const bool held = tool && (tool->requiredUpgrade.empty() || itemCount(tool->requiredUpgrade, items) >= 1) &&
+                      (!counted || count >= 1);
+    if (counted && count != m_toolCount && m_toolCounter) {
         m_toolCount = count;
         m_toolCounter->setTextIfChanged(std::to_string(count));
     }
     const Level& level = *m_world->level;
     // Only below the surface is the mark news: the town, where nothing is ever built, would
     // cross out the ladders as they are handed over for the mine.
-    const bool disabled = tool.isBuilding && (level.disableBuilding || level.isCave) && !level.atSurface;
+    const bool disabled = held && tool->isBuilding && (level.disableBuilding || level.isCave) && !level.atSurface;
     // A label is drawn over every node of the layout, so no mark can cover it: the count
     // shows only beside a slot that is shown and can be used here.
-    if (m_toolCounter) m_toolCounter->setVisible(!disabled && (!m_toolSlot || m_toolSlot->visible()), true);
-    if (m_toolDisabled) m_toolDisabled->setVisible(disabled, true);
+    showItem(m_toolSlot, held);
+    showItem(m_toolCounter, held && counted && !disabled);
+    showItem(m_toolDisabled, disabled);
 }
 
 void StatusUI::flashToolSlot() { m_toolFlashLeft = FlashTime; }

@@ -70,14 +70,17 @@ public:
     // How far down from the view's top the bars and the tool slots with the tool's counter
     // reach, in whole units.
     float coveredTop() const;
-    // A prompt above the player for this step: the buttons, under the line that names what
-    // they do (a line id, empty for none) in the current language. It stays while asked
-    // every step and fades out afterwards; prompts asked together stand one above the
-    // other, the first asked lowest, all of them whole inside the view.
+    // Prompts by the player for this step (above him, or under him where the view has no
+    // room above; KeyPromptStack): the buttons, under the line that names what they do (a
+    // line id, empty for none) in the current language. Each stays while asked every step
+    // and fades out afterwards; prompts asked together stand one above the other, the first
+    // asked nearest the miner, all of them whole inside the view.
     void showIndicator(const std::string& buttons, const std::string& labelLineId);
     // A lesson's prompt for this step (KeyLessons.h), by the same rules, its label already
-    // in words: over the miner, or above the other prompts while they show too.
+    // in words: next to the miner, after the other prompts while they show too.
     void showLesson(const std::string& buttons, const std::string& label);
+    // Both prompts go at once, without their fade: a screen now stands over the play.
+    void dropPrompts();
 
     // Ignored while the mode is the bar's own or a flash runs; an all-zero colour is the
     // glow image's own.
@@ -109,9 +112,6 @@ public:
         for (const PromptSlot& slot : m_prompts) visit(*slot.indicator);
         if (m_lesson.indicator) visit(*m_lesson.indicator);
     }
-    // How far a prompt is lifted above the one below it, in pixels: room for that one's
-    // label between them.
-    static constexpr float LessonLift = 46.0f;
 
 protected:
     void drawBackground(QuadBatch& batch) override;
@@ -136,8 +136,8 @@ private:
                                              const std::string& label, bool labelIsLineId);
     static void ask(PromptSlot& slot, const std::shared_ptr<Indicator>& prompt);
     void updatePrompts(const UpdateRecord& record);
-    // Over the player, `lift` above the lowest prompt's place.
-    void placePrompt(Indicator& prompt, float lift) const;
+    // Over the miner, or under him where the view has no room above (KeyPromptStack).
+    void placePrompts();
     static void fadePrompt(PromptSlot& slot, const UpdateRecord& record);
     void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index,
                       const FloatColor& tint);

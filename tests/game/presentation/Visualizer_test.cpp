@@ -31,6 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace zor::presentation {
 namespace {
 
@@ -454,6 +458,82 @@ TEST_F(VisualizerTest, FloatingTextsAreDrawnWholeInTheViewClearOfPromptsAndEachO
     for (int i = 0; i < 120; ++i) frame();
     ASSERT_GT(visualizer.letterboxTime(), 0.0f);
     EXPECT_GT(drawnBox(dark).y, top.y) << "below the letterbox's top bar";
+    world.removeAllEntities();
+}
+
+// Any line of either language floated over the miner (the German refusal of a ladder is
+// wider than the view on one line) is drawn whole between the view's edges: a line too wide
+// for it breaks onto more lines.
+TEST_F(VisualizerTest, EveryLineFloatsWholeBetweenTheViewsEdgesInBothLanguages) {
+    initFileSystem("BundlePC");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    LocalizationHandler localization;
+    localization.init("Language");
+    Visualizer visualizer(&withFonts, assets, world);
+    startLevel(visualizer, fixtureLevel(), {200, 100});
+    std::vector<std::string> ids;
+    std::ifstream table("BundlePC/Language/en.csv");
+    for (std::string line; std::getline(table, line);)
+        if (!line.empty() && line[0] != '#') ids.push_back(line.substr(0, line.find('\t')));
+    ASSERT_GT(ids.size(), 100u);
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(localization.setLanguage(language));
+        for (const std::string& id : ids) {
+            WorldText* text = world.spawnWorldText({520, 280}, localization.getLine(id));
+            text->lineId = id;
+            visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+            visualizer.stepForRender(1.0f / 60.0f);
+            const WorldTextDrawable& record = visualizer.worldTextDrawables().at(text->id());
+            ASSERT_TRUE(record.mesh) << id;
+            const float left = record.matrix[12] + record.mesh->bounds.x;
+            const fpRect view = visualizer.renderCamera().visibleRect;
+            EXPECT_GE(left, view.x) << language << " " << id << ": \"" << record.mesh->text << "\"";
+            EXPECT_LE(left + record.mesh->bounds.w, view.right())
+                << language << " " << id << ": \"" << record.mesh->text << "\"";
+            world.removeEntity(text);
+            world.processRemovals();
+        }
+    }
+    world.removeAllEntities();
+}
+
+// Over a dead miner the death's banner stands across the view: a level's line (the vault's
+// orders) is not drawn beside it, while a pickup's gain still floats; the line comes back with
+// the miner.
+TEST_F(VisualizerTest, ALevelsLineIsNotDrawnOverADeadMiner) {
+    initFileSystem("BundlePC");
+    auto fonts = std::make_shared<FontSet>();
+    fonts->load("Fonts");
+    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    Visualizer visualizer(&withFonts, assets, world);
+    startLevel(visualizer, fixtureLevel(), {200, 100});
+    if (!findActorDefinitionPtr("player")) {
+        auto player = std::make_shared<ActorDefinition>();
+        player->name = "player";
+        actorRegistry().add(player->name, player);
+    }
+    ActorObject* miner = world.spawnPlayer();
+    ASSERT_NE(miner, nullptr);
+    miner->hitPoints = 4.0f;
+    WorldText* orders = world.spawnWorldText({500, 200}, "Break every generator it calls.");
+    orders->lineId = "vault_orders";
+    const WorldText* gain = world.spawnWorldText({500, 300}, "+$4 Copper ore");
+    const auto frame = [&] {
+        visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+        visualizer.stepForRender(1.0f / 60.0f);
+    };
+    const auto shown = [&](const WorldText* text) { return visualizer.worldTextDrawables().at(text->id()).shown; };
+    frame();
+    EXPECT_TRUE(shown(orders));
+    miner->hitPoints = 0.0f;
+    frame();
+    EXPECT_FALSE(shown(orders)) << "beside the death's banner";
+    EXPECT_TRUE(shown(gain));
+    miner->hitPoints = 4.0f;
+    frame();
+    EXPECT_TRUE(shown(orders)) << "with the miner alive again";
     world.removeAllEntities();
 }
 

@@ -8,6 +8,7 @@
 // died in, and from there back at the mine's way up to the town.
 
 #include "game/definitions/ActorDefinition.h"
+#include "game/definitions/QuestDefinition.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/GameSession.h"
@@ -383,6 +384,58 @@ TEST_F(WholeGame, FromTheTownDownTheMineDeadAndBackToSellBuyQuitAndContinue) {
     ASSERT_TRUE(walkOutThrough("mine1"));
     EXPECT_FALSE(solid(OreBelow));
     EXPECT_FALSE(solid(OreBeside));
+}
+
+
+// A game left for the main menu in the town goes on with the quest as it stood, whatever was
+// bought before or after the step: told after a purchase, Crake's report was undone by the
+// way through the menu while the purchase's save kept the ladder. Left below the surface it
+// goes on from its last save, the quest and what was bought both as they were saved.
+TEST_F(WholeGame, LeavingForTheMenuKeepsTheQuestAsItStoodWithWhatWasBought) {
+    struct Case {
+        const char* what;
+        bool buyFirst;
+        bool leaveBelow;
+    };
+    for (const Case& c : {Case{"bought, then told Crake", true, false}, Case{"told Crake, then bought", false, false},
+                          Case{"bought, told Crake, left below", true, true}}) {
+        SCOPED_TRACE(c.what);
+        startGame();
+        ASSERT_EQ(levelName(), "shalebury");
+        const std::int32_t report = questIndexByName("q_report_to_crake");
+        world().progress.questIndex = report;
+        world().progress.cash = 100;
+        harness->runSteps(5);
+        if (c.buyFirst) {
+            ASSERT_TRUE(buyAt("wenna_supplies", "ladder"));
+        }
+        const ActorObject* crake = nullptr;
+        for (const auto& [id, object] : world().gameObjects())
+            if (object->gameObjectDefinition().name == "crake") crake = static_cast<const ActorObject*>(object);
+        ASSERT_NE(crake, nullptr);
+        ASSERT_TRUE(activate(crake->id()));
+        ASSERT_TRUE(harness->runUntil([&] { return harness->userInterface().conversationOpen(); }, 1));
+        ASSERT_TRUE(screens().readThrough());
+        ASSERT_TRUE(harness->runUntil([&] { return world().progress.questIndex > report; }, 2));
+        if (!c.buyFirst) {
+            ASSERT_TRUE(buyAt("wenna_supplies", "ladder"));
+        }
+        std::int32_t quest = world().progress.questIndex;
+        const std::int32_t ladders = itemCount("ladder", world().progress.items);
+        if (c.leaveBelow) {
+            ASSERT_TRUE(walkOutThrough("mine1"));
+            // The last save is the purchase's, made before the report.
+            quest = report;
+        }
+        world().quitRequested.fireNoArgs();
+        ASSERT_TRUE(harness->runUntil([&] { return harness->left(); }, 2));
+        startGame();
+        EXPECT_EQ(world().progress.questIndex, quest);
+        EXPECT_EQ(itemCount("ladder", world().progress.items), ladders);
+        harness.reset();
+        std::filesystem::remove_all(user.path());
+        std::filesystem::create_directories(user.path());
+    }
 }
 
 } // namespace

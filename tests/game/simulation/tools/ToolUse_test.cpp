@@ -373,6 +373,34 @@ TEST_F(ToolTest, ChoosingAToolPassesThoseWithoutItemsOrUpgrade) {
     }
 }
 
+// An item gained that a tool spends goes into the hand only while the tool there cannot be
+// used: the miner handed his first ladders while holding an empty lamp holds a ladder, one
+// who holds lamps keeps them.
+TEST_F(ToolTest, AnItemGainedGoesIntoAHandWhoseToolCannotBeUsed) {
+    struct Case {
+        const char* why;
+        std::vector<std::pair<const char*, int>> counts;
+        std::int32_t current;
+        const char* gained;
+        std::int32_t held;
+    };
+    const Case cases[] = {
+        {"ladders while the lamps are out", {{"lamp", 0}}, Lamp, "ladder", Ladder},
+        {"ladders with nothing in hand", {}, -1, "ladder", Ladder},
+        {"ladders while lamps are in hand", {}, Lamp, "ladder", Lamp},
+        {"an item no tool spends", {{"lamp", 0}}, Lamp, "pickaxe", Lamp},
+        {"a teleporter without its licence", {{"lamp", 0}, {"teleporter_licence", 0}}, Lamp, "teleporter", Lamp},
+    };
+    for (const Case& c : cases) {
+        start("fixture_mine");
+        for (const auto& [item, count] : c.counts) items().counts[item] = count;
+        player().toolIndex = player().requestedToolIndex = c.current;
+        holdGainedTool(harness->world(), player(), c.gained);
+        EXPECT_EQ(player().toolIndex, c.held) << c.why;
+        EXPECT_EQ(player().requestedToolIndex, c.held) << c.why;
+    }
+}
+
 TEST_F(ToolTest, ThePlayerStepChoosesAndUsesTheToolKeepsSixSpeedsAndRunsTheCooldownDown) {
     player().requestedToolIndex = 2;
     player().useToolPressed = true;

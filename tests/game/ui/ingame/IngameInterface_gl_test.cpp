@@ -660,6 +660,86 @@ TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
     EXPECT_FALSE(ui().hudHidden());
 }
 
+// The pause menu covers the play from its first frame: the key prompts over the miner and
+// the fight's strength line, which the menu's goal stands over, go as it opens rather than
+// fading out through it, and its slate stands whole while its buttons fade in. Each place
+// shows in the menu's first frame what it shows once the menu has settled.
+TEST_F(IngameInterfaceTest, ThePauseMenuCoversThePromptsAndTheFightsLineFromItsFirstFrame) {
+    RenderTarget target(640, 360);
+    useTargetAsScreen(target);
+    const ActorObject* sentinel = world().spawnActor("vault_sentinel", {440.0f, 348.0f}, {1.0f, 0.0f});
+    ASSERT_NE(sentinel, nullptr);
+    world().bossId = sentinel->id();
+    for (const auto& [button, key] : {std::pair{"activate", "Key.E"}, std::pair{"jump", "Key.Space"}}) {
+        std::vector<std::string> bound;
+        InputState::global().getBindings(button, bound);
+        if (bound.empty()) InputState::global().bind(button, key);
+    }
+    // Beside the menu's slate, where nothing of the menu fades in.
+    world().player()->setPosition(world().camera.getTopLeft() + fpVector2(60.0f, 250.0f));
+    const auto drawn = [&] {
+        bindTarget(target);
+        setBlendMode(0);
+        clearToColor(PackedColor(0));
+        ui().draw();
+        return readPixels(target, 0, 0, 640, 360);
+    };
+    for (int step = 0; step < 30; ++step) {
+        ui().showIndicator("activate", "Enter");
+        ui().status()->showLesson("jump", "Jump");
+        updateInterface();
+    }
+    ASSERT_TRUE(ui().status()->currentIndicator() && ui().status()->currentLesson());
+    fpRect prompts = ui().status()->currentIndicator()->iconBounds();
+    for (const std::shared_ptr<Indicator>* prompt : {&ui().status()->currentIndicator(), &ui().status()->currentLesson()}) {
+        const Indicator& shown = **prompt;
+        prompts.unite(shown.iconBounds());
+        const fpVector2 label = shown.labelTopLeft();
+        prompts.unite(fpRect(label.x, label.y, shown.labelMesh()->bounds.w, shown.labelMesh()->bounds.h));
+    }
+    const std::vector<test::Pixel> playing = drawn();
+
+    ASSERT_TRUE(ui().openPause());
+    updateInterface();
+    const std::vector<test::Pixel> first = drawn();
+    for (int step = 0; step < 60; ++step) updateInterface();
+    const std::vector<test::Pixel> settled = drawn();
+
+    const auto pixelsIn = [](const std::vector<test::Pixel>& frame, const fpRect& box) {
+        std::vector<test::Pixel> pixels;
+        for (int y = int(box.y); y < int(box.bottom()); ++y)
+            for (int x = int(box.x); x < int(box.right()); ++x) pixels.push_back(frame[std::size_t((359 - y) * 640 + x)]);
+        return pixels;
+    };
+    const auto same = [](const test::Pixel& a, const test::Pixel& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    // Where the play showed something, the menu's frames show only its dimming: one colour.
+    struct Place {
+        const char* what;
+        fpRect box;  // view units, y down
+    };
+    const Place covered[] = {{"the key prompts", prompts},
+                             {"the fight's strength line, above the goal's plate", {240.0f, 2.0f, 160.0f, 9.0f}}};
+    for (const Place& place : covered) {
+        int lit = 0;
+        for (const test::Pixel& pixel : pixelsIn(playing, place.box)) lit += pixel.r + pixel.g + pixel.b > 0 ? 1 : 0;
+        EXPECT_GT(lit, 20) << place.what << " show in play";
+        for (const auto* frame : {&first, &settled}) {
+            const std::vector<test::Pixel> pixels = pixelsIn(*frame, place.box);
+            const auto other = std::find_if(pixels.begin(), pixels.end(),
+                                            [&](const test::Pixel& pixel) { return !same(pixel, pixels.front()); });
+            EXPECT_TRUE(other == pixels.end()) << place.what << " show in the menu's "
+                                               << (frame == &first ? "first" : "settled") << " frame";
+        }
+    }
+    // The slate under the buttons is whole in the first frame.
+    const fpRect slate(200.0f, 262.0f, 240.0f, 20.0f);
+    const std::vector<test::Pixel> firstSlate = pixelsIn(first, slate), settledSlate = pixelsIn(settled, slate);
+    EXPECT_TRUE(std::equal(firstSlate.begin(), firstSlate.end(), settledSlate.begin(), same))
+        << "the slate shows through in the menu's first frame";
+}
+
 TEST_F(IngameInterfaceTest, ASelectedSlotPausesAndBlursTheWorld) {
     ASSERT_NE(ui().inventory(), nullptr);
     ui().inventory()->selectSlot(0);

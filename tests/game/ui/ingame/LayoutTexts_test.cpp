@@ -109,6 +109,37 @@ TEST_F(LayoutTexts, EveryLineALayoutNamesFitsItsBoxInEveryLanguage) {
     }
 }
 
+// A label the code fills with a line of its own choosing (the note under the language flags
+// that a table is missing) holds that line whole, wrapped, in every language: cut, it
+// stopped at "missing or cannot".
+TEST_F(LayoutTexts, EveryLineTheCodePutsIntoALabelFitsItsBoxInEveryLanguage) {
+    struct Filled {
+        const char* where;  // in either set: "<parent>;<label>__"
+        const char* lineId;
+    };
+    const Filled filled[] = {{"ui_language;label_problem__", "ui_language_missing"}};
+    std::vector<LayoutLabel> labels = labelsOf("Menus/menus");
+    for (const LayoutLabel& label : labelsOf("Sprites/ui")) labels.push_back(label);
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(localization->setLanguage(language));
+        for (const Filled& fill : filled) {
+            const std::string& text = localization->getLine(fill.lineId);
+            int found = 0;
+            for (const LayoutLabel& label : labels) {
+                if (label.where.find(std::string(";") + fill.where) == std::string::npos || !label.font) continue;
+                ++found;
+                std::string rest;
+                const TextMeshPtr mesh = Font::buildWrappedText(&rest, *label.font, text,
+                                                                {0.0f, 0.0f, label.width, label.height}, label.anchor, 0);
+                EXPECT_TRUE(rest.empty()) << label.where << ": \"" << rest << "\" of \"" << text << "\" is left over";
+                EXPECT_LE(mesh->bounds.w, label.width + 0.5f) << label.where << ": \"" << text << "\" is too wide";
+            }
+            EXPECT_GT(found, 0) << "no label " << fill.where;
+        }
+    }
+}
+
 // A quest's line is the quest banner's header, the one line its box holds: a quest line
 // that wrapped would not show at all. It is the current goal's line in the pause menu and
 // over the opened inventory bar's map too, under which a money goal's progress stands.

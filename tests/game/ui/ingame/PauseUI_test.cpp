@@ -435,7 +435,8 @@ TEST_F(PauseTest, TheCurrentGoalAndHowFarAMoneyGoalIsShowOverTheMenu) {
       <Quest><Name>p_sentinel</Name><DescriptionStringId>quest_sentinel</DescriptionStringId>
         <Goal Type="Scripted"/></Quest>
       <Quest><Name>p_silent</Name><Goal Type="Scripted"/></Quest>)");
-    world.progress.inventory.slots = {{"ore", 10}};
+    // Short of the pack's $250 with the cash below.
+    world.progress.inventory.slots = {{"ore", 5}};
     const std::int32_t haul = std::int32_t(world.progress.inventory.totalValue());
     struct Row {
         const char* language;
@@ -468,8 +469,16 @@ TEST_F(PauseTest, TheCurrentGoalAndHowFarAMoneyGoalIsShowOverTheMenu) {
             EXPECT_EQ(shownProgress, row.progress);
     }
 
-    world.progress.questIndex = 0;
+    // Money beyond what a goal asks is no step further: a goal reached reads as reached.
     ASSERT_TRUE(localization->setLanguage("en"));
+    world.progress.cash = 320;
+    for (const auto& [quest, reached] : {std::pair{0, "$300 of $300"}, std::pair{1, "$250 of $250"}}) {
+        world.progress.questIndex = quest;
+        EXPECT_EQ(textOf(*open(), "label_goal_progress"), reached) << "quest " << quest;
+    }
+    world.progress.cash = 212;
+
+    world.progress.questIndex = 0;
     auto screen = open();
     ASSERT_TRUE(localization->setLanguage("de"));
     screen->refreshTexts();
@@ -479,35 +488,45 @@ TEST_F(PauseTest, TheCurrentGoalAndHowFarAMoneyGoalIsShowOverTheMenu) {
 
 // A goal to buy an upgrade the shop offers only from an experience level ("Sell $100 of
 // ore, then buy Brannoc's drill.") shows the sales towards that level, then the coin towards
-// the price; an upgrade owned leaves nothing to wait for.
+// the price, never beyond it; an upgrade owned leaves nothing to wait for. A goal met by a
+// counted item handed over (Crake's ladders, on the way to him) shows no price of it: under
+// "Find Crake in Shalebury." stood "$0 of $10".
 TEST_F(PauseTest, AGoalToBuyAnUpgradeShowsTheSalesThenTheCoinItWaitsFor) {
     test::addDefinitions(questRegistry(), "pause quests", R"(
       <Quest><Name>p_drill</Name><DescriptionStringId>quest_buy_drill</DescriptionStringId>
-        <Goal Type="HaveUpgrade" Value="p_drill_1"/></Quest>)");
+        <Goal Type="HaveUpgrade" Value="p_drill_1"/></Quest>
+      <Quest><Name>p_crake</Name><DescriptionStringId>quest_meet_crake</DescriptionStringId>
+        <Goal Type="HaveUpgrade" Value="p_ladder"/></Quest>)");
     test::addDefinitions(upgradeRegistry(), "pause upgrades", R"(
       <Upgrade><Name>p_drill_1</Name><LevelRequired>1</LevelRequired>
-        <Tiers><Tier Desc="up_drill_1_desc" CostGold="120" CostOrbs="0"/></Tiers></Upgrade>)");
+        <Tiers><Tier Desc="up_drill_1_desc" CostGold="120" CostOrbs="0"/></Tiers></Upgrade>
+      <Upgrade><Name>p_ladder</Name><LevelRequired>0</LevelRequired><Consumable>true</Consumable><Limit>99</Limit>
+        <Tiers><Tier Desc="item_ladder_desc" CostGold="10" CostOrbs="0"/></Tiers></Upgrade>)");
     test::addDefinitions(experienceRegistry(), "pause levels", "<Levels><Name>AllLevels</Name><Exp>0, 100, 250</Exp></Levels>");
     const struct {
         const char* language;
+        std::int32_t quest;
         std::int32_t sold, cash;
         bool owned;
         const char* progress;
     } rows[] = {
-        {"en", 0, 0, false, "$0 of $100 sold"},     {"en", 60, 30, false, "$60 of $100 sold"},
-        {"de", 60, 30, false, "$60 von $100 verkauft"}, {"en", 100, 30, false, "$30 of $120"},
-        {"en", 140, 150, false, "$150 of $120"},    {"en", 140, 30, true, ""},
+        {"en", 0, 0, 0, false, "$0 of $100 sold"},     {"en", 0, 60, 30, false, "$60 of $100 sold"},
+        {"de", 0, 60, 30, false, "$60 von $100 verkauft"}, {"en", 0, 100, 30, false, "$30 of $120"},
+        {"en", 0, 140, 150, false, "$120 of $120"},    {"en", 0, 140, 30, true, ""},
+        {"en", 1, 0, 0, false, ""},                    {"en", 1, 140, 30, false, ""},
     };
+    const char* const upgrades[] = {"p_drill_1", "p_ladder"};
+    const char* const lines[] = {"quest_buy_drill", "quest_meet_crake"};
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.language) + " sold " + std::to_string(row.sold) + " cash " +
-                     std::to_string(row.cash) + (row.owned ? " owned" : ""));
+        SCOPED_TRACE(std::string(row.language) + " quest " + std::to_string(row.quest) + " sold " +
+                     std::to_string(row.sold) + " cash " + std::to_string(row.cash) + (row.owned ? " owned" : ""));
         ASSERT_TRUE(localization->setLanguage(row.language));
-        world.progress.questIndex = 0;
+        world.progress.questIndex = row.quest;
         world.progress.experience = row.sold;
         world.progress.cash = row.cash;
-        world.progress.items.counts["p_drill_1"] = row.owned ? 1 : 0;
+        world.progress.items.counts[upgrades[row.quest]] = row.owned ? 1 : 0;
         auto screen = open();
-        EXPECT_EQ(textOf(*screen, "label_goal"), line("quest_buy_drill"));
+        EXPECT_EQ(textOf(*screen, "label_goal"), line(lines[row.quest]));
         const TextMeshPtr& progress = screen->root().findItemOf<LabelMenuItem>("label_goal_progress")->textMesh();
         EXPECT_EQ(progress ? progress->text : "", row.progress);
     }

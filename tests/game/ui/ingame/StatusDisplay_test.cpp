@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/graphics/sprite/Sprite.h"
+#include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/widgets/Indicator.h"
+#include "game/ui/ingame/KeyPromptStack.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -183,6 +186,7 @@ TEST_F(StatusDisplayTest, LightBelowZeroShowsZeroAndTheBarEmptiesFromItsLeft) {
 }
 
 TEST_F(StatusDisplayTest, PromptAskedOnceFadesOutAskedEveryStepStaysAskedAgainFadesIn) {
+    player->setPosition(world.camera.getTopLeft() + fpVector2(320.0f, 240.0f));
     step(8.0f);
     status->showIndicator("activate", "");
     step(8.0f);
@@ -210,6 +214,7 @@ TEST_F(StatusDisplayTest, PromptAskedOnceFadesOutAskedEveryStepStaysAskedAgainFa
 // A key lesson's prompt stands over the miner, and above the other prompt while both show,
 // so neither covers the other; each fades on its own.
 TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsItsOwnLabel) {
+    player->setPosition(world.camera.getTopLeft() + fpVector2(320.0f, 240.0f));
     step(8.0f);
     const fpVector2 above = player->getPosition() - world.camera.getTopLeft();
     status->showIndicator("jump", "");
@@ -221,7 +226,7 @@ TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsI
     EXPECT_EQ(status->currentLesson()->label(), "Jump");
     EXPECT_EQ(status->currentIndicator()->label(), "");
     EXPECT_FLOAT_EQ(status->currentIndicator()->y, above.y - 50.0f);
-    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - StatusUI::LessonLift);
+    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - KeyPromptStack::Lift);
     steps(0.2f, 8.0f);
     EXPECT_FALSE(status->currentIndicator());
     EXPECT_FALSE(status->currentLesson()) << "a lesson no longer asked fades out too";
@@ -267,8 +272,8 @@ TEST_F(StatusDisplayTest, EachPromptNamesWhatItsKeysDoAndPromptsAskedTogetherSta
     EXPECT_EQ(status->currentIndicator(), talk) << "the first asked, lowest";
     EXPECT_EQ(down->label(), "Into the mine");
     EXPECT_FLOAT_EQ(talk->y, above.y - 50.0f);
-    EXPECT_FLOAT_EQ(down->y, above.y - 50.0f - StatusUI::LessonLift);
-    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - 2.0f * StatusUI::LessonLift);
+    EXPECT_FLOAT_EQ(down->y, above.y - 50.0f - KeyPromptStack::Lift);
+    EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f - 2.0f * KeyPromptStack::Lift);
     // No prompt's label reaches into the keys of the one above it.
     EXPECT_GT(talk->labelTopLeft().y, down->iconBounds().bottom());
     EXPECT_GT(down->labelTopLeft().y, status->currentLesson()->iconBounds().bottom());
@@ -327,6 +332,57 @@ TEST_F(StatusDisplayTest, PromptsOverTheMinerStayWholeInsideTheView) {
     }
 }
 
+// The prompts stay by the miner wherever he stands in the view: over him while they clear
+// the status display's band along the top, under his feet where they would reach into it
+// (at the view's top edge the lesson stood some hundred units over a miner standing high),
+// never over each other.
+TEST_F(StatusDisplayTest, ThePromptsStandByTheMinerUnderHimWhereTheViewHasNoRoomAbove) {
+    struct Row {
+        const char* name;
+        float feet;  // under the view's top
+        bool promptAbove, lessonAbove;
+    };
+    const Row rows[] = {
+        {"in the middle of the view", 240.0f, true, true},
+        {"high, room for one prompt", 135.0f, true, false},
+        {"on a ladder at the view's top", 34.0f, false, false},
+    };
+    const fpRect area = Screen::viewports().front().visibleArea;
+    const auto reach = [](const Indicator& prompt) {
+        fpRect box = prompt.iconBounds();
+        if (prompt.labelMesh()) {
+            const fpVector2 at = prompt.labelTopLeft();
+            box.unite(fpRect(at.x, at.y, prompt.labelMesh()->bounds.w, prompt.labelMesh()->bounds.h));
+        }
+        return box;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        player->setPosition(world.camera.getTopLeft() + fpVector2(320.0f, row.feet));
+        for (int i = 0; i < 12; ++i) {
+            status->showIndicator("activate", "");
+            status->showLesson("jump", "Jump");
+            step(8.0f);
+        }
+        ASSERT_TRUE(status->currentIndicator() && status->currentLesson());
+        const float feet = area.y + row.feet;
+        const fpRect prompt = reach(*status->currentIndicator());
+        const fpRect lesson = reach(*status->currentLesson());
+        for (const auto& [box, above, what] : {std::tuple{prompt, row.promptAbove, "the prompt"},
+                                                std::tuple{lesson, row.lessonAbove, "the lesson"}}) {
+            if (above) {
+                EXPECT_GE(box.y, area.y + status->coveredTop()) << what << " reaches into the status display's band";
+                EXPECT_LE(box.bottom(), feet) << what << " over the miner";
+                EXPECT_GE(box.y, feet - 120.0f) << what << " far over the miner";
+            } else {
+                EXPECT_GE(box.y, feet) << what << " under the miner";
+                EXPECT_LE(box.bottom(), feet + 80.0f) << what << " far under the miner";
+            }
+        }
+        EXPECT_TRUE(prompt.bottom() <= lesson.y || lesson.bottom() <= prompt.y) << "the prompts over each other";
+    }
+}
+
 TEST_F(StatusDisplayTest, WithoutALevelTheUpdateChangesNothing) {
     world.level.reset();
     status->setHealth(5.0f, 8.0f);
@@ -380,7 +436,8 @@ TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
         {"ladders in a cave", 1, {{"ladder", 2}}, true, false, true, false, true},
         {"ladders in the town", 1, {{"ladder", 3}}, true, true, true, true, false},
         {"dynamite in a cave", 4, {{"dynamite", 3}}, true, false, true, true, false},
-        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, false, false, false},
+        {"a lamp and nothing else", 0, {{"lamp", 1}}, false, false, true, true, false},
+        {"the last lamp set, ladders owned", 0, {{"ladder", 2}}, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,6 +451,43 @@ TEST_F(StatusDisplayTest, TheToolCountShowsOnlyBesideAUsableShownSlot) {
         EXPECT_EQ(status->root().findItem("label_gear_tools")->visible(), c.slot);
         EXPECT_EQ(status->root().findItem("label_toolcounter")->visible(), c.counter);
         EXPECT_EQ(status->root().findItem("label_gear_disabled")->visible(), c.crossed);
+    }
+}
+
+// The slot follows the tool in hand as its items come and go, not only as the hand changes:
+// lamps handed over show at once (Crake's ladders waited for a press of R), the last one set
+// takes the slot away with its count, and a hand left holding nothing after a level change
+// leaves no count behind (a lone "0" stood where the ladder's slot had been).
+TEST_F(StatusDisplayTest, TheToolSlotFollowsTheToolInHandAsItsItemsComeAndGo) {
+    struct Moment {
+        const char* name;
+        int tool;  // lamp 0, ladder 1; -1 none
+        int lamps, ladders;
+        bool slot, counter;
+        const char* count;
+    };
+    const Moment moments[] = {
+        {"a new miner, his hand empty of lamps", 0, 0, 0, false, false, ""},
+        {"lamps handed to him", 0, 2, 0, true, true, "2"},
+        {"the last lamp set", 0, 0, 0, false, false, ""},
+        {"a ladder in hand", 1, 0, 3, true, true, "3"},
+        {"the last ladder set", 1, 0, 0, false, false, ""},
+        {"ladders again", 1, 0, 1, true, true, "1"},
+        {"nothing in hand after a level change", -1, 0, 0, false, false, ""},
+    };
+    world.level->atSurface = true;
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        world.progress.items.counts["lamp"] = moment.lamps;
+        world.progress.items.counts["ladder"] = moment.ladders;
+        player->toolIndex = moment.tool;
+        step(8.0f);
+        EXPECT_EQ(status->root().findItem("label_gear_tools")->visible(), moment.slot);
+        const auto* counter = status->root().findItemOf<LabelMenuItem>("label_toolcounter");
+        EXPECT_EQ(counter->visible(), moment.counter);
+        if (moment.counter) {
+            EXPECT_EQ(counter->textMesh()->text, moment.count);
+        }
     }
 }
 

@@ -10,6 +10,9 @@
 #include "Framework/core/debug/DebugFlags.h"
 
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -86,6 +89,29 @@ TEST_F(PlayRulesTest, AGainedItemUpgradesThePlayerAndThePouch) {
     EXPECT_EQ(player().definition().hitPoints, hitPoints + 2.0f);
     EXPECT_EQ(player().hitPoints, hitPoints + 2.0f) << "a raised maximum fills up";
     EXPECT_EQ(world().progress.inventory.capacity, 5);
+}
+
+// Ladders handed over to a miner whose lamp is out go into his hand, where the status display
+// shows them; lamps in hand stay there.
+TEST_F(PlayRulesTest, AGainedToolItemGoesIntoAHandWhoseToolIsSpent) {
+    // The rules make the miner again from his registered definition with every item gained.
+    const std::shared_ptr<ActorDefinition> base = findActorDefinitionPtr(player().definition().name);
+    ASSERT_NE(base, nullptr);
+    struct Restore {
+        ActorDefinition& definition;
+        std::vector<ActorDefinition::Tool> tools;
+        ~Restore() { definition.tools = tools; }
+    } restore{*base, base->tools};
+    base->tools.resize(2);
+    base->tools[0].countedUpgrade = "lamp";
+    base->tools[1].countedUpgrade = "ladder";
+    for (const std::int32_t lamps : {0, 2}) {
+        SCOPED_TRACE(std::to_string(lamps) + " lamps");
+        items().counts = {{"lamp", lamps}, {"ladder", 3}};
+        player().toolIndex = player().requestedToolIndex = 0;
+        world().itemGained.fire("ladder");
+        EXPECT_EQ(player().toolIndex, lamps == 0 ? 1 : 0);
+    }
 }
 
 TEST_F(PlayRulesTest, ADiscardNeedsTheFirstPickaxeAndASlotOfTheList) {
