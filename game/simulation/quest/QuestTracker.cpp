@@ -22,6 +22,9 @@ namespace {
 constexpr float BannerSeconds = 2.0f;
 constexpr float NewDestinationDelay = 1.0f;
 constexpr float MarkerRevealTime = 0.3f;
+// How much nearer (pixels) another lump of a marked resource must lie before the marker
+// leaves its lump for it: four cells, more than the lumps of one lift's walls lie apart.
+constexpr float ResourceMarkerKeep = 4.0f * TileSize;
 
 std::vector<std::shared_ptr<const QuestDefinition>> registeredQuests() {
     const auto& quests = questRegistry().definitions();
@@ -268,22 +271,22 @@ std::optional<fpVector2> QuestTracker::resourceToMark(const QuestDefinition& que
     const auto middleOf = [&](std::int32_t cell) {
         return fpVector2((float(cell % width) + 0.5f) * TileSize, (float(cell / width) + 0.5f) * TileSize);
     };
-    if (m_markedCell < 0 || !holds(m_markedCell)) {
-        m_markedCell = -1;
-        const ActorObject* player = m_world.player();
-        const fpVector2 from = player ? player->center() : fpVector2();
-        float nearest = 0.0f;
-        // The records are unordered: of cells as near, the first in the level's rows.
-        for (const auto& [cell, record] : level.cellRecords) {
-            if (record.resourceIndex != m_markedResource) continue;
-            const fpVector2 apart = middleOf(cell) - from;
-            const float distance = apart.dot(apart);
-            if (m_markedCell < 0 || distance < nearest || (distance == nearest && cell < m_markedCell)) {
-                m_markedCell = cell;
-                nearest = distance;
-            }
+    const ActorObject* player = m_world.player();
+    const fpVector2 from = player ? player->center() : fpVector2();
+    const auto distanceTo = [&](std::int32_t cell) { return (middleOf(cell) - from).length(); };
+    std::int32_t nearest = -1;
+    float nearestDistance = 0.0f;
+    // The records are unordered: of cells as near, the first in the level's rows.
+    for (const auto& [cell, record] : level.cellRecords) {
+        if (record.resourceIndex != m_markedResource) continue;
+        const float distance = distanceTo(cell);
+        if (nearest < 0 || distance < nearestDistance || (distance == nearestDistance && cell < nearest)) {
+            nearest = cell;
+            nearestDistance = distance;
         }
     }
+    if (m_markedCell < 0 || !holds(m_markedCell) || nearestDistance + ResourceMarkerKeep < distanceTo(m_markedCell))
+        m_markedCell = nearest;
     if (m_markedCell < 0) return std::nullopt;
     return middleOf(m_markedCell);
 }

@@ -6,8 +6,9 @@
 // Destination marker on the quest's target: the NPC or the middle of the shape in the target
 // level, or there the nearest cell whose rock holds the resource, or elsewhere the exit
 // that leads there by the fewest levels. A resource's cell is kept while it holds the
-// resource and the marker stands, so the marker does not hop between two lumps as the
-// player walks; once it is dug out the marker moves on to the lump nearest the player.
+// resource and no other lies nearer the player by four cells or more, so the marker does not
+// hop between two lumps as near as the player walks; once it is dug out the marker moves on
+// to the lump nearest the player.
 //
 // Every quest the line enters gets its banner, in order, also those passed at once because
 // their goal was met already (they show as done), and a money goal reached after its banner

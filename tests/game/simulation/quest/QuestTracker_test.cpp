@@ -307,9 +307,10 @@ TEST_F(QuestTest, AMarkerFollowsTheFirstVisibleNpcOfItsName) {
 }
 
 // A marker on a resource stands on the middle of the lump of it nearest the player and keeps
-// to it while the player walks, so it does not hop between two lumps as near; once that lump
-// is dug out it moves on to the one nearest the player, and with none left it goes.
-TEST_F(QuestTest, AResourceMarkerKeepsToItsLumpUntilItIsDugOut) {
+// to it while the player walks, so it does not hop between two lumps as near; it leaves it
+// for one four cells nearer, or once it is dug out for the one nearest the player, and with
+// none left it goes.
+TEST_F(QuestTest, AResourceMarkerKeepsToItsLumpUntilAnotherIsMuchNearerOrItIsDugOut) {
     Level& level = *world.level;
     level.width = 10;
     const auto lump = [&](std::int32_t column, std::int32_t row, const std::string& resource) {
@@ -326,15 +327,16 @@ TEST_F(QuestTest, AResourceMarkerKeepsToItsLumpUntilItIsDugOut) {
         return markers().back()->getPosition();
     };
     EXPECT_EQ(markedAt(), fpVector2(140.0f, 60.0f)) << "the middle of the lump nearest the player";
-    world.player()->setPosition({330.0f, 60.0f});
-    EXPECT_EQ(markedAt(), fpVector2(140.0f, 60.0f)) << "kept while the player walks to another";
+    world.player()->setPosition({250.0f, 60.0f});
+    EXPECT_EQ(markedAt(), fpVector2(140.0f, 60.0f)) << "kept while another is not four cells nearer";
+    world.player()->setPosition({400.0f, 60.0f});
+    EXPECT_EQ(markedAt(), fpVector2(340.0f, 60.0f)) << "left for one four cells nearer";
 
-    level.cellRecords.erase(level.cellIndex(3, 1));
-    EXPECT_EQ(markedAt(), fpVector2(340.0f, 60.0f)) << "on to the lump nearest the player";
     level.cellRecords.erase(level.cellIndex(8, 1));
-    EXPECT_EQ(markedAt(), fpVector2(260.0f, 180.0f));
+    EXPECT_EQ(markedAt(), fpVector2(260.0f, 180.0f)) << "dug out: on to the lump nearest the player";
 
     level.cellRecords.erase(level.cellIndex(6, 4));
+    level.cellRecords.erase(level.cellIndex(3, 1));
     ASSERT_EQ(markers().size(), 1u);
     Destination& marker = *world.destinations().begin()->second;
     marker.remainingTime = 0.2f;  // as the markers' countdown leaves it
