@@ -543,6 +543,14 @@ protected:
         }
         continueAfterADeath();
     }
+    // A money goal met is done once held for its seconds: a player who sees it met waits that
+    // moment in the town rather than going down again.
+    void waitForAMoneyGoalMet() {
+        const QuestDefinition& goal = *questRegistry().definitions()[std::size_t(quest())];
+        if (goal.goalType != QuestGoalType::HaveGold || float(world().progress.cash) < goal.goalAmount) return;
+        const std::int32_t met = quest();
+        harness->runUntil([&] { return quest() != met; }, goal.goalTime + 1.0f);
+    }
     // The goals after the drill whose words send the miner for silver in the mine.
     bool silverGoal() {
         return quest() == questNamed("q_savings") || quest() == questNamed("q_full_pack") ||
@@ -1081,6 +1089,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
         if (quest() == questNamed("q_buy_drill") && affordableAtTheForge("drill_1")) {
             ASSERT_TRUE(shopAt("brannoc", {"drill_1"}));
         }
+        waitForAMoneyGoalMet();
     }
     report("ready for the cave");
 

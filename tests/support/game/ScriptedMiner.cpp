@@ -402,9 +402,14 @@ LadderSpan ladderOf(const fpRect& box) {
             std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize))};
 }
 
-// The cell of a pad's floor level: where a miner using it stands.
-iVector2 padCell(const fpVector2& place) {
-    return {std::int32_t(std::floor(place.x / TileSize)), std::int32_t(std::floor((place.y - 1.0f) / TileSize))};
+// The cells a pad's box stands in, on its floor: a pad between two cells stands in both.
+std::vector<iVector2> padCells(const fpRect& box) {
+    std::vector<iVector2> cells;
+    const std::int32_t row = std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize));
+    for (std::int32_t column = std::int32_t(std::floor(box.x / TileSize));
+         column <= std::int32_t(std::floor((box.x + box.w - 1.0f) / TileSize)); ++column)
+        cells.push_back({column, row});
+    return cells;
 }
 
 } // namespace
@@ -421,17 +426,21 @@ std::vector<LadderSpan> ScriptedMiner::laddersKnown() {
 }
 
 std::vector<iVector2> ScriptedMiner::padsKnown() {
-    std::vector<iVector2> pads;
+    std::vector<iVector2> cells;
+    const auto add = [&](const fpRect& box) {
+        const std::vector<iVector2> under = padCells(box);
+        cells.insert(cells.end(), under.begin(), under.end());
+    };
     if (m_memory) {
         for (const MinerMemory::Sighting* seen : m_memory->standing())
             if (const auto definition = findActorDefinitionPtr(seen->name))
-                if (definition->collisionGroup & CollisionGroup::Transport) pads.push_back(padCell(seen->place));
-        return pads;
+                if (definition->collisionGroup & CollisionGroup::Transport) add(seen->box);
+        return cells;
     }
     for (const auto& [id, object] : m_harness.world().gameObjects())
         if (object->gameObjectDefinition().collisionGroup & CollisionGroup::Transport)
-            pads.push_back(padCell(object->getPosition()));
-    return pads;
+            add(object->physicalObject.getBounds());
+    return cells;
 }
 
 MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
@@ -655,9 +664,9 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::functi
         // what the miner has not seen, as long as the pouch has room for what it may find.
         MinerPlan next = plan(notGiven(oreCells(area)), MinerGoal::Break);
         if (const std::optional<iVector2> toward = lead ? lead() : std::nullopt;
-            toward && !isGiven(*toward) && (!next.found || next.cost > LeadDetour)) {
+            toward && !isGiven(*toward) && !(next.found && next.cost <= LeadDetour)) {
             const MinerPlan led = plan({*toward}, solid(*toward) ? MinerGoal::Break : MinerGoal::StandIn);
-            if (led.found && (!next.found || led.cost < next.cost)) {
+            if (led.found) {
                 // As far along it as a way out stays in reach from, and on from there.
                 const std::optional<std::size_t> safe = lastSafeStop(led, exits());
                 if (!safe) {

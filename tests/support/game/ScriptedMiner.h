@@ -149,7 +149,7 @@ public:
     //
     // A lead, when it gives a cell, is where the miner is shown to go (the quest's marker):
     // it digs toward it before it explores, as far as a way out stays in reach, and leaves
-    // for it ore that would take it out of its way.
+    // for it all ore it sees but what lies a few cells away.
     struct Haul {
         bool survived = true;
         std::int32_t oresDug = 0;
@@ -200,8 +200,8 @@ private:
     // Whether the cell the miner strikes still stands: its break is heard and seen the blow
     // it comes, and then remembered open.
     bool stillStands(const iVector2& cell);
-    // The ladders standing and the cells of the pads (where a miner using one stands), as the
-    // miner knows them.
+    // The ladders standing and the cells the pads stand in (a pad between two cells in both),
+    // as the miner knows them.
     std::vector<LadderSpan> laddersKnown();
     std::vector<iVector2> padsKnown();
     // The level's cells and ladders as the planner sees them.
