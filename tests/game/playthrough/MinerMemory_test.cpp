@@ -2,8 +2,10 @@
 // town's east end it knows neither Wenna nor the hatch, which stand a view's width and
 // more to the west; it finds each by walking along the town until the view shows it, and
 // keeps the place where it saw it once the view has moved on. What the forge sells, and for
-// how much, it knows only from the forge's screen once that has shown. Each it takes in a
-// reaction time after it was drawn.
+// how much, it knows only from the forge's screen once that has shown. The mine's cells it
+// knows as the lamp showed them, a cell it broke as open, and what lies where it saw it
+// until the view shows that place empty. Each it takes in a reaction time after it was
+// drawn.
 
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/Game.h"
