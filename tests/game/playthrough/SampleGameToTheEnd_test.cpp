@@ -131,10 +131,9 @@ constexpr float SweepLookAhead = 0.1f;
 // the hour is up ends there as a loss that says where it was. The fight may take what is
 // left of it, deaths and restarts included.
 constexpr float LongestGame = 3600.0f;
-// Trips into the mine before the cave's quest that show the quests stand still.
-constexpr int MaxTripsForTheCave = 20;
-// The fortune Crake's quest after the cave asks for, saved before the cave.
-constexpr std::int32_t FortuneCash = 300;
+// Trips into the mine for the goals before the cave, or for the fortune after it, that show
+// the quests stand still.
+constexpr int MaxTripsForTheGoals = 20;
 // Trips after a death with nothing left that show the claim is stuck.
 constexpr int MaxTripsForThePick = 6;
 // Beside the mine's arrival, over the shaft no one survives falling down, past the post on
@@ -1081,8 +1080,8 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     // Mining for the drill, which Brannoc sells from the first experience level on; then the
     // savings and a full pack.
     stage = "mining for the drill and the savings";
-    for (int trip = 0; quest() < questNamed("q_glimmer") || world().progress.cash < FortuneCash; ++trip) {
-        ASSERT_LT(trip, MaxTripsForTheCave) << failed("the quests stand still").message();
+    for (int trip = 0; quest() < questNamed("q_glimmer"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForTheGoals) << failed("the quests stand still").message();
         ASSERT_TRUE(inTime());
         mineAndSell();
         if (HasFatalFailure()) return;
@@ -1096,7 +1095,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     // The cave, by the way at the top of the mine's entry room that the drill opens; its
     // hidden pocket is a later quest's. Back by the cave's way out and the mine's way up.
     stage = "the cave";
-    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(readACallOnTheWay([&] { return miner->walkOutThrough("mine1"); }));
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
     ASSERT_EQ(quest(), questNamed("q_back_to_town"));
@@ -1104,11 +1103,21 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(goToTheExitTo("mine1"));
     ASSERT_TRUE(goToTheExitTo("shalebury"));
     ASSERT_EQ(quest(), questNamed("q_report_to_crake"));
-    // The savings are the fortune his next quest asks for: it is passed at once.
-    ASSERT_GE(world().progress.cash, FortuneCash);
     ASSERT_TRUE(talkTo("crake"));
     ASSERT_TRUE(harness->runUntil([&] { return quest() > questNamed("q_report_to_crake"); }, 1.0f));
     report("reported to Crake");
+
+    // The fortune he asks for then, from the silver the marker shows (passed at once when
+    // the savings already make it).
+    stage = "the fortune";
+    for (int trip = 0; quest() == questNamed("q_fortune"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForTheGoals) << failed("the quests stand still").message();
+        ASSERT_TRUE(inTime());
+        mineAndSell();
+        if (HasFatalFailure()) return;
+        harness->runSteps(1);
+    }
+    report("made the fortune");
 
     // The pocket is the next quest; armour for what lies below.
     stage = "the hidden pocket";
