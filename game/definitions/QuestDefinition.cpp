@@ -47,6 +47,9 @@ void QuestDefinition::read(const pugi::xml_node& element) {
         } else if (const pugi::xml_attribute shape = marker.attribute("Shape")) {
             markerKind = QuestMarkerKind::Shape;
             markerTarget = shape.value();
+        } else if (const pugi::xml_attribute resource = marker.attribute("Resource")) {
+            markerKind = QuestMarkerKind::Resource;
+            markerTarget = resource.value();
         } else {
             markerKind = QuestMarkerKind::Level;
         }

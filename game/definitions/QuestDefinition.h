@@ -25,7 +25,7 @@ enum class QuestGoalType : std::int32_t {
 // Exact names; any other text gives Unknown.
 QuestGoalType parseQuestGoalType(const std::string& name);
 
-enum class QuestMarkerKind : std::int32_t { None = 0, Level = 1, Npc = 2, Shape = 3 };
+enum class QuestMarkerKind : std::int32_t { None = 0, Level = 1, Npc = 2, Shape = 3, Resource = 4 };
 
 struct QuestDefinition {
     std::string name;
@@ -40,10 +40,11 @@ struct QuestDefinition {
     QuestMarkerKind markerKind = QuestMarkerKind::None;
     bool markerDisabledInSubCaves = false;
     std::string markerLevel;
-    std::string markerTarget; // a character or a shape on markerLevel
+    std::string markerTarget; // a character, a shape or a resource in the rock of markerLevel
 
     // "Name", the "Type" of "Goal", "Name" and "NPC" of each conversation, "Value" of a
     // money goal and "Level" of "Marker" are required; "DisableInSubCaves" must be 1 or 0.
+    // A marker names one of "NPC", "Shape" and "Resource", in that order of precedence.
     void read(const pugi::xml_node& element);
 };
 

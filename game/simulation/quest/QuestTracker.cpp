@@ -3,6 +3,7 @@
 #include "game/definitions/ActorDefinition.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/definitions/QuestDefinition.h"
+#include "game/definitions/ResourceDefinition.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/quest/QuestGoalAmount.h"
 #include "game/world/World.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr float BannerSeconds = 2.0f;
 constexpr float NewDestinationDelay = 1.0f;
 constexpr float MarkerRevealTime = 0.3f;
+// How much nearer (pixels) another lump of a marked resource must lie before the marker
+// leaves its lump for it: four cells, more than the lumps of one lift's walls lie apart.
+constexpr float ResourceMarkerKeep = 4.0f * TileSize;
 
 std::vector<std::shared_ptr<const QuestDefinition>> registeredQuests() {
     const auto& quests = questRegistry().definitions();
@@ -207,6 +211,8 @@ void QuestTracker::updateMarker(float step) {
     if (quest.markerLevel.empty() || !m_world.level) return;
     const Level& level = *m_world.level;
     std::optional<fpVector2> target;
+    // A marker gone (a level left, a quest changed) looks for its cell afresh.
+    if (!m_marker.placed()) m_markedCell = -1;
     if (level.name == quest.markerLevel) {
         target = targetInMarkerLevel(quest);
         if (!target) return;
@@ -224,7 +230,7 @@ void QuestTracker::updateMarker(float step) {
     if (Destination* marker = placeMarker(target)) revealAfterDelay(*marker, step);
 }
 
-std::optional<fpVector2> QuestTracker::targetInMarkerLevel(const QuestDefinition& quest) const {
+std::optional<fpVector2> QuestTracker::targetInMarkerLevel(const QuestDefinition& quest) {
     switch (quest.markerKind) {
     case QuestMarkerKind::Npc:
         for (const auto& [id, object] : m_world.gameObjects()) {
@@ -243,8 +249,46 @@ std::optional<fpVector2> QuestTracker::targetInMarkerLevel(const QuestDefinition
             return fpVector2(bounds.x + bounds.w / 2.0f, bounds.y + bounds.h / 2.0f);
         }
         return std::nullopt;
+    case QuestMarkerKind::Resource: return resourceToMark(quest);
     default: return std::nullopt;
     }
+}
+
+std::optional<fpVector2> QuestTracker::resourceToMark(const QuestDefinition& quest) {
+    if (m_markedResourceQuest != currentIndex()) {
+        m_markedResourceQuest = currentIndex();
+        const auto& resources = resourceRegistry();
+        m_markedResource = resources.contains(quest.markerTarget) ? resources.indexOf(quest.markerTarget) + 1 : 0;
+        m_markedCell = -1;
+    }
+    const Level& level = *m_world.level;
+    const auto holds = [&](std::int32_t cell) {
+        const auto found = level.cellRecords.find(cell);
+        return found != level.cellRecords.end() && found->second.resourceIndex == m_markedResource;
+    };
+    const std::int32_t width = level.layers.empty() ? level.width : level.mainLayer().width;
+    if (m_markedResource < 1 || width < 1) return std::nullopt;
+    const auto middleOf = [&](std::int32_t cell) {
+        return fpVector2((float(cell % width) + 0.5f) * TileSize, (float(cell / width) + 0.5f) * TileSize);
+    };
+    const ActorObject* player = m_world.player();
+    const fpVector2 from = player ? player->center() : fpVector2();
+    const auto distanceTo = [&](std::int32_t cell) { return (middleOf(cell) - from).length(); };
+    std::int32_t nearest = -1;
+    float nearestDistance = 0.0f;
+    // The records are unordered: of cells as near, the first in the level's rows.
+    for (const auto& [cell, record] : level.cellRecords) {
+        if (record.resourceIndex != m_markedResource) continue;
+        const float distance = distanceTo(cell);
+        if (nearest < 0 || distance < nearestDistance || (distance == nearestDistance && cell < nearest)) {
+            nearest = cell;
+            nearestDistance = distance;
+        }
+    }
+    if (m_markedCell < 0 || !holds(m_markedCell) || nearestDistance + ResourceMarkerKeep < distanceTo(m_markedCell))
+        m_markedCell = nearest;
+    if (m_markedCell < 0) return std::nullopt;
+    return middleOf(m_markedCell);
 }
 
 std::optional<fpVector2> QuestTracker::nearestExitTowards(const std::string& level) {

@@ -4,7 +4,11 @@
 // the goal has been met long enough, steps back when a required earlier goal is lost,
 // announces each new quest once, picks the conversation an NPC offers and keeps a
 // Destination marker on the quest's target: the NPC or the middle of the shape in the target
-// level, or elsewhere the exit that leads there by the fewest levels.
+// level, or there the nearest cell whose rock holds the resource, or elsewhere the exit
+// that leads there by the fewest levels. A resource's cell is kept while it holds the
+// resource and no other lies nearer the player by four cells or more, so the marker does not
+// hop between two lumps as near as the player walks; once it is dug out the marker moves on
+// to the lump nearest the player.
 //
 // Every quest the line enters gets its banner, in order, also those passed at once because
 // their goal was met already (they show as done), and a money goal reached after its banner
@@ -82,7 +86,8 @@ private:
     void followGoal(float step);
     void announceNewQuests();
     void updateMarker(float step);
-    std::optional<fpVector2> targetInMarkerLevel(const QuestDefinition& quest) const;
+    std::optional<fpVector2> targetInMarkerLevel(const QuestDefinition& quest);
+    std::optional<fpVector2> resourceToMark(const QuestDefinition& quest);
     std::optional<fpVector2> nearestExitTowards(const std::string& level);
     // The marker refreshed (and moved to `target` when given), or a new one at `target`;
     // null when the marker went away.
@@ -104,6 +109,11 @@ private:
     std::string m_talkedTo;          // an NPC just talked to for a TalkTo goal
     float m_holdTime = 0.0f;         // seconds the current goal has been met without a break
     float m_newDestinationDelay = 0.0f;
+    // The resource a marker looks for (1-based) and the quest it was resolved for, and the
+    // cell (its index in the level) the marker keeps to; -1 for none.
+    std::int32_t m_markedResourceQuest = -1;
+    std::int32_t m_markedResource = 0;
+    std::int32_t m_markedCell = -1;
 };
 
 } // namespace zor

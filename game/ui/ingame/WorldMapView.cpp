@@ -170,16 +170,10 @@ void WorldMapView::buildImagePhase(std::int32_t phase) {
 
 void WorldMapView::computeView() {
     const Level& level = *m_world.level;
-    const fpRect body = m_world.player()->physicalObject.getBounds();
-    const fpVector2 centre = centreOf(body);
-    const float levelTiles[2] = {float(level.width), float(level.height)};
-    const float centreTiles[2] = {centre.x / TilePixels, centre.y / TilePixels};
-    float origin[2];
-    for (int axis = 0; axis < 2; ++axis) {
-        const float free = levelTiles[axis] - WindowTiles[axis];
-        origin[axis] = free < 0.0f ? roundHalfAway(levelTiles[axis] / 2.0f - WindowTiles[axis] / 2.0f)
-                                   : std::clamp(centreTiles[axis] - WindowTiles[axis] / 2.0f, 0.0f, free);
-    }
+    const fpVector2 centre = centreOf(m_world.player()->physicalObject.getBounds());
+    const fpVector2 corner = presentation::mapWindowOrigin({float(level.width), float(level.height)},
+                                                           {centre.x / TilePixels, centre.y / TilePixels});
+    const float origin[2] = {corner.x, corner.y};
     View& view = m_view;
     view.originTiles = {origin[0], origin[1]};
     const float scale = std::min(m_mapArea.w / WindowTiles[0], m_mapArea.h / WindowTiles[1]);

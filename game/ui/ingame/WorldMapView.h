@@ -26,6 +26,7 @@
 #include "Framework/core/math/Vector.h"
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/graphics/text/TextMesh.h"
+#include "game/presentation/MapWindow.h"
 
 namespace zor {
 
@@ -43,7 +44,7 @@ struct UpdateRecord;
 
 class WorldMapView {
 public:
-    static constexpr float WindowTiles[2] = {31.0f, 45.0f};
+    static constexpr float WindowTiles[2] = {presentation::MapWindowCells[0], presentation::MapWindowCells[1]};
     static constexpr std::int32_t ImageWidth = 32;
     static constexpr std::int32_t ImageHeight = 64;
     static constexpr float TilePixels = 40.0f;

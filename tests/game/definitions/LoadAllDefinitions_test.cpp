@@ -255,6 +255,9 @@ void expectCrossReferencesResolve() {
         if (quest->markerKind == QuestMarkerKind::Npc)
             expectRegistered(hasRecord(actorRegistry(), quest->markerTarget), "marked NPC of " + q,
                              quest->markerTarget);
+        if (quest->markerKind == QuestMarkerKind::Resource)
+            expectRegistered(hasRecord(resourceRegistry(), quest->markerTarget), "marked resource of " + q,
+                             quest->markerTarget);
         for (const std::string* level : {&quest->markerLevel, &quest->goalValue}) {
             if (level->empty() || (level == &quest->goalValue && quest->goalType != QuestGoalType::ReachLevel)) continue;
             expectRegistered(fs::exists("BundlePC/Levels/" + *level + ".xml"), "level of " + q, *level);

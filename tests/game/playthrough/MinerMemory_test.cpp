@@ -2,14 +2,17 @@
 // town's east end it knows neither Wenna nor the hatch, which stand a view's width and
 // more to the west; it finds each by walking along the town until the view shows it, and
 // keeps the place where it saw it once the view has moved on. What the forge sells, and for
-// how much, it knows only from the forge's screen once that has shown. Each it takes in a
-// reaction time after it was drawn.
+// how much, it knows only from the forge's screen once that has shown. The mine's cells it
+// knows as the lamp showed them, a cell it broke as open, and what lies where it saw it
+// until the view shows that place empty. Each it takes in a reaction time after it was
+// drawn.
 
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/Game.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/PersistentTileMap.h"
 
 #include "Framework/core/io/Files.h"
 
@@ -148,9 +151,96 @@ TEST_F(MinerMemoryTest, AShopsStockIsKnownOnlyFromItsScreen) {
     EXPECT_NE(memory->shopSeen("brannoc"), nullptr) << "forgotten once the screen closed";
 }
 
+class MinerMemoryInTheMine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initFileSystem("BundlePC");
+        HarnessOptions options = test::sampleLevelOptions(3, "mine1");
+        options.drawnFrames = true;
+        harness = std::make_unique<GameHarness>(options);
+        miner = std::make_unique<ScriptedMiner>(*harness);
+        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{"mine_lift", "ore_00"});
+        harness->observeSteps([this] { memory->look(); });
+        miner->rememberWith(memory.get());
+        ASSERT_TRUE(miner->settle(5.0f));
+        harness->runSteps(ReactionSteps);
+    }
+    void TearDown() override { harness->observeSteps(nullptr); }
+
+    const Level& level() { return *harness->world().level; }
+    std::int32_t oreInTheWorld(const iVector2& cell) {
+        const auto record = level().cellRecords.find(level().cellIndex(cell.x, cell.y));
+        return record == level().cellRecords.end() ? 0 : record->second.resourceIndex;
+    }
+    bool solidInTheWorld(const iVector2& cell) {
+        return (*harness->world().level->tileMap->cell(cell.x, cell.y) & TileBits::Solid) != 0;
+    }
+
+    std::unique_ptr<GameHarness> harness;
+    std::unique_ptr<ScriptedMiner> miner;
+    std::unique_ptr<MinerMemory> memory;
+};
+
+// A cell is known as the lamp showed it: the ore in the rock under the arrival, lit by the
+// open cells beside it, with its ore and the pick that cuts it; the head of the vein down the
+// entry room, in the view but behind rock in the dark, not at all; the air over the arrival,
+// open.
+TEST_F(MinerMemoryInTheMine, ACellIsKnownOnlyAsTheLampShowedIt) {
+    const iVector2 underTheArrival{19, 3};
+    const iVector2 vein{20, 8};
+    ASSERT_TRUE(harness->world().camera.visibleRect.contains({20.5f * TileSize, 8.5f * TileSize}));
+    ASSERT_NE(oreInTheWorld(underTheArrival), 0);
+    ASSERT_NE(oreInTheWorld(vein), 0);
+    const MinerMemory::CellLook* lit = memory->cellSeen(underTheArrival);
+    ASSERT_NE(lit, nullptr) << "the ore under the arrival not seen";
+    EXPECT_TRUE(lit->solid);
+    EXPECT_EQ(lit->resource, oreInTheWorld(underTheArrival));
+    EXPECT_EQ(lit->tier, 1);
+    EXPECT_FALSE(lit->loose);
+    EXPECT_EQ(memory->cellSeen(vein), nullptr) << "the vein known behind rock in the dark";
+    EXPECT_FALSE(miner->known(vein));
+    EXPECT_EQ(miner->resourceIn(vein), 0);
+    const MinerMemory::CellLook* air = memory->cellSeen({18, 1});
+    ASSERT_NE(air, nullptr);
+    EXPECT_FALSE(air->solid);
+}
+
+// A cell the miner broke is known open at once, and no view drawn before the blow, taken in
+// later, makes it rock again; a view drawn after it shows the cell as it is.
+TEST_F(MinerMemoryInTheMine, ACellTheMinerBrokeIsOpenUntilALaterViewShowsIt) {
+    const iVector2 underTheArrival{19, 3};
+    ASSERT_TRUE(solidInTheWorld(underTheArrival));
+    memory->broke(underTheArrival);
+    for (int step = 0; step < ReactionSteps; ++step) {
+        harness->runSteps(1);
+        const MinerMemory::CellLook* look = memory->cellSeen(underTheArrival);
+        ASSERT_NE(look, nullptr);
+        ASSERT_FALSE(look->solid) << "a view drawn before the blow made it rock again " << step << " steps after";
+    }
+    // The rock still stands, and the view drawn after the blow says so.
+    harness->runSteps(1);
+    ASSERT_NE(memory->cellSeen(underTheArrival), nullptr);
+    EXPECT_TRUE(memory->cellSeen(underTheArrival)->solid);
+    EXPECT_TRUE(miner->digTo(underTheArrival));
+    EXPECT_FALSE(memory->cellSeen(underTheArrival)->solid) << "the cell dug not known open";
+}
+
+// What lies where the miner saw it is remembered by its place until the view shows that
+// place without it: the ore the game lays on the floor by the arrival for a miner with
+// nothing, picked up on the walk over it.
+TEST_F(MinerMemoryInTheMine, WhatLiesWhereItWasSeenIsForgottenOnceSeenGone) {
+    ASSERT_FALSE(memory->standing("ore_00").empty()) << "no loose ore seen by the arrival";
+    const float haulLeft = memory->standing("ore_00").front()->place.x - TileSize;
+    ASSERT_TRUE(miner->moveTo(haulLeft));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->world().progress.inventory.countOf("ore_00") >= 2; }, 3.0f));
+    ASSERT_TRUE(miner->moveTo(haulLeft + 3.0f * TileSize));
+    harness->runSteps(ReactionSteps);
+    EXPECT_TRUE(memory->standing("ore_00").empty()) << "the ore picked up still remembered";
+}
+
 // Below the mine's arrival: the entry room's lift, at its foot, is out of the view until the
 // miner digs its way down to it; then it is known where it stands, by the id the view shows.
-TEST(MinerMemoryInTheMine, ALiftIsKnownOnlyOnceTheViewShowedIt) {
+TEST(MinerMemoryInTheMineLift, ALiftIsKnownOnlyOnceTheViewShowedIt) {
     initFileSystem("BundlePC");
     HarnessOptions options = test::sampleLevelOptions(3, "mine1");
     options.drawnFrames = true;

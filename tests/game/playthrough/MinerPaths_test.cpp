@@ -49,6 +49,26 @@ TEST(MinerPaths, AMinerInDirtDigsAStairUpWithoutLadders) {
     EXPECT_GT(count(way, MinerMove::Climb), 0);
 }
 
+// A cell the climb of a ladder digs through breaks on the way: in a shaft of rock no pick
+// breaks, dirt two cells over the miner's head is broken by the ladder set under it, the
+// last move of the way; without a ladder nothing reaches it.
+TEST(MinerPaths, ACellAClimbDigsThroughIsBrokenByThatClimb) {
+    const MineCells cells = pictureOf({
+        "XX.XX",
+        "XX#XX",
+        "XX#XX",
+        "XX.XX",
+        "XX.XX",
+        "XXXXX",
+    });
+    const MinerPlan way = planMoves(cells, {2, 4}, {{2, 2}}, MinerGoal::Break, 1);
+    ASSERT_TRUE(way.found);
+    ASSERT_FALSE(way.moves.empty());
+    EXPECT_EQ(way.moves.back().kind, MinerMove::Ladder);
+    EXPECT_EQ(way.target, iVector2(2, 2));
+    EXPECT_FALSE(planMoves(cells, {2, 4}, {{2, 2}}, MinerGoal::Break, 0).found);
+}
+
 // A stair step digs the head room over the cell it leaves: a stair cannot turn back on
 // itself, as the step back would stand on that dug cell. In a shaft too narrow for a stair
 // the miner needs ladders.

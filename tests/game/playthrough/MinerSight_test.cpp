@@ -2,12 +2,16 @@
 // sooner: a crawler put beside it in the mine's entry room is seen only the reaction time
 // after the first step that drew it, where it was drawn then, and struck no sooner; what
 // the view does not show or the game does not draw is not seen at all. What lies in the dark
-// or under the interface the miner's memory (MinerMemory.h) does not take in either.
+// or under the interface the miner's memory (MinerMemory.h) does not take in either. The
+// quest's marker it sees as the small map shows it.
 
 #include "game/presentation/CellLight.h"
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/Destination.h"
+#include "game/definitions/QuestDefinition.h"
+#include "game/simulation/Simulator.h"
 
 #include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
@@ -278,6 +282,43 @@ TEST_F(SeenLate, AShortWalkAtASlowReactionStopsAtItsGoal) {
         harness->observeSteps([this] { look(); });
         miner->seeWith(sight.get());
         ASSERT_TRUE(miner->settle(3.0f));
+    }
+}
+
+// The quest's marker is seen as the small map shows it: where it stands while that lies in
+// the map's window of the level around the miner, else only where the arrow on the window's
+// edge points from; a reaction time after it shows. At the arrival (column 18, row 2) of
+// the mine, 40 cells wide and 69 high, the window is columns 3 to 34 and rows 0 to 45.
+TEST_F(SeenLate, TheQuestsMarkerIsSeenWhereTheSmallMapShowsIt) {
+    ASSERT_EQ(miner->cell(), iVector2(18, 2));
+    harness->simulator().startQuest(questIndexByName("q_first_haul"));  // marks nothing in the mine
+    harness->runSteps(ReactionSteps);
+    EXPECT_FALSE(sight->view().marker.shown);
+    const struct {
+        fpVector2 place;
+        bool arrow;
+        fpVector2 seen;
+    } cases[] = {
+        {{400.0f, 1000.0f}, false, {400.0f, 1000.0f}},
+        // From the window's middle (740, 900) toward it, out by its bottom edge.
+        {{1500.0f, 2700.0f}, true, {1120.0f, 1800.0f}},
+        // Out by its left edge.
+        {{20.0f, 900.0f}, true, {120.0f, 900.0f}},
+    };
+    for (const auto& c : cases) {
+        Destination* marker = harness->world().spawnDestination(c.place);
+        marker->remainingTime = 1.0e6f;
+        // First drawn by the next step, seen the reaction time after it.
+        harness->runSteps(ReactionSteps);
+        EXPECT_FALSE(sight->view().marker.shown) << "seen before a reaction time passed";
+        harness->runSteps(1);
+        const MinerSight::MapMarker& seen = sight->view().marker;
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.arrow, c.arrow) << c.place.x << "," << c.place.y;
+        EXPECT_NEAR(seen.place.x, c.seen.x, 0.5f) << c.place.x << "," << c.place.y;
+        EXPECT_NEAR(seen.place.y, c.seen.y, 0.5f) << c.place.x << "," << c.place.y;
+        harness->world().removeEntity(marker);
+        harness->runSteps(ReactionSteps + 1);
     }
 }
 

@@ -9,7 +9,7 @@
 // The game plays by its own rules and screens; the stand-ins are the presses and the clock.
 // A second scenario shows that a claim left with nothing after a death gets going again.
 //
-// The miner decides on the World only (the quest, the money, the tiles, what it saw),
+// The miner decides on the World only (the quest, the money, what it saw),
 // never on the clock, so the game plays the same way every time and each claim ends in one
 // state; one claim's is golden. Danger it meets as a player does: the sentinel, its field,
 // lasers, eggs and generators, and the crawlers, only as they are drawn in the view, lit and
@@ -18,20 +18,21 @@
 // sees as late, wherever it walks, climbs, digs and fights (ScriptedMiner.h): where it
 // stands by now it judges from where the view showed it and the motion two frames showed;
 // its health and lamp it takes from the status display as it showed them then. Only its
-// own presses it knows at once. The townsfolk, the town's teleporter, the exits and the
-// mine's lifts it knows only as its views showed them, lit and not under the interface, a
-// quarter of a second late (MinerMemory.h): in the view, or where it saw them last; what it
-// has not seen it looks for by walking along the level. What the shops sell, and for how
-// much, it knows from their screens when they last showed (it opens the forge's to look).
-// It reads more than a player sees: the cells and ore of the whole mine, dark or not, and
-// which cells are loose rock or too hard for its pick; a pad it walks to where it stands,
-// out of the view too; loose ore near it in the dark; what its pouch holds; its money,
-// orbs and experience and the quest as they are, not as the interface showed them a
-// reaction time ago; how many more ladders the level takes before it refuses one; whether
-// a sale's tally runs; and the rest ScriptedMiner.h lists. The second scenario knows where
-// the entry room's lift stands and where its pack lies. The golden value changes when the
-// sample data or the game's behaviour changes; after checking that the change is intended,
-// run
+// own presses it knows at once. The townsfolk, the town's teleporter, the exits, and the
+// mine's cells, ore, ladders, lifts and a pack left there it knows only as its views showed
+// them, lit and not under the interface, a quarter of a second late (MinerMemory.h): in the
+// view, or as it saw them last. What it has not seen it looks for by walking along the level
+// or digging into the rock it never saw, always from where a way up it knows stays in reach;
+// after the drill the money goals' marker on the small map shows it where the silver lies,
+// and it digs toward it. Its pack it looks for where it fell. What the shops sell, and for
+// how much, it knows from their screens when they last showed (it opens the forge's to look).
+// It reads besides only what a person knows anyway (ScriptedMiner.h lists it): its pouch,
+// money, orbs, experience and quest as they are, not as the interface showed them a reaction
+// time ago, whether a sale's tally runs, where the README and the signpost put the old lift
+// at the foot of the entry room, and where the quest's marker puts the hidden pocket, under
+// Cinder Hollow's dirt past the pit. The second scenario knows where its pack lies, at the
+// foot of the shaft it fell down. The golden value changes when the sample data or the
+// game's behaviour changes; after checking that the change is intended, run
 //     build/tests/game/playthrough/test_game_playthrough --gtest_filter='*Seed17'
 // from the build folder: the failure names the new hash; put it into GoldenHash.
 
@@ -125,16 +126,14 @@ constexpr float RefillReach = 240.0f;
 constexpr float SweepTurning = 0.2f;
 constexpr float SweepReach = 240.0f;
 constexpr float SweepLookAhead = 0.1f;
-// The game time (seconds) the fight may take, deaths and restarts included.
-constexpr float LongestFight = 1800.0f;
-// The game time (seconds) a claim may take to be ready for the sentinel: at a person's pace
-// it is ready within the hour; one still at it after two goes round in the mine, and its
-// trips end as a loss that says where it was.
-constexpr float LongestWayToTheSentinel = 7200.0f;
-// Trips into the mine before the cave's quest that show the quests stand still.
-constexpr int MaxTripsForTheCave = 20;
-// The fortune Crake's quest after the cave asks for, saved before the cave.
-constexpr std::int32_t FortuneCash = 300;
+// The game time (seconds) a careful player takes for the whole game, from the fresh claim
+// to the sentinel's fall: a claim that takes longer is lost, and one still on its way when
+// the hour is up ends there as a loss that says where it was. The fight may take what is
+// left of it, deaths and restarts included.
+constexpr float LongestGame = 3600.0f;
+// Trips into the mine for the goals before the cave, or for the fortune after it, that show
+// the quests stand still.
+constexpr int MaxTripsForTheGoals = 20;
 // Trips after a death with nothing left that show the claim is stuck.
 constexpr int MaxTripsForThePick = 6;
 // Beside the mine's arrival, over the shaft no one survives falling down, past the post on
@@ -147,6 +146,8 @@ constexpr std::int32_t ShaftFootRow = 22;
 // and so is known before it is seen.
 const std::string Lift = "mine_lift";
 constexpr iVector2 EntryRoomLift{20, 22};
+// The ladders set in the mine, which the miner remembers where it saw them.
+const std::string Ladder = "ladder";
 // What a death in the mine leaves where the miner fell or gave up: his pack.
 const std::string Pack = "loot_bag";
 // The deaths a careful player may suffer on the whole way.
@@ -190,7 +191,7 @@ protected:
         statistics->measureStretch("from the sharpened pick to the full pack", questNamed("q_buy_drill"),
                                    questNamed("q_full_pack"));
         sight = std::make_unique<test::MinerSight>(*harness, reactionSeconds());
-        memory = std::make_unique<test::MinerMemory>(*harness, reactionSeconds(), std::set<std::string>{Lift});
+        memory = std::make_unique<test::MinerMemory>(*harness, reactionSeconds(), std::set<std::string>{Lift, Ladder, Pack});
         harness->observeSteps([this] { observe(); });
         miner->seeWith(sight.get());
         miner->rememberWith(memory.get());
@@ -282,10 +283,10 @@ protected:
             return nullptr;
         return memory->inView(name);
     }
-    // A claim is still within the game time its way to the sentinel may take.
+    // A claim is still within the game time the whole game may take.
     ::testing::AssertionResult inTime() {
-        if (harness->steps() < std::int32_t(LongestWayToTheSentinel * StepsPerSecond)) return ::testing::AssertionSuccess();
-        return failed("not ready for the sentinel after " + std::to_string(int(LongestWayToTheSentinel / 60.0f)) +
+        if (harness->steps() < std::int32_t(LongestGame * StepsPerSecond)) return ::testing::AssertionSuccess();
+        return failed("not ready for the sentinel after " + std::to_string(int(LongestGame / 60.0f)) +
                       " minutes of game time");
     }
     // A helper's failure: what the play was doing, what did not happen, and where.
@@ -491,14 +492,18 @@ protected:
                 if (!teleporter) continue;
                 ASSERT_TRUE(miner->rideTeleporter(teleporter->id, "mine1")) << failed("no ride down by the teleporter").message();
             } else {
-                ASSERT_TRUE(miner->walkOutThrough("mine1")) << failed("no way down the hatch").message();
+                // With no ladder, nothing to sell and less coin than a ladder, Crake hands
+                // over ladders on the hatch.
+                ASSERT_TRUE(readACallOnTheWay([&] { return miner->walkOutThrough("mine1"); }))
+                    << failed("no way down the hatch").message();
             }
             ASSERT_TRUE(miner->settle());
             fetchThePack();
             if (HasFatalFailure()) return;
             const PersistentTileMap& grid = *world().level->tileMap;
             const ScriptedMiner::Haul haul = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), waysUp(),
-                                                             [&] { return timeToGoBack(); });
+                                                             [&] { return timeToGoBack(); },
+                                                             [&] { return markedSilver(); });
             if (!haul.survived) {
                 continueAfterADeath();
                 return;
@@ -537,34 +542,61 @@ protected:
         }
         continueAfterADeath();
     }
+    // A money goal met is done once held for its seconds: a player who sees it met waits that
+    // moment in the town rather than going down again.
+    void waitForAMoneyGoalMet() {
+        const QuestDefinition& goal = *questRegistry().definitions()[std::size_t(quest())];
+        if (goal.goalType != QuestGoalType::HaveGold || float(world().progress.cash) < goal.goalAmount) return;
+        const std::int32_t met = quest();
+        harness->runUntil([&] { return quest() != met; }, goal.goalTime + 1.0f);
+    }
+    // The goals after the drill whose words send the miner for silver in the mine.
+    bool silverGoal() {
+        return quest() == questNamed("q_savings") || quest() == questNamed("q_full_pack") ||
+               quest() == questNamed("q_fortune");
+    }
+    // Where the quest's marker on the small map shows the silver of those goals: the cell
+    // under the marker, or under its arrow on the map's edge; none when the map shows none.
+    std::optional<iVector2> markedSilver() {
+        const test::MinerSight::Scene* scene = seen();
+        if (!silverGoal() || !scene || !scene->marker.shown) return std::nullopt;
+        const PersistentTileMap& grid = *world().level->tileMap;
+        return iVector2{std::clamp(std::int32_t(scene->marker.place.x / TileSize), 0, grid.width() - 1),
+                        std::clamp(std::int32_t(scene->marker.place.y / TileSize), 0, grid.height() - 1)};
+    }
     // The pack a death in the mine left, fetched on the next trip down where a way up from it
     // is left with the ladders held: the game-over box names it, and a player remembers
-    // where he fell or gave up. The pack's place it reads from the World.
+    // where he fell or gave up, and where he saw it lie.
     void fetchThePack() {
         if (!packLeft || level() != "mine1") return;
-        const GameObject* pack = nullptr;
-        for (const auto& [id, object] : world().gameObjects())
-            if (object->gameObjectDefinition().name == Pack) pack = object;
-        if (!pack) {
-            packLeft = false;
-            return;
-        }
-        const iVector2 at{std::int32_t(pack->getPosition().x / TileSize), std::int32_t((pack->getPosition().y - 1.0f) / TileSize)};
-        const test::MinerPlan there = miner->plan({at}, test::MinerGoal::StandIn);
-        if (!there.found) return;
-        const ScriptedMiner::Ahead back{there.rest, there.dug, there.ladders,
-                                        miner->laddersToSet() - std::int32_t(there.ladders.size())};
-        if (!miner->plan(waysUp()(), test::MinerGoal::StandIn, back).found) return;
+        const auto packSeen = [&]() -> std::optional<iVector2> {
+            const std::vector<const test::MinerMemory::Sighting*> seen = memory->standing(Pack);
+            if (seen.empty()) return std::nullopt;
+            return liftCell(*seen.front());
+        };
         const std::uint32_t carried = world().progress.inventory.totalValue();
-        if (!miner->goTo({at})) return;
-        if (harness->runUntil([&] { return world().progress.inventory.totalValue() > carried; }, 3.0f)) {
-            packLeft = false;
-            report("fetched the pack");
+        const auto picked = [&] { return world().progress.inventory.totalValue() > carried; };
+        // To where it fell, and on to where the view shows the pack once it does.
+        for (int leg = 0; leg < 2 && !picked(); ++leg) {
+            const iVector2 at = packSeen().value_or(packFellAt);
+            const test::MinerPlan there = miner->plan({at}, test::MinerGoal::StandIn);
+            if (!there.found) return;
+            const ScriptedMiner::Ahead back{there.rest, there.dug, there.ladders,
+                                            miner->laddersToSet() - std::int32_t(there.ladders.size())};
+            if (!miner->plan(waysUp()(), test::MinerGoal::StandIn, back).found) return;
+            if (!miner->goTo({at})) return;
+            harness->runUntil(picked, 2.0f);
         }
+        // Where it fell with no pack in sight (it carried nothing), it is looked for no more.
+        if (picked() || !packSeen()) packLeft = false;
+        if (picked()) report("fetched the pack");
     }
     // A death on a trip into the mine: the game over continued, and the respawn in the town.
     void continueAfterADeath() {
-        packLeft = packLeft || level() == "mine1";
+        if (level() == "mine1") {
+            packLeft = true;
+            packFellAt = miner->cell();
+        }
         report("died in the mine");
         ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
         ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
@@ -827,7 +859,7 @@ protected:
     // sentinel falls and the game moves on to the dawn (deaths and the vault's restarts
     // included, for a while). All it reads of the fight is what the sight shows.
     void fightTheSentinel() {
-        const std::int32_t end = harness->steps() + std::int32_t(LongestFight * StepsPerSecond);
+        const std::int32_t end = std::int32_t(LongestGame * StepsPerSecond);
         while (harness->steps() < end && level() == "sentinel_vault") {
             if (acting().gameOverShown() && !acting().gameOverContinued()) {
                 ASSERT_TRUE(screens->continueAfterGameOver());
@@ -955,8 +987,10 @@ protected:
     EventConnection levelsEntered;
     // What the play is doing: named in a helper's failure.
     std::string stage = "the start";
-    // A death in the mine left the miner's pack there, not fetched yet.
+    // A death in the mine left the miner's pack there, not fetched yet, where the miner
+    // fell or gave up.
     bool packLeft = false;
+    iVector2 packFellAt;
     // What the play did, in order.
     std::vector<std::string> purchases;
     std::vector<std::string> levels;
@@ -1046,21 +1080,22 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     // Mining for the drill, which Brannoc sells from the first experience level on; then the
     // savings and a full pack.
     stage = "mining for the drill and the savings";
-    for (int trip = 0; quest() < questNamed("q_glimmer") || world().progress.cash < FortuneCash; ++trip) {
-        ASSERT_LT(trip, MaxTripsForTheCave) << failed("the quests stand still").message();
+    for (int trip = 0; quest() < questNamed("q_glimmer"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForTheGoals) << failed("the quests stand still").message();
         ASSERT_TRUE(inTime());
         mineAndSell();
         if (HasFatalFailure()) return;
         if (quest() == questNamed("q_buy_drill") && affordableAtTheForge("drill_1")) {
             ASSERT_TRUE(shopAt("brannoc", {"drill_1"}));
         }
+        waitForAMoneyGoalMet();
     }
     report("ready for the cave");
 
     // The cave, by the way at the top of the mine's entry room that the drill opens; its
     // hidden pocket is a later quest's. Back by the cave's way out and the mine's way up.
     stage = "the cave";
-    ASSERT_TRUE(miner->walkOutThrough("mine1"));
+    ASSERT_TRUE(readACallOnTheWay([&] { return miner->walkOutThrough("mine1"); }));
     ASSERT_TRUE(miner->settle());
     ASSERT_TRUE(goToTheExitTo("cinder_hollow"));
     ASSERT_EQ(quest(), questNamed("q_back_to_town"));
@@ -1068,11 +1103,21 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(goToTheExitTo("mine1"));
     ASSERT_TRUE(goToTheExitTo("shalebury"));
     ASSERT_EQ(quest(), questNamed("q_report_to_crake"));
-    // The savings are the fortune his next quest asks for: it is passed at once.
-    ASSERT_GE(world().progress.cash, FortuneCash);
     ASSERT_TRUE(talkTo("crake"));
     ASSERT_TRUE(harness->runUntil([&] { return quest() > questNamed("q_report_to_crake"); }, 1.0f));
     report("reported to Crake");
+
+    // The fortune he asks for then, from the silver the marker shows (passed at once when
+    // the savings already make it).
+    stage = "the fortune";
+    for (int trip = 0; quest() == questNamed("q_fortune"); ++trip) {
+        ASSERT_LT(trip, MaxTripsForTheGoals) << failed("the quests stand still").message();
+        ASSERT_TRUE(inTime());
+        mineAndSell();
+        if (HasFatalFailure()) return;
+        harness->runSteps(1);
+    }
+    report("made the fortune");
 
     // The pocket is the next quest; armour for what lies below.
     stage = "the hidden pocket";
@@ -1132,6 +1177,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     fightTheSentinel();
     if (HasFatalFailure()) return;
     report("the sentinel falls");
+    const float gameSecondsToTheFall = float(harness->steps()) / float(StepsPerSecond);
 
     // The dawn: the miner held, the HUD gone and no banner over it, the camera's rise from
     // the miner to the sky (more than a view's height), the fade to black and the credits.
@@ -1172,6 +1218,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     std::printf("The sample game played from a fresh claim to its end scene: %s\n", statistics->summary().c_str());
     RecordProperty("gameSeconds", seconds);
     EXPECT_LE(statistics->deaths(), MaxDeaths);
+    EXPECT_LE(gameSecondsToTheFall, LongestGame) << "the whole game within the hour a careful player takes";
     EXPECT_LE(statistics->mostCrawlersAlive(), MaxCrawlersInTheVault);
     const std::uint64_t hash = harness->stateHash();
     RecordProperty("stateHash", hex(hash));

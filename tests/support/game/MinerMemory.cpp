@@ -5,11 +5,14 @@
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ShownInView.h"
 
+#include "game/presentation/CellLight.h"
+#include "game/presentation/TileLayerDrawing.h"
 #include "game/world/entity/GameObject.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/level/PatchSet.h"
+#include "game/world/level/TileAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,23 +53,30 @@ MinerMemory::Scene MinerMemory::draw(const std::string& level) {
     scene.across = {view.x, view.x + view.w};
     const ShownInView shown(world);
     const presentation::Visualizer* frame = m_harness.frame();
+    std::set<Key> drawn;
     for (const GameObject* object : frame ? drawnObjects(*frame) : std::vector<const GameObject*>()) {
-        if (object->kind() != GameObjectKind::Actor) continue;
+        if (object->kind() != GameObjectKind::Actor && !m_standing.count(object->gameObjectDefinition().name)) continue;
         const fpRect box = object->physicalObject.getBounds();
         if (!shown.shows(box)) continue;
         const std::int32_t id = object->id();
         const std::string& name = object->gameObjectDefinition().name;
         const fpVector2 at = object->getPosition();
         const std::int32_t cell = std::int32_t(std::floor(at.y / TileSize)) * 65536 + std::int32_t(std::floor(at.x / TileSize));
-        scene.actors.push_back({{level, name, m_standing.count(name) ? cell : 0}, {level, name, at, 0.0f, id, m_visit, scene.step}});
+        const Key key{level, name, m_standing.count(name) ? cell : 0};
+        drawn.insert(key);
+        scene.actors.push_back({key, {level, name, at, 0.0f, box, id, m_visit, scene.step}});
     }
+    for (const auto& [key, sighting] : m_actors)
+        if (sighting.level == level && m_standing.count(sighting.name) && !drawn.count(key) && shown.shows(sighting.box))
+            scene.gone.push_back(key);
     for (const auto& [id, exit] : world.exits()) {
         const PatchExit& link = *exit->link;
         const fpRect span(link.x - link.halfSize, link.y - TileSize, 2.0f * link.halfSize, TileSize);
         if (!shown.shows(span)) continue;
         scene.exits.push_back({{level, link.targetLevel, std::int32_t(std::floor(link.x / TileSize))},
-                               {level, link.targetLevel, {link.x, link.y}, link.halfSize, id, m_visit, scene.step}});
+                               {level, link.targetLevel, {link.x, link.y}, link.halfSize, span, id, m_visit, scene.step}});
     }
+    drawCells(scene, shown);
     auto* screens = dynamic_cast<ActingUserInterface*>(&m_harness.userInterface());
     if (screens && screens->shopShown()) {
         std::vector<Offer> rows;
@@ -79,12 +89,73 @@ MinerMemory::Scene MinerMemory::draw(const std::string& level) {
     return scene;
 }
 
+void MinerMemory::drawCells(Scene& scene, const ShownInView& shown) {
+    const Level& level = *m_harness.world().level;
+    if (!level.tileMap || level.layers.empty()) return;
+    const PersistentTileMap& grid = *level.tileMap;
+    scene.levelSize = {grid.width(), grid.height()};
+    const fpRect view = m_harness.world().camera.visibleRect;
+    const auto cellOf = [](float at) { return std::int32_t(std::floor(at / TileSize)); };
+    const std::int32_t left = std::max(0, cellOf(view.x));
+    const std::int32_t right = std::min(grid.width() - 1, cellOf(view.x + view.w));
+    const std::int32_t top = std::max(0, cellOf(view.y));
+    const std::int32_t bottom = std::min(grid.height() - 1, cellOf(view.y + view.h));
+    // In the dark only a cell within a cell of a seen one has a point the cells' light reaches
+    // (CellLight.h: none a cell and a half from a seen cell's middle): the others are not asked.
+    const bool dark = presentation::lightMapped(level);
+    const auto nearASeenCell = [&](std::int32_t column, std::int32_t row) {
+        for (std::int32_t y = std::max(0, row - 1); y <= std::min(grid.height() - 1, row + 1); ++y)
+            for (std::int32_t x = std::max(0, column - 1); x <= std::min(grid.width() - 1, column + 1); ++x)
+                if (grid.get(x, y, 0) & TileBits::Seen) return true;
+        return false;
+    };
+    for (std::int32_t row = top; row <= bottom; ++row)
+        for (std::int32_t column = left; column <= right; ++column) {
+            if (dark && !nearASeenCell(column, row)) continue;
+            if (!shown.shows(fpRect(float(column) * TileSize, float(row) * TileSize, TileSize, TileSize))) continue;
+            const std::int32_t index = level.cellIndex(column, row);
+            CellLook look;
+            look.step = scene.step;
+            // Rock not yet found that is drawn before it is found looks like rock.
+            look.solid = presentation::isCellRevealed(level, index);
+            if (look.solid) {
+                const TileType& type = tileMaterialAtChecked(level, column, row);
+                look.tier = type.requiredTier;
+                look.loose = type.has(TileType::BreaksUnderPressure);
+                look.oneSided = type.has(TileType::OneSided);
+                const auto record = level.cellRecords.find(index);
+                if (record != level.cellRecords.end()) look.resource = record->second.resourceIndex;
+            }
+            scene.cells.emplace_back(row * grid.width() + column, look);
+        }
+}
+
+MinerMemory::LevelCells& MinerMemory::cellsOf(const std::string& level, const iVector2& size) {
+    LevelCells& cells = m_cells[level];
+    if (cells.width != size.x || cells.height != size.y) {
+        CellLook unknown;
+        unknown.step = -1;
+        cells = {size.x, size.y, std::vector<CellLook>(std::size_t(size.x) * std::size_t(size.y), unknown)};
+    }
+    return cells;
+}
+
 void MinerMemory::takeIn(Scene& scene) {
     m_lastTaken = scene.step;
     m_takenVisit = scene.visit;
     auto& across = m_seenAcross.try_emplace(scene.level, scene.across).first->second;
     across = {std::min(across.first, scene.across.first), std::max(across.second, scene.across.second)};
+    for (const Key& key : scene.gone) {
+        const auto kept = m_actors.find(key);
+        if (kept != m_actors.end() && kept->second.step < scene.step) m_actors.erase(kept);
+    }
     for (auto& [key, sighting] : scene.actors) m_actors[key] = std::move(sighting);
+    if (!scene.cells.empty()) {
+        LevelCells& cells = cellsOf(scene.level, scene.levelSize);
+        // A break the miner made after the scene was drawn is newer than what it shows.
+        for (const auto& [index, look] : scene.cells)
+            if (cells.looks[std::size_t(index)].step <= look.step) cells.looks[std::size_t(index)] = look;
+    }
     for (auto& [key, sighting] : scene.exits) m_exits[key] = std::move(sighting);
     if (scene.shop) m_shops[scene.shop->first] = {scene.step, std::move(scene.shop->second)};
 }
@@ -110,6 +181,33 @@ std::vector<const MinerMemory::Sighting*> MinerMemory::standing(const std::strin
     for (const auto& [key, sighting] : m_actors)
         if (sighting.level == m_level && sighting.name == name) found.push_back(&sighting);
     return found;
+}
+
+std::vector<const MinerMemory::Sighting*> MinerMemory::standing() const {
+    std::vector<const Sighting*> found;
+    for (const auto& [key, sighting] : m_actors)
+        if (sighting.level == m_level && m_standing.count(sighting.name)) found.push_back(&sighting);
+    return found;
+}
+
+const MinerMemory::CellLook* MinerMemory::cellSeen(const iVector2& cell) const {
+    const auto found = m_cells.find(m_level);
+    if (found == m_cells.end()) return nullptr;
+    const LevelCells& cells = found->second;
+    if (cell.x < 0 || cell.y < 0 || cell.x >= cells.width || cell.y >= cells.height) return nullptr;
+    const CellLook& look = cells.looks[std::size_t(cell.y) * std::size_t(cells.width) + std::size_t(cell.x)];
+    return look.step < 0 ? nullptr : &look;
+}
+
+void MinerMemory::broke(const iVector2& cell) {
+    const Level* level = m_harness.world().level.get();
+    if (!level || !level->tileMap) return;
+    LevelCells& cells = cellsOf(level->name, {level->tileMap->width(), level->tileMap->height()});
+    if (cell.x < 0 || cell.y < 0 || cell.x >= cells.width || cell.y >= cells.height) return;
+    // Newer than every scene drawn so far, which the memory may not have taken in yet.
+    CellLook open;
+    open.step = m_harness.steps() + 1;
+    cells.looks[std::size_t(cell.y) * std::size_t(cells.width) + std::size_t(cell.x)] = open;
 }
 
 const MinerMemory::Sighting* MinerMemory::exitTo(const std::string& level) const { return latest(m_exits, level); }

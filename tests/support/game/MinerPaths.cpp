@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <queue>
@@ -96,7 +97,9 @@ public:
     }
 
     MinerPlan run(const iVector2& from) {
-        MinerPlan plan{{}, {}, from, from, {}, {}, false};
+        MinerPlan plan;
+        plan.target = from;
+        plan.rest = from;
         if (!m_cells.inside(from)) return plan;
         if (m_goal == MinerGoal::StandIn && isTarget(from)) {
             plan.found = true;
@@ -191,6 +194,12 @@ private:
     bool breaks(const iVector2& cell) const {
         return m_goal == MinerGoal::Break && isTarget(cell) && !open(cell) && passable(cell);
     }
+    // A move that digs a target on its way ends the way there.
+    void finishIfItDigs(std::size_t from, int cost, const MinerMove& move, const iVector2& rest,
+                        std::initializer_list<iVector2> digs) {
+        for (const iVector2& cell : digs)
+            if (breaks(cell)) finish(from, cost, move, cell, rest);
+    }
 
     void expand(std::size_t at, const iVector2& cell, int cost) {
         const std::int32_t ladders = laddersOf(at);
@@ -217,9 +226,11 @@ private:
             // A stair step up onto the cell beside the one above.
             const iVector2 step = beside + Up;
             if (jumps && holds(step) && passable(step) && passable(above) && passable(aboveThat) &&
-                !m_cells.ladderAt(step))
-                arrive(at, step, ladders,
-                       cost + ClimbCost + digCost(step) + digCost(above) + digCost(aboveThat), {MinerMove::Climb, dx});
+                !m_cells.ladderAt(step)) {
+                const int climbed = cost + ClimbCost + digCost(step) + digCost(above) + digCost(aboveThat);
+                arrive(at, step, ladders, climbed, {MinerMove::Climb, dx});
+                finishIfItDigs(at, climbed, {MinerMove::Climb, dx}, step, {above, aboveThat, step});
+            }
         }
         if (breaks(above)) finish(at, cost + DigCost, {MinerMove::Strike, 0}, above, cell);
         // Down through the floor, when it is solid.
@@ -234,16 +245,21 @@ private:
         const iVector2 top = aboveThat + Up;
         if (ladders < m_budget && !m_cells.ladderAt(cell) && !m_cells.ladderAt(above) && !m_cells.ladderAt(aboveThat) &&
             m_cells.inside(top) && passable(above) && (jumps ? passable(aboveThat) : open(aboveThat)) &&
-            passable(top))
-            arrive(at, top, ladders + 1, cost + LadderCost + digCost(above) + digCost(aboveThat) + digCost(top),
-                   {MinerMove::Ladder, 0});
+            passable(top)) {
+            const int climbed = cost + LadderCost + digCost(above) + digCost(aboveThat) + digCost(top);
+            arrive(at, top, ladders + 1, climbed, {MinerMove::Ladder, 0});
+            finishIfItDigs(at, climbed, {MinerMove::Ladder, 0}, top, {above, aboveThat, top});
+        }
         // Up the ladders standing here, one on top of the other.
         if (const LadderSpan* ladder = m_cells.ladderAt(cell)) {
             std::int32_t highest = ladder->top;
             while (const LadderSpan* next = m_cells.ladderAt({cell.x, highest - 1})) highest = next->top;
             const iVector2 over{cell.x, highest - 1};
-            if (m_cells.inside(over) && passable(over))
-                arrive(at, over, ladders, cost + RungCost * (cell.y - over.y) + digCost(over), {MinerMove::Ascend, 0});
+            if (m_cells.inside(over) && passable(over)) {
+                const int climbed = cost + RungCost * (cell.y - over.y) + digCost(over);
+                arrive(at, over, ladders, climbed, {MinerMove::Ascend, 0});
+                finishIfItDigs(at, climbed, {MinerMove::Ascend, 0}, over, {over});
+            }
         }
         // Down the ladders under the miner.
         if (const LadderSpan* ladder = m_cells.ladderAt(below); ladder && ladder->top == below.y) {
@@ -281,18 +297,31 @@ private:
         plan.found = true;
         plan.target = last ? last->target : cellOf(end);
         plan.rest = last ? last->rest : cellOf(end);
+        plan.cost = last ? last->cost : m_reached[end].cost;
+        // Each move's own share, from the last back to the first.
+        std::vector<std::size_t> dugByMove;
+        std::vector<std::size_t> laddersBy;
         const auto add = [&](const iVector2& from, const MinerMove& move, const iVector2& stop) {
             plan.moves.insert(plan.moves.begin(), move);
             plan.stops.insert(plan.stops.begin(), stop);
             const std::vector<iVector2> dug = dugBy(from, move);
             plan.dug.insert(plan.dug.begin(), dug.begin(), dug.end());
-            if (move.kind == MinerMove::Ladder) plan.ladders.insert(plan.ladders.begin(), from);
+            dugByMove.insert(dugByMove.begin(), dug.size());
+            const bool ladder = move.kind == MinerMove::Ladder;
+            if (ladder) plan.ladders.insert(plan.ladders.begin(), from);
+            laddersBy.insert(laddersBy.begin(), ladder ? 1 : 0);
         };
         if (last) add(cellOf(last->from), last->move, last->rest);
         for (std::size_t at = end; m_reached[at].from != at;) {
             const Reached& step = m_reached[at];
             add(cellOf(step.from), step.move, cellOf(at));
             at = step.from;
+        }
+        std::size_t dug = 0;
+        std::size_t ladders = 0;
+        for (std::size_t move = 0; move < plan.moves.size(); ++move) {
+            plan.dugUpTo.push_back(dug += dugByMove[move]);
+            plan.laddersUpTo.push_back(ladders += laddersBy[move]);
         }
         return plan;
     }

@@ -21,7 +21,8 @@
 //   - climb up the ladders it stands at the foot of to the top of the highest, or down the
 //     ladders it stands on to the foot of the lowest;
 //   - and, to end a way that breaks a cell, strike the cell beside or above it, staying
-//     where it stands (a cell below it breaks by the step down).
+//     where it stands (a cell below it breaks by the step down, and one a stair step, a
+//     ladder's climb or a climb up ladders digs breaks by that move).
 // A drop is at most three cells, short of a fall that does harm; a miner within a ladder
 // falls through the tops of the ladders under it, so a jump or a drop into one that stands
 // on another is no step, but a walk into one stands on the top at the feet's height. The
@@ -111,6 +112,11 @@ struct MinerPlan {
     iVector2 rest;                   // where the miner comes to rest after the moves
     std::vector<iVector2> dug;       // the cells the moves dig
     std::vector<iVector2> ladders;   // the cells the moves set ladders in (their feet)
+    // For each move, how many of the cells dug and of the ladders set the moves up to it
+    // take.
+    std::vector<std::size_t> dugUpTo;
+    std::vector<std::size_t> laddersUpTo;
+    int cost = 0;
     bool found = false;
 };
 

@@ -5,10 +5,12 @@
 #include "tests/support/game/ShownInView.h"
 
 #include "game/definitions/BeamDefinition.h"
+#include "game/presentation/MapWindow.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Beam.h"
+#include "game/world/entity/Destination.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,42 @@ constexpr float SightingLineWidth = 4.0f;
 // What the interface is asked to show while the player stands where a press of activate
 // acts.
 const std::string ActivatePrompt = "UserInterface.showIndicator activate";
+
+// The map's window, in pixels, around the player.
+fpRect mapWindow(const World& world, const ActorObject& player) {
+    const fpRect body = player.physicalObject.getBounds();
+    const fpVector2 middle(body.x + body.w / 2.0f, body.y + body.h / 2.0f);
+    const fpVector2 corner = presentation::mapWindowOrigin(
+        {float(world.level->width), float(world.level->height)}, {middle.x / TileSize, middle.y / TileSize});
+    return {corner.x * TileSize, corner.y * TileSize, presentation::MapWindowCells[0] * TileSize,
+            presentation::MapWindowCells[1] * TileSize};
+}
+
+MinerSight::MapMarker markerOnTheMap(const World& world) {
+    MinerSight::MapMarker marker;
+    const ActorObject* player = world.player();
+    if (!player || !world.level) return marker;
+    for (const auto& [id, destination] : world.destinations()) {
+        if (!destination->alive() || !destination->shown) continue;
+        const fpRect window = mapWindow(world, *player);
+        const fpVector2 at = destination->getPosition();
+        marker.shown = true;
+        if (window.contains(at)) {
+            marker.place = at;
+            return marker;
+        }
+        // Where the line from the window's middle to the marker leaves the window.
+        marker.arrow = true;
+        const fpVector2 middle(window.x + window.w / 2.0f, window.y + window.h / 2.0f);
+        const fpVector2 way = at - middle;
+        const float across = std::min(way.x != 0.0f ? window.w / 2.0f / std::fabs(way.x) : 1.0e9f,
+                                      way.y != 0.0f ? window.h / 2.0f / std::fabs(way.y) : 1.0e9f);
+        marker.place = middle + way * across;
+        return marker;
+    }
+    return marker;
+}
+
 } // namespace
 
 const MinerSight::Thing* MinerSight::Scene::find(std::int32_t id) const {
@@ -68,6 +106,7 @@ void MinerSight::draw(Scene& scene) {
         scene.lamp = player->lightTime;
         scene.tool = player->toolIndex;
     }
+    scene.marker = markerOnTheMap(world);
     // Ids are a level's own.
     if (m_harness.game().levelBuildRunning() || scene.level != m_lastLevel) {
         m_lastLevel = scene.level;

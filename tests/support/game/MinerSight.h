@@ -17,7 +17,7 @@
 // and its look, wide where it burns and a thin line where it only sights (it is its own
 // light); and the sentinel's body, shielded while its field stands. The miner's own body
 // is one of the things, and the interface shows its health, lamp, tool and the activate
-// prompt.
+// prompt, and on its small map the quest's marker.
 
 #include "Framework/core/math/Rect.h"
 #include "Framework/core/math/Vector.h"
@@ -59,6 +59,14 @@ public:
         // frame before shows.
         float turning = 0.0f;
     };
+    // The quest's marker as the small map shows it (presentation/MapWindow.h): in the map's
+    // window, on its place; out of it, as an arrow on the window's edge pointing at it, of
+    // which only that point on the edge is seen.
+    struct MapMarker {
+        bool shown = false;
+        bool arrow = false;
+        fpVector2 place;
+    };
     struct Scene {
         // The step it was drawn in (-1: nothing drawn yet) and the level it shows.
         std::int32_t step = -1;
@@ -76,6 +84,7 @@ public:
         float health = 0.0f;
         float lamp = 0.0f;
         std::int32_t tool = -1;
+        MapMarker marker;
 
         const Thing* find(std::int32_t id) const;
     };

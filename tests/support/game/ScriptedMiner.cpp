@@ -1,5 +1,6 @@
 #include "tests/support/game/ScriptedMiner.h"
 
+#include "game/definitions/ActorDefinition.h"
 #include "game/definitions/MaxCountDefinition.h"
 #include "game/definitions/NameEnumerations.h"
 #include "game/definitions/ResourceDefinition.h"
@@ -55,6 +56,9 @@ constexpr float LadderSeconds = 3.0f;
 constexpr float OreSeconds = 1.0f;
 // How near loose ore lies (pixels) that is on its way to the pouch.
 constexpr float OreOnItsWay = 120.0f;
+// How much out of its way (in the planner's costs: about three cells dug) the miner goes
+// for ore it sees while a lead shows it where to go.
+constexpr int LeadDetour = 12;
 // The group whose limit caps the ladders, lamps and pads a level holds.
 const std::string BuildingsGroup = "buildings";
 
@@ -198,8 +202,25 @@ std::optional<float> ScriptedMiner::placeSeen(std::int32_t targetId) {
         const std::string& name = static_cast<const GameObject&>(*target).gameObjectDefinition().name;
         if (const MinerMemory::Sighting* last = m_memory ? m_memory->lastSeen(name) : nullptr; last && last->id == targetId)
             return last->place.x;
+        return std::nullopt;
     }
     return target->getPosition().x;
+}
+
+std::vector<fpVector2> ScriptedMiner::townsfolkNear() {
+    std::vector<fpVector2> places;
+    const auto townsperson = [](const GameObjectDefinition& definition) {
+        return (definition.collisionGroup & CollisionGroup::Npcs) != 0;
+    };
+    if (m_sight) {
+        for (const MinerSight::Thing& thing : m_sight->view().things)
+            if (const auto definition = findActorDefinitionPtr(*thing.name); definition && townsperson(*definition))
+                places.push_back(thing.position);
+        return places;
+    }
+    for (const auto& [id, object] : m_harness.world().gameObjects())
+        if (object->visible && townsperson(object->gameObjectDefinition())) places.push_back(object->getPosition());
+    return places;
 }
 
 bool ScriptedMiner::mayActivate(std::int32_t targetId) {
@@ -215,9 +236,8 @@ bool ScriptedMiner::mayActivate(std::int32_t targetId) {
         std::fabs(exit.getPosition().x - body.position.x) < exit.link->halfSize + body.box.w / 2.0f &&
         std::fabs(exit.getPosition().y - body.position.y) < 2.0f * exit.link->halfSize;
     if (!standsAt) return false;
-    for (const auto& [id, object] : m_harness.world().gameObjects()) {
-        if (!object->visible || (object->gameObjectDefinition().collisionGroup & CollisionGroup::Npcs) == 0) continue;
-        const fpVector2 apart = object->getPosition() - body.position;
+    for (const fpVector2& townsperson : townsfolkNear()) {
+        const fpVector2 apart = townsperson - body.position;
         if (std::fabs(apart.x) < TownspersonBeside && std::fabs(apart.y) < TownspersonBeside) return false;
     }
     return true;
@@ -313,24 +333,48 @@ bool ScriptedMiner::walkOutThrough(const std::string& level) {
     return activate(m_memory->exitTo(level)->id) && waitForLevel(level);
 }
 
-bool ScriptedMiner::solid(const iVector2& at) {
+bool ScriptedMiner::inLevel(const iVector2& at) {
+    const PersistentTileMap& grid = *m_harness.world().level->tileMap;
+    return at.x >= 0 && at.y >= 0 && at.x < grid.width() && at.y < grid.height();
+}
+
+bool ScriptedMiner::standsInTheWorld(const iVector2& at) {
     const PersistentTileMap& grid = *m_harness.world().level->tileMap;
     if (at.x < 0 || at.x >= grid.width() || at.y >= grid.height()) return true;
     if (at.y < 0) return false;
     return (*grid.cell(at.x, at.y) & TileBits::Solid) != 0;
 }
 
+bool ScriptedMiner::known(const iVector2& at) { return !m_memory || !inLevel(at) || m_memory->cellSeen(at); }
+
+bool ScriptedMiner::solid(const iVector2& at) {
+    if (!m_memory || !inLevel(at)) return standsInTheWorld(at);
+    const MinerMemory::CellLook* look = m_memory->cellSeen(at);
+    return !look || look->solid;
+}
+
+bool ScriptedMiner::stillStands(const iVector2& at) {
+    const bool stands = standsInTheWorld(at);
+    if (!stands && m_memory && inLevel(at) && solid(at)) m_memory->broke(at);
+    return stands;
+}
+
 bool ScriptedMiner::givesWay(const iVector2& at) {
-    const Level& level = *m_harness.world().level;
-    if (at.x < 0 || at.y < 0 || at.x >= level.tileMap->width() || at.y >= level.tileMap->height()) return false;
-    return tileMaterialAtChecked(level, at.x, at.y).has(TileType::BreaksUnderPressure);
+    if (!inLevel(at)) return false;
+    if (m_memory) {
+        const MinerMemory::CellLook* look = m_memory->cellSeen(at);
+        return look && look->solid && look->loose;
+    }
+    return tileMaterialAtChecked(*m_harness.world().level, at.x, at.y).has(TileType::BreaksUnderPressure);
 }
 
 bool ScriptedMiner::diggable(const iVector2& at) {
-    const Level& level = *m_harness.world().level;
-    if (!solid(at) || at.x < 0 || at.y < 0 || at.x >= level.tileMap->width() || at.y >= level.tileMap->height())
-        return false;
-    const TileType& type = tileMaterialAtChecked(level, at.x, at.y);
+    if (!inLevel(at) || !known(at) || !solid(at)) return false;
+    if (m_memory) {
+        const MinerMemory::CellLook& look = *m_memory->cellSeen(at);
+        return look.tier >= 1 && look.tier <= m_tier && !look.oneSided;
+    }
+    const TileType& type = tileMaterialAtChecked(*m_harness.world().level, at.x, at.y);
     return type.requiredTier >= 1 && type.requiredTier <= m_tier && !type.has(TileType::OneSided);
 }
 
@@ -340,9 +384,63 @@ std::int32_t ScriptedMiner::laddersToSet() {
     const auto limit = findMaxCountDefinitionOrNull(BuildingsGroup);
     if (!limit) return laddersHeld();
     std::int32_t standing = 0;
-    for (const auto& [id, object] : m_harness.world().gameObjects())
-        standing += object->gameObjectDefinition().maxCountGroup == BuildingsGroup;
+    if (m_memory) {
+        for (const MinerMemory::Sighting* seen : m_memory->standing())
+            if (const auto definition = findActorDefinitionPtr(seen->name))
+                standing += definition->maxCountGroup == BuildingsGroup;
+    } else {
+        for (const auto& [id, object] : m_harness.world().gameObjects())
+            standing += object->gameObjectDefinition().maxCountGroup == BuildingsGroup;
+    }
     return std::clamp(limit->maximumCount - standing, 0, laddersHeld());
+}
+
+namespace {
+
+LadderSpan ladderOf(const fpRect& box) {
+    return {std::int32_t(std::floor((box.x + box.w / 2.0f) / TileSize)), std::int32_t(std::floor((box.y + 1.0f) / TileSize)),
+            std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize))};
+}
+
+// The cells a pad's box stands in, on its floor: a pad between two cells stands in both.
+std::vector<iVector2> padCells(const fpRect& box) {
+    std::vector<iVector2> cells;
+    const std::int32_t row = std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize));
+    for (std::int32_t column = std::int32_t(std::floor(box.x / TileSize));
+         column <= std::int32_t(std::floor((box.x + box.w - 1.0f) / TileSize)); ++column)
+        cells.push_back({column, row});
+    return cells;
+}
+
+} // namespace
+
+std::vector<LadderSpan> ScriptedMiner::laddersKnown() {
+    std::vector<LadderSpan> ladders;
+    if (m_memory) {
+        for (const MinerMemory::Sighting* seen : m_memory->standing("ladder")) ladders.push_back(ladderOf(seen->box));
+        return ladders;
+    }
+    for (const auto& [id, actor] : m_harness.world().actors())
+        if (actor->definition().name == "ladder") ladders.push_back(ladderOf(actor->physicalObject.getBounds()));
+    return ladders;
+}
+
+std::vector<iVector2> ScriptedMiner::padsKnown() {
+    std::vector<iVector2> cells;
+    const auto add = [&](const fpRect& box) {
+        const std::vector<iVector2> under = padCells(box);
+        cells.insert(cells.end(), under.begin(), under.end());
+    };
+    if (m_memory) {
+        for (const MinerMemory::Sighting* seen : m_memory->standing())
+            if (const auto definition = findActorDefinitionPtr(seen->name))
+                if (definition->collisionGroup & CollisionGroup::Transport) add(seen->box);
+        return cells;
+    }
+    for (const auto& [id, object] : m_harness.world().gameObjects())
+        if (object->gameObjectDefinition().collisionGroup & CollisionGroup::Transport)
+            add(object->physicalObject.getBounds());
+    return cells;
 }
 
 MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
@@ -354,9 +452,25 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
         const auto asked = takes.find(resource);
         return asked != takes.end() ? asked->second : (takes[resource] = pouchTakes(resource));
     };
+    // A way planned ahead of what was seen counts on the cells beside the cells it digs, which
+    // the lamp shows as it digs them, and keeps off the rest of what was never seen.
+    std::vector<bool> shownOnTheWay(std::size_t(grid.width()) * std::size_t(grid.height()), !ahead);
+    if (ahead)
+        for (const iVector2& dug : ahead->dug)
+            for (std::int32_t y = dug.y - 1; y <= dug.y + 1; ++y)
+                for (std::int32_t x = dug.x - 1; x <= dug.x + 1; ++x)
+                    if (inLevel({x, y})) shownOnTheWay[std::size_t(y) * std::size_t(grid.width()) + std::size_t(x)] = true;
     for (std::int32_t y = 0; y < grid.height(); ++y)
         for (std::int32_t x = 0; x < grid.width(); ++x) {
             const iVector2 at{x, y};
+            // A cell never seen is taken for rock that holds and that the pick cuts, which
+            // the miner sees as it comes.
+            if (!known(at)) {
+                const bool counted = shownOnTheWay[std::size_t(y) * std::size_t(grid.width()) + std::size_t(x)];
+                cells.set(at, counted ? std::uint8_t(MineCells::Solid | MineCells::Holds | MineCells::Diggable)
+                                      : std::uint8_t(MineCells::Solid | MineCells::Holds));
+                continue;
+            }
             if (!solid(at)) continue;
             std::uint8_t flags = MineCells::Solid;
             if (!givesWay(at)) flags |= MineCells::Holds;
@@ -365,19 +479,10 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
             if (diggable(at) && (resource == 0 || (!ahead && takesOne(resource)))) flags |= MineCells::Diggable;
             cells.set(at, flags);
         }
-    for (const auto& [id, actor] : m_harness.world().actors()) {
-        if (actor->definition().name != "ladder") continue;
-        const fpRect box = actor->physicalObject.getBounds();
-        cells.addLadder({std::int32_t(std::floor((box.x + box.w / 2.0f) / TileSize)),
-                         std::int32_t(std::floor((box.y + 1.0f) / TileSize)),
-                         std::int32_t(std::floor((box.bottom() - 1.0f) / TileSize))});
-    }
+    for (const LadderSpan& ladder : laddersKnown()) cells.addLadder(ladder);
     // A jump from what lies in the transport group (a lift's pad, a jump plate) is a launch.
     // The floor under it is kept: dug away, it would leave the pad over a hole, out of reach.
-    for (const auto& [id, object] : m_harness.world().gameObjects()) {
-        if ((object->gameObjectDefinition().collisionGroup & CollisionGroup::Transport) == 0) continue;
-        const iVector2 at{std::int32_t(std::floor(object->getPosition().x / TileSize)),
-                          std::int32_t(std::floor((object->getPosition().y - 1.0f) / TileSize))};
+    for (const iVector2& at : padsKnown()) {
         cells.add(at, MineCells::Springs);
         const iVector2 floor{at.x, at.y + 1};
         if (solid(floor)) cells.set(floor, std::uint8_t(MineCells::Solid | (givesWay(floor) ? 0 : MineCells::Holds)));
@@ -421,8 +526,17 @@ bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal)
         };
         if (std::any_of(targets.begin(), targets.end(), done)) return true;
         if (!self().alive || !defend()) return false;
-        const MinerPlan next = plan(targets, goal);
+        MinerPlan next = plan(targets, goal);
+        // The view may not show yet what the last move opened: looked at again before the
+        // miner gives up.
+        if (next.moves.empty() && lateSteps() > 0) {
+            m_harness.runSteps(lateSteps());
+            next = plan(targets, goal);
+        }
         if (next.moves.empty()) return false;
+        // On a leash, a move that would leave the miner with no way out it knows of is not
+        // made: what it saw on the way may have closed the way it counted on.
+        if (m_leash && !plan(m_leash(), MinerGoal::StandIn, aheadAfter(next, 0)).found) return false;
         // A move the World did not follow (a creature or loose ore in the way), or that left
         // the miner in another cell (a walk into a drop carried on past its floor by the
         // body's speed in the air), is planned again from where it left the miner; the same
@@ -437,6 +551,11 @@ bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal)
 }
 
 std::int32_t ScriptedMiner::resourceIn(const iVector2& at) {
+    if (!inLevel(at)) return 0;
+    if (m_memory) {
+        const MinerMemory::CellLook* look = m_memory->cellSeen(at);
+        return look && look->solid ? look->resource : 0;
+    }
     const Level& level = *m_harness.world().level;
     const auto record = level.cellRecords.find(level.cellIndex(at.x, at.y));
     return record == level.cellRecords.end() ? 0 : record->second.resourceIndex;
@@ -447,10 +566,17 @@ bool ScriptedMiner::pouchTakes(std::int32_t resourceIndex) {
     if (resourceIndex < 1 || resourceIndex > std::int32_t(resources.size())) return false;
     const std::string& name = resources[std::size_t(resourceIndex) - 1]->name;
     InventorySlotList pouch = m_harness.world().progress.inventory;
-    for (const auto& [id, object] : m_harness.world().gameObjects()) {
-        if (object->kind() != GameObjectKind::Resource || object->gameObjectDefinition().name != name) continue;
-        const fpVector2 apart = object->getPosition() - self().position;
+    const auto onItsWay = [&](const fpVector2& at) {
+        const fpVector2 apart = at - self().position;
         if (apart.dot(apart) < OreOnItsWay * OreOnItsWay) pouch.add(name, 1);
+    };
+    if (m_sight) {
+        for (const MinerSight::Thing& thing : m_sight->view().things)
+            if (thing.kind == GameObjectKind::Resource && *thing.name == name) onItsWay(thing.position);
+    } else {
+        for (const auto& [id, object] : m_harness.world().gameObjects())
+            if (object->kind() == GameObjectKind::Resource && object->gameObjectDefinition().name == name)
+                onItsWay(object->getPosition());
     }
     // One more besides: ore of the kind lying loose somewhere is drawn to the miner when it
     // passes, and with no room for it there, it would hold the miner back.
@@ -475,7 +601,7 @@ std::string ScriptedMiner::sketch(const iRect& area, const std::vector<iVector2>
         text += std::to_string(y) + std::string(y < 10 ? 2 : 1, ' ');
         for (std::int32_t x = area.x; x < area.x + area.w; ++x) {
             const iVector2 at{x, y};
-            char mark = !solid(at) ? '.' : givesWay(at) ? 'L' : diggable(at) ? '#' : 'X';
+            char mark = !known(at) ? ' ' : !solid(at) ? '.' : givesWay(at) ? 'L' : diggable(at) ? '#' : 'X';
             if (solid(at) && resourceIn(at) > 0) mark = 'o';
             if (cells.ladderAt(at)) mark = 'H';
             if (std::find(marked.begin(), marked.end(), at) != marked.end()) mark = '=';
@@ -487,18 +613,83 @@ std::string ScriptedMiner::sketch(const iRect& area, const std::vector<iVector2>
     return text;
 }
 
+std::vector<iVector2> ScriptedMiner::unexplored(const iRect& area) {
+    std::vector<iVector2> cells;
+    for (std::int32_t y = area.y; y < area.y + area.h; ++y)
+        for (std::int32_t x = area.x; x < area.x + area.w; ++x) {
+            const iVector2 at{x, y};
+            if (!inLevel(at) || known(at)) continue;
+            const iVector2 sides[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            if (std::any_of(std::begin(sides), std::end(sides), [&](const iVector2& side) { return inLevel(side) && known(side); }))
+                cells.push_back(at);
+        }
+    return cells;
+}
+
+bool ScriptedMiner::pouchHasRoom() {
+    for (std::int32_t resource = 1; resource <= std::int32_t(resourceRegistry().definitions().size()); ++resource)
+        if (pouchTakes(resource)) return true;
+    return false;
+}
+
+ScriptedMiner::Ahead ScriptedMiner::aheadAfter(const MinerPlan& way, std::size_t move) {
+    return {way.stops[move],
+            {way.dug.begin(), way.dug.begin() + std::ptrdiff_t(way.dugUpTo[move])},
+            {way.ladders.begin(), way.ladders.begin() + std::ptrdiff_t(way.laddersUpTo[move])},
+            laddersToSet() - std::int32_t(way.laddersUpTo[move])};
+}
+
+std::optional<std::size_t> ScriptedMiner::lastSafeStop(const MinerPlan& way, const std::vector<iVector2>& exits) {
+    for (std::size_t stop = way.moves.size(); stop-- > 0;)
+        if (plan(exits, MinerGoal::StandIn, aheadAfter(way, stop)).found) return stop;
+    return std::nullopt;
+}
+
 ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::function<std::vector<iVector2>()>& exits,
-                                            const std::function<bool()>& enough) {
+                                            const std::function<bool()>& enough, const Lead& lead) {
     Haul haul;
-    // Ores given up: beyond the way out, or their way closed on the way there.
+    m_leash = exits;
+    // Cells given up: ores beyond the way out or whose way closed on the way there, and
+    // unknown cells the miner could not or would not dig into.
     std::set<std::pair<std::int32_t, std::int32_t>> given;
-    // Each turn digs an ore or gives one up: no more turns than the area has cells.
+    const auto isGiven = [&](const iVector2& at) { return given.count({at.x, at.y}) != 0; };
+    const auto notGiven = [&](std::vector<iVector2> cells) {
+        cells.erase(std::remove_if(cells.begin(), cells.end(), isGiven), cells.end());
+        return cells;
+    };
+    // Each turn digs an ore or into the unknown, or gives a cell up: no more turns than the
+    // area has cells.
     for (std::int32_t turn = 0; turn < area.w * area.h && !enough(); ++turn) {
-        std::vector<iVector2> ores = oreCells(area);
-        ores.erase(std::remove_if(ores.begin(), ores.end(), [&](const iVector2& at) { return given.count({at.x, at.y}); }),
-                   ores.end());
-        if (ores.empty()) break;
-        const MinerPlan next = plan(ores, MinerGoal::Break);
+        // The ore seen first; then the way the lead shows; with neither in reach, on into
+        // what the miner has not seen, as long as the pouch has room for what it may find.
+        MinerPlan next = plan(notGiven(oreCells(area)), MinerGoal::Break);
+        if (const std::optional<iVector2> toward = lead ? lead() : std::nullopt;
+            toward && !isGiven(*toward) && !(next.found && next.cost <= LeadDetour)) {
+            const MinerPlan led = plan({*toward}, solid(*toward) ? MinerGoal::Break : MinerGoal::StandIn);
+            if (led.found) {
+                // As far along it as a way out stays in reach from, and on from there.
+                const std::optional<std::size_t> safe = lastSafeStop(led, exits());
+                if (!safe) {
+                    given.insert({toward->x, toward->y});
+                    continue;
+                }
+                const bool whole = *safe + 1 == led.moves.size();
+                const bool reached = whole ? follow({led.target}, solid(*toward) ? MinerGoal::Break : MinerGoal::StandIn)
+                                           : goTo({led.stops[*safe]});
+                if (!reached) {
+                    if (!alive()) {
+                        haul.survived = false;
+                        break;
+                    }
+                    given.insert({toward->x, toward->y});
+                }
+                continue;
+            }
+        }
+        if (!next.found) {
+            if (!pouchHasRoom()) break;
+            next = plan(notGiven(unexplored(area)), MinerGoal::Break);
+        }
         if (!next.found) break;
         // The way out from where the miner will be, with what the way there digs dug and
         // the ladders it sets standing.
@@ -507,6 +698,7 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::functi
             given.insert({next.target.x, next.target.y});
             continue;
         }
+        const bool ore = resourceIn(next.target) > 0;
         if (!digTo(next.target)) {
             if (!alive()) {
                 haul.survived = false;
@@ -515,8 +707,9 @@ ScriptedMiner::Haul ScriptedMiner::mineOres(const iRect& area, const std::functi
             given.insert({next.target.x, next.target.y});
             continue;
         }
-        ++haul.oresDug;
+        if (ore) ++haul.oresDug;
     }
+    m_leash = nullptr;
     return haul;
 }
 
@@ -541,12 +734,12 @@ bool ScriptedMiner::swingAt(const iVector2& target, const std::string& direction
     const std::int32_t resource = resourceIn(target);
     if (resource > 0 && !pouchTakes(resource)) return false;
     m_harness.press(direction);
-    for (int swing = 0; swing < swings && solid(target); ++swing) {
+    for (int swing = 0; swing < swings && stillStands(target); ++swing) {
         tap("attack");
-        m_harness.runUntil([&] { return !solid(target); }, 0.5f);
+        m_harness.runUntil([&] { return !stillStands(target); }, 0.5f);
     }
     m_harness.release(direction);
-    if (solid(target)) return false;
+    if (stillStands(target)) return false;
     if (resource > 0) collect(resource);
     return true;
 }
@@ -562,7 +755,7 @@ bool ScriptedMiner::jumpSwingAt(const iVector2& target, const std::string& direc
     const std::int32_t resource = resourceIn(target);
     if (resource > 0 && !pouchTakes(resource)) return false;
     const bool up = direction == "move_up";
-    for (int jump = 0; jump < JumpsPerCell && solid(target); ++jump) {
+    for (int jump = 0; jump < JumpsPerCell && stillStands(target); ++jump) {
         // The swing lands a moment after the press: it is pressed a beat after the jump,
         // once the body has risen far enough, from under the cell two above (its reach up is
         // a cell and a quarter), or into the row of the cell beside (a swing lower down would
@@ -587,7 +780,7 @@ bool ScriptedMiner::jumpSwingAt(const iVector2& target, const std::string& direc
         m_harness.release(direction);
         if (!settle()) return false;
     }
-    if (solid(target)) return false;
+    if (stillStands(target)) return false;
     if (resource > 0) collect(resource);
     return true;
 }

@@ -5,23 +5,28 @@
 // reads the clock. Given a sight (MinerSight.h), it sees itself as it sees the creatures it
 // fights: drawn, lit, not under the interface and a reaction time late. Its own body (its
 // cell, whether it stands still on the ground or holds a ladder, whether it lives), the
-// townsperson it walks to, the activate prompt and the tool the inventory bar marks it
-// takes from that view; where the body stands by now it judges from where the view shows
-// it, carried on by the motion two frames showed as far as the walls let it; and it waits
-// for the view to show what its last press or release did before it trusts that the body
-// stands still. Only its own presses it knows at once: a swing from a jump is pressed a
-// beat after the jump, and swings keep the rhythm of the pick. Given a memory, it knows
-// townsfolk out of the view and the exits only as its views showed them (MinerMemory.h),
-// looking along the level for an exit it has not seen. Everything it does is a button held
-// or tapped, checked by what it did to the World. Without a sight it reads its body, prompt
-// and tool as they are (tests of the game's rules rather than of a player's view).
+// townsfolk, the loose ore near it, the activate prompt and the tool the inventory bar marks
+// it takes from that view; where the body stands by now it judges from where the view shows
+// it, carried on by the motion two frames showed as far as the walls it knows let it; and it
+// waits for the view to show what its last press or release did before it trusts that the
+// body stands still. Only its own presses it knows at once: a swing from a jump is pressed a
+// beat after the jump, and swings keep the rhythm of the pick. Given a memory, it knows the
+// level as its views showed it (MinerMemory.h): the cells, the ore in them, the ladders,
+// lifts and exits, each as it was last seen, townsfolk out of the view where it saw them
+// last; a cell it never saw is unknown, and it looks along a level for an exit it has not
+// seen and digs into the unknown for ore it has not seen. Everything it does is a button
+// held or tapped, checked by what it did to the World. Without a sight and a memory it reads
+// its body, prompt and tool, the cells, ladders, pads and exits as they are (tests of the
+// game's rules rather than of a player's view).
 //
-// What it reads that a player could not: every cell of the level and its ore, dark or not,
-// which are loose or too hard, and a cell broken the step it breaks; the ladders and pads
-// anywhere; a pad it walks to where it stands, out of the view too, and so a townsperson it
-// neither sees nor remembers; the exit it stands at, which tells whose the activate prompt
-// is; what the pouch and the tool belt hold, and loose ore near it in the dark; a change of
-// level the step it begins; and how many more buildings the level takes.
+// What it reads besides, which a person at the screen knows anyway: its own presses; what
+// its pouch and tool belt hold, its money and its quest (the inventory bar and the goal show
+// them); what a rock's look tells one who has played a while (which rock its pick cuts,
+// which is loose, which ore is which); that the cell it strikes broke, the blow it breaks
+// (the break is heard and seen at the pick); the size of the level; how many buildings a
+// level takes (it counts those it saw standing); where an exit or pad it was shown stands
+// and how far it reaches (its door is drawn); and that a level change it stepped into has
+// begun (the fade starts at once).
 //
 //     ScriptedMiner miner(harness);
 //     ASSERT_TRUE(miner.activate(crake->id()));
@@ -99,11 +104,18 @@ public:
 
     // The weapon that digs: its tier decides which cells are walls.
     void digWithTier(std::int32_t tier) { m_tier = tier; }
-    // Whether the miner can break the cell with its tier.
+    // With a memory, what the miner knows of a cell is what it saw of it last (MinerMemory.h),
+    // and a cell it never saw is unknown: taken for rock, but dug only on the way to
+    // somewhere, never counted on for a way back. Outside the level every cell is rock but
+    // for the open air above it.
+    bool known(const iVector2& cell);
+    // Whether the miner can break the cell with its tier (known cells only).
     bool diggable(const iVector2& cell);
     bool solid(const iVector2& cell);
     // Loose rock, which gives way under a miner standing on it.
     bool givesWay(const iVector2& cell);
+    // The resource in the cell (1-based in the registry), 0 for none.
+    std::int32_t resourceIn(const iVector2& cell);
     // The ladders the miner holds, and those it may still set: a level holds no more
     // buildings (ladders, lamps, pads) than their group's limit, and refuses one beyond it.
     std::int32_t laddersHeld();
@@ -125,19 +137,29 @@ public:
     bool goTo(const std::vector<iVector2>& targets);
     // The cells of the rectangle (in cells) that hold a resource and that the miner can dig.
     std::vector<iVector2> oreCells(const iRect& area);
+    // The cells of the rectangle the miner never saw beside one it knows: where digging on
+    // shows it more of the level.
+    std::vector<iVector2> unexplored(const iRect& area);
     // Digs out the nearest ore of the area, again and again, until `enough` says so or no
     // ore is left in reach, taking only ore from where one of the exits (cells to stand
     // in, asked again for each ore: more come into view as the miner digs) can still be
-    // reached with the ladders left.
+    // reached with the ladders left. With no ore seen in reach, it digs on into the
+    // unexplored cells of the area nearest to it, from where an exit is still in reach, while
+    // the pouch has room. Each move on the way keeps an exit in reach too.
+    //
+    // A lead, when it gives a cell, is where the miner is shown to go (the quest's marker):
+    // it digs toward it before it explores, as far as a way out stays in reach, and leaves
+    // for it all ore it sees but what lies a few cells away.
     struct Haul {
         bool survived = true;
         std::int32_t oresDug = 0;
     };
+    using Lead = std::function<std::optional<iVector2>()>;
     Haul mineOres(const iRect& area, const std::function<std::vector<iVector2>()>& exits,
-                  const std::function<bool()>& enough);
+                  const std::function<bool()>& enough, const Lead& lead = {});
     // The cells of the rectangle as the miner sees them, a line a row: '@' the miner, '.'
     // open, '#' what it can dig, 'L' loose rock, 'X' what it cannot, 'o' ore, 'H' a ladder,
-    // '=' one of the cells given (the lifts).
+    // '=' one of the cells given (the lifts), ' ' a cell it never saw.
     std::string sketch(const iRect& area, const std::vector<iVector2>& marked);
 
     // Chooses the tool by cycling through the tools, places it where the player stands;
@@ -158,9 +180,10 @@ public:
     // What the miner sees of itself and of the creatures it fights (see MinerSight.h):
     // without a sight it reads itself as it is, and sees and fights no creature.
     void seeWith(const MinerSight* sight) { m_sight = sight; }
-    // What the miner remembers of where things are (see MinerMemory.h): without one it
-    // finds the exits in the World.
-    void rememberWith(const MinerMemory* memory) { m_memory = memory; }
+    // What the miner remembers of where things are and of the cells (see MinerMemory.h),
+    // which it tells of the cells it breaks: without one it finds the exits, the cells, the
+    // ladders and the pads in the World.
+    void rememberWith(MinerMemory* memory) { m_memory = memory; }
     // Strikes at the actor as the sight shows it, facing it, while it is seen alive; false
     // when it is still seen alive after `seconds`.
     bool strike(std::int32_t targetId, float seconds);
@@ -171,17 +194,33 @@ public:
     }
 
 private:
+    bool inLevel(const iVector2& cell);
+    // The cell as the World holds it (rock outside the level, but for the air above it).
+    bool standsInTheWorld(const iVector2& cell);
+    // Whether the cell the miner strikes still stands: its break is heard and seen the blow
+    // it comes, and then remembered open.
+    bool stillStands(const iVector2& cell);
+    // The ladders standing and the cells the pads stand in (a pad between two cells in both),
+    // as the miner knows them.
+    std::vector<LadderSpan> laddersKnown();
+    std::vector<iVector2> padsKnown();
     // The level's cells and ladders as the planner sees them.
     MineCells picture(const std::optional<Ahead>& ahead);
-    // The resource in the cell (1-based in the registry), 0 for none.
-    std::int32_t resourceIn(const iVector2& cell);
     // Whether one more of the resource fits the player's pouch with room to spare, the ore
     // on its way to it (dug a moment ago, lying near) counted in.
     bool pouchTakes(std::int32_t resourceIndex);
+    // Whether the pouch takes one more of some resource.
+    bool pouchHasRoom();
     // Steps until the ore broken out of a cell is in the pouch (it drops where the cell was
     // and is drawn to the miner), for a second at most.
     void collect(std::int32_t resourceIndex);
     bool follow(const std::vector<iVector2>& targets, MinerGoal goal);
+    // Where the way's moves up to the one given leave the miner: its stop, with what they dug
+    // and the ladders they set.
+    Ahead aheadAfter(const MinerPlan& way, std::size_t move);
+    // The last stop of the way from which one of the exits can still be reached with the
+    // ladders left; none when not even the first.
+    std::optional<std::size_t> lastSafeStop(const MinerPlan& way, const std::vector<iVector2>& exits);
     // Counts a move from the cell onto the other that failed or left the miner in another
     // cell; one that went so again is taken no more in the level, as a player tries another
     // way.
@@ -225,8 +264,11 @@ private:
     bool promptShown();
     std::int32_t toolShown();
     // Where the miner sees the target: a townsperson where the view shows them, or where the
-    // memory saw them last; one never seen, an exit or a pad where it stands.
+    // memory saw them last (with a sight, one never seen is nowhere); an exit or a pad (whose
+    // id the miner has from a view) where it stands.
     std::optional<float> placeSeen(std::int32_t targetId);
+    // The places of the townsfolk the view shows (without a sight, those standing).
+    std::vector<fpVector2> townsfolkNear();
     // The prompt shows, and the miner stands at the target: an exit it overlaps (the prompt
     // is for it), or a townsperson within a step.
     bool mayActivate(std::int32_t targetId);
@@ -240,7 +282,7 @@ private:
     std::vector<std::string> m_foes;
     float m_foeReach = 0.0f;
     const MinerSight* m_sight = nullptr;
-    const MinerMemory* m_memory = nullptr;
+    MinerMemory* m_memory = nullptr;
     MinerSight::Thing m_self;
     MinerSight::Thing m_live;
     // The moves that failed, by their cells, and those refused, in the level named.
@@ -249,6 +291,8 @@ private:
     std::vector<std::pair<iVector2, iVector2>> m_refused;
     // The step of the last swing pressed.
     std::int32_t m_swungAt = -1000;
+    // While it mines, the ways out each move it makes must leave in reach.
+    std::function<std::vector<iVector2>()> m_leash;
 };
 
 } // namespace zor::test

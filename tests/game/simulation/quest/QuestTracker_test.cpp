@@ -1,8 +1,9 @@
 // The quest tracker: goals, hold time, skipping met quests, stepping back, banners, talks,
-// markers on NPCs, shapes and exits, and quest indices outside the list.
+// markers on NPCs, shapes, resources and exits, and quest indices outside the list.
 
 #include "tests/game/simulation/quest/QuestFixture.h"
 
+#include "game/definitions/ResourceDefinition.h"
 #include "game/world/entity/ShapeObject.h"
 
 #include <functional>
@@ -305,15 +306,57 @@ TEST_F(QuestTest, AMarkerFollowsTheFirstVisibleNpcOfItsName) {
     EXPECT_FLOAT_EQ(marker.remainingTime, 0.2f);
 }
 
+// A marker on a resource stands on the middle of the lump of it nearest the player and keeps
+// to it while the player walks, so it does not hop between two lumps as near; it leaves it
+// for one four cells nearer, or once it is dug out for the one nearest the player, and with
+// none left it goes.
+TEST_F(QuestTest, AResourceMarkerKeepsToItsLumpUntilAnotherIsMuchNearerOrItIsDugOut) {
+    Level& level = *world.level;
+    level.width = 10;
+    const auto lump = [&](std::int32_t column, std::int32_t row, const std::string& resource) {
+        level.cellRecords[level.cellIndex(column, row)].resourceIndex = resourceRegistry().indexOf(resource) + 1;
+    };
+    lump(1, 0, "ore");  // nearer, but another resource
+    lump(3, 1, "gem");
+    lump(8, 1, "gem");
+    lump(6, 4, "gem");
+    track({withMarker(questOf(Goal::Scripted), QuestMarkerKind::Resource, "town", "gem")});
+    const auto markedAt = [&]() -> std::optional<fpVector2> {
+        step();
+        if (markers().empty()) return std::nullopt;
+        return markers().back()->getPosition();
+    };
+    EXPECT_EQ(markedAt(), fpVector2(140.0f, 60.0f)) << "the middle of the lump nearest the player";
+    world.player()->setPosition({250.0f, 60.0f});
+    EXPECT_EQ(markedAt(), fpVector2(140.0f, 60.0f)) << "kept while another is not four cells nearer";
+    world.player()->setPosition({400.0f, 60.0f});
+    EXPECT_EQ(markedAt(), fpVector2(340.0f, 60.0f)) << "left for one four cells nearer";
+
+    level.cellRecords.erase(level.cellIndex(8, 1));
+    EXPECT_EQ(markedAt(), fpVector2(260.0f, 180.0f)) << "dug out: on to the lump nearest the player";
+
+    level.cellRecords.erase(level.cellIndex(6, 4));
+    level.cellRecords.erase(level.cellIndex(3, 1));
+    ASSERT_EQ(markers().size(), 1u);
+    Destination& marker = *world.destinations().begin()->second;
+    marker.remainingTime = 0.2f;  // as the markers' countdown leaves it
+    step();
+    EXPECT_FLOAT_EQ(marker.remainingTime, 0.2f) << "no longer refreshed once no lump is left";
+}
+
 TEST_F(QuestTest, NoMarkerWithoutATargetInTheMarkerLevel) {
     const std::vector<QuestDefinition> cases = {
         withMarker(questOf(Goal::Scripted), QuestMarkerKind::Npc, "town", "quest_smith"),
         withMarker(questOf(Goal::Scripted), QuestMarkerKind::Shape, "town", "no_such_shape"),
         withMarker(questOf(Goal::Scripted), QuestMarkerKind::Level, "town"),
         withMarker(questOf(Goal::Scripted), QuestMarkerKind::None, ""),
+        withMarker(questOf(Goal::Scripted), QuestMarkerKind::Resource, "town", "gem"),
+        withMarker(questOf(Goal::Scripted), QuestMarkerKind::Resource, "town", "no_such_resource"),
     };
     addExit({10.0f, 10.0f}, "mine1");
     world.spawnShapeObject(fpRect(0, 0, 10, 10))->name = "well";
+    world.level->width = 10;
+    world.level->cellRecords[3].resourceIndex = resourceRegistry().indexOf("ore") + 1;
     for (const QuestDefinition& quest : cases) {
         track({quest});
         step();

@@ -280,7 +280,8 @@ TEST_F(QuestBanners, ASaleThatMakesTheFortuneSaysSoAfterItsPanel) {
 
 // Each quest has Crake's word for it (from the drill on never an earlier quest's line again)
 // and a marker on the way: on him where he is the step, on the middle of the hatch for the
-// first descent, else on the hatch's way down, none where the line has nowhere to lead.
+// first descent, else on the hatch's way down (the money goals' silver lies in the mine),
+// none where the line has nowhere to lead.
 TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
     struct Row {
         const char* quest;
@@ -289,7 +290,7 @@ TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
     };
     const Row rows[] = {
         {"q_first_descent", "crake_intro", "mine_entrance"},
-        {"q_savings", "crake_savings", "crake"},        {"q_full_pack", "crake_savings", "hatch"},
+        {"q_savings", "crake_savings", "hatch"},        {"q_full_pack", "crake_savings", "hatch"},
         {"q_glimmer", "crake_glimmer", "hatch"},        {"q_report_to_crake", "crake_glimmer", "crake"},
         {"q_fortune", "crake_fortune", "hatch"},        {"q_hidden_pocket", "crake_pocket", "hatch"},
         {"q_free_roam", "crake_tube", ""},
