@@ -120,8 +120,11 @@ void actorObjectContact(GameObjectSimulator& objects, PhysicalCollision& contact
                         GameObject& other) {
     if (other.kind() == GameObjectKind::Resource) {
         auto& resource = static_cast<ResourceObject&>(other);
+        // A lump is taken on touch and never stands in the miner's way: one his full pouch
+        // leaves lying at his feet, inside his body, held him to the floor, unable to jump.
         if (&actor == objects.world().player()) {
             objects.pickUpResource(actor, resource);
+            contact.passThrough = true;
             return;
         }
         const bool mover = contact.body->owner == &actor.physicalObject;

@@ -4,11 +4,14 @@
 #include "game/simulation/Simulator.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/ResourceObject.h"
+#include "game/world/progress/InventorySlotList.h"
 
 #include "tests/support/game/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zor {
@@ -22,6 +25,46 @@ std::unique_ptr<GameHarness> movingSampleGame() {
     options.sampleData = true;
     options.gameMovement = true;
     return std::make_unique<GameHarness>(options);
+}
+
+// Lumps of copper lying at the miner's feet, inside his body, as a full pouch leaves those
+// it cannot take: he jumps and walks as on bare ground, whether the pouch takes them or not.
+TEST(SamplePlayerMovement, LumpsAtTheFeetNeitherHoldTheMinerDownNorStopHisWalk) {
+    for (const bool pouchFull : {false, true}) {
+        SCOPED_TRACE(pouchFull ? "the pouch full" : "room in the pouch");
+        HarnessOptions options(5, "shalebury");
+        options.sampleData = true;
+        options.gameMovement = true;
+        options.gameContacts = true;
+        GameHarness harness(options);
+        World& world = harness.world();
+        ActorObject& player = *world.player();
+        harness.runSteps(90);
+        ASSERT_EQ(player.groundState, 1);
+        InventorySlotList& pouch = world.progress.inventory;
+        if (pouchFull)
+            while (pouch.add("ore_20", 1000) == 0) {
+            }
+        const std::int32_t copperBefore = pouch.countOf("ore_00");
+        const fpVector2 feet = player.getPosition();
+        for (const float dx : {-6.0f, 0.0f, 6.0f}) world.spawnResource("ore_00", feet + fpVector2(dx, -6.0f), -1);
+        harness.runSteps(10);
+        EXPECT_EQ(pouch.countOf("ore_00") > copperBefore, !pouchFull) << "taken when it fits";
+
+        harness.press("jump");
+        float highest = feet.y;
+        for (int step = 0; step < 20; ++step) {
+            harness.runSteps(1);
+            highest = std::min(highest, player.getPosition().y);
+        }
+        harness.release("jump");
+        EXPECT_LT(highest, feet.y - 40.0f) << "the jump cleared a cell";
+        harness.runSteps(120);
+        harness.press("move_right");
+        harness.runSteps(30);
+        harness.release("move_right");
+        EXPECT_GT(player.getPosition().x, feet.x + 20.0f) << "it walked on";
+    }
 }
 
 TEST(SamplePlayerMovement, ThePlayerStandsWalksUnderItsButtonsJumpsAndLandsAgain) {
