@@ -236,6 +236,7 @@ void Simulator::onSuicide() {
 
 void Simulator::saveGame() {
     if (m_world.demo) return;
+    m_savedAtStep = m_world.stepCounter;
     saveAchievementProgress();
     takeCheckpoint();
     saveWorld(std::string());
@@ -245,7 +246,8 @@ void Simulator::onQuitRequested() {
     // A talk in the town moves the story on without a save of its own (the report to Crake):
     // the claim went on from the save of a purchase made before it, with the purchase but
     // without the step.
-    if (m_world.level && m_world.level->atSurface && !m_gameOver) saveGame();
+    // A save made for this very step (the dawn's, which ends the game) is not made twice.
+    if (m_world.level && m_world.level->atSurface && !m_gameOver && m_savedAtStep != m_world.stepCounter) saveGame();
 }
 
 void Simulator::saveWorld(const std::string& occasion) {

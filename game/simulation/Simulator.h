@@ -227,6 +227,7 @@ private:
     EventConnection m_gameOverClosed;
     float m_timeScale = 1.0f;
     bool m_gameOver = false;
+    std::int32_t m_savedAtStep = -1;  // the World's step of the last save asked for
     float m_gameOverTime = 0.0f;  // seconds of simulation since the game-over screen opened
     bool m_respawnLevelReset = false;
     std::string m_requestedLevel;

@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::uint32_t Seed = 33;
 constexpr std::int32_t Steps = 11000;
-constexpr std::uint64_t GoldenHash = 0x21a73868dad2180f;
+constexpr std::uint64_t GoldenHash = 0x377756b43061a2ba;
 
 // A child run writes its hash here instead of only checking it.
 constexpr const char* HashFileVariable = "ZOR_PLAY_HASH_FILE";

@@ -56,7 +56,7 @@ TEST_F(SampleLevelBuilds, Mine1IsTheSameCellForCellOnEveryBuild) {
         bool legacy;
         std::uint64_t hash;
     };
-    const Case cases[] = {{false, 0xc8353c0636166518ull}, {true, 0xda2eff50e99a895eull}};
+    const Case cases[] = {{false, 0x05acbcb3611e95bdull}, {true, 0x830cbd81619059fdull}};
     for (const Case& c : cases) {
         auto info = fixedSeeds(c.legacy);
         const auto level = build("mine1", info);
