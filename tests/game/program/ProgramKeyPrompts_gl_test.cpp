@@ -249,9 +249,14 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
         missing << capsMissing(language, "lesson_dig_sideways", *sideways, 4);
         // A dig to the left, where the rock of the arrival's floor stops it (to the right a
         // dig leads on into the shaft), learns it: the next lesson comes, and not this again.
-        ASSERT_TRUE(pressUntilAnotherLogged(game, "Left+j", "Showing the key prompt ")) << failureText();
-        EXPECT_EQ(logged("Showing the key prompt lesson_dig_sideways"), 1u) << "a prompt learnt comes back:\n"
-                                                                            << failureText();
+        // (While the pick's words on what it cannot cut float over the miner the lesson steps
+        // aside, and may come back before it is learnt.)
+        ASSERT_TRUE(pressUntilAnotherLogged(game, "Left+j", promptLine(language, "lesson_set_ladder")))
+            << failureText();
+        const std::size_t learntAfter = logged("Showing the key prompt lesson_dig_sideways");
+        ASSERT_TRUE(waitSteps(game, 120)) << failureText();
+        EXPECT_EQ(logged("Showing the key prompt lesson_dig_sideways"), learntAfter) << "a prompt learnt comes back:\n"
+                                                                                     << failureText();
         expectAnEndWithoutErrors(game);
     }
     // "Nach unten graben" is twice as long as "Dig down": the label is the language's.
