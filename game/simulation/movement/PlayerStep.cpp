@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace zor {
 
 namespace {
 
 constexpr std::size_t SpeedHistoryLength = 6;
+const std::string UseToolIndicator = "use_tool";
+const std::string NextLadderPrompt = "prompt_hang_next_ladder";
 
 // Said once while the tank stays too low: held on, the words would float over the miner for
 // as long as the key is held, and the key lessons wait for a line near him to go, so the
@@ -62,6 +65,10 @@ void ActorMovement::updatePlayer(GameObjectSimulator& objects, float step) {
             player->useToolPressed = false;
             useTool(objects, player->toolIndex);
         }
+        // Held at a hanging foot a new player sees only the drop under him: the tool key's
+        // cap says the next ladder hangs there, wherever its press would hang one.
+        if (toolHangsNextLadder(objects, *player))
+            objects.userInterface().showIndicator(UseToolIndicator, NextLadderPrompt);
         warnOfMissingWater(objects, *player);
         recordSpeed(objects.playerSpeedHistory, std::fabs(player->physicalObject.velocity.x));
         pushBack(objects, *player, step);

@@ -180,6 +180,14 @@ std::optional<UnderTheFoot> underTheFoot(PhysicsSystem& physics, const ActorObje
     return UnderTheFoot{foot, {x, floor}};
 }
 
+// Why the next ladder may not hang under the foot of the column the climber holds, null
+// where it may: only there, at the foot, and into a free rectangle.
+const char* footRefusal(PhysicsSystem& physics, const ActorObject& player, const ActorDefinition& ladder,
+                        const UnderTheFoot& under) {
+    if (!(player.getPosition().y > under.foot - CellSize)) return "ladder_hang_from_the_foot";
+    return blockedReason(physics, buildingRect(ladder, under.anchor), LadderCrowdingMask);
+}
+
 // Why a ladder may not rise from the miner's feet into the rectangle, null where it may. A
 // ladder above whose foot it reaches is no obstacle: the new one reaches up into it and the
 // climb goes on from one to the other, so the ladders set up from a drop's floor meet those
@@ -215,9 +223,7 @@ bool placeLadder(GameObjectSimulator& objects, ActorObject& player, const ActorD
     // On ladders that hang over a drop the next goes under their foot, where the climber holds
     // on: a ladder rising from his feet would only meet the one he holds.
     if (const std::optional<UnderTheFoot> under = underTheFoot(physics, player, ladder)) {
-        if (!(player.getPosition().y > under->foot - CellSize)) return refuse(objects, "ladder_hang_from_the_foot");
-        if (const char* reason = blockedReason(physics, buildingRect(ladder, under->anchor), LadderCrowdingMask))
-            return refuse(objects, reason);
+        if (const char* reason = footRefusal(physics, player, ladder, *under)) return refuse(objects, reason);
         return spawnLadder(objects, under->anchor, placement);
     }
     if (const char* reason = risingRefusal(physics, buildingRect(ladder, placement.anchor), placement.anchor.y))
@@ -280,6 +286,14 @@ bool placeBuilding(GameObjectSimulator& objects, ActorObject& player, const std:
     const bool placed = placeNamed(objects, player, building, *definition, placement);
     if (placed) logPlaced(building, placement.anchor);
     return placed;
+}
+
+bool hangsUnderTheFoot(GameObjectSimulator& objects, const ActorObject& player) {
+    const std::shared_ptr<const ActorDefinition> ladder = findActorDefinitionPtr("ladder");
+    if (!objects.physics() || !ladder) return false;
+    PhysicsSystem& physics = *objects.physics();
+    const std::optional<UnderTheFoot> under = underTheFoot(physics, player, *ladder);
+    return under && !footRefusal(physics, player, *ladder, *under);
 }
 
 bool throwDynamite(GameObjectSimulator& objects, ActorObject& player) {

@@ -28,25 +28,32 @@ bool buildingsAtLimit(const GameObjectSimulator& objects) {
     return (group ? group->liveCount : 0) >= definition->maximumCount;
 }
 
+// Why the tool may not be used wherever the miner is, as the line that tells him; null when
+// only the place is left to decide.
+const char* refusalAnywhere(const GameObjectSimulator& objects, const ActorDefinition::Tool& tool) {
+    if (!tool.countedUpgrade.empty() && !hasItemAmount(tool.countedUpgrade, objects.world().progress.items, 1))
+        return "buildings_out_of_stock";
+    if (!tool.isBuilding) return nullptr;
+    const std::shared_ptr<Level>& level = objects.world().level;
+    if (level && level->disableBuilding) return "buildings_not_here";
+    if (buildingsAtLimit(objects)) return "buildings_max";
+    return nullptr;
+}
+
 bool use(GameObjectSimulator& objects, ActorObject& player, const ActorDefinition::Tool& tool) {
-    const ItemCountMap& items = objects.world().progress.items;
-    if (!tool.countedUpgrade.empty() && !hasItemAmount(tool.countedUpgrade, items, 1)) {
-        objects.showPlayerMessage("buildings_out_of_stock");
+    if (const char* reason = refusalAnywhere(objects, tool)) {
+        objects.showPlayerMessage(reason);
         return false;
-    }
-    if (tool.isBuilding) {
-        const std::shared_ptr<Level>& level = objects.world().level;
-        if (level && level->disableBuilding) {
-            objects.showPlayerMessage("buildings_not_here");
-            return false;
-        }
-        if (buildingsAtLimit(objects)) {
-            objects.showPlayerMessage("buildings_max");
-            return false;
-        }
     }
     if (tool.countedUpgrade == "dynamite") return throwDynamite(objects, player);
     return placeBuilding(objects, player, tool.countedUpgrade);
+}
+
+// The tool in the player's hand, or null.
+const ActorDefinition::Tool* toolInHand(const ActorObject& player) {
+    const auto& tools = player.definition().tools;
+    const bool held = player.toolIndex >= 0 && player.toolIndex < std::int32_t(tools.size());
+    return held ? &tools[std::size_t(player.toolIndex)] : nullptr;
 }
 
 } // namespace
@@ -96,6 +103,13 @@ bool useTool(GameObjectSimulator& objects, std::int32_t toolIndex) {
         objects.userInterface().flashToolSlot();
     }
     return placed;
+}
+
+bool toolHangsNextLadder(GameObjectSimulator& objects, const ActorObject& player) {
+    if (player.climbing == 0) return false;
+    const ActorDefinition::Tool* tool = toolInHand(player);
+    return tool && tool->countedUpgrade == "ladder" && usable(*tool, objects.world().progress.items) &&
+           !refusalAnywhere(objects, *tool) && hangsUnderTheFoot(objects, player);
 }
 
 } // namespace zor

@@ -28,4 +28,9 @@ void holdGainedTool(const World& world, ActorObject& player, const std::string& 
 // outside the tools, or a tool whose required upgrade is missing, does nothing.
 bool useTool(GameObjectSimulator& objects, std::int32_t toolIndex);
 
+// Whether the tool key, pressed now, would hang the next ladder under the foot of the
+// ladders the player climbs: the ladder in hand, one left, building allowed here, and room
+// under the foot he holds on at.
+bool toolHangsNextLadder(GameObjectSimulator& objects, const ActorObject& player);
+
 } // namespace zor

@@ -929,6 +929,56 @@ TEST_F(ClimbingOut, ARefusedLadderSaysWhatWorksWhereTheMinerIs) {
     }
 }
 
+// The tool key's cap over a climber names the next ladder wherever its press hangs one, and
+// only there: at the foot of a ladder hung over a drop, with a ladder in hand. Each case
+// asks the cap and then presses the key, which hangs a ladder exactly where the cap showed.
+TEST_F(ClimbingOut, TheToolKeysCapAtAHangingFootShowsWhereItsPressHangsTheNextLadder) {
+    const std::string cap = "UserInterface.showIndicator use_tool prompt_hang_next_ladder";
+    struct Case {
+        const char* what;
+        int depth;          // of the drop under the hung ladder, in cells
+        float climbedDown;  // from the hung ladder's top, px: 120 is its foot
+        int laddersLeft;    // in the pack once the first is hung
+        const char* inHand;  // the tool in hand at the foot
+        bool lampBelow;     // a lamp stands on the drop's floor
+        bool shown;
+    };
+    for (const Case c : {Case{"at the foot over a deep drop", 8, 120.0f, 1, "ladder", false, true},
+                         Case{"at the foot, the floor two cells below", 5, 120.0f, 1, "ladder", false, true},
+                         Case{"at the foot with no ladder left", 8, 120.0f, 0, "ladder", false, false},
+                         Case{"at the foot with the lamp in hand", 8, 120.0f, 1, "lamp", false, false},
+                         Case{"half-way down the hung ladder", 8, 60.0f, 1, "ladder", false, false},
+                         Case{"at the foot, a lamp on the floor below", 5, 120.0f, 1, "ladder", true, false},
+                         Case{"near the foot of one standing on the floor", 3, 100.0f, 1, "ladder", false, false}}) {
+        SetUp();
+        SCOPED_TRACE(c.what);
+        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + c.depth - 1);
+        const float pitFloor = float(ChamberFloor + c.depth) * Cell;
+        if (c.lampBelow) {
+            ASSERT_TRUE(harness->world().spawnActorFacingRight("lamp", {Hanging.x, pitFloor}));
+        }
+        standAt(LipColumn, ChamberFloor - 1);
+        player().facing = {1.0f, 0.0f};
+        count("ladder") = 1 + c.laddersLeft;
+        count("lamp") = 1;
+        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_TRUE(hangAt(float(ChamberFloor) * Cell + c.climbedDown));
+        const auto& tools = player().definition().tools;
+        for (std::size_t index = 0; index < tools.size(); ++index)
+            if (tools[index].countedUpgrade == c.inHand)
+                player().toolIndex = player().requestedToolIndex = std::int32_t(index);
+
+        harness->recordings().calls.clear();
+        harness->runSteps(10);
+        EXPECT_EQ(!harness->recordings().callsStartingWith(cap).empty(), c.shown) << "the cap";
+        const std::size_t before = laddersStanding().size();
+        miner->tap("use_tool");
+        harness->runSteps(5);
+        EXPECT_EQ(laddersStanding().size() > before, c.shown) << "a ladder hung by the key";
+    }
+}
+
 // Only a drop before the miner that takes the whole ladder gets a hanging one; otherwise the
 // ladder rises from his feet as anywhere, or is refused where that has no room: the chamber
 // is two cells high, or three where the case says so.

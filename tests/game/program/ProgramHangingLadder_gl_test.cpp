@@ -2,8 +2,9 @@
 // changes the play (the step trace says where the miner is, to end each walk, dig and climb
 // there, and the log where each ladder stands). A ladder set at a drop's lip, the miner
 // facing the drop, hangs down into it with the miner on its top; S takes him down and holds
-// him at its foot where it hangs over the drop, K there hangs the next one below (and above
-// the foot sets none, saying where it would go), and so on down to the drop's floor; W takes
+// him at its foot where it hangs over the drop, where K's cap says it hangs the next ladder,
+// K there hangs the next one below (and above the foot sets none, saying where it would go,
+// and shows no such cap), and so on down to the drop's floor; W takes
 // him back up the whole column, and a side key onto the lip. Drops three, five and eight cells deep are dug with the game's own pick under the
 // corridor along the shale, and left by a second pit beside each, whose ladders rise from its
 // floor as anywhere: so the drop's lip is reached with nothing standing in the drop. The
@@ -69,6 +70,21 @@ std::vector<int> laddersUpAPit(int depth) {
 class HangingLadderTest : public PlayerTest {
 protected:
     void keep(GameProcess& game, const std::string& name) { keepFrame(game, numbered(name), 300ms); }
+
+    // The log's line as K's cap comes up at a hanging foot, its words in the language, up to
+    // the keys of the tool key's row.
+    static std::string nextLadderCap(const std::string& language) {
+        return "Showing the prompt prompt_hang_next_ladder \"" + lineOf(language, "prompt_hang_next_ladder") +
+               "\" over ";
+    }
+    // The keys the log's last line starting with `line` names after it.
+    std::string keysLogged(const std::string& line) const {
+        const std::string text = logText();
+        const std::size_t at = text.rfind(line);
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = at + line.size();
+        return text.substr(start, text.find('\n', start) - start);
+    }
 
     // Sets a ladder with K (the ladder is the tool in hand) until the log says where it
     // stands; between tries the miner climbs on when asked, as the ladder climbed may not
@@ -152,15 +168,23 @@ protected:
     // From the top of the ladder just hung, S held until the miner stands still, and K where
     // he holds on to a foot, until he stands on the drop's floor: K hangs each next ladder of
     // `feet` (in cells under `top`, the first already hung) below the foot he holds, where S
-    // held a second and a half has left him, on the ladder and not in the air.
-    void climbDownHangingLadders(GameProcess& game, const std::string& name, int x, int top,
-                                 const std::vector<int>& feet) {
+    // held a second and a half has left him, on the ladder and not in the air; at the first
+    // foot K's cap says so first, in the language.
+    void climbDownHangingLadders(GameProcess& game, const std::string& name, const std::string& language, int x,
+                                 int top, const std::vector<int>& feet) {
         for (std::size_t next = 1; next < feet.size(); ++next) {
             ASSERT_TRUE(holdKeysUntilStill(game, "s", 1500ms)) << where();
             const std::optional<MinerPlace> held = minerPlace();
             ASSERT_TRUE(held && held->y == top + feet[next - 1] * Cell && held->footing == "on a ladder")
                 << "not held at the foot of ladder " << next << ": " << where();
-            if (next == 1) keep(game, name + "-held-at-the-foot");
+            if (next == 1) {
+                const std::string cap = nextLadderCap(language);
+                EXPECT_TRUE(waitUntilWithin(game, [&] { return logged(cap) > 0; }, 2s))
+                    << "no cap at the foot: " << cap << "\n" << where();
+                const std::string keys = keysLogged(cap);
+                EXPECT_TRUE(keys.size() >= 1 && keys.back() == 'K') << "the cap's keys: " << keys;
+                keep(game, name + "-held-at-the-foot");
+            }
             ASSERT_EQ(setLadder(game), ladderAt(x, top + feet[next] * Cell)) << "ladder " << next + 1 << ": " << where();
         }
         ASSERT_TRUE(holdKeysUntil(game, "s", [&](const MinerPlace& at) {
@@ -256,8 +280,13 @@ TEST_P(DropTest, LaddersHungEachFromTheFootAboveTakeTheMinerDownADropAndBackUp) 
 
     if (down.size() > 1) {
         ASSERT_NO_FATAL_FAILURE(refusedAboveTheFoot(game, name));
+        EXPECT_EQ(logged(nextLadderCap(GetParam().language)), 0u) << "K's cap above the foot";
     }
-    ASSERT_NO_FATAL_FAILURE(climbDownHangingLadders(game, name, DropMiddle, Corridor, down));
+    ASSERT_NO_FATAL_FAILURE(climbDownHangingLadders(game, name, GetParam().language, DropMiddle, Corridor, down));
+    // A ladder whose foot stands on the drop's floor takes none under it.
+    if (down.size() == 1) {
+        EXPECT_EQ(logged(nextLadderCap(GetParam().language)), 0u) << "K's cap on a standing ladder";
+    }
     ASSERT_NO_FATAL_FAILURE(climbBackUp(game, DropMiddle, Corridor));
     ASSERT_TRUE(stepInto(game, LipWest + 6, LipEast - 6)) << "not stepped off onto the lip: " << where();
     waitGameTime(500ms, &game);
@@ -315,7 +344,7 @@ TEST_F(ShaftTest, LaddersHungEachFromTheFootAboveTakeTheMinerDownTheEntryRoomsSh
         10s, &game))
         << "not on the hanging ladder's top: " << where();
 
-    ASSERT_NO_FATAL_FAILURE(climbDownHangingLadders(game, "shaft", ShaftMiddle, PostTop, down));
+    ASSERT_NO_FATAL_FAILURE(climbDownHangingLadders(game, "shaft", "en", ShaftMiddle, PostTop, down));
     ASSERT_NO_FATAL_FAILURE(climbBackUp(game, ShaftMiddle, PostTop));
     // Off the column's top to the left, over the post and down onto the top floor.
     ASSERT_TRUE(holdKeysUntil(game, "Left", [](const MinerPlace& at) {
