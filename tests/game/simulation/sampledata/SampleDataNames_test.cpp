@@ -23,6 +23,7 @@
 #include "game/world/level/PatchLibraryTables.h"
 
 #include "Framework/core/io/Files.h"
+#include "Framework/core/localization/LanguageTable.h"
 #include "Framework/core/localization/LocalizationHandler.h"
 #include "Framework/graphics/sprite/SpriteDefinition.h"
 #include "Framework/graphics/sprite/SpriteManager.h"
@@ -681,6 +682,37 @@ TEST_F(SampleDataNames, EveryTableWritesMoneyWithTheDollarAndTheGameOverNamesNoC
             if (text.find('$') != std::string::npos) ++money;
         }
         EXPECT_GE(money, 8) << "the amounts of money";
+    }
+}
+
+// A translation ends as its English does: a line that ends a sentence in one language ends
+// it in the other (a German warning once stopped short of its full stop). Key names are
+// names, not sentences ("Keypad ." is "Ziffernblock ,").
+TEST(SampleLanguageTables, EveryLineEndsItsSentenceWhereTheEnglishDoes) {
+    const auto table = [](const std::string& language) {
+        std::vector<std::string> lines;
+        std::ifstream file("BundlePC/Language/" + language + ".csv");
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        LanguageTable entries;
+        EXPECT_EQ(readLanguageTable(lines, entries).size(), 0u) << language;
+        return entries;
+    };
+    const auto endsSentence = [](const std::string& text) {
+        const std::size_t last = text.find_last_not_of(" \n\"");
+        if (last == std::string::npos) return false;
+        const std::size_t ellipsisStart = last >= 2 ? last - 2 : 0;  // "…" takes three bytes
+        return std::string(".!?").find(text[last]) != std::string::npos ||
+               text.compare(ellipsisStart, 3, "\u2026") == 0;
+    };
+    const LanguageTable english = table("en");
+    const LanguageTable german = table("de");
+    ASSERT_GT(english.size(), 300u);
+    for (const auto& [id, text] : english) {
+        if (id.rfind("keycap_", 0) == 0) continue;
+        const auto translated = german.find(id);
+        ASSERT_NE(translated, german.end()) << id;
+        EXPECT_EQ(endsSentence(translated->second), endsSentence(text))
+            << id << ": \"" << text << "\" / \"" << translated->second << "\"";
     }
 }
 
