@@ -44,6 +44,30 @@ protected:
         return texture;
     }
 
+    // An image of one colour under the name, `size` texels square.
+    static void paint(TextureSet& set, const std::string& name, const Pixel& colour, int size = 8) {
+        const std::vector<Pixel> pixels(std::size_t(size * size), colour);
+        auto texture = Texture::createDynamic(PixelFormatRGBA8, iVector2(size, size), TextureSampling{});
+        texture->uploadPixels(pixels.data());
+        set.add(name, texture, {0, 0, float(size), float(size)});
+    }
+
+    // The level entered with the view of that size at its top-left corner, its records made
+    // by the render queue, and the scene drawn over black into the target.
+    void drawEntered(World& world, Visualizer& visualizer, RenderTarget& target, std::shared_ptr<Level> level,
+                     const fpVector2& viewSize) {
+        world.level = std::move(level);
+        world.levelStarted.fireNoArgs();
+        world.camera.viewSize = viewSize;
+        world.camera.setTopLeft({0, 0});
+        visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+        pumpRenderQueue();
+        visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
+        bindTarget(target);
+        clearToColor(PackedColor(0xFF000000u));
+        visualizer.render(UpdateRecord{});
+    }
+
     std::unique_ptr<SettingsHandler> m_settings;
 };
 
@@ -114,14 +138,8 @@ TEST_F(VisualizerRenderTest, TheCellsOfEveryLayerAreDrawnOverTheBackdropWhereThe
     useTargetAsScreen(target, 160.0f, 80.0f);
     const Pixel ore{200, 120, 40, 255}, back{60, 60, 160, 255}, wall{40, 40, 40, 255};
     TextureSet tiles;
-    const auto paint = [&](const char* name, const Pixel& colour) {
-        const std::vector<Pixel> pixels(64, colour);
-        auto texture = Texture::createDynamic(PixelFormatRGBA8, iVector2(8, 8), TextureSampling{});
-        texture->uploadPixels(pixels.data());
-        tiles.add(name, texture, {0, 0, 8, 8});
-    };
-    paint("ore", ore);
-    paint("back", back);
+    paint(tiles, "ore", ore);
+    paint(tiles, "back", back);
     VisualizerAssets assets;
     assets.tiles = &tiles;
     Randomizer random = Randomizer::fromSeed(3);
@@ -149,17 +167,7 @@ TEST_F(VisualizerRenderTest, TheCellsOfEveryLayerAreDrawnOverTheBackdropWhereThe
     level->layers.push_back(behind);
     level->backdrop.texture = "Textures/wall.png";
     level->disableLight = true;  // the scene as drawn, without a light map over it
-    world.level = level;
-    world.levelStarted.fireNoArgs();
-    world.camera.viewSize = {160, 80};
-    world.camera.setTopLeft({0, 0});
-    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
-    pumpRenderQueue();
-    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
-
-    bindTarget(target);
-    clearToColor(PackedColor(0xFF000000u));
-    visualizer.render(UpdateRecord{});
+    drawEntered(world, visualizer, target, level, {160, 80});
     struct Case {
         const char* why;
         int x, y;
@@ -190,16 +198,10 @@ TEST_F(VisualizerRenderTest, AirHighOverItsFloorIsDrawnDarkBehindTheRock) {
     useTargetAsScreen(target, 120.0f, 400.0f);
     const Pixel ore{200, 120, 40, 255}, wall{200, 160, 120, 255};
     TextureSet tiles;
-    const std::vector<Pixel> orePixels(64, ore);
-    auto oreTexture = Texture::createDynamic(PixelFormatRGBA8, iVector2(8, 8), TextureSampling{});
-    oreTexture->uploadPixels(orePixels.data());
-    tiles.add("ore", oreTexture, {0, 0, 8, 8});
+    paint(tiles, "ore", ore);
     // The sample's image: black at four fifths, premultiplied.
     TextureSet decals;
-    const std::vector<Pixel> darkPixels(16, Pixel{0, 0, 0, 204});
-    auto dark = Texture::createDynamic(PixelFormatRGBA8, iVector2(4, 4), TextureSampling{});
-    dark->uploadPixels(darkPixels.data());
-    decals.add(DeepAirImage, dark, {0, 0, 4, 4});
+    paint(decals, DeepAirImage, Pixel{0, 0, 0, 204}, 4);
     VisualizerAssets assets;
     assets.tiles = &tiles;
     assets.decals = &decals;
@@ -223,17 +225,7 @@ TEST_F(VisualizerRenderTest, AirHighOverItsFloorIsDrawnDarkBehindTheRock) {
     }
     level->backdrop.texture = "Textures/deep_wall.png";
     level->disableLight = true;
-    world.level = level;
-    world.levelStarted.fireNoArgs();
-    world.camera.viewSize = {120, 400};
-    world.camera.setTopLeft({0, 0});
-    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
-    pumpRenderQueue();
-    visualizer.update(UpdateRecord{1.0f / 60.0f, 0.0, false});
-
-    bindTarget(target);
-    clearToColor(PackedColor(0xFF000000u));
-    visualizer.render(UpdateRecord{});
+    drawEntered(world, visualizer, target, level, {120, 400});
     const auto shaded = [&](float share) {
         const float kept = 1.0f - 0.8f * share;
         return Pixel{std::uint8_t(wall.r * kept), std::uint8_t(wall.g * kept), std::uint8_t(wall.b * kept), 255};

@@ -126,6 +126,16 @@ struct PixelColour {
 };
 inline PixelColour colourOf(const std::uint8_t* p) { return {p[2], p[1], p[0]}; }
 
+// The pixel of a row as the frame stores it (bottom-up), as stored: blue, green, red.
+inline const std::uint8_t* storedPixel(const CapturedImage& frame, int x, int row) {
+    return &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
+}
+
+// The key caps' dark face, as the key frame's centre texture draws it: one flat colour.
+inline bool keyFace(const std::uint8_t* p) {
+    return std::abs(p[2] - 77) <= 3 && std::abs(p[1] - 71) <= 3 && std::abs(p[0] - 66) <= 3;
+}
+
 // The share of the area's pixels (0..1) whose colour passes the test.
 template <class Test>
 double shareWhere(const CapturedImage& frame, FrameArea area, Test test) {

@@ -7,6 +7,7 @@
 // starts with their drawing left out, and the same check must find neither. Each frame looked
 // at is kept as "screenshots/activate-prompts-<run>-<language>.png" beside the tests.
 
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
 
@@ -22,15 +23,6 @@
 
 namespace zor::test {
 namespace {
-
-const std::uint8_t* pixel(const CapturedImage& frame, int x, int row) {
-    return &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
-}
-
-// The key caps' dark face, as the key frame's centre texture draws it: one flat colour.
-bool keyFace(const std::uint8_t* p) {
-    return std::abs(p[2] - 77) <= 3 && std::abs(p[1] - 71) <= 3 && std::abs(p[0] - 66) <= 3;
-}
 
 bool nearWhite(const std::uint8_t* p) { return p[0] >= 200 && p[1] >= 200 && p[2] >= 200; }
 
@@ -53,7 +45,7 @@ std::vector<CapBand> capBands(const CapturedImage& shown, const CapturedImage& a
     const auto faceRow = [&](int row, int& left, int& right) {
         int count = 0;
         for (int x = 0; x < shown.width; ++x) {
-            if (!keyFace(pixel(shown, x, row)) || keyFace(pixel(absent, x, row))) continue;
+            if (!keyFace(storedPixel(shown, x, row)) || keyFace(storedPixel(absent, x, row))) continue;
             ++count;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -81,7 +73,7 @@ std::vector<CapBand> capBands(const CapturedImage& shown, const CapturedImage& a
         int right = -1;
         for (int row = band.bottom + 1; row < std::min(shown.height, band.bottom + 1 + shown.height / 18); ++row)
             for (int x = std::max(0, centre - reach); x < std::min(shown.width, centre + reach); ++x) {
-                if (!nearWhite(pixel(shown, x, row)) || nearWhite(pixel(absent, x, row))) continue;
+                if (!nearWhite(storedPixel(shown, x, row)) || nearWhite(storedPixel(absent, x, row))) continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
             }

@@ -13,6 +13,7 @@
 // A lesson learnt stays learnt when the player leaves for the main menu and goes on with
 // the claim, though the game goes on from the save made before it was learnt.
 
+#include "tests/game/program/FrameMeasures.h"
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
 
@@ -31,22 +32,13 @@
 namespace zor::test {
 namespace {
 
-const std::uint8_t* pixel(const CapturedImage& frame, int x, int row) {
-    return &frame.pixels[(std::size_t(row) * std::size_t(frame.width) + std::size_t(x)) * 4];
-}
-
-// The key caps' dark face, as the key frame's centre texture draws it: one flat colour.
-bool keyFace(const std::uint8_t* p) {
-    return std::abs(p[2] - 77) <= 3 && std::abs(p[1] - 71) <= 3 && std::abs(p[0] - 66) <= 3;
-}
-
 // Key-cap face in `shown` where the frame of the same moment without the caps has none, in
 // the pixel and in the ones above and below it: a cap's face is a block some ten rows high,
 // where a rim of the stone in the face's shade is in both frames and the speckles of the
 // dirt that pass for it come and go pixel by pixel.
 bool newFace(const CapturedImage& shown, const CapturedImage& absent, int x, int row) {
     for (int at = row - 1; at <= row + 1; ++at)
-        if (!keyFace(pixel(shown, x, at)) || keyFace(pixel(absent, x, at))) return false;
+        if (!keyFace(storedPixel(shown, x, at)) || keyFace(storedPixel(absent, x, at))) return false;
     return true;
 }
 
@@ -108,13 +100,13 @@ CapRow capRow(const CapturedImage& shown, const CapturedImage& absent) {
 int labelWidth(const CapturedImage& frame, const CapRow& caps, int band, int reach) {
     const int centre = (caps.left + caps.right) / 2;
     int top = caps.row;
-    while (top + 1 < frame.height && keyFace(pixel(frame, caps.left + 1, top + 1))) ++top;
+    while (top + 1 < frame.height && keyFace(storedPixel(frame, caps.left + 1, top + 1))) ++top;
     const int start = top + 5;
     int left = frame.width;
     int right = -1;
     for (int row = start; row < std::min(frame.height, start + band); ++row)
         for (int x = std::max(0, centre - reach); x < std::min(frame.width, centre + reach); ++x) {
-            const std::uint8_t* p = pixel(frame, x, row);
+            const std::uint8_t* p = storedPixel(frame, x, row);
             if (p[0] < 200 || p[1] < 200 || p[2] < 200) continue;
             left = std::min(left, x);
             right = std::max(right, x);

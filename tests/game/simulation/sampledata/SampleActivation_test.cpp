@@ -65,6 +65,17 @@ ActorObject& townsperson(World& world, const std::string& name) {
     throw std::runtime_error("no " + name + " in the town");
 }
 
+// The town with its folk stood in a row well right of the hatch.
+std::unique_ptr<GameHarness> townWithNobodyAt(const Span& hatch) {
+    auto harness = town();
+    float away = hatch.right + 200.0f;
+    for (const char* name : {"wenna", "brannoc", "crake", "isolde"}) {
+        townsperson(harness->world(), name).setPosition({away, hatch.top});
+        away += 100.0f;
+    }
+    return harness;
+}
+
 // The player's feet from the hatch's left edge to its right one.
 std::vector<float> placesOn(const Span& hatch) {
     std::vector<float> places;
@@ -78,13 +89,8 @@ TEST(SampleActivation, WithNobodyInReachTheWholeHatchLeadsDown) {
     ASSERT_EQ(hatch.right - hatch.left, 6 * Cell) << "the town's hatch of six tiles";
     for (const float x : placesOn(hatch)) {
         SCOPED_TRACE(::testing::Message() << "at " << x << " of " << hatch.left << " to " << hatch.right);
-        auto harness = town();
+        auto harness = townWithNobodyAt(hatch);
         World& world = harness->world();
-        float away = hatch.right + 200.0f;
-        for (const char* name : {"wenna", "brannoc", "crake", "isolde"}) {
-            townsperson(world, name).setPosition({away, hatch.top});
-            away += 100.0f;
-        }
         ActorObject& player = *world.player();
         player.setPosition({x, hatch.top});
         harness->runSteps(13);  // the target is searched again within 0.2 s
@@ -211,13 +217,8 @@ TEST(SampleActivation, AtTheHatchBesideATownspersonDownTakesTheHatchAsItsCapSays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        auto harness = town();
+        auto harness = townWithNobodyAt(hatch);
         World& world = harness->world();
-        float away = hatch.right + 200.0f;
-        for (const char* name : {"wenna", "brannoc", "crake", "isolde"}) {
-            townsperson(world, name).setPosition({away, hatch.top});
-            away += 100.0f;
-        }
         if (c.name) townsperson(world, c.name).setPosition({c.atX, hatch.top});
         world.player()->setPosition({hatch.left + c.playerX, hatch.top});
         harness->runSteps(13);

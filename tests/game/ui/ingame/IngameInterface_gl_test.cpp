@@ -80,6 +80,14 @@ protected:
         return count;
     }
     std::uint32_t playerBusy() { return world().player()->busyFlags & BusyFlag::Screen; }
+    // The interface drawn alone over transparent black into the 640 x 360 target.
+    std::vector<test::Pixel> drawnInto(RenderTarget& target) {
+        bindTarget(target);
+        setBlendMode(0);
+        clearToColor(PackedColor(0));
+        ui().draw();
+        return readPixels(target, 0, 0, 640, 360);
+    }
 
     std::vector<std::string> endings;
     std::vector<IngameInterface::Modal> modalAtEnd;
@@ -638,13 +646,7 @@ TEST_F(IngameInterfaceTest, AHiddenHudHidesOnlyItselfAndANewLevelShowsItAgain) {
     ui().showBanner("banner_quest", "found_secret_header", "found_secret", 100.0f);
     updateInterface(1.0f);
     updateInterface(1.0f);
-    const auto drawn = [&] {
-        bindTarget(target);
-        setBlendMode(0);
-        clearToColor(PackedColor(0));
-        ui().draw();
-        return readPixels(target, 0, 0, 640, 360);
-    };
+    const auto drawn = [&] { return drawnInto(target); };
     const auto lit = [](const std::vector<test::Pixel>& pixels) {
         int count = 0;
         for (const test::Pixel& pixel : pixels) count += pixel.r + pixel.g + pixel.b > 0 ? 1 : 0;
@@ -677,13 +679,7 @@ TEST_F(IngameInterfaceTest, ThePauseMenuCoversThePromptsAndTheFightsLineFromItsF
     }
     // Beside the menu's slate, where nothing of the menu fades in.
     world().player()->setPosition(world().camera.getTopLeft() + fpVector2(60.0f, 250.0f));
-    const auto drawn = [&] {
-        bindTarget(target);
-        setBlendMode(0);
-        clearToColor(PackedColor(0));
-        ui().draw();
-        return readPixels(target, 0, 0, 640, 360);
-    };
+    const auto drawn = [&] { return drawnInto(target); };
     for (int step = 0; step < 30; ++step) {
         ui().showIndicator("activate", "Enter");
         ui().status()->showLesson("jump", "Jump");

@@ -53,6 +53,18 @@ std::ostream& operator<<(std::ostream& out, const Covered& c) {
 
 class ScreenPlaces : public test::ScreenDrawing {
 protected:
+    // The key caps' images, loaded as the program loads them, for as long as it lives; its end
+    // lets them go again.
+    struct KeyImagesHeld {
+        KeyImagesHeld() {
+            if (!SystemEvents::exists()) new SystemEvents();
+            loadKeyTextures();
+            pumpRenderQueue();
+        }
+        KeyImagesHeld(const KeyImagesHeld&) = delete;
+        KeyImagesHeld& operator=(const KeyImagesHeld&) = delete;
+        ~KeyImagesHeld() { SystemEvents::instance().shutdown.fire(); }
+    };
     ScreenPlaces() {
         world.level = std::make_shared<Level>();
         world.spawnPlayer();
@@ -189,12 +201,7 @@ TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndThe
     ASSERT_GT(plate.h, 40.0f);
     // The talk's prompt where the talk puts it, with the shipped key on its cap in its
     // frame; the shutdown lets the frame's images go again.
-    if (!SystemEvents::exists()) new SystemEvents();
-    loadKeyTextures();
-    pumpRenderQueue();
-    const struct KeyImagesHeld {
-        ~KeyImagesHeld() { SystemEvents::instance().shutdown.fire(); }
-    } keyImages;
+    const KeyImagesHeld keyImages;
     InputState input;
     input.bind("menu_skip", "Key.Escape");
     Indicator prompt(components.get(), "menu_skip", talk.skipPrompt().label(), talk.skipPrompt().alignment(), input);
@@ -241,12 +248,7 @@ TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndThe
 // window, so one size stands for all.
 TEST_F(ScreenPlaces, EachAbilityOfThePauseMenuStandsInsideItsSlateInBothLanguages) {
     MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
-    if (!SystemEvents::exists()) new SystemEvents();
-    loadKeyTextures();
-    pumpRenderQueue();
-    const struct KeyImagesHeld {
-        ~KeyImagesHeld() { SystemEvents::instance().shutdown.fire(); }
-    } keyImages;
+    const KeyImagesHeld keyImages;
     // The abilities' prompts read the program's bindings: the default controls' for their
     // buttons, each key once.
     ConfigFile controls(InputConfigFiles::DefaultControls);
