@@ -40,6 +40,12 @@ constexpr float Cell = 40.0f;
 // high, five wide, its floor at this row, the pit under its middle column.
 constexpr int ChamberFloor = 8;
 constexpr int PitColumn = 18;
+
+// The lip of a drop: the miner stands in the chamber's left cell (its floor at y 320) at the
+// edge of the pit dug under the cell right of him.
+constexpr int LipColumn = PitColumn - 1;
+const fpVector2 Hanging((float(PitColumn) + 0.5f) * Cell, float(ChamberFloor + 3) * Cell);
+
 // The way up on the left of the entry room: its trigger stands on the floor over the column
 // a miner digs down on the way to the shale.
 constexpr int WayUpColumn = 14;
@@ -79,6 +85,19 @@ protected:
         blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
         blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + depth - 1);
         standAt(PitColumn, ChamberFloor + depth - 1);
+    }
+    // The chamber and a drop of the depth under it (a lamp on its floor where asked), and the
+    // first of `ladders` hung into it from the lip.
+    void hangALadderFromTheLip(int depth, std::int32_t ladders, bool lampBelow = false) {
+        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
+        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + depth - 1);
+        if (lampBelow) {
+            ASSERT_TRUE(harness->world().spawnActorFacingRight("lamp", {Hanging.x, float(ChamberFloor + depth) * Cell}));
+        }
+        standAt(LipColumn, ChamberFloor - 1);
+        player().facing = {1.0f, 0.0f};
+        count("ladder") = ladders;
+        ASSERT_TRUE(miner->useTool("ladder"));
     }
     void standAt(int column, int row) {
         player().setPosition({(float(column) + 0.5f) * Cell, float(row + 1) * Cell});
@@ -722,11 +741,6 @@ TEST_F(ClimbingOut, ALadderIsNotSetInTheAir) {
     EXPECT_EQ(ladders().front()->getPosition().y, float(FloorRow + 1) * Cell) << "on the floor";
 }
 
-// The lip of a drop: the miner stands in the chamber's left cell (its floor at y 320) at the
-// edge of the pit dug under the cell right of him.
-constexpr int LipColumn = PitColumn - 1;
-const fpVector2 Hanging((float(PitColumn) + 0.5f) * Cell, float(ChamberFloor + 3) * Cell);
-
 // The feet of the ladders set into a drop of the depth (in cells under the chamber's floor):
 // the first hangs from the lip, each next from the foot of the one before, and the last,
 // where less than a ladder's length is left, stands on the drop's floor.
@@ -829,12 +843,7 @@ TEST_F(ClimbingOut, AMinerLetsGoOfAHangingFootAndTakesHoldAgainByAJumpWithUpHeld
     for (const char* letGo : {"jump", "move_left"}) {
         SetUp();
         SCOPED_TRACE(letGo);
-        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
-        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + 3);
-        standAt(LipColumn, ChamberFloor - 1);
-        player().facing = {1.0f, 0.0f};
-        count("ladder") = 1;
-        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_NO_FATAL_FAILURE(hangALadderFromTheLip(4, 1));
         ASSERT_TRUE(hangAt(Hanging.y));
         harness->press("move_down");
         harness->runSteps(30);
@@ -864,13 +873,8 @@ TEST_F(ClimbingOut, ALadderSetUpFromADropsFloorReachesIntoTheOneHungAbove) {
     for (const int depth : {4, 5, 8}) {
         SetUp();
         SCOPED_TRACE("a drop " + std::to_string(depth) + " cells deep");
-        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
-        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + depth - 1);
-        standAt(LipColumn, ChamberFloor - 1);
-        player().facing = {1.0f, 0.0f};
         const int risen = (depth - 1) / 3;
-        count("ladder") = 1 + risen;
-        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_NO_FATAL_FAILURE(hangALadderFromTheLip(depth, 1 + risen));
         standAt(PitColumn, ChamberFloor + depth - 1);
         for (int ladder = 0; ladder < risen; ++ladder) {
             ASSERT_TRUE(miner->useTool("ladder")) << "ladder " << ladder + 1 << " from the floor";
@@ -904,16 +908,7 @@ TEST_F(ClimbingOut, ARefusedLadderSaysWhatWorksWhereTheMinerIs) {
                          Case{"on the floor at a ladder's foot", 3, 0.0f, false, "buildings_ladder_in_the_way"}}) {
         SetUp();
         SCOPED_TRACE(c.what);
-        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
-        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + c.depth - 1);
-        const float pitFloor = float(ChamberFloor + c.depth) * Cell;
-        if (c.lampBelow) {
-            ASSERT_TRUE(harness->world().spawnActorFacingRight("lamp", {Hanging.x, pitFloor}));
-        }
-        standAt(LipColumn, ChamberFloor - 1);
-        player().facing = {1.0f, 0.0f};
-        count("ladder") = 2;
-        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_NO_FATAL_FAILURE(hangALadderFromTheLip(c.depth, 2, c.lampBelow));
         if (c.climbedDown > 0.0f) {
             ASSERT_TRUE(hangAt(float(ChamberFloor) * Cell + c.climbedDown));
         } else {
@@ -952,17 +947,8 @@ TEST_F(ClimbingOut, TheToolKeysCapAtAHangingFootShowsWhereItsPressHangsTheNextLa
                          Case{"near the foot of one standing on the floor", 3, 100.0f, 1, "ladder", false, false}}) {
         SetUp();
         SCOPED_TRACE(c.what);
-        blast(PitColumn - 2, ChamberFloor - 2, PitColumn + 2, ChamberFloor - 1);
-        blast(PitColumn, ChamberFloor, PitColumn, ChamberFloor + c.depth - 1);
-        const float pitFloor = float(ChamberFloor + c.depth) * Cell;
-        if (c.lampBelow) {
-            ASSERT_TRUE(harness->world().spawnActorFacingRight("lamp", {Hanging.x, pitFloor}));
-        }
-        standAt(LipColumn, ChamberFloor - 1);
-        player().facing = {1.0f, 0.0f};
-        count("ladder") = 1 + c.laddersLeft;
         count("lamp") = 1;
-        ASSERT_TRUE(miner->useTool("ladder"));
+        ASSERT_NO_FATAL_FAILURE(hangALadderFromTheLip(c.depth, 1 + c.laddersLeft, c.lampBelow));
         ASSERT_TRUE(hangAt(float(ChamberFloor) * Cell + c.climbedDown));
         const auto& tools = player().definition().tools;
         for (std::size_t index = 0; index < tools.size(); ++index)

@@ -95,6 +95,15 @@ protected:
         return level;
     }
 
+    // Components with the bundle's fonts, for the tests that lay text out: the fixture's own
+    // game data has none, so the bundle's folder is the file system again from here on.
+    SystemComponents componentsWithBundleFonts() {
+        initFileSystem("BundlePC");
+        auto fonts = std::make_shared<FontSet>();
+        fonts->load("Fonts");
+        return SystemComponents(nullptr, nullptr, nullptr, nullptr, fonts);
+    }
+
     // Starts the level as a build does and steps once with the view's top-left at `topLeft`.
     void startLevel(Visualizer& visualizer, std::shared_ptr<Level> level, fpVector2 topLeft) {
         world.level = std::move(level);
@@ -362,10 +371,7 @@ TEST_F(VisualizerTest, ANewLightStartsWhereItIsNotFromZero) {
 }
 
 TEST_F(VisualizerTest, AWorldTextKeepsItsMeshUntilItsTextChanges) {
-    initFileSystem("BundlePC");
-    auto fonts = std::make_shared<FontSet>();
-    fonts->load("Fonts");
-    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    SystemComponents withFonts = componentsWithBundleFonts();
     Visualizer visualizer(&withFonts, assets, world);
     WorldText* text = world.spawnWorldText({50, 60}, "+3 ore");
     ASSERT_FALSE(visualizer.worldTextDrawables().at(text->id()).mesh) << "built by the step";
@@ -389,10 +395,7 @@ TEST_F(VisualizerTest, AWorldTextKeepsItsMeshUntilItsTextChanges) {
 }
 
 TEST_F(VisualizerTest, AWorldTextOfALineFollowsTheLanguage) {
-    initFileSystem("BundlePC");
-    auto fonts = std::make_shared<FontSet>();
-    fonts->load("Fonts");
-    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    SystemComponents withFonts = componentsWithBundleFonts();
     LocalizationHandler localization;
     localization.init("Language");
     ASSERT_TRUE(localization.setLanguage("en"));
@@ -417,10 +420,7 @@ TEST_F(VisualizerTest, AWorldTextOfALineFollowsTheLanguage) {
 // inside it, below the letterbox's bar while one stands, and pickups beside a key prompt
 // are drawn clear of it and of each other.
 TEST_F(VisualizerTest, FloatingTextsAreDrawnWholeInTheViewClearOfPromptsAndEachOther) {
-    initFileSystem("BundlePC");
-    auto fonts = std::make_shared<FontSet>();
-    fonts->load("Fonts");
-    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    SystemComponents withFonts = componentsWithBundleFonts();
     Visualizer visualizer(&withFonts, assets, world);
     startLevel(visualizer, fixtureLevel(), {200, 100});
     const auto drawnBox = [&](const WorldText* text) {
@@ -465,10 +465,7 @@ TEST_F(VisualizerTest, FloatingTextsAreDrawnWholeInTheViewClearOfPromptsAndEachO
 // wider than the view on one line) is drawn whole between the view's edges: a line too wide
 // for it breaks onto more lines.
 TEST_F(VisualizerTest, EveryLineFloatsWholeBetweenTheViewsEdgesInBothLanguages) {
-    initFileSystem("BundlePC");
-    auto fonts = std::make_shared<FontSet>();
-    fonts->load("Fonts");
-    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    SystemComponents withFonts = componentsWithBundleFonts();
     LocalizationHandler localization;
     localization.init("Language");
     Visualizer visualizer(&withFonts, assets, world);
@@ -503,10 +500,7 @@ TEST_F(VisualizerTest, EveryLineFloatsWholeBetweenTheViewsEdgesInBothLanguages) 
 // orders) is not drawn beside it, while a pickup's gain still floats; the line comes back with
 // the miner.
 TEST_F(VisualizerTest, ALevelsLineIsNotDrawnOverADeadMiner) {
-    initFileSystem("BundlePC");
-    auto fonts = std::make_shared<FontSet>();
-    fonts->load("Fonts");
-    SystemComponents withFonts(nullptr, nullptr, nullptr, nullptr, fonts);
+    SystemComponents withFonts = componentsWithBundleFonts();
     Visualizer visualizer(&withFonts, assets, world);
     startLevel(visualizer, fixtureLevel(), {200, 100});
     if (!findActorDefinitionPtr("player")) {

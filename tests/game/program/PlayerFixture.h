@@ -192,6 +192,20 @@ protected:
         if (!holdKeysUntilStill(game, "Right")) return false;
         return walkUntilLogged(game, "Right", "Entered sentinel_vault at [start]", 3s);
     }
+    // A fresh claim from the town's arrival down the hatch, with Crake's ladders.
+    void walkIntoTheMine(GameProcess& game) {
+        ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
+        ASSERT_TRUE(leaveTalk(game)) << failureText();
+        ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    }
+    // From the menus into the claim's level, as the game's log names the arrival there.
+    void playInto(GameProcess& game, const std::string& level) {
+        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
+        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
+        const std::string entered = "Entered " + level + " at [start]";
+        ASSERT_TRUE(game.waitUntil([&] { return logged(entered) > 0; }, 60s) && logged(entered) > 0)
+            << failureText();
+    }
     // Walks right from the town's arrival onto the hatch, where Crake starts the talk in which
     // he hands over his ladders: held until the talk starts, the miner stands on the hatch or
     // `hold` of the game's time has passed, then a walk on to it where it has not started.

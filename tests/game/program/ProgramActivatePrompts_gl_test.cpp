@@ -88,15 +88,6 @@ protected:
     static std::string promptLine(const std::string& language, const std::string& lineId, const std::string& keys) {
         return "Showing the prompt " + lineId + " \"" + lineOf(language, lineId) + "\" over " + keys;
     }
-    // Flips the prompts' drawing and waits until the game's log says it took the switch.
-    bool flipPrompts(GameProcess& game) const {
-        const std::string taken = "Debug flag \"game debug\"/\"hideKeyPrompts\" ";
-        const std::size_t before = logged(taken);
-        sendCommand(switchFlips({"hideKeyPrompts"}));
-        const bool flipped = game.waitUntil([&] { return logged(taken) > before; }, 60s) && logged(taken) > before;
-        EXPECT_TRUE(flipped) << "the game never took the switch hideKeyPrompts\n" << failureText();
-        return flipped;
-    }
     // At the hatch's east end, where Brannoc's stroll ends beside it: the miner stands there
     // until the log names the prompt of Down, as Brannoc strolls up, stepping back and forth
     // a little a few times. False when it never comes.
@@ -122,9 +113,7 @@ TEST_P(ActivatePromptsTest, AtTheHatchBesideBrannocTheCapsSayTalkWithEAndIntoThe
         const std::unique_ptr<GameProcess> running = startShownGame(
             errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
         GameProcess& game = *running;
-        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+        ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
         ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
         ASSERT_TRUE(leaveTalk(game)) << failureText();
 
@@ -135,17 +124,10 @@ TEST_P(ActivatePromptsTest, AtTheHatchBesideBrannocTheCapsSayTalkWithEAndIntoThe
 
         // Both prompts, past their fade-in, in one moment of the game's time.
         const std::string name = "activate-prompts-" + GetParam().name + "-" + language;
-        std::optional<CapturedImage> shown, absent;
         waitGameTime(300ms, &game);
-        ASSERT_TRUE(whileTimeStandsStill(game, [&] {
-            shown = keepFrame(game, name, 0ms);
-            if (!shown || !flipPrompts(game)) return;
-            waitSteps(game, 12);
-            absent = keepFrame(game, name + "-switched", 0ms);
-            if (!flipPrompts(game)) absent.reset();
-        }));
-        ASSERT_TRUE(shown && absent);
-        const std::vector<CapBand> bands = capBands(*shown, *absent);
+        const std::optional<FramePair> frames = stillFramesAcrossSwitch(game, name, "hideKeyPrompts");
+        ASSERT_TRUE(frames);
+        const std::vector<CapBand> bands = capBands(frames->shown, frames->switched);
         if (bands.size() != 2) missing << language << ": " << bands.size() << " rows of caps, not two; ";
         for (const CapBand& band : bands)
             if (band.words < 8)

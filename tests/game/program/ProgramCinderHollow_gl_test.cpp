@@ -96,9 +96,7 @@ TEST_P(CinderHollowTest, EnteringTheHollowEndsItsQuestAndTheNextQuestsBannerShow
     writeClaimBeforeTheHollow();
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments);
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+    ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
     EXPECT_EQ(logged("Started state Intro"), 0u) << "the claim has seen the intro";
 
     // Right onto the hatch and down it; the drill's door stands on the rock right of the
@@ -165,9 +163,7 @@ TEST_F(HollowDoorTest, ATapOfETakesTheMinerOutOnceAndAWalkToTheDoorStopsAtThePos
     writeClaim(user, claim);
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered cinder_hollow at [start]") > 0; }, 60s)) << failureText();
+    ASSERT_NO_FATAL_FAILURE(playInto(game, "cinder_hollow"));
 
     const std::string out = "Entered mine1 at [cave]";
     const auto outside = [&] { return logged(out) > 0; };

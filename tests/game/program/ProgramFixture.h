@@ -331,6 +331,15 @@ protected:
     std::string failureText() const { return logText() + readText(errors()); }
     // How often the log holds the line.
     std::size_t logged(const std::string& line) const { return occurrences(logText(), line); }
+    // What the log's last line holding `line` writes after it (a prompt's keys); empty when
+    // no line holds it.
+    std::string loggedAfter(const std::string& line) const {
+        const std::string text = logText();
+        const std::size_t at = text.rfind(line);
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = at + line.size();
+        return text.substr(start, text.find('\n', start) - start);
+    }
     // Ends the game as the desktop does and expects a clean exit: code 0, no error logged, no
     // sanitizer's report.
     void expectAnEndWithoutErrors(GameProcess& game) const {
@@ -398,6 +407,28 @@ protected:
         if (!flipDebugSwitch(game, "system", "still")) return false;
         take();
         return flipDebugSwitch(game, "system", "still");
+    }
+
+    // One moment of the game drawn twice while its time stands still: as it is, and a few
+    // steps after the game took the drawing switch of "game debug" (flipped back after).
+    // Both are kept as screenshots, `name` and `name`-switched; nothing when either was not
+    // taken.
+    struct FramePair {
+        CapturedImage shown;
+        CapturedImage switched;
+    };
+    std::optional<FramePair> stillFramesAcrossSwitch(GameProcess& game, const std::string& name,
+                                                     const std::string& drawingSwitch) const {
+        std::optional<CapturedImage> shown, switched;
+        const bool still = whileTimeStandsStill(game, [&] {
+            shown = keepFrame(game, name, 0ms);
+            if (!shown || !flipDebugSwitch(game, "game debug", drawingSwitch)) return;
+            waitSteps(game, 12);
+            switched = keepFrame(game, name + "-switched", 0ms);
+            if (!flipDebugSwitch(game, "game debug", drawingSwitch)) switched.reset();
+        });
+        if (!still || !shown || !switched) return std::nullopt;
+        return FramePair{*shown, *switched};
     }
 
     // The game on the sample data in a window of 640 x 360 (small captured frames), its log

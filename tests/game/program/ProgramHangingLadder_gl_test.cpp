@@ -77,14 +77,6 @@ protected:
         return "Showing the prompt prompt_hang_next_ladder \"" + lineOf(language, "prompt_hang_next_ladder") +
                "\" over ";
     }
-    // The keys the log's last line starting with `line` names after it.
-    std::string keysLogged(const std::string& line) const {
-        const std::string text = logText();
-        const std::size_t at = text.rfind(line);
-        if (at == std::string::npos) return std::string();
-        const std::size_t start = at + line.size();
-        return text.substr(start, text.find('\n', start) - start);
-    }
 
     // Sets a ladder with K (the ladder is the tool in hand) until the log says where it
     // stands; between tries the miner climbs on when asked, as the ladder climbed may not
@@ -181,7 +173,7 @@ protected:
                 const std::string cap = nextLadderCap(language);
                 EXPECT_TRUE(waitUntilWithin(game, [&] { return logged(cap) > 0; }, 2s))
                     << "no cap at the foot: " << cap << "\n" << where();
-                const std::string keys = keysLogged(cap);
+                const std::string keys = loggedAfter(cap);
                 EXPECT_TRUE(keys.size() >= 1 && keys.back() == 'K') << "the cap's keys: " << keys;
                 keep(game, name + "-held-at-the-foot");
             }

@@ -132,23 +132,6 @@ protected:
     static std::string promptLine(const std::string& language, const std::string& lineId) {
         return "Showing the key prompt " + lineId + " \"" + lineOf(language, lineId) + "\" over ";
     }
-    // The keys of the prompt's last line in the log.
-    std::string keysLogged(const std::string& line) const {
-        const std::string text = logText();
-        const std::size_t at = text.rfind(line);
-        if (at == std::string::npos) return std::string();
-        const std::size_t start = at + line.size();
-        return text.substr(start, text.find('\n', start) - start);
-    }
-    // Flips the lessons' drawing and waits until the game's log says it took the switch.
-    bool flipLessons(GameProcess& game) const {
-        const std::string taken = "Debug flag \"game debug\"/\"hideKeyLessons\" ";
-        const std::size_t before = logged(taken);
-        sendCommand(switchFlips({"hideKeyLessons"}));
-        const bool flipped = game.waitUntil([&] { return logged(taken) > before; }, 60s) && logged(taken) > before;
-        EXPECT_TRUE(flipped) << "the game never took the switch hideKeyLessons\n" << failureText();
-        return flipped;
-    }
 
     // Waits for the log to name the prompt with its label in the language (more often than
     // `before`), then, past the prompt's fade-in and while the game's time stands still,
@@ -165,20 +148,14 @@ protected:
         }
         const std::string name = "keys-" + lineId + "-" + GetParam().name + "-" + language;
         Seen seen;
-        seen.keys = keysLogged(line);
+        seen.keys = loggedAfter(line);
         for (int look = 0; look < 3 && (look == 0 || seen.caps.caps != keysNamed(seen.keys)); ++look) {
             waitGameTime(500ms, &game);
-            std::optional<CapturedImage> shown, absent;
-            const bool still = whileTimeStandsStill(game, [&] {
-                shown = keepFrame(game, name, 0ms);
-                if (!shown || !flipLessons(game)) return;
-                waitSteps(game, 12);
-                absent = keepFrame(game, name + "-switched", 0ms);
-                if (!flipLessons(game)) absent.reset();
-            });
-            if (!still || !shown || !absent) return std::nullopt;
-            seen.caps = capRow(*shown, *absent);
-            seen.label = seen.caps.row >= 0 ? labelWidth(*shown, seen.caps, shown->height / 12, shown->width / 4) : 0;
+            const std::optional<FramePair> frames = stillFramesAcrossSwitch(game, name, "hideKeyLessons");
+            if (!frames) return std::nullopt;
+            const CapturedImage& shown = frames->shown;
+            seen.caps = capRow(shown, frames->switched);
+            seen.label = seen.caps.row >= 0 ? labelWidth(shown, seen.caps, shown.height / 12, shown.width / 4) : 0;
         }
         return seen;
     }
@@ -194,19 +171,6 @@ protected:
                     << "\"; ";
         return missing.str();
     }
-
-    // From the menus into the town of a claim that has seen the intro.
-    void startInTheTown(GameProcess& game) {
-        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
-    }
-    // A fresh claim from the town's arrival down the hatch, with Crake's ladders.
-    void walkIntoTheMine(GameProcess& game) {
-        ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
-        ASSERT_TRUE(leaveTalk(game)) << failureText();
-        ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
-    }
 };
 
 TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
@@ -218,9 +182,9 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
         const std::unique_ptr<GameProcess> running = startShownGame(
             errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
         GameProcess& game = *running;
-        startInTheTown(game);
+        ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
         EXPECT_EQ(logged("Showing the key prompt "), 0u) << "no key is taught in the town before it is needed";
-        walkIntoTheMine(game);
+        ASSERT_NO_FATAL_FAILURE(walkIntoTheMine(game));
 
         // On the arrival: dig down, "S / Down" and the strike's "Left click / J"; a dig down
         // learns it, and the jump's comes up.
@@ -271,11 +235,7 @@ TEST_P(KeyPromptsTest, TheStrikeIsTaughtAtTheFirstCreatureWithEachOfItsKeys) {
         const std::unique_ptr<GameProcess> running = startShownGame(
             errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
         GameProcess& game = *running;
-        ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-        ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-        ASSERT_TRUE(game.waitUntil([&] { return logged("Entered cinder_hollow at [start]") > 0; }, 60s) &&
-                    logged("Entered cinder_hollow at [start]") > 0)
-            << failureText();
+        ASSERT_NO_FATAL_FAILURE(playInto(game, "cinder_hollow"));
         const std::string line = promptLine(language, "lesson_strike");
         if (!waitUntilWithin(game, [&] { return logged(line) > 0; }, 3s)) {
             ASSERT_TRUE(walkUntilLogged(game, "Right", line)) << failureText();
@@ -301,12 +261,8 @@ class KeyLessonsKeptTest : public PlayerTest {};
 TEST_F(KeyLessonsKeptTest, ALessonLearntIsNotTaughtAgainAfterLeavingForTheMenuAndGoingOn) {
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
-    ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
-    ASSERT_TRUE(leaveTalk(game)) << failureText();
-    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
+    ASSERT_NO_FATAL_FAILURE(walkIntoTheMine(game));
     const std::string digDown = "Showing the key prompt lesson_dig_down";
     const std::string jump = "Showing the key prompt lesson_jump";
     ASSERT_TRUE(game.waitUntil([&] { return logged(digDown) > 0; }, 30s) && logged(digDown) > 0) << failureText();

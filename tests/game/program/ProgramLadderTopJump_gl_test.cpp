@@ -52,9 +52,7 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     writeClaim(user, claim);
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered deepvault at [start]") > 0; }, 60s)) << failureText();
+    ASSERT_NO_FATAL_FAILURE(playInto(game, "deepvault"));
     ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
 
     // Right from the tube's mouth onto the earth's middle, and down a strike a cell, each

@@ -111,14 +111,10 @@ protected:
 TEST_F(PitLaddersTest, AFreshClaimDigsAPitFiveCellsDeepAndClimbsOutWithLadders) {
     const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
     GameProcess& game = *running;
-    ASSERT_TRUE(waitUntilShown(game, log())) << failureText();
-    ASSERT_TRUE(playFromTheMenus(game, log())) << failureText();
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Entered shalebury at [start]") > 0; }, 60s)) << failureText();
+    ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
 
     // The first step onto the hatch, right of the arrival, has Crake hand over three ladders.
-    ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();
-    ASSERT_TRUE(leaveTalk(game)) << failureText();
-    ASSERT_TRUE(walkUntilLogged(game, "Right", "Entered mine1 at [start]")) << failureText();
+    ASSERT_NO_FATAL_FAILURE(walkIntoTheMine(game));
     keep(game, "mine");
 
     // Left to the wall by the way up, down to the shale, along it to the right to the shale
