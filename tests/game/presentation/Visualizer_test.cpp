@@ -104,6 +104,15 @@ protected:
         return SystemComponents(nullptr, nullptr, nullptr, nullptr, fonts);
     }
 
+    // The player's actor in the world, of a bare definition where the test has none.
+    ActorObject* spawnMiner() {
+        if (!findActorDefinitionPtr("player")) {
+            auto player = std::make_shared<ActorDefinition>();
+            player->name = "player";
+            actorRegistry().add(player->name, player);
+        }
+        return world.spawnPlayer();
+    }
     // Starts the level as a build does and steps once with the view's top-left at `topLeft`.
     void startLevel(Visualizer& visualizer, std::shared_ptr<Level> level, fpVector2 topLeft) {
         world.level = std::move(level);
@@ -447,12 +456,7 @@ TEST_F(VisualizerTest, FloatingTextsAreDrawnWholeInTheViewClearOfPromptsAndEachO
     }
     EXPECT_TRUE(a.bottom() <= b.y || b.bottom() <= a.y) << "one under the other";
 
-    if (!findActorDefinitionPtr("player")) {
-        auto player = std::make_shared<ActorDefinition>();
-        player->name = "player";
-        actorRegistry().add(player->name, player);
-    }
-    ActorObject* miner = world.spawnPlayer();
+    ActorObject* miner = spawnMiner();
     ASSERT_NE(miner, nullptr);
     miner->busyFlags |= BusyFlag::Script;  // a scene: the letterbox comes
     for (int i = 0; i < 120; ++i) frame();
@@ -503,12 +507,7 @@ TEST_F(VisualizerTest, ALevelsLineIsNotDrawnOverADeadMiner) {
     SystemComponents withFonts = componentsWithBundleFonts();
     Visualizer visualizer(&withFonts, assets, world);
     startLevel(visualizer, fixtureLevel(), {200, 100});
-    if (!findActorDefinitionPtr("player")) {
-        auto player = std::make_shared<ActorDefinition>();
-        player->name = "player";
-        actorRegistry().add(player->name, player);
-    }
-    ActorObject* miner = world.spawnPlayer();
+    ActorObject* miner = spawnMiner();
     ASSERT_NE(miner, nullptr);
     miner->hitPoints = 4.0f;
     WorldText* orders = world.spawnWorldText({500, 200}, "Break every generator it calls.");

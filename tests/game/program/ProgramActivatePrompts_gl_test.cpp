@@ -109,9 +109,9 @@ TEST_P(ActivatePromptsTest, AtTheHatchBesideBrannocTheCapsSayTalkWithEAndIntoThe
     std::ostringstream missing;
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
-        const std::unique_ptr<GameProcess> running = startShownGame(
-            errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
+        emptyUserFolder();
+        const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments,
+                                                                    languageSetting(language));
         GameProcess& game = *running;
         ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
         ASSERT_TRUE(walkToCrakesLadders(game, 2500ms)) << failureText();

@@ -431,6 +431,16 @@ protected:
         return FramePair{*shown, *switched};
     }
 
+    // Empties the user folder: the next game starts as on a new machine, a new claim with
+    // the intro.
+    void emptyUserFolder() const {
+        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
+    }
+    // The settings file's element that chooses the language.
+    static std::string languageSetting(const std::string& language) {
+        return "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>";
+    }
+
     // The game on the sample data in a window of 640 x 360 (small captured frames), its log
     // going to `log` with the step trace in it, with more arguments (a control run's switch)
     // and more of the settings file's elements (a language) when given.

@@ -178,9 +178,9 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
     std::ostringstream missing;
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
-        const std::unique_ptr<GameProcess> running = startShownGame(
-            errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
+        emptyUserFolder();
+        const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments,
+                                                                    languageSetting(language));
         GameProcess& game = *running;
         ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
         EXPECT_EQ(logged("Showing the key prompt "), 0u) << "no key is taught in the town before it is needed";
@@ -230,10 +230,10 @@ TEST_P(KeyPromptsTest, TheStrikeIsTaughtAtTheFirstCreatureWithEachOfItsKeys) {
     std::ostringstream missing;
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
+        emptyUserFolder();
         writeClaim(user, {"q_glimmer", {{"ladder", 3}, {"pickaxe_pre", 1}, {"drill_1", 1}}, "cinder_hollow"});
-        const std::unique_ptr<GameProcess> running = startShownGame(
-            errors(), log(), GetParam().arguments, "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/>");
+        const std::unique_ptr<GameProcess> running = startShownGame(errors(), log(), GetParam().arguments,
+                                                                    languageSetting(language));
         GameProcess& game = *running;
         ASSERT_NO_FATAL_FAILURE(playInto(game, "cinder_hollow"));
         const std::string line = promptLine(language, "lesson_strike");

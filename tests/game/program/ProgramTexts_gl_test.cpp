@@ -147,7 +147,7 @@ TEST_P(SkipPromptTest, TheSkipPromptNamesItsKeyInTheLanguage) {
         int roundsShowingACap = 0;
         for (int intro = 0; intro < 3 && roundsShowingACap < 3; ++intro) {
             // A fresh user each time: a new claim starts with the intro.
-            for (const fs::directory_entry& entry : fs::directory_iterator(user.path())) fs::remove_all(entry.path());
+            emptyUserFolder();
             user.write("settings.xml", "<Settings><Setting Key=\"Screen.WindowSize\" Value=\"640;360\"/>"
                                        "<Setting Key=\"Language.Custom\" Value=\"" + language + "\"/></Settings>");
             std::vector<std::string> arguments = traceSwitch();
