@@ -280,6 +280,15 @@ void GameHarness::runSteps(int count) {
     for (int i = 0; i < count; ++i) step();
 }
 
+std::vector<std::string> GameHarness::callsOfAStep(const std::string& prefix) {
+    const std::size_t before = recordings().callsStartingWith(prefix).size();
+    step();
+    std::vector<std::string> made = recordings().callsStartingWith(prefix);
+    made.erase(made.begin(), made.begin() + std::ptrdiff_t(before));
+    for (std::string& call : made) call.erase(0, prefix.size());
+    return made;
+}
+
 bool GameHarness::runUntilSettled(int maxSteps) {
     for (int i = 0; i < maxSteps; ++i) {
         if (!m_game->levelBuildRunning() && !m_game->simulator().levelChangePending()) return true;

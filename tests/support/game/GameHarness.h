@@ -44,6 +44,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zor {
 class GameObjectSimulator;
@@ -160,6 +161,9 @@ public:
     SystemComponents* components() { return m_components.get(); }
 
     void runSteps(int count);
+    // Runs one step and gives the recorded calls it made that start with `prefix`, each
+    // without it ("UserInterface.showIndicator " gives the prompts a step asked for).
+    std::vector<std::string> callsOfAStep(const std::string& prefix);
     // Called after every step from now on, in place of the one before (null: none).
     void observeSteps(std::function<void()> observer) { m_stepObserver = std::move(observer); }
     // True once the harness has left the quit game.

@@ -1,10 +1,12 @@
 // The townsfolk's strolls in the sample town, played with the game's own scripts, behaviours
 // and movement: no two townsfolk come together and none comes onto the miner where it
-// arrives, so "E" reaches the one the player walked up to.
+// arrives, so "E" reaches the one the player walked up to; and one that stops for the player
+// stops within that reach.
 
 #include "game/definitions/ActorDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
+#include "game/world/entity/BehaviorMachine.h"
 #include "game/world/level/Level.h"
 
 #include "tests/support/game/GameHarness.h"
@@ -25,6 +27,16 @@ namespace {
 constexpr float Apart = 50.0f;
 constexpr int Minutes = 6;
 constexpr int StandSteps = 40 * 60;  // at each place
+// The recorded call of a prompt, followed by "<buttons> <line>".
+const std::string Prompts = "UserInterface.showIndicator ";
+
+HarnessOptions townWithScripts(std::uint32_t seed) {
+    HarnessOptions options(seed, "shalebury");
+    options.sampleData = true;
+    options.ports = &withLevelScripts;
+    options.gameMovement = true;
+    return options;
+}
 
 std::vector<ActorObject*> townsfolk(World& world) {
     std::vector<ActorObject*> found;
@@ -43,11 +55,7 @@ std::vector<ActorObject*> townsfolk(World& world) {
 TEST(SampleTownsfolk, KeepApartAndOffTheMinersArrivalsForMinutesOfPlay) {
     for (const bool tubePass : {false, true}) {
         SCOPED_TRACE(tubePass ? "tube pass owned" : "no tube pass");
-        HarnessOptions options(tubePass ? 2 : 1, "shalebury");
-        options.sampleData = true;
-        options.ports = &withLevelScripts;
-        options.gameMovement = true;
-        GameHarness harness(options);
+        GameHarness harness(townWithScripts(tubePass ? 2 : 1));
         ASSERT_TRUE(harness.runUntilSettled(600));
         World& world = harness.world();
         if (tubePass) world.progress.items.counts["enable_tube_deepvault"] = 1;
@@ -90,6 +98,54 @@ TEST(SampleTownsfolk, KeepApartAndOffTheMinersArrivalsForMinutesOfPlay) {
         }
         for (const auto& [actor, seen] : reach)
             EXPECT_GT(seen.second - seen.first, 20.0f) << actor->name << " strolls";
+    }
+}
+
+// The activate prompts a step asks for, as "<buttons> <line>".
+// A townsperson who stops and turns to the player standing by is in E's reach: its cap says
+// "Talk" there. Stopped a little farther off, it would face a player whose E does nothing to
+// it, or takes the hatch he stands on: a player waiting at the hatch's end saw Brannoc stop
+// out of reach, turned to him, for as long as he stood.
+TEST(SampleTownsfolk, OneThatStopsForThePlayerIsInTalkReach) {
+    for (const char* name : {"wenna", "brannoc", "crake", "isolde"}) {
+        for (const float apart : {-90.0f, -78.0f, -74.0f, -66.0f, -40.0f, 40.0f, 66.0f, 74.0f, 78.0f, 90.0f}) {
+            SCOPED_TRACE(::testing::Message() << name << ", the player " << apart << " px from it");
+            GameHarness harness(townWithScripts(1));
+            ASSERT_TRUE(harness.runUntilSettled(600));
+            harness.runSteps(40);  // nothing can be activated in a level's first half second
+            World& world = harness.world();
+            // On the flat square between the hatch and the teleporter's landing; the others
+            // far off west by the town's start.
+            const LevelMarker& start = world.level->markers.at("[start]").front();
+            const float spot = world.level->markers.at("[teleporter]").front().x - 160.0f;
+            float away = start.x - 120.0f;
+            ActorObject* met = nullptr;
+            for (ActorObject* each : townsfolk(world)) {
+                if (each->definition().name == name) {
+                    met = each;
+                    each->setPosition({spot, start.y});
+                } else {
+                    each->setPosition({away, start.y});
+                    away += 80.0f;
+                }
+            }
+            ASSERT_NE(met, nullptr);
+            world.player()->setPosition({spot + apart, start.y});
+
+            // Stopped a moment: the target is searched again within 0.2 s.
+            const auto greets = [&] { return met->behaviorMachine->currentStateName() == "greet"; };
+            harness.runSteps(13);
+            bool stopped = greets();
+            harness.runSteps(13);
+            stopped = stopped && greets();
+            if (std::fabs(apart) < 50.0f) {
+                EXPECT_TRUE(stopped) << "a player beside it is not stopped for";
+            }
+            const std::vector<std::string> prompts = harness.callsOfAStep(Prompts);
+            if (stopped) {
+                EXPECT_EQ(prompts, std::vector<std::string>{"activate prompt_talk"});
+            }
+        }
     }
 }
 

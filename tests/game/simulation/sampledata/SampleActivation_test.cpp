@@ -28,6 +28,8 @@ using test::GameHarness;
 using test::HarnessOptions;
 
 constexpr float Cell = 40.0f;
+// The recorded call of a prompt, followed by "<buttons> <line>".
+const std::string Prompts = "UserInterface.showIndicator ";
 
 std::unique_ptr<GameHarness> town() {
     HarnessOptions options(1, "shalebury");
@@ -152,17 +154,6 @@ TEST(SampleActivation, APressOnTheHatchJustAfterLeavingBrannocLeadsDown) {
     }
 }
 
-// The prompts the step asked for, as "<buttons> <line>".
-std::vector<std::string> promptsOfAStep(GameHarness& harness) {
-    const std::string call = "UserInterface.showIndicator ";
-    const std::size_t before = harness.recordings().callsStartingWith(call).size();
-    harness.runSteps(1);
-    std::vector<std::string> asked = harness.recordings().callsStartingWith(call);
-    asked.erase(asked.begin(), asked.begin() + std::ptrdiff_t(before));
-    for (std::string& each : asked) each.erase(0, call.size());
-    return asked;
-}
-
 // Each kind of thing activate reaches in the town by the player's own step says over its key
 // what a press does: the hatch (an exit), a townsperson and the teleporter.
 TEST(SampleActivation, EachCapInTheTownNamesWhatAPressThereDoes) {
@@ -191,7 +182,7 @@ TEST(SampleActivation, EachCapInTheTownNamesWhatAPressThereDoes) {
         }
         world.player()->setPosition({place.x, hatch.top});
         harness->runSteps(13);
-        EXPECT_EQ(promptsOfAStep(*harness), std::vector<std::string>{place.prompt});
+        EXPECT_EQ(harness->callsOfAStep(Prompts), std::vector<std::string>{place.prompt});
     }
 }
 
@@ -222,7 +213,7 @@ TEST(SampleActivation, AtTheHatchBesideATownspersonDownTakesTheHatchAsItsCapSays
         if (c.name) townsperson(world, c.name).setPosition({c.atX, hatch.top});
         world.player()->setPosition({hatch.left + c.playerX, hatch.top});
         harness->runSteps(13);
-        EXPECT_EQ(promptsOfAStep(*harness), c.prompts);
+        EXPECT_EQ(harness->callsOfAStep(Prompts), c.prompts);
         harness->press("move_down");
         harness->runSteps(1);
         harness->release("move_down");
