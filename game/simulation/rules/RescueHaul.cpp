@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace zor {
 
@@ -24,12 +25,20 @@ bool needsRescueHaul(const PlayerProgress& progress) {
 }
 
 void withdrawRescueHaulBesideABag(World& world) {
-    const auto& objects = world.gameObjects();
-    const bool bagLies = std::any_of(objects.begin(), objects.end(),
-                                     [](const auto& entry) { return isResourceOf(*entry.second, LootBagName); });
-    if (!bagLies) return;
-    for (const auto& [id, object] : objects)
-        if (object->kind() == GameObjectKind::Resource && object->name == RescueHaulName) world.removeEntity(object);
+    std::vector<fpVector2> bags;
+    std::vector<GameObject*> haul;
+    for (const auto& [id, object] : world.gameObjects()) {
+        if (isResourceOf(*object, LootBagName)) bags.push_back(object->getPosition());
+        if (object->kind() == GameObjectKind::Resource && object->name == RescueHaulName) haul.push_back(object);
+    }
+    const auto besideABag = [&](const GameObject* ore) {
+        return std::any_of(bags.begin(), bags.end(), [&](const fpVector2& bag) {
+            const fpVector2 apart = bag - ore->getPosition();
+            return apart.dot(apart) <= BesideTheHaul * BesideTheHaul;
+        });
+    };
+    if (std::none_of(haul.begin(), haul.end(), besideABag)) return;
+    for (GameObject* ore : haul) world.removeEntity(ore);
     world.processRemovals();
 }
 

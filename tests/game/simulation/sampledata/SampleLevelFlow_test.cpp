@@ -123,13 +123,32 @@ TEST(SampleLevelFlow, TheHaulByTheArrivalIsLaidOnlyForAMinerWhoCouldNotOtherwise
     }
 }
 
-// A give-up before the pick is sharpened costs nothing: the haul taken into it lies in a bag
-// by the arrival, and laid again beside the bag it would be money for nothing on every
-// give-up. While the bag lies there the miner has that to fetch, and no haul is laid.
-TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
-    // The mine keeps the bag in its record, as the save slot's files do.
-    test::TempFolder user;
-    test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
+// The resources lying in the level by name or by definition.
+std::vector<GameObject*> lyingIn(World& world, const char* name) {
+    std::vector<GameObject*> found;
+    for (const auto& [id, object] : world.gameObjects())
+        if (object->kind() == GameObjectKind::Resource && object->alive() &&
+            (object->name == name || object->gameObjectDefinition().name == name))
+            found.push_back(object);
+    return found;
+}
+
+// A give-up where the player stands, continued into the town with nothing carried.
+void giveUp(GameHarness& harness) {
+    World& world = harness.world();
+    world.suicideRequested.fireNoArgs();
+    harness.runSteps(2);
+    ASSERT_FALSE(world.player()->isAlive());
+    harness.simulator().showGameOver(0);
+    harness.userInterface().gameOverClosed.fireNoArgs();
+    changeLevel(harness, "shalebury");
+    ASSERT_EQ(world.progress.inventory.totalValue(), 0u);
+    ASSERT_EQ(world.progress.cash, 0);
+}
+
+// A claim with the game's rules of life and death whose mine keeps the bag in its record,
+// as the save slot's files do.
+HarnessOptions claimWithItsRecords() {
     HarnessOptions options(1, "shalebury");
     options.sampleData = true;
     options.withSession = true;
@@ -137,30 +156,21 @@ TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
     options.gameRules = true;
     options.gameMovement = true;
     options.gameContacts = true;
-    GameHarness harness(options);
+    return options;
+}
+
+// A give-up before the pick is sharpened costs nothing: the haul taken into it lies in a bag
+// by the arrival, and laid again beside the bag it would be money for nothing on every
+// give-up. While the bag lies there the miner has that to fetch, and no haul is laid.
+TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
+    test::TempFolder user;
+    test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
+    GameHarness harness(claimWithItsRecords());
     harness.rules().playLifeRules = true;
     World& world = harness.world();
-    const auto lying = [&](const char* name) {
-        std::vector<GameObject*> found;
-        for (const auto& [id, object] : world.gameObjects())
-            if (object->kind() == GameObjectKind::Resource && object->alive() &&
-                (object->name == name || object->gameObjectDefinition().name == name))
-                found.push_back(object);
-        return found;
-    };
-    const auto giveUp = [&] {
-        world.suicideRequested.fireNoArgs();
-        harness.runSteps(2);
-        ASSERT_FALSE(world.player()->isAlive());
-        harness.simulator().showGameOver(0);
-        harness.userInterface().gameOverClosed.fireNoArgs();
-        changeLevel(harness, "shalebury");
-        ASSERT_EQ(world.progress.inventory.totalValue(), 0u);
-        ASSERT_EQ(world.progress.cash, 0);
-    };
 
     changeLevel(harness, "mine1");
-    const std::vector<GameObject*> haul = lying("rescue_haul");
+    const std::vector<GameObject*> haul = lyingIn(world, "rescue_haul");
     ASSERT_EQ(haul.size(), 3u);
     // Picked up where it lies, on the way from the arrival (by place: a pick-up may take a
     // neighbour with it).
@@ -171,15 +181,40 @@ TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
         harness.runSteps(20);
     }
     ASSERT_EQ(world.progress.inventory.totalValue(), 15u);
-    giveUp();
+    ASSERT_NO_FATAL_FAILURE(giveUp(harness));
 
     for (int giveUps = 1; giveUps <= 2; ++giveUps) {
         SCOPED_TRACE(::testing::Message() << "after give-up " << giveUps);
         changeLevel(harness, "mine1");
-        EXPECT_EQ(lying("loot_bag").size(), 1u) << "the haul, in the bag it left";
-        EXPECT_TRUE(lying("rescue_haul").empty()) << "a second haul beside the bag";
-        giveUp();
+        EXPECT_EQ(lyingIn(world, "loot_bag").size(), 1u) << "the haul, in the bag it left";
+        EXPECT_TRUE(lyingIn(world, "rescue_haul").empty()) << "a second haul beside the bag";
+        ASSERT_NO_FATAL_FAILURE(giveUp(harness));
     }
+}
+
+// A bag left deep in the mine, where a broke miner stranded and gave up, may lie beyond the
+// reach of the three ladders Crake hands him: the haul is laid all the same, and he earns
+// again; the bag stays his to fetch.
+TEST(SampleLevelFlow, ABagLeftDeepInTheMineLeavesTheHaulLaid) {
+    test::TempFolder user;
+    test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
+    GameHarness harness(claimWithItsRecords());
+    harness.rules().playLifeRules = true;
+    World& world = harness.world();
+
+    changeLevel(harness, "mine1");
+    ASSERT_EQ(lyingIn(world, "rescue_haul").size(), 3u);
+    // Deep down by the lift, with a little ore of his own, he gives up.
+    world.progress.inventory.add("ore_00", 1);
+    world.player()->setPosition({340.0f, 920.0f});
+    harness.runSteps(20);
+    ASSERT_NO_FATAL_FAILURE(giveUp(harness));
+
+    changeLevel(harness, "mine1");
+    const std::vector<GameObject*> bags = lyingIn(world, "loot_bag");
+    ASSERT_EQ(bags.size(), 1u) << "the ore, in the bag he left";
+    EXPECT_GT(bags.front()->getPosition().y, 600.0f) << "the bag where he gave up";
+    EXPECT_EQ(lyingIn(world, "rescue_haul").size(), 3u) << "no haul for a miner whose bag lies out of reach";
 }
 
 TEST(SampleLevelFlow, LevelChangesSaveWhenTheyLeaveMine1OrEnterTheTownButNotAtTheFirstBuild) {
