@@ -338,12 +338,15 @@ TEST_F(ShaftTest, LaddersHungEachFromTheFootAboveTakeTheMinerDownTheEntryRoomsSh
 
     ASSERT_NO_FATAL_FAILURE(climbDownHangingLadders(game, "shaft", "en", ShaftMiddle, PostTop, down));
     ASSERT_NO_FATAL_FAILURE(climbBackUp(game, ShaftMiddle, PostTop));
-    // Off the column's top to the left, over the post and down onto the top floor.
+    // Off the column's top to the left, over the post and down onto the top floor: held
+    // until he stands there, as standing on the post's west edge he is past its middle
+    // already, and a key let go late on a busy machine walks him off it.
     ASSERT_TRUE(holdKeysUntil(game, "Left", [](const MinerPlace& at) {
-        return at.x < PostWest - 10 && at.onTheGround();
-    }, 30s)) << where();
+        return at.x < PostWest - 10 && at.onTheGround() && at.y >= TopFloor;
+    }, 30s)) << "not down on the top floor: " << where();
+    waitGameTime(500ms, &game);
     const std::optional<MinerPlace> off = minerPlace();
-    EXPECT_TRUE(off && off->y == TopFloor) << "not on the top floor: " << where();
+    EXPECT_TRUE(off && off->y == TopFloor && off->onTheGround()) << "not on the top floor: " << where();
 
     EXPECT_EQ(logged("Opened screen message_gameover"), 0u) << failureText();
     expectAnEndWithoutErrors(game);
