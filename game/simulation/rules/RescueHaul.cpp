@@ -2,6 +2,7 @@
 
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/world/World.h"
+#include "game/world/level/Level.h"
 #include "game/world/progress/PlayerProgress.h"
 
 #include <algorithm>
@@ -25,19 +26,27 @@ bool needsRescueHaul(const PlayerProgress& progress) {
 }
 
 void withdrawRescueHaulBesideABag(World& world) {
-    std::vector<fpVector2> bags;
+    // Where a bag lies within a broke miner's reach: by the haul, or by the lift the town's
+    // teleporter takes him back to.
+    std::vector<fpVector2> reached;
     std::vector<GameObject*> haul;
-    for (const auto& [id, object] : world.gameObjects()) {
-        if (isResourceOf(*object, LootBagName)) bags.push_back(object->getPosition());
-        if (object->kind() == GameObjectKind::Resource && object->name == RescueHaulName) haul.push_back(object);
-    }
-    const auto besideABag = [&](const GameObject* ore) {
-        return std::any_of(bags.begin(), bags.end(), [&](const fpVector2& bag) {
-            const fpVector2 apart = bag - ore->getPosition();
+    for (const auto& [id, object] : world.gameObjects())
+        if (object->kind() == GameObjectKind::Resource && object->name == RescueHaulName) {
+            haul.push_back(object);
+            reached.push_back(object->getPosition());
+        }
+    if (world.level && world.progress.returnLevel == world.level->name) reached.push_back(world.progress.returnPosition);
+    const auto inReach = [&](const GameObject& bag) {
+        return std::any_of(reached.begin(), reached.end(), [&](const fpVector2& place) {
+            const fpVector2 apart = bag.getPosition() - place;
             return apart.dot(apart) <= BesideTheHaul * BesideTheHaul;
         });
     };
-    if (std::none_of(haul.begin(), haul.end(), besideABag)) return;
+    const auto& objects = world.gameObjects();
+    const bool bagInReach = std::any_of(objects.begin(), objects.end(), [&](const auto& entry) {
+        return isResourceOf(*entry.second, LootBagName) && inReach(*entry.second);
+    });
+    if (haul.empty() || !bagInReach) return;
     for (GameObject* ore : haul) world.removeEntity(ore);
     world.processRemovals();
 }

@@ -1427,9 +1427,10 @@ TEST_F(ClaimLeftWithNothing, AClaimThatFetchesItsPackEarnsItsNextPurchase) {
 
 // The haul by the arrival is laid, on the walk from the arrival to the way up, only for a
 // miner who has nothing to sell, less coin than a ladder costs and no pack of his own lying
-// in the mine: while the pack lies in the shaft the way down finds no haul, so a haul cannot
-// be farmed beside it; fetched and sold, the pack leaves a ladder's price, and the way down
-// still finds none.
+// in his reach: while the pack lies at the foot of the shaft, by the lift the town's
+// teleporter takes him back to, the way down finds no haul, so a haul cannot be farmed
+// beside it; fetched and sold, the pack leaves a ladder's price, and the way down still
+// finds none.
 TEST_F(ClaimLeftWithNothing, AClaimWhosePackLiesInTheMineFindsNoHaulBesideIt) {
     dieWithThePackInTheShaft();
     if (HasFatalFailure()) return;

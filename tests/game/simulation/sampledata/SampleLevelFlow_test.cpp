@@ -192,9 +192,11 @@ TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
     }
 }
 
-// A bag left deep in the mine, where a broke miner stranded and gave up, may lie beyond the
-// reach of the three ladders Crake hands him: the haul is laid all the same, and he earns
-// again; the bag stays his to fetch.
+// A bag left deep in the mine, where a broke miner stranded and gave up, away from the haul
+// and from any lift the town's teleporter takes him back to, may lie beyond the reach of the
+// three ladders Crake hands him: the haul is laid all the same, and he earns again; the bag
+// stays his to fetch. (By that lift, the bag is in his reach and no haul is laid: the whole
+// game's ClaimLeftWithNothing.)
 TEST(SampleLevelFlow, ABagLeftDeepInTheMineLeavesTheHaulLaid) {
     test::TempFolder user;
     test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
