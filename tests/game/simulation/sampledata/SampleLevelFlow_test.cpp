@@ -15,6 +15,7 @@
 
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -147,28 +148,21 @@ void giveUp(GameHarness& harness) {
 }
 
 // A claim with the game's rules of life and death whose mine keeps the bag in its record,
-// as the save slot's files do.
-HarnessOptions claimWithItsRecords() {
-    HarnessOptions options(1, "shalebury");
-    options.sampleData = true;
-    options.withSession = true;
-    options.saveFiles = true;
-    options.gameRules = true;
-    options.gameMovement = true;
-    options.gameContacts = true;
-    return options;
-}
+// as the save slot's files do, in a user folder of the test's.
+class ClaimWithItsRecords : public ::testing::Test {
+protected:
+    void SetUp() override { harness.rules().playLifeRules = true; }
+
+    test::TempFolder user;
+    test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
+    GameHarness harness{test::scriptedPlayOptions(1)};
+    World& world = harness.world();
+};
 
 // A give-up before the pick is sharpened costs nothing: the haul taken into it lies in a bag
 // by the arrival, and laid again beside the bag it would be money for nothing on every
 // give-up. While the bag lies there the miner has that to fetch, and no haul is laid.
-TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
-    test::TempFolder user;
-    test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
-    GameHarness harness(claimWithItsRecords());
-    harness.rules().playLifeRules = true;
-    World& world = harness.world();
-
+TEST_F(ClaimWithItsRecords, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
     changeLevel(harness, "mine1");
     const std::vector<GameObject*> haul = lyingIn(world, "rescue_haul");
     ASSERT_EQ(haul.size(), 3u);
@@ -197,16 +191,10 @@ TEST(SampleLevelFlow, AGiveUpWithTheHaulLeavesItInABagAndLaysNoSecondHaul) {
 // three ladders Crake hands him: the haul is laid all the same, and he earns again; the bag
 // stays his to fetch. (By that lift, the bag is in his reach and no haul is laid: the whole
 // game's ClaimLeftWithNothing.)
-TEST(SampleLevelFlow, ABagLeftDeepInTheMineLeavesTheHaulLaid) {
-    test::TempFolder user;
-    test::ScopedEnv userFolder{"ZOR_USER_DIR", user.path().string()};
-    GameHarness harness(claimWithItsRecords());
-    harness.rules().playLifeRules = true;
-    World& world = harness.world();
-
+TEST_F(ClaimWithItsRecords, ABagLeftDeepInTheMineLeavesTheHaulLaid) {
     changeLevel(harness, "mine1");
     ASSERT_EQ(lyingIn(world, "rescue_haul").size(), 3u);
-    // Deep down by the lift, with a little ore of his own, he gives up.
+    // Deep down in the mine, with a little ore of his own, he gives up.
     world.progress.inventory.add("ore_00", 1);
     world.player()->setPosition({340.0f, 920.0f});
     harness.runSteps(20);
