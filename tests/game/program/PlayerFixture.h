@@ -118,6 +118,22 @@ protected:
         }
         return moved;
     }
+    // Steps the miner until his middle stands from `west` to `east`, by strokes of the
+    // direction (stroke): the trace is read too late on a busy machine to end a walk within a
+    // cell, and a stroke moves him less than the span, unless strokes before it left him
+    // where he stood (strokeHold). False when he never gets there.
+    bool stepInto(GameProcess& game, int west, int east) {
+        std::optional<MinerPlace> at = standing(game);
+        int still = 0;
+        for (int tap = 0; tap < 30 && at && game.running(); ++tap) {
+            if (at->x >= west && at->x <= east) return true;
+            const std::optional<MinerPlace> now = stroke(game, at->x < west ? "Right" : "Left", strokeHold(still));
+            still = now && now->x == at->x ? still + 1 : 0;
+            at = now;
+        }
+        return false;
+    }
+
     // Strokes in a row that leave the miner where he stood end a walk: at a wall, or where
     // a busy game took each stroke within one of its frames (strokeHold).
     static constexpr int StillStrokes = 3;

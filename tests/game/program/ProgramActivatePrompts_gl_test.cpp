@@ -88,21 +88,24 @@ protected:
     static std::string promptLine(const std::string& language, const std::string& lineId, const std::string& keys) {
         return "Showing the prompt " + lineId + " \"" + lineOf(language, lineId) + "\" over " + keys;
     }
-    // At the hatch's east end, where Brannoc's stroll ends beside it: the miner stands there
-    // until the log names the prompt of Down, as Brannoc strolls up, stepping back and forth
-    // a little a few times. False when it never comes.
+    // At the hatch's east end, where Brannoc's stroll ends beside it. The miner walks up short
+    // of his reach, where no Down cap shows, and steps onto the hatch's last tiles (a walk
+    // held there runs past the hatch on a busy machine, where Down takes nothing); there he
+    // stands until the log names the prompt of Down that came up since, as Brannoc strolls
+    // up and stops for him. False when it never comes.
     bool waitBesideBrannoc(GameProcess& game, const std::string& downLine) {
         holdKeysUntilTrace(
-            game, "Right", [&](const TraceLine& trace) { return trace.miner && trace.miner->x >= HatchEastEnd; },
+            game, "Right", [&](const TraceLine& trace) { return trace.miner && trace.miner->x >= ShortOfBrannoc; },
             30s);
-        for (int round = 0; round < 6; ++round) {
-            if (waitUntilWithin(game, [&] { return logged(downLine) > 0; }, 8s)) return true;
-            stroke(game, round % 2 == 0 ? "Left" : "Right");
-        }
-        return logged(downLine) > 0;
+        standing(game);
+        const std::size_t before = logged(downLine);
+        if (!stepInto(game, HatchEastEnd - 20, HatchEastEnd)) return false;
+        return waitUntilWithin(game, [&] { return logged(downLine) > before; }, 48s);
     }
-    // Where the town's hatch ends, a little in.
-    static constexpr int HatchEastEnd = 945;
+    // Where a miner stands beyond Brannoc's reach wherever he strolls, and where the hatch's
+    // last tiles end that Down takes, a little in.
+    static constexpr int ShortOfBrannoc = 890;
+    static constexpr int HatchEastEnd = 960;
 };
 
 TEST_P(ActivatePromptsTest, AtTheHatchBesideBrannocTheCapsSayTalkWithEAndIntoTheMineWithDown) {

@@ -141,22 +141,6 @@ protected:
         onGameWindow("keyup Right");
         return minerPlace() && in(*minerPlace());
     }
-    // Steps the miner until his middle stands from `west` to `east`, by strokes of the
-    // direction (stroke): the trace is read too late on a busy machine to end a walk within a
-    // cell, and a stroke moves him less than the span, unless strokes before it left him
-    // where he stood (strokeHold). False when he never gets there.
-    bool stepInto(GameProcess& game, int west, int east) {
-        std::optional<MinerPlace> at = standing(game);
-        int still = 0;
-        for (int tap = 0; tap < 30 && at && game.running(); ++tap) {
-            if (at->x >= west && at->x <= east) return true;
-            const std::optional<MinerPlace> now = stroke(game, at->x < west ? "Right" : "Left", strokeHold(still));
-            still = now && now->x == at->x ? still + 1 : 0;
-            at = now;
-        }
-        return false;
-    }
-
     // From the top of the ladder just hung, S held until the miner stands still, and K where
     // he holds on to a foot, until he stands on the drop's floor: K hangs each next ladder of
     // `feet` (in cells under `top`, the first already hung) below the foot he holds, where S
