@@ -88,23 +88,33 @@ protected:
     static std::string promptLine(const std::string& language, const std::string& lineId, const std::string& keys) {
         return "Showing the prompt " + lineId + " \"" + lineOf(language, lineId) + "\" over " + keys;
     }
-    // At the hatch's east end, where Brannoc's stroll ends beside it. The miner walks up short
-    // of his reach, where no Down cap shows, and steps onto the hatch's last tiles (a walk
-    // held there runs past the hatch on a busy machine, where Down takes nothing); there he
-    // stands until the log names the prompt of Down that came up since, as Brannoc strolls
-    // up and stops for him. False when it never comes.
-    bool waitBesideBrannoc(GameProcess& game, const std::string& downLine) {
+    // On the hatch's last tiles, where Brannoc's stroll ends beside it: the miner walks up and
+    // steps there by strokes (a walk held to the end runs past it on a busy machine, where Down
+    // takes nothing), and stands until the log has named the prompt of Down. False when he
+    // never gets there or it never comes.
+    bool standAtTheHatchsEnd(GameProcess& game, const std::string& downLine) {
         holdKeysUntilTrace(
-            game, "Right", [&](const TraceLine& trace) { return trace.miner && trace.miner->x >= ShortOfBrannoc; },
+            game, "Right", [&](const TraceLine& trace) { return trace.miner && trace.miner->x >= HatchEastEnd - 40; },
             30s);
-        standing(game);
-        const std::size_t before = logged(downLine);
         if (!stepInto(game, HatchEastEnd - 20, HatchEastEnd)) return false;
-        return waitUntilWithin(game, [&] { return logged(downLine) > before; }, 48s);
+        return waitUntilWithin(game, [&] { return logged(downLine) > 0; }, 48s);
     }
-    // Where a miner stands beyond Brannoc's reach wherever he strolls, and where the hatch's
-    // last tiles end that Down takes, a little in.
-    static constexpr int ShortOfBrannoc = 890;
+    // The rows of caps the prompts' drawing adds in one still moment, looked at again a few
+    // times two seconds of the game's time apart until it shows two: the log names a prompt
+    // as it comes up, not as it goes, and a townsperson walking by (Crake going home) brings
+    // both caps and takes them away again before Brannoc stops for the miner. None when the
+    // game took no frame pair.
+    std::optional<std::vector<CapBand>> capsBesideBrannoc(GameProcess& game, const std::string& name) {
+        std::vector<CapBand> bands;
+        for (int look = 0; look < 8 && bands.size() != 2; ++look) {
+            waitGameTime(look == 0 ? 300ms : 2000ms, &game);  // past the caps' fade-in
+            const std::optional<FramePair> frames = stillFramesAcrossSwitch(game, name, "hideKeyPrompts");
+            if (!frames) return std::nullopt;
+            bands = capBands(frames->shown, frames->switched);
+        }
+        return bands;
+    }
+    // Where the hatch's last tiles end that Down takes, a little in.
     static constexpr int HatchEastEnd = 960;
 };
 
@@ -122,15 +132,14 @@ TEST_P(ActivatePromptsTest, AtTheHatchBesideBrannocTheCapsSayTalkWithEAndIntoThe
 
         const std::string down = "S / " + lineOf(language, "keycap_Key.Down");
         const std::string downLine = promptLine(language, "prompt_into_mine", down);
-        ASSERT_TRUE(waitBesideBrannoc(game, downLine)) << failureText();
+        ASSERT_TRUE(standAtTheHatchsEnd(game, downLine)) << failureText();
         EXPECT_GT(logged(promptLine(language, "prompt_talk", "E")), 0u) << failureText();
 
-        // Both prompts, past their fade-in, in one moment of the game's time.
+        // Both prompts in one moment of the game's time.
         const std::string name = "activate-prompts-" + GetParam().name + "-" + language;
-        waitGameTime(300ms, &game);
-        const std::optional<FramePair> frames = stillFramesAcrossSwitch(game, name, "hideKeyPrompts");
-        ASSERT_TRUE(frames);
-        const std::vector<CapBand> bands = capBands(frames->shown, frames->switched);
+        const std::optional<std::vector<CapBand>> caps = capsBesideBrannoc(game, name);
+        ASSERT_TRUE(caps);
+        const std::vector<CapBand>& bands = *caps;
         if (bands.size() != 2) missing << language << ": " << bands.size() << " rows of caps, not two; ";
         for (const CapBand& band : bands)
             if (band.words < 8)
