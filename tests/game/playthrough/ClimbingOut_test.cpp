@@ -17,6 +17,7 @@
 #include "Framework/core/io/Files.h"
 
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/MinerSight.h"
 #include "tests/support/game/ScriptedMiner.h"
 #include "tests/support/game/ScriptedPlay.h"
 
@@ -54,11 +55,14 @@ constexpr int WayUpFloor = 3;
 class ClimbingOut : public ::testing::Test {
 protected:
     // Also called again by a test that plays a table of cases, each in a fresh game.
-    void SetUp() override {
+    void SetUp() override { startGame(false); }
+    // With `drawn`, each step's frame is drawn for a miner who sees it.
+    void startGame(bool drawn) {
         miner.reset();
         harness.reset();
         initFileSystem("BundlePC");
         HarnessOptions options = test::sampleLevelOptions(3, "mine1");
+        options.drawnFrames = drawn;
         harness = std::make_unique<GameHarness>(options);
         miner = std::make_unique<ScriptedMiner>(*harness);
         harness->runSteps(120);
@@ -201,6 +205,32 @@ TEST_F(ClimbingOut, AMinerClimbsOutOfEveryPitWithOneLadderForEachThreeCells) {
             << "down again by the ladders";
         harness->release("move_down");
         EXPECT_TRUE(tookNoHarm());
+    }
+}
+
+// A player who sees his screen late waits for it to show what his press did, however late:
+// a miner seeing a second or more late chooses the ladder among his tools as the inventory
+// bar shows it, sets it and climbs out of the pit on it, each press answered before the
+// next. One that waited for the view no longer than a second took the still view for the
+// press not done: it cycled on past the ladder, and gave up the climb before the view
+// showed him on the ladder.
+TEST_F(ClimbingOut, AMinerWhoSeesLateWaitsForTheViewToShowWhatHisPressDid) {
+    for (const float reaction : {0.25f, 1.0f, 1.5f}) {
+        startGame(true);
+        SCOPED_TRACE("seeing " + std::to_string(reaction) + " s late");
+        digPit(3);
+        count("ladder") = 1;
+        test::MinerSight sight(*harness, reaction);
+        harness->observeSteps([&] { sight.look(); });
+        miner->seeWith(&sight);
+        ASSERT_TRUE(miner->settle());
+        miner->tap("move_left");
+        EXPECT_TRUE(miner->settle(0.5f)) << "a tap against the pit's wall";
+        EXPECT_TRUE(miner->useTool("ladder"));
+        EXPECT_TRUE(miner->goTo({{PitColumn, ChamberFloor - 1}}));
+        EXPECT_EQ(player().climbing, 0);
+        miner->seeWith(nullptr);
+        harness->observeSteps(nullptr);
     }
 }
 

@@ -334,7 +334,7 @@ protected:
         // Its rows are read once it has faded in, a reaction time after.
         if (!harness->runUntil([&] { return acting().shopShown(); }, 1.0f)) return failed(keeper + "'s shop did not open");
         const std::int32_t shown = harness->steps();
-        if (!harness->runUntil([&] { return memory->shopSeen(keeper, shown) != nullptr; }, 1.0f))
+        if (!harness->runUntil([&] { return memory->shopSeen(keeper, shown) != nullptr; }, reactionSeconds() + 1.0f))
             return failed(keeper + "'s shop was not seen");
         const Offers* rows = memory->shopSeen(keeper);
         for (const std::string& item : choose(*rows)) {
@@ -457,7 +457,7 @@ protected:
                     if (liftCell(*lift) == at && memory->thisVisit(*lift)) return lift;
                 return nullptr;
             };
-            if (harness->runUntil([&] { return here() != nullptr; }, 1.0f)) return miner->rideTeleporter(here()->id, "shalebury");
+            if (harness->runUntil([&] { return here() != nullptr; }, reactionSeconds() + 1.0f)) return miner->rideTeleporter(here()->id, "shalebury");
         }
         return miner->alive() && level() == "mine1" && !harness->simulator().levelChangePending() &&
                goToTheExitTo("shalebury");

@@ -137,8 +137,10 @@ bool ScriptedMiner::standing() {
            std::fabs(body->velocity.y) < 1.0f;
 }
 
-bool ScriptedMiner::settle(float seconds) {
-    return m_harness.runUntil([&] { return standing(); }, seconds);
+bool ScriptedMiner::settle(float seconds) { return waitToSee([&] { return standing(); }, seconds); }
+
+bool ScriptedMiner::waitToSee(const std::function<bool()>& shown, float seconds) {
+    return m_harness.runUntil(shown, seconds + float(lateSteps()) * GameHarness::StepLength);
 }
 
 void ScriptedMiner::tap(const std::string& button) {
@@ -268,7 +270,7 @@ void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal
         if (!held.empty() && m_harness.steps() - pressedAt >= paced) {
             m_harness.release(held);
             held.clear();
-            m_harness.runUntil([&] { return keysShown() || done(); }, 2.0f);
+            waitToSee([&] { return keysShown() || done(); }, 2.0f);
             continue;
         }
         m_harness.runSteps(1);
@@ -918,13 +920,13 @@ bool ScriptedMiner::setLadder(const iVector2& top) {
 bool ScriptedMiner::climbLadders(const iVector2& end, bool up) {
     const std::string button = up ? "move_up" : "move_down";
     m_harness.press(button);
-    const bool held = m_harness.runUntil([&] { return self().climbing; }, 1.0f);
+    const bool held = waitToSee([&] { return self().climbing; }, 1.0f);
     // Held on until the miner stands at the end: off the top of the highest ladder, or at the
     // foot of the lowest. A solid cell over the top ladder stops the climb under it, and is
     // struck from the ladder.
     bool arrived = false;
     for (int turn = 0; held && !arrived && turn < StrikesFromALadder; ++turn) {
-        const bool stopped = m_harness.runUntil(
+        const bool stopped = waitToSee(
             [&] {
                 arrived = up ? !self().climbing && standing() : standing() && cell() == end;
                 return arrived || (up && solid(end) && keysShown() && self().climbing &&
@@ -973,7 +975,7 @@ bool ScriptedMiner::useTool(const std::string& countedUpgrade) {
         if (index >= 0 && std::size_t(index) < tools.size() && tools[std::size_t(index)].countedUpgrade == countedUpgrade)
             break;
         tap("cycle_tool");
-        m_harness.runUntil([&] { return keysShown(); }, 1.0f);
+        waitToSee([&] { return keysShown(); }, 1.0f);
     }
     const std::int32_t before = itemCount(countedUpgrade, m_harness.world().progress.items);
     tap("use_tool");
@@ -986,7 +988,7 @@ bool ScriptedMiner::rideTeleporter(std::int32_t padId, const std::string& toLeve
     // body reaches only partly is used from where the body stops, once the prompt shows.
     const GameObject* pad = m_harness.world().findGameObject(padId);
     if (!pad) return false;
-    if (!moveTo(pad->center().x) && !m_harness.runUntil([&] { return promptShown(); }, 1.0f)) return false;
+    if (!moveTo(pad->center().x) && !waitToSee([&] { return promptShown(); }, 1.0f)) return false;
     tap("activate");
     return waitForLevel(toLevel);
 }

@@ -76,8 +76,13 @@ public:
     iVector2 cell();
     // Seen standing still on the ground, in a view drawn after the last press or release.
     bool standing();
-    // Steps until the player stands still on the ground; false after `seconds`.
+    // Steps until the player stands still on the ground; false after `seconds` more than the
+    // view's lateness.
     bool settle(float seconds = 3.0f);
+    // Steps until the condition on what the view shows holds; false after `seconds` more
+    // than the view's lateness: a player waits for his screen to show what his press did,
+    // however late it shows it.
+    bool waitToSee(const std::function<bool()>& shown, float seconds);
     // Whether the miner lives, as the view shows it a reaction time after the question.
     bool alive();
     // Where the body's centre is by now as a player judges it: where the view shows it,
