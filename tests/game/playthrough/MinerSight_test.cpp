@@ -259,14 +259,17 @@ TEST_F(SeenLate, TheMinerJudgesItselfNoFurtherThanTheWallItRunsAt) {
 
 // A walk shorter than the way the body covers while the view is late is let go of by the
 // walk's pace: the view still shows the body standing when it reaches its goal, and a miner
-// that waited for the view to show it there would walk on over the next edge.
+// that waited for the view to show it there would walk on over the next edge. So is a step
+// into the cell beside: seeing a second late, a miner that held the key until the view
+// showed him there walked on nearly three cells, into the hole beyond.
 TEST_F(SeenLate, AShortWalkAtASlowReactionStopsAtItsGoal) {
     const float start = miner->player().center().x;
-    std::int32_t column = miner->cell().x + 1;
-    while (!miner->solid({column, miner->cell().y})) ++column;
+    const iVector2 from = miner->cell();
+    std::int32_t column = from.x + 1;
+    while (!miner->solid({column, from.y})) ++column;
     const float walk = 1.5f * TileSize;
     ASSERT_GT(float(column) * TileSize - start, walk + TileSize) << "too near the wall for the walk";
-    for (const float reaction : {0.25f, 0.5f, 0.75f}) {
+    for (const float reaction : {0.25f, 0.5f, 0.75f, 1.0f, 1.5f}) {
         MinerSight slow(*harness, reaction);
         float furthest = start;
         harness->observeSteps([&] {
@@ -278,6 +281,11 @@ TEST_F(SeenLate, AShortWalkAtASlowReactionStopsAtItsGoal) {
         ASSERT_TRUE(miner->moveTo(start + walk)) << reaction << " s";
         EXPECT_LE(furthest, start + walk + 12.0f) << "walked past the goal at a reaction of " << reaction << " s";
         EXPECT_NEAR(miner->player().center().x, start + walk, 12.0f) << reaction << " s";
+        ASSERT_TRUE(miner->moveTo(start)) << reaction << " s";
+        ASSERT_TRUE(miner->settle(3.0f)) << reaction << " s";
+        furthest = start;
+        ASSERT_TRUE(miner->goTo({{from.x + 1, from.y}})) << reaction << " s";
+        EXPECT_LE(furthest, (float(from.x) + 1.5f) * TileSize + 12.0f) << "stepped past the cell at " << reaction << " s";
         ASSERT_TRUE(miner->moveTo(start)) << reaction << " s";
         harness->observeSteps([this] { look(); });
         miner->seeWith(sight.get());

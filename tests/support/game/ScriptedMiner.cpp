@@ -793,6 +793,8 @@ std::int32_t ScriptedMiner::walkSteps(float distance) {
     return std::int32_t(std::ceil(distance / pace * float(StepsPerSecond)));
 }
 
+std::int32_t ScriptedMiner::pacedSteps(float distance) { return walkSteps(distance) + WalkStartSteps; }
+
 std::int32_t ScriptedMiner::swingRhythm() {
     float longest = 0.0f;
     for (const ActorDefinition::Weapon& weapon : player().definition().weapons) longest = std::max(longest, weapon.cooldown);
@@ -813,7 +815,10 @@ bool ScriptedMiner::stepSide(std::int32_t dx) {
         return settle() && cell() != from;
     }
     // Walks until the body's centre passes the middle of the cell, then lets it come to rest;
-    // what lies in the way (ore the pouch has no room for) is jumped over.
+    // what lies in the way (ore the pouch has no room for) is jumped over. While the view is
+    // too late to show the walk, the key is let go by the walk's pace.
+    const std::int32_t paced = pacedSteps(std::fabs(middle - judgedX()));
+    const std::int32_t pressedAt = m_harness.steps();
     m_harness.press(button);
     float lastX = self().position.x;
     int jumpSteps = 0;
@@ -832,6 +837,7 @@ bool ScriptedMiner::stepSide(std::int32_t dx) {
                 jumpSteps = StepsPerSecond / 4;
             }
             lastX = seenX;
+            if (!keysShown() && m_harness.steps() - pressedAt >= paced) return true;
             const float x = judgedX();
             return dx < 0 ? x <= middle + 4.0f : x >= middle - 4.0f;
         },
@@ -878,7 +884,7 @@ bool ScriptedMiner::climb(std::int32_t dx) {
     const float middle = (float(up.x) + 0.5f) * TileSize;
     // A player knows the walk's pace: the side is held no longer than the walk to the step's
     // middle takes (its start-up counted in), which a view later than the jump cannot show.
-    const std::int32_t paced = walkSteps(std::fabs(middle - (float(from.x) + 0.5f) * TileSize)) + WalkStartSteps;
+    const std::int32_t paced = pacedSteps(std::fabs(middle - (float(from.x) + 0.5f) * TileSize));
     m_harness.runSteps(StepsPerSecond / 3 - StepsPerSecond / 10);
     m_harness.release("jump");
     // The step holds the body back until its feet are over it. Under open head room the side
@@ -948,17 +954,21 @@ bool ScriptedMiner::leap(std::int32_t dx) {
     const iVector2 beyond{from.x + 2 * dx, from.y};
     const std::string button = dx < 0 ? "move_left" : "move_right";
     // A run-up from the far side of the cell, and the jump at the edge of the gap.
+    // Both are timed by the walk's pace while the view is too late to show the body there.
     const float left = float(from.x) * TileSize;
     const float edge = dx < 0 ? left : left + TileSize;
-    if (!moveTo(dx < 0 ? left + TileSize - 12.0f : left + 12.0f)) return false;
-    m_harness.press(button);
-    m_harness.runUntil([&] { return std::fabs(judgedX() - edge) <= 12.0f; }, 1.0f);
-    m_harness.press("jump");
+    const float runUp = dx < 0 ? left + TileSize - 12.0f : left + 12.0f;
+    if (!moveTo(runUp)) return false;
     const float middle = (float(beyond.x) + 0.5f) * TileSize;
+    const std::int32_t pressedAt = m_harness.steps();
+    const auto paced = [&](float to) { return !keysShown() && m_harness.steps() - pressedAt >= pacedSteps(std::fabs(to - runUp)); };
+    m_harness.press(button);
+    m_harness.runUntil([&] { return std::fabs(judgedX() - edge) <= 12.0f || paced(edge - float(dx) * 12.0f); }, 1.0f);
+    m_harness.press("jump");
     m_harness.runUntil(
         [&] {
             const float x = judgedX();
-            return dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f;
+            return paced(middle) || (dx < 0 ? x <= middle + 6.0f : x >= middle - 6.0f);
         },
         2.0f);
     m_harness.release("jump");

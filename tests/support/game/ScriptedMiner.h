@@ -281,6 +281,9 @@ private:
     std::int32_t swingRhythm();
     // The steps a walk of the distance (pixels) takes at the miner's walking pace.
     std::int32_t walkSteps(float distance);
+    // The steps a walk of the distance takes from standing: the pace a player knows, by which
+    // he lets go of a key before a late view shows the body there.
+    std::int32_t pacedSteps(float distance);
 
     GameHarness& m_harness;
     std::int32_t m_tier = 1;
