@@ -445,7 +445,7 @@ std::vector<iVector2> ScriptedMiner::padsKnown() {
     return cells;
 }
 
-MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
+MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead, bool intoTheUnknown) {
     const PersistentTileMap& grid = *m_harness.world().level->tileMap;
     MineCells cells(grid.width(), grid.height());
     // Whether the pouch takes one more, asked once a resource.
@@ -456,7 +456,7 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
     };
     // A way planned ahead of what was seen counts on the cells beside the cells it digs, which
     // the lamp shows as it digs them, and keeps off the rest of what was never seen.
-    std::vector<bool> shownOnTheWay(std::size_t(grid.width()) * std::size_t(grid.height()), !ahead);
+    std::vector<bool> shownOnTheWay(std::size_t(grid.width()) * std::size_t(grid.height()), !ahead && intoTheUnknown);
     if (ahead)
         for (const iVector2& dug : ahead->dug)
             for (std::int32_t y = dug.y - 1; y <= dug.y + 1; ++y)
@@ -499,8 +499,13 @@ MineCells ScriptedMiner::picture(const std::optional<Ahead>& ahead) {
 }
 
 MinerPlan ScriptedMiner::plan(const std::vector<iVector2>& targets, MinerGoal goal, const std::optional<Ahead>& ahead) {
-    return planMoves(picture(ahead), ahead ? ahead->from : cell(), targets, goal,
-                     ahead ? ahead->laddersLeft : laddersToSet());
+    const iVector2 from = ahead ? ahead->from : cell();
+    const std::int32_t ladders = ahead ? ahead->laddersLeft : laddersToSet();
+    // The way through what the miner has seen first, as a player takes the way he knows: one
+    // dug into rock never seen may end where it cannot go on, its ladders spent.
+    if (!ahead)
+        if (MinerPlan known = planMoves(picture(ahead, false), from, targets, goal, ladders); known.found) return known;
+    return planMoves(picture(ahead, true), from, targets, goal, ladders);
 }
 
 bool ScriptedMiner::digTo(const iVector2& target) { return follow({target}, MinerGoal::Break); }
@@ -596,7 +601,7 @@ std::vector<iVector2> ScriptedMiner::oreCells(const iRect& area) {
 }
 
 std::string ScriptedMiner::sketch(const iRect& area, const std::vector<iVector2>& marked) {
-    const MineCells cells = picture(std::nullopt);
+    const MineCells cells = picture(std::nullopt, true);
     const iVector2 here = cell();
     std::string text;
     for (std::int32_t y = area.y; y < area.y + area.h; ++y) {

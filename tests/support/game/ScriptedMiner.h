@@ -125,9 +125,10 @@ public:
     // buildings (ladders, lamps, pads) than their group's limit, and refuses one beyond it.
     std::int32_t laddersHeld();
     std::int32_t laddersToSet();
-    // The cheapest way from the player's cell, or, ahead, from another cell the miner will
-    // stand in (then through no ore at all, with the cells and ladders the way there takes
-    // as dug and set, and the ladders it leaves).
+    // The cheapest way from the player's cell through the cells it has seen, else the
+    // cheapest one digging into what it never saw; or, ahead, from another cell the miner
+    // will stand in (then through no ore at all, with the cells and ladders the way there
+    // takes as dug and set, and the ladders it leaves).
     struct Ahead {
         iVector2 from;
         std::vector<iVector2> dug;
@@ -209,8 +210,9 @@ private:
     // as the miner knows them.
     std::vector<LadderSpan> laddersKnown();
     std::vector<iVector2> padsKnown();
-    // The level's cells and ladders as the planner sees them.
-    MineCells picture(const std::optional<Ahead>& ahead);
+    // The level's cells and ladders as the planner sees them; without `intoTheUnknown`, a
+    // cell never seen is rock the miner does not dig.
+    MineCells picture(const std::optional<Ahead>& ahead, bool intoTheUnknown);
     // Whether one more of the resource fits the player's pouch with room to spare, the ore
     // on its way to it (dug a moment ago, lying near) counted in.
     bool pouchTakes(std::int32_t resourceIndex);

@@ -11,21 +11,13 @@
 #include "game/definitions/DamageData.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
-#include "game/world/entity/Beam.h"
-#include "game/definitions/BeamDefinition.h"
-#include "game/definitions/ActorDefinition.h"
-
-#include "Framework/core/math/Angle.h"
 
 #include "tests/support/game/GameHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,63 +158,6 @@ TEST_F(SampleBossFight, TheLastPhaseFiresLasersWhoseBeamsEndWithTheirAttack) {
     EXPECT_GT(beamSteps, StepsPerSecond) << "a second of lasers in 30";
     ASSERT_TRUE(harness->runUntil([&] { return sentinel.beamIds.empty(); }, 10.0f)) << "a beam outlived its attack";
     EXPECT_EQ(world().bossPhase, 2);
-}
-
-// A player who sees the eye's line a second late still has the time to walk out of where its
-// laser will burn: each burning laser starts along a line the eye showed, harmless, at least
-// a second before, and the walk that takes a body standing in the line clear of the laser's
-// burn at its angle besides. The line's 1.2 seconds left him a fifth of a second, and the
-// whole-game scenario's miner seeing a second late died in the second phase up to seven
-// times.
-TEST_F(SampleBossFight, EachLaserShowsItsLineASlowHandsReactionAndAWalkOutBeforeItBurns) {
-    constexpr float SlowReaction = 1.0f;
-    // The sine of the flattest slant down to the floor judged (about 15 degrees).
-    constexpr float MinimumSlant = 0.25f;
-    const ActorDefinition& miner = world().player()->definition();
-    const fpRect body = world().player()->physicalObject.getBounds();
-    harness->runSteps(StepsPerSecond);
-    ActorObject& sentinel = *boss();
-    world().bossPhase = 2;
-    sentinel.hitPoints = 12.0f;
-    // Each beam of the eye by its id: the step it first shone, its angle then, whether it burns.
-    struct Shone {
-        std::int32_t step;
-        float angle;
-        const BeamDefinition* definition;
-    };
-    std::map<std::int32_t, Shone> beams;
-    for (int step = 0; step < 60 * StepsPerSecond; ++step) {
-        harness->runSteps(1);
-        for (const std::int32_t id : sentinel.beamIds)
-            if (const auto* beam = dynamic_cast<const Beam*>(world().findEntity(id)); beam && !beams.count(id))
-                beams[id] = {harness->steps(), beam->angle, beam->definition};
-    }
-    int burns = 0;
-    for (const auto& [id, laser] : beams) {
-        // A laser pointed at the floor; one pointed up comes down to it later in its sweep,
-        // its line as far ahead.
-        const DamageData& damage = laser.definition->damage;
-        if (!(damage.amount > 0.0f) || std::sin(laser.angle) < MinimumSlant) continue;
-        ++burns;
-        // The latest harmless line along the laser's first angle.
-        std::optional<std::int32_t> lineStep;
-        for (const auto& [otherId, line] : beams)
-            if (!(line.definition->damage.amount > 0.0f) && line.step <= laser.step &&
-                std::fabs(angleDifference(line.angle, laser.angle)) < 0.01f)
-                lineStep = std::max(lineStep.value_or(line.step), line.step);
-        const char* kind = laser.definition->angularVelocity != 0.0f ? "a sweep" : "the targeted laser";
-        ASSERT_TRUE(lineStep) << kind << " burnt along no line shown";
-        // Walked sideways, the body clears a line at the angle once its box lies beyond the
-        // beam's half width from it.
-        const float across = std::fabs(std::sin(laser.angle));
-        const float walk = body.w / 2.0f + (body.h / 2.0f * std::fabs(std::cos(laser.angle)) +
-                                            laser.definition->damageWidth / 2.0f) / across;
-        const float lead = float(laser.step - *lineStep) / StepsPerSecond;
-        EXPECT_GE(lead, SlowReaction + walk / miner.walkSpeed)
-            << kind << " at " << laser.angle << " rad: its line shone " << lead << " s before, a walk of "
-            << walk << " px takes it out";
-    }
-    EXPECT_GT(burns, 3) << "lasers at the floor in a minute of the second phase";
 }
 
 // Two games of one seed fight the same fight: the draws of the attacks, the releases and

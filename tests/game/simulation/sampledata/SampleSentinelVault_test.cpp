@@ -5,8 +5,9 @@
 // phases won; six presses of the pick at any pace or two seconds of the drill break a
 // generator and one blow a crawler, which is not replaced for four seconds; the miner walks
 // on at once after a swing and strikes the open orb from anywhere under it; every laser
-// burns only where its sighting line shone 1.2 seconds before, and leaves 1.2 seconds
-// between two burns; no more than three crawlers come at once, and none
+// burns only where its sighting line shone long enough before, and leaves long enough
+// between two burns, for a player who sees it a second late to walk out of it; no more
+// than three crawlers come at once, and none
 // holds the miner in place; and the quest line leads from the vault tube to the sentinel and
 // ends with its fall.
 
@@ -28,6 +29,8 @@
 
 #include "tests/support/game/GameHarness.h"
 
+#include "Framework/core/math/Angle.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +49,15 @@ using test::HarnessOptions;
 constexpr int StepsPerSecond = 60;
 // How long the sentinel's field stays down once it has fallen.
 constexpr float VulnerableSeconds = 30.0f;
+// The reaction of a slow hand, who sees the eye's lines and burns a second after they show.
+constexpr float SlowReaction = 1.0f;
+
+// How far a body standing in a laser's line walks sideways until its box lies clear of the
+// laser's burn: a line at the angle, pointed down at the floor.
+float walkOutOf(const fpRect& body, float angle, const BeamDefinition& laser) {
+    const float slant = std::fabs(std::sin(angle));
+    return body.w / 2.0f + (body.h / 2.0f * std::fabs(std::cos(angle)) + laser.damageWidth / 2.0f) / slant;
+}
 
 std::unique_ptr<GameHarness> playIn(const std::string& level) {
     HarnessOptions options(5, level);
@@ -538,11 +550,14 @@ TEST_F(SentinelVault, AStrikeUpFromTheFloorCountsAnywhereUnderTheOpenOrb) {
     }
 }
 
-// Every laser of the sentinel that burns leaves the miner 1.2 seconds after a burn before it
-// can burn him again: a player who sees the burn half a second late still has the time to
-// step out, in the sweeps as in the targeted laser.
-TEST_F(SentinelVault, EveryBurningLaserOfTheSentinelLeavesOneAndAFifthSecondsToStepOut) {
+// Every laser of the sentinel that burns leaves the miner, after a burn, the time a player
+// who sees it a second late needs to walk out of the beam before it can burn him again: his
+// reaction, the burn's stun and the walk out of the beam at its steepest, in the sweeps as in
+// the targeted laser. At 1.2 seconds the whole-game scenario's miner seeing a second late
+// took two burns of most lasers he stood in.
+TEST_F(SentinelVault, EveryBurningLaserOfTheSentinelLeavesASlowHandTheWalkOutBeforeTheNextBurn) {
     world().level->playerInvulnerable = false;
+    const fpRect body = player().physicalObject.getBounds();
     std::vector<std::string> burning;
     for (const ActorDefinition::Weapon& weapon : sentinel().definition().weapons) {
         if (weapon.attackType != AttackType::Laser) continue;
@@ -561,17 +576,24 @@ TEST_F(SentinelVault, EveryBurningLaserOfTheSentinelLeavesOneAndAFifthSecondsToS
             harness->runSteps(1);
             ++steps;
         }
-        EXPECT_NEAR(float(steps) / float(StepsPerSecond), 1.2f, 1.0f / float(StepsPerSecond));
+        const float walk = walkOutOf(body, kPi / 2.0f, *beam);
+        EXPECT_GE(float(steps) / float(StepsPerSecond),
+                  SlowReaction + beam->stunTime + walk / player().definition().walkSpeed);
     }
     EXPECT_EQ(burning, (std::vector<std::string>{"target_laser", "laser_box", "spin_up", "spin_down"}));
 }
 
-// Every burn of the sentinel's lasers comes where a thin sighting line of its shone at least
-// 1.2 seconds before, the targeted laser's and the sweeps' alike: a player who sees the line
-// half a second late has the time to step away before it burns. A minute and a half of the
-// last phase fires all three.
+// Every burn of the sentinel's lasers that reaches the floor comes where a thin sighting line
+// of its shone long enough before for a player who sees the line a second late to walk out
+// of the beam, the targeted laser's and the sweeps' alike: at 1.2 seconds he had a fifth of a
+// second, and the whole-game scenario's miner seeing a second late died up to seven times in
+// the second phase. A minute and a half of the last phase fires all three.
 TEST_F(SentinelVault, EveryLaserBurnsOnlyWhereItsSightingLineShoneTheWarningTimeBefore) {
-    constexpr int WarningSteps = 72;  // 1.2 seconds
+    const fpRect body = player().physicalObject.getBounds();
+    // A beam that ends higher than the middle of a body standing on the floor, on a wall, burns
+    // no one.
+    const float bodyMiddle = body.y + body.h / 2.0f;
+    const float walkSpeed = player().definition().walkSpeed;
     ActorObject& eye = sentinel();
     world().bossPhase = 2;
     eye.hitPoints = 12.0f;
@@ -602,14 +624,20 @@ TEST_F(SentinelVault, EveryLaserBurnsOnlyWhereItsSightingLineShoneTheWarningTime
             boxBurnt = boxBurnt || beam->definition == box;
             targetedBurnt = targetedBurnt || beam->definition == targeted;
             spinBurnt = spinBurnt || (beam->definition != box && beam->definition != targeted);
+            if (beam->getPosition().y + beam->direction.y * beam->length < bodyMiddle) continue;
+            // Out of the targeted laser's line at its slant; a sweep passes a miner who steps
+            // aside whatever its slant, as it passes one it burns once.
+            const float angle = std::atan2(beam->direction.y, beam->direction.x);
+            const float walk = walkOutOf(body, beam->definition == targeted ? angle : kPi / 2.0f, *beam->definition);
+            const float warning = SlowReaction + walk / walkSpeed;
+            const int warningSteps = int(std::ceil(warning * StepsPerSecond));
             const bool warned = std::any_of(lines.rbegin(), lines.rend(), [&](const Sighted& line) {
-                return line.step <= step - WarningSteps && line.direction.dot(beam->direction) > std::cos(0.005f);
+                return line.step <= step - warningSteps && line.direction.dot(beam->direction) > std::cos(0.005f);
             });
             if (warned) continue;
             ++unwarned;
-            ADD_FAILURE() << "a laser burns at step " << step << " along "
-                          << std::atan2(beam->direction.y, beam->direction.x) << " where no sighting line shone "
-                          << WarningSteps << " steps before";
+            ADD_FAILURE() << "a laser burns at step " << step << " along " << angle
+                          << " where no sighting line shone " << warningSteps << " steps before";
         }
     }
     EXPECT_TRUE(boxBurnt && targetedBurnt && spinBurnt) << "the box " << boxBurnt << ", the targeted laser "
