@@ -4,8 +4,9 @@
 // keeps the place where it saw it once the view has moved on. What the forge sells, and for
 // how much, it knows only from the forge's screen once that has shown. The mine's cells it
 // knows as the lamp showed them (where the middle of a cell's ore picture is lit), a cell it
-// broke as open, and what lies where it saw it until the view shows that place empty. Each
-// it takes in a reaction time after it was drawn.
+// broke as open, and what lies where it saw it until the view shows that place empty: a
+// pack left by a death is fetched then, not when the pouch fills. Each it takes in a
+// reaction time after it was drawn.
 
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/presentation/CellLight.h"
@@ -14,6 +15,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/PersistentTileMap.h"
+#include "game/world/entity/ResourceObject.h"
 
 #include "Framework/core/io/Files.h"
 #include "Framework/core/settings/SettingsHandler.h"
@@ -21,6 +23,7 @@
 
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/InterfaceCover.h"
+#include "tests/support/game/LeftPack.h"
 #include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedMiner.h"
@@ -163,7 +166,8 @@ protected:
         options.drawnFrames = true;
         harness = std::make_unique<GameHarness>(options);
         miner = std::make_unique<ScriptedMiner>(*harness);
-        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{"mine_lift", "ore_00"});
+        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds,
+                                               std::set<std::string>{"mine_lift", "ore_00", "loot_bag"});
         harness->observeSteps([this] { memory->look(); });
         miner->rememberWith(memory.get());
         ASSERT_TRUE(miner->settle(5.0f));
@@ -281,6 +285,32 @@ TEST_F(MinerMemoryInTheMine, WhatLiesWhereItWasSeenIsForgottenOnceSeenGone) {
     ASSERT_TRUE(miner->moveTo(haulLeft + 3.0f * TileSize));
     harness->runSteps(ReactionSteps);
     EXPECT_TRUE(memory->standing("ore_00").empty()) << "the ore picked up still remembered";
+}
+
+// The pack a death left is fetched once the view has shown the bag gone from where it lay:
+// not when the pouch fills with ore dug on the way while the bag still lies there.
+TEST_F(MinerMemoryInTheMine, APackIsFetchedOnceSeenGoneNotWhenThePouchFills) {
+    const iVector2 bagCell{22, 2};
+    ResourceObject* bag = harness->world().spawnResource(
+        "loot_bag", {(float(bagCell.x) + 0.5f) * TileSize, (float(bagCell.y) + 0.5f) * TileSize}, -1.0f);
+    ASSERT_NE(bag, nullptr);
+    bag->contents.add("ore_12", 2);
+    test::LeftPack pack(*memory, "loot_bag");
+    pack.leave("mine1", miner->cell());
+    ASSERT_TRUE(harness->runUntil([&] { return pack.seen(); }, 2.0f)) << "the bag never seen";
+    EXPECT_EQ(pack.place(), bagCell);
+    EXPECT_FALSE(pack.fetched());
+
+    const std::uint32_t carried = harness->world().progress.inventory.totalValue();
+    ASSERT_TRUE(miner->digTo({19, 3}));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->world().progress.inventory.totalValue() > carried; }, 2.0f));
+    harness->runSteps(2 * ReactionSteps);
+    ASSERT_NE(harness->world().findEntity(bag->id()), nullptr) << "the bag picked up on the way";
+    EXPECT_FALSE(pack.fetched()) << "fetched while the bag still lies";
+
+    ASSERT_TRUE(miner->goTo({pack.place()}));
+    EXPECT_TRUE(harness->runUntil([&] { return pack.fetched(); }, 2.0f));
+    EXPECT_TRUE(pack.liesIn("mine1")) << "forgotten before it is given up";
 }
 
 // Below the mine's arrival: the entry room's lift, at its foot, is out of the view until the
