@@ -18,4 +18,11 @@ fpVector2 mapWindowOrigin(const fpVector2& levelCells, const fpVector2& playerCe
     return {origin[0], origin[1]};
 }
 
+fpRect mapWindowDrawn(const fpRect& area) {
+    const float scale = std::min(area.w / MapWindowCells[0], area.h / MapWindowCells[1]);
+    const float width = MapWindowCells[0] * scale;
+    const float height = MapWindowCells[1] * scale;
+    return {area.x + (area.w - width) / 2.0f, area.y + (area.h - height) / 2.0f, width, height};
+}
+
 } // namespace zor::presentation

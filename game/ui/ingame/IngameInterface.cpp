@@ -47,10 +47,6 @@ void warn(const std::string& text) { LogHandler::log(LogHandler::Warning, LogSou
 
 std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(value)); }
 
-// The sale's panel stands at its total this long once the sale is over: long enough to read
-// what the sale brought before the news it held back comes up.
-constexpr float SaleTotalSeconds = 2.0f;
-
 // For the program tests' control runs: a picture check of a banner must fail without it.
 // The banners still come, stand their time and are logged; only their drawing is left out.
 // Declared as the program starts, so the command line finds it.

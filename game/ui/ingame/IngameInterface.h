@@ -55,6 +55,9 @@ class IngameInterface final : public UserInterface, public GameOverBanners {
 public:
     enum class Modal { None, Pause, Conversation, Shop };
     static constexpr const char* UiSpriteSet = "Sprites/ui";
+    // The sale's panel stands at its total this long once the sale is over: long enough to
+    // read what the sale brought before the news it held back comes up.
+    static constexpr float SaleTotalSeconds = 2.0f;
 
     // Worker thread: stores and connects to the World only. Without system components the
     // interface never makes screens: conversations and shops open nothing.

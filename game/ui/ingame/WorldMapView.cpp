@@ -176,12 +176,8 @@ void WorldMapView::computeView() {
     const float origin[2] = {corner.x, corner.y};
     View& view = m_view;
     view.originTiles = {origin[0], origin[1]};
-    const float scale = std::min(m_mapArea.w / WindowTiles[0], m_mapArea.h / WindowTiles[1]);
-    const float width = WindowTiles[0] * scale;
-    const float height = WindowTiles[1] * scale;
-    view.drawn = {m_mapArea.x + (m_mapArea.w - width) / 2.0f, m_mapArea.y + (m_mapArea.h - height) / 2.0f, width,
-                  height};
-    view.unitsPerTile = {width / WindowTiles[0], height / WindowTiles[1]};
+    view.drawn = presentation::mapWindowDrawn(m_mapArea);
+    view.unitsPerTile = {view.drawn.w / WindowTiles[0], view.drawn.h / WindowTiles[1]};
     view.unitsPerPixel = {view.unitsPerTile.x / TilePixels, view.unitsPerTile.y / TilePixels};
     view.originFraction = {origin[0] - std::floor(origin[0]), origin[1] - std::floor(origin[1])};
     view.originPixels = {origin[0] * TilePixels, origin[1] * TilePixels};

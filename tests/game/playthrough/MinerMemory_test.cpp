@@ -3,20 +3,27 @@
 // more to the west; it finds each by walking along the town until the view shows it, and
 // keeps the place where it saw it once the view has moved on. What the forge sells, and for
 // how much, it knows only from the forge's screen once that has shown. The mine's cells it
-// knows as the lamp showed them, a cell it broke as open, and what lies where it saw it
-// until the view shows that place empty. Each it takes in a reaction time after it was
-// drawn.
+// knows as the lamp showed them (where the middle of a cell's ore picture is lit), a cell it
+// broke as open, and what lies where it saw it until the view shows that place empty: a
+// pack left by a death is fetched then, not when the pouch fills. Each it takes in a
+// reaction time after it was drawn.
 
 #include "game/definitions/UpgradeDefinition.h"
+#include "game/presentation/CellLight.h"
 #include "game/simulation/Game.h"
 #include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/PersistentTileMap.h"
+#include "game/world/entity/ResourceObject.h"
 
 #include "Framework/core/io/Files.h"
+#include "Framework/core/settings/SettingsHandler.h"
+#include "Framework/graphics/screen/Screen.h"
 
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/InterfaceCover.h"
+#include "tests/support/game/LeftPack.h"
 #include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedMiner.h"
@@ -159,7 +166,8 @@ protected:
         options.drawnFrames = true;
         harness = std::make_unique<GameHarness>(options);
         miner = std::make_unique<ScriptedMiner>(*harness);
-        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds, std::set<std::string>{"mine_lift", "ore_00"});
+        memory = std::make_unique<MinerMemory>(*harness, ReactionSeconds,
+                                               std::set<std::string>{"mine_lift", "ore_00", "loot_bag"});
         harness->observeSteps([this] { memory->look(); });
         miner->rememberWith(memory.get());
         ASSERT_TRUE(miner->settle(5.0f));
@@ -205,6 +213,47 @@ TEST_F(MinerMemoryInTheMine, ACellIsKnownOnlyAsTheLampShowedIt) {
     EXPECT_FALSE(air->solid);
 }
 
+// A cell is known, and its ore, only where the middle of its ore's picture is lit: of the
+// cells the view shows around the arrival, away from the interface, each whose middle the
+// cells' light draws at a third or more is known, and none whose middle is drawn darker
+// than a fifth, though a corner of it be lit (a cell beside an open one the lamp has seen
+// only by that corner).
+TEST_F(MinerMemoryInTheMine, ACellIsKnownOnlyWhereTheMiddleOfItsPictureIsLit) {
+    // The lamp's first sweeps over: what is drawn now is what the memory has taken in.
+    harness->runSteps(2 * ReactionSteps);
+    const World& world = harness->world();
+    const fpRect view = world.camera.visibleRect;
+    const Screen::Viewport& screen = Screen::viewports().front();
+    const fpVector2 viewport(screen.virtualWidth, screen.virtualHeight);
+    std::vector<fpRect> interface = test::interfaceCover(viewport);
+    for (const fpRect& piece : test::smallMapCover(viewport)) interface.push_back(piece);
+    const fpVector2 range = SettingsHandler::instance().getVector2("Visualizer.TileLight");
+    const auto light = [&](float x, float y) { return presentation::cellLightAt(world, range, {x, y}); };
+    std::vector<iVector2> lit, darkInTheMiddle;
+    for (std::int32_t row = std::int32_t(view.y / TileSize); row < std::int32_t((view.y + view.h) / TileSize); ++row)
+        for (std::int32_t column = std::int32_t(view.x / TileSize); column < std::int32_t((view.x + view.w) / TileSize);
+             ++column) {
+            const fpRect box(float(column) * TileSize, float(row) * TileSize, TileSize, TileSize);
+            if (!view.contains({box.x, box.y}) || !view.contains({box.right(), box.bottom()})) continue;
+            const fpRect onScreen((box.x - view.x) * viewport.x / view.w, (box.y - view.y) * viewport.y / view.h,
+                                  box.w * viewport.x / view.w, box.h * viewport.y / view.h);
+            if (std::any_of(interface.begin(), interface.end(), [&](fpRect piece) { return piece.intersect(onScreen); }))
+                continue;
+            const float middle = light(box.x + box.w / 2.0f, box.y + box.h / 2.0f);
+            const float corner = std::max({light(box.x, box.y), light(box.right(), box.y), light(box.x, box.bottom()),
+                                           light(box.right(), box.bottom())});
+            if (middle >= 0.33f) lit.push_back({column, row});
+            if (middle < 0.2f && corner >= 0.33f) darkInTheMiddle.push_back({column, row});
+        }
+    ASSERT_FALSE(lit.empty());
+    ASSERT_FALSE(darkInTheMiddle.empty()) << "no cell lit at a corner only";
+    for (const iVector2& cell : lit) EXPECT_NE(memory->cellSeen(cell), nullptr) << cell.x << "," << cell.y << " lit";
+    for (const iVector2& cell : darkInTheMiddle) {
+        EXPECT_EQ(memory->cellSeen(cell), nullptr) << cell.x << "," << cell.y << " dark in the middle";
+        EXPECT_EQ(miner->resourceIn(cell), 0) << cell.x << "," << cell.y << " dark in the middle";
+    }
+}
+
 // A cell the miner broke is known open at once, and no view drawn before the blow, taken in
 // later, makes it rock again; a view drawn after it shows the cell as it is.
 TEST_F(MinerMemoryInTheMine, ACellTheMinerBrokeIsOpenUntilALaterViewShowsIt) {
@@ -236,6 +285,32 @@ TEST_F(MinerMemoryInTheMine, WhatLiesWhereItWasSeenIsForgottenOnceSeenGone) {
     ASSERT_TRUE(miner->moveTo(haulLeft + 3.0f * TileSize));
     harness->runSteps(ReactionSteps);
     EXPECT_TRUE(memory->standing("ore_00").empty()) << "the ore picked up still remembered";
+}
+
+// The pack a death left is fetched once the view has shown the bag gone from where it lay:
+// not when the pouch fills with ore dug on the way while the bag still lies there.
+TEST_F(MinerMemoryInTheMine, APackIsFetchedOnceSeenGoneNotWhenThePouchFills) {
+    const iVector2 bagCell{22, 2};
+    ResourceObject* bag = harness->world().spawnResource(
+        "loot_bag", {(float(bagCell.x) + 0.5f) * TileSize, (float(bagCell.y) + 0.5f) * TileSize}, -1.0f);
+    ASSERT_NE(bag, nullptr);
+    bag->contents.add("ore_12", 2);
+    test::LeftPack pack(*memory, "loot_bag");
+    pack.leave("mine1", miner->cell());
+    ASSERT_TRUE(harness->runUntil([&] { return pack.seen(); }, 2.0f)) << "the bag never seen";
+    EXPECT_EQ(pack.place(), bagCell);
+    EXPECT_FALSE(pack.fetched());
+
+    const std::uint32_t carried = harness->world().progress.inventory.totalValue();
+    ASSERT_TRUE(miner->digTo({19, 3}));
+    ASSERT_TRUE(harness->runUntil([&] { return harness->world().progress.inventory.totalValue() > carried; }, 2.0f));
+    harness->runSteps(2 * ReactionSteps);
+    ASSERT_NE(harness->world().findEntity(bag->id()), nullptr) << "the bag picked up on the way";
+    EXPECT_FALSE(pack.fetched()) << "fetched while the bag still lies";
+
+    ASSERT_TRUE(miner->goTo({pack.place()}));
+    EXPECT_TRUE(harness->runUntil([&] { return pack.fetched(); }, 2.0f));
+    EXPECT_TRUE(pack.liesIn("mine1")) << "forgotten before it is given up";
 }
 
 // Below the mine's arrival: the entry room's lift, at its foot, is out of the view until the

@@ -2,10 +2,13 @@
 // sooner: a crawler put beside it in the mine's entry room is seen only the reaction time
 // after the first step that drew it, where it was drawn then, and struck no sooner; what
 // the view does not show or the game does not draw is not seen at all. What lies in the dark
-// or under the interface the miner's memory (MinerMemory.h) does not take in either. The
-// quest's marker it sees as the small map shows it.
+// or under the interface (its status display and inventory bar, and the small map, the
+// talk box and the banners while they show) the miner's memory (MinerMemory.h) does not take
+// in either. The quest's marker it sees as the small map shows it, while it shows.
 
 #include "game/presentation/CellLight.h"
+#include "game/presentation/MapWindow.h"
+#include "game/ui/ingame/InventoryMapUI.h"
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,6 +59,7 @@ protected:
         initFileSystem("BundlePC");
         HarnessOptions options = test::sampleLevelOptions(3, "mine1");
         options.drawnFrames = true;
+        options.actingScreens = true;
         harness = std::make_unique<GameHarness>(options);
         sight = std::make_unique<MinerSight>(*harness, ReactionSeconds);
         // Each crawler remembered by its place.
@@ -83,6 +88,27 @@ protected:
         const fpRect box = crawler->physicalObject.getBounds();
         const fpVector2 place = crawler->getPosition() + (middle - fpVector2(box.x + box.w / 2.0f, box.y + box.h / 2.0f));
         held.push_back({crawler, place});
+        return crawler;
+    }
+    // The cells around the point counted as seen, so that it is lit.
+    void lightAround(const fpVector2& at) {
+        PersistentTileMap& cells = *harness->world().level->tileMap;
+        const iVector2 middle(std::int32_t(at.x / TileSize), std::int32_t(at.y / TileSize));
+        for (std::int32_t row = middle.y - 1; row <= middle.y + 1; ++row)
+            for (std::int32_t column = middle.x - 1; column <= middle.x + 1; ++column)
+                if (column >= 0 && row >= 0 && column < cells.width() && row < cells.height())
+                    *cells.cell(column, row) |= TileBits::Seen;
+    }
+    // A crawler held in the lit cells under the middle of the piece of the interface, which
+    // covers all of it.
+    ActorObject* crawlerHeldUnder(const fpRect& piece) {
+        ActorObject* crawler = crawlerHeldAt({piece.x + piece.w / 2.0f, piece.y + piece.h / 2.0f});
+        lightAround(crawler->center());
+        const fpRect view = harness->world().camera.visibleRect;
+        const Screen::Viewport& screen = Screen::viewports().front();
+        const fpRect box = crawler->physicalObject.getBounds();
+        EXPECT_LE(box.w * screen.virtualWidth / view.w, piece.w) << "the crawler is wider than the piece";
+        EXPECT_LE(box.h * screen.virtualHeight / view.h, piece.h) << "the crawler is higher than the piece";
         return crawler;
     }
     void holdCrawlers() {
@@ -181,14 +207,8 @@ TEST_F(SeenLate, WhatTheInterfaceCoversIsNeitherSeenNorRemembered) {
     const fpVector2 here = miner->player().center();
     ActorObject* inTheOpen = crawlerHeldAt({(here.x + Beside - view.x) * screen.virtualWidth / view.w,
                                             (here.y - view.y) * screen.virtualHeight / view.h});
-    // The cells there counted as seen, so that they are lit and only the plate hides it.
-    PersistentTileMap& cells = *harness->world().level->tileMap;
-    const fpVector2 under = underThePlate->center();
-    for (std::int32_t row = std::int32_t(under.y / TileSize) - 1; row <= std::int32_t(under.y / TileSize) + 1; ++row)
-        for (std::int32_t column = std::int32_t(under.x / TileSize) - 1; column <= std::int32_t(under.x / TileSize) + 1;
-             ++column)
-            if (column >= 0 && row >= 0 && column < cells.width() && row < cells.height())
-                *cells.cell(column, row) |= TileBits::Seen;
+    // Lit, so that only the plate hides it.
+    lightAround(underThePlate->center());
     holdCrawlers();
     harness->runSteps(2 * ReactionSteps);
     const fpRect box = underThePlate->physicalObject.getBounds();
@@ -197,6 +217,65 @@ TEST_F(SeenLate, WhatTheInterfaceCoversIsNeitherSeenNorRemembered) {
     EXPECT_NE(sight->view().find(inTheOpen->id()), nullptr) << "not seen in the open";
     EXPECT_FALSE(remembered(underThePlate->id())) << "remembered under the inventory bar";
     EXPECT_TRUE(remembered(inTheOpen->id())) << "not remembered in the open";
+}
+
+// What the interface draws over the play only at times hides what lies under it while it
+// shows, and only then: a crawler held in lit cells under the small map (until the map
+// steps aside in the sentinel's vault), under the talk box (while a talk is open) and under
+// a banner (while it stands), seen and remembered once the piece has gone.
+TEST_F(SeenLate, WhatThePanelsOverThePlayCoverIsHiddenWhileTheyShow) {
+    const Screen::Viewport& screen = Screen::viewports().front();
+    const fpVector2 viewport(screen.virtualWidth, screen.virtualHeight);
+    const auto largest = [](const std::vector<fpRect>& pieces) {
+        return *std::max_element(pieces.begin(), pieces.end(),
+                                 [](const fpRect& a, const fpRect& b) { return a.w * a.h < b.w * b.h; });
+    };
+    ActorObject* sentinel = harness->world().spawnActorFacingRight("vault_sentinel", {100.0f, 2600.0f});
+    ASSERT_NE(sentinel, nullptr);
+    const std::int32_t sentinelId = sentinel->id();
+    const struct {
+        const char* panel;
+        fpRect piece;
+        std::function<void()> show;
+        std::function<bool()> gone;
+    } cases[] = {
+        {"the small map", test::smallMapArea(viewport), [] {},
+         [&] {
+             // In the sentinel's vault it steps aside.
+             harness->world().bossId = sentinelId;
+             return true;
+         }},
+        {"the talk box", largest(test::talkBoxCover(viewport)),
+         [&] { harness->userInterface().startConversation("isolde_trade"); },
+         [&] {
+             miner->tap("menu_skip");
+             return harness->runUntil([&] { return !harness->userInterface().conversationOpen(); }, 2.0f);
+         }},
+        {"a banner", largest(test::bannerCover("banner_quest", viewport)),
+         [&] { harness->userInterface().showBanner("banner_quest", "", "", 2.0f); },
+         [&] {
+             // Its intro, its time and its outro.
+             harness->runSteps(5 * 60);
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        c.show();
+        ActorObject* under = crawlerHeldUnder(c.piece);
+        holdCrawlers();
+        harness->runSteps(2 * ReactionSteps);
+        EXPECT_EQ(sight->view().find(under->id()), nullptr) << "seen under it";
+        EXPECT_FALSE(remembered(under->id())) << "remembered under it";
+        ASSERT_TRUE(c.gone());
+        harness->runSteps(2 * ReactionSteps);
+        EXPECT_NE(sight->view().find(under->id()), nullptr) << "not seen once it has gone";
+        EXPECT_TRUE(remembered(under->id())) << "not remembered once it has gone";
+        held.clear();
+        harness->world().removeEntity(under);
+        harness->world().bossId = 0;
+        harness->runSteps(60);
+    }
 }
 
 // What lies in the dark is neither seen nor remembered: a crawler held where the cells'
@@ -295,13 +374,42 @@ TEST_F(SeenLate, AShortWalkAtASlowReactionStopsAtItsGoal) {
 
 // The quest's marker is seen as the small map shows it: where it stands while that lies in
 // the map's window of the level around the miner, else only where the arrow on the window's
-// edge points from; a reaction time after it shows. At the arrival (column 18, row 2) of
-// the mine, 40 cells wide and 69 high, the window is columns 3 to 34 and rows 0 to 45.
-TEST_F(SeenLate, TheQuestsMarkerIsSeenWhereTheSmallMapShowsIt) {
-    ASSERT_EQ(miner->cell(), iVector2(18, 2));
-    harness->simulator().startQuest(questIndexByName("q_first_haul"));  // marks nothing in the mine
-    harness->runSteps(ReactionSteps);
-    EXPECT_FALSE(sight->view().marker.shown);
+// edge points from; a reaction time after it shows, and as closely as the map draws it (a
+// pixel of the map, a viewport unit, stands for some twenty pixels of the world). At the
+// arrival (column 18, row 2) of the mine, 40 cells wide and 69 high, the window is columns
+// 3 to 34 and rows 0 to 45.
+class TheQuestsMarker : public SeenLate {
+protected:
+    void SetUp() override {
+        SeenLate::SetUp();
+        ASSERT_EQ(miner->cell(), iVector2(18, 2));
+        harness->simulator().startQuest(questIndexByName("q_first_haul"));  // marks nothing in the mine
+        harness->runSteps(ReactionSteps);
+        ASSERT_FALSE(sight->view().marker.shown);
+        const Screen::Viewport& screen = Screen::viewports().front();
+        const fpRect drawn = presentation::mapWindowDrawn(test::smallMapArea({screen.virtualWidth, screen.virtualHeight}));
+        worldPixelsPerMapPixel = presentation::MapWindowCells[0] * TileSize / drawn.w;
+    }
+    // The marker put at the place, as the sight sees it a reaction time after it is drawn.
+    MinerSight::MapMarker seenAt(const fpVector2& place) {
+        Destination* marker = harness->world().spawnDestination(place);
+        marker->remainingTime = 1.0e6f;
+        // First drawn by the next step, seen the reaction time after it.
+        harness->runSteps(ReactionSteps);
+        EXPECT_FALSE(sight->view().marker.shown) << "seen before a reaction time passed";
+        harness->runSteps(1);
+        const MinerSight::MapMarker seen = sight->view().marker;
+        harness->world().removeEntity(marker);
+        harness->runSteps(ReactionSteps + 1);
+        return seen;
+    }
+
+    float worldPixelsPerMapPixel = 0.0f;
+};
+
+TEST_F(TheQuestsMarker, IsSeenWhereTheSmallMapShowsIt) {
+    ASSERT_GT(worldPixelsPerMapPixel, 15.0f);
+    const float halfAMapPixel = worldPixelsPerMapPixel / 2.0f + 0.01f;
     const struct {
         fpVector2 place;
         bool arrow;
@@ -314,17 +422,46 @@ TEST_F(SeenLate, TheQuestsMarkerIsSeenWhereTheSmallMapShowsIt) {
         {{20.0f, 900.0f}, true, {120.0f, 900.0f}},
     };
     for (const auto& c : cases) {
-        Destination* marker = harness->world().spawnDestination(c.place);
-        marker->remainingTime = 1.0e6f;
-        // First drawn by the next step, seen the reaction time after it.
-        harness->runSteps(ReactionSteps);
-        EXPECT_FALSE(sight->view().marker.shown) << "seen before a reaction time passed";
-        harness->runSteps(1);
-        const MinerSight::MapMarker& seen = sight->view().marker;
+        SCOPED_TRACE(testing::Message() << c.place.x << "," << c.place.y);
+        const MinerSight::MapMarker seen = seenAt(c.place);
         EXPECT_TRUE(seen.shown);
-        EXPECT_EQ(seen.arrow, c.arrow) << c.place.x << "," << c.place.y;
-        EXPECT_NEAR(seen.place.x, c.seen.x, 0.5f) << c.place.x << "," << c.place.y;
-        EXPECT_NEAR(seen.place.y, c.seen.y, 0.5f) << c.place.x << "," << c.place.y;
+        EXPECT_EQ(seen.arrow, c.arrow);
+        EXPECT_NEAR(seen.place.x, c.seen.x, halfAMapPixel);
+        EXPECT_NEAR(seen.place.y, c.seen.y, halfAMapPixel);
+    }
+}
+
+// Places closer together than a pixel of the map are seen as one: eleven places two world
+// pixels apart, twenty across, fall on two pixels of the map at the most.
+TEST_F(TheQuestsMarker, IsSeenNoCloserThanTheMapDrawsIt) {
+    ASSERT_GT(worldPixelsPerMapPixel, 20.0f);
+    std::set<std::pair<float, float>> seenPlaces;
+    for (int step = 0; step <= 10; ++step) {
+        const fpVector2 place(400.0f + 2.0f * float(step), 1000.0f + 2.0f * float(step));
+        const MinerSight::MapMarker seen = seenAt(place);
+        ASSERT_TRUE(seen.shown);
+        ASSERT_FALSE(seen.arrow);
+        seenPlaces.insert({seen.place.x, seen.place.y});
+    }
+    // A pixel across and one down, their corner's three at the most.
+    EXPECT_LE(seenPlaces.size(), 3u);
+}
+
+// While the small map has stepped aside (in the sentinel's vault) neither the marker nor
+// its arrow shows; it shows again once the map is back.
+TEST_F(TheQuestsMarker, IsNotSeenWhileTheSmallMapHasSteppedAside) {
+    ActorObject* sentinel = harness->world().spawnActorFacingRight("vault_sentinel", {100.0f, 2600.0f});
+    ASSERT_NE(sentinel, nullptr);
+    for (const fpVector2& place : {fpVector2(400.0f, 1000.0f), fpVector2(1500.0f, 2700.0f)}) {
+        SCOPED_TRACE(testing::Message() << place.x << "," << place.y);
+        Destination* marker = harness->world().spawnDestination(place);
+        marker->remainingTime = 1.0e6f;
+        harness->world().bossId = sentinel->id();
+        harness->runSteps(2 * ReactionSteps);
+        EXPECT_FALSE(sight->view().marker.shown) << "seen while the map stood aside";
+        harness->world().bossId = 0;
+        harness->runSteps(std::int32_t(InventoryMapUI::MapReturnSeconds / GameHarness::StepLength) + ReactionSteps + 2);
+        EXPECT_TRUE(sight->view().marker.shown) << "not seen once the map was back";
         harness->world().removeEntity(marker);
         harness->runSteps(ReactionSteps + 1);
     }

@@ -20,12 +20,19 @@
 // its health and lamp it takes from the status display as it showed them then. Only its
 // own presses it knows at once. The townsfolk, the town's teleporter, the exits, and the
 // mine's cells, ore, ladders, lifts and a pack left there it knows only as its views showed
-// them, lit and not under the interface, a quarter of a second late (MinerMemory.h): in the
-// view, or as it saw them last. What it has not seen it looks for by walking along the level
-// or digging into the rock it never saw, always from where a way up it knows stays in reach;
-// after the drill the money goals' marker on the small map shows it where the silver lies,
-// and it digs toward it. Its pack it looks for where it fell. What the shops sell, and for
-// how much, it knows from their screens when they last showed (it opens the forge's to look).
+// them, lit and not under the interface, a quarter of a second late (MinerMemory.h): a cell
+// and its ore where the middle of the ore's picture showed lit; under the interface means
+// under the status display and the inventory bar, the small map, the talk box, a banner and
+// the fight's strength while they show, and anywhere while a screen blurs the world
+// (PlayCover.h); in the view, or as it saw them last. What it has not seen it looks for by
+// walking along the level or digging into the rock it never saw, always from where a way up
+// it knows stays in reach; after the drill the money goals' marker on the small map shows it
+// where the silver lies, while the map shows and as closely as the map draws it, and it digs
+// toward it. Its pack it looks for where it fell, fetched once a view shows the bag gone from
+// where it lay (LeftPack.h). A check holds it to what it saw: a cell it sets out for as one
+// it knows must be one some view showed lit, or the claim fails naming the cell. What the
+// shops sell, and for how much, it knows from their screens when they last showed (it opens
+// the forge's to look).
 // It reads besides only what a person knows anyway (ScriptedMiner.h lists it): its pouch,
 // money, orbs, experience and quest as they are, not as the interface showed them a reaction
 // time ago, whether a sale's tally runs, where the README and the signpost put the old lift
@@ -52,7 +59,9 @@
 #include "tests/support/common/TempFolder.h"
 #include "tests/support/game/ActingUserInterface.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/LeftPack.h"
 #include "tests/support/game/OwnRules.h"
+#include "tests/support/game/PlayCover.h"
 #include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/MinerSight.h"
 #include "tests/support/game/RunStatistics.h"
@@ -60,6 +69,7 @@
 #include "tests/support/game/ScriptedMiner.h"
 #include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedPlay.h"
+#include "tests/support/game/ShownInView.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +102,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // sets there on its first haul. The golden state is one claim's, at the default reaction.
 const std::vector<std::uint32_t> DefaultSeeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 31, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x3872d326c4eb01b1;
+constexpr std::uint64_t GoldenHash = 0x7bfbb96c97c63b67;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn;
 // ZOR_SCENARIO_REACTION gives another.
@@ -192,9 +202,12 @@ protected:
                                    questNamed("q_full_pack"));
         sight = std::make_unique<test::MinerSight>(*harness, reactionSeconds());
         memory = std::make_unique<test::MinerMemory>(*harness, reactionSeconds(), std::set<std::string>{Lift, Ladder, Pack});
+        pack = std::make_unique<test::LeftPack>(*memory, Pack);
+        checkCover = std::make_unique<test::PlayCover>(*harness);
         harness->observeSteps([this] { observe(); });
         miner->seeWith(sight.get());
         miner->rememberWith(memory.get());
+        miner->onSetOut([this](const std::vector<iVector2>& targets) { holdToCellsShownLit(targets); });
         levelsEntered = world().levelStarted.connect(this, [](SampleGame* test) {
             const std::string& level = test->world().level->name;
             if (test->levels.empty() || test->levels.back() != level) test->levels.push_back(level);
@@ -207,16 +220,39 @@ protected:
         statistics.reset();
         screens.reset();
         miner.reset();
+        pack.reset();
         memory.reset();
         sight.reset();
+        checkCover.reset();
         harness.reset();
     }
 
-    // After every step: the run's figures and the sight.
+    // After every step: the run's figures, the sight and the cells shown lit.
     void observe() {
         statistics->observe();
         sight->look();
         memory->look();
+        noteCellsShownLit();
+    }
+    // For the check only, kept apart from the memory it holds to them: the cells a view
+    // showed lit, by level.
+    void noteCellsShownLit() {
+        checkCover->follow();
+        if (harness->game().levelBuildRunning() || !world().level) return;
+        std::set<std::pair<std::int32_t, std::int32_t>>& shown = cellsShownLit[level()];
+        for (const iVector2& cell : test::ShownInView(world(), *checkCover).cellsShown()) shown.insert({cell.x, cell.y});
+    }
+    // The check of what the miner knows: a cell it sets out for as one it knows (its memory
+    // holds its look) must be one some view showed lit; one it does not know it goes into as
+    // rock it has not seen.
+    void holdToCellsShownLit(const std::vector<iVector2>& targets) {
+        if (HasFatalFailure()) return;
+        const std::set<std::pair<std::int32_t, std::int32_t>>& shown = cellsShownLit[level()];
+        for (const iVector2& target : targets)
+            if (memory->cellSeen(target) && !shown.count({target.x, target.y}))
+                GTEST_FAIL() << failed("the miner set out for the cell " + std::to_string(target.x) + "," +
+                                       std::to_string(target.y) + ", which no view showed lit")
+                                    .message();
     }
     test::ActingUserInterface& acting() { return screens->screens(); }
     World& world() { return harness->world(); }
@@ -566,37 +602,29 @@ protected:
     }
     // The pack a death in the mine left, fetched on the next trip down where a way up from it
     // is left with the ladders held: the game-over box names it, and a player remembers
-    // where he fell or gave up, and where he saw it lie.
+    // where he fell or gave up, and where he saw it lie; it is fetched once a view shows the
+    // bag gone from where it lay (LeftPack.h).
     void fetchThePack() {
-        if (!packLeft || level() != "mine1") return;
-        const auto packSeen = [&]() -> std::optional<iVector2> {
-            const std::vector<const test::MinerMemory::Sighting*> seen = memory->standing(Pack);
-            if (seen.empty()) return std::nullopt;
-            return liftCell(*seen.front());
-        };
-        const std::uint32_t carried = world().progress.inventory.totalValue();
-        const auto picked = [&] { return world().progress.inventory.totalValue() > carried; };
+        if (!pack->liesIn(level())) return;
         // To where it fell, and on to where the view shows the pack once it does.
-        for (int leg = 0; leg < 2 && !picked(); ++leg) {
-            const iVector2 at = packSeen().value_or(packFellAt);
+        for (int leg = 0; leg < 2 && !pack->fetched(); ++leg) {
+            const iVector2 at = pack->place();
             const test::MinerPlan there = miner->plan({at}, test::MinerGoal::StandIn);
             if (!there.found) return;
             const ScriptedMiner::Ahead back{there.rest, there.dug, there.ladders,
                                             miner->laddersToSet() - std::int32_t(there.ladders.size())};
             if (!miner->plan(waysUp()(), test::MinerGoal::StandIn, back).found) return;
             if (!miner->goTo({at})) return;
-            harness->runUntil(picked, 2.0f);
+            harness->runUntil([&] { return pack->fetched(); }, 2.0f);
         }
         // Where it fell with no pack in sight (it carried nothing), it is looked for no more.
-        if (picked() || !packSeen()) packLeft = false;
-        if (picked()) report("fetched the pack");
+        const bool fetched = pack->fetched();
+        if (fetched || !pack->seen()) pack->forget();
+        if (fetched) report("fetched the pack");
     }
     // A death on a trip into the mine: the game over continued, and the respawn in the town.
     void continueAfterADeath() {
-        if (level() == "mine1") {
-            packLeft = true;
-            packFellAt = miner->cell();
-        }
+        if (level() == "mine1") pack->leave(level(), miner->cell());
         report("died in the mine");
         ASSERT_TRUE(harness->runUntil([&] { return acting().gameOverShown(); }, 5.0f));
         ASSERT_TRUE(screens->continueAfterGameOver()) << failed("the game-over screen stayed").message();
@@ -971,6 +999,10 @@ protected:
     std::unique_ptr<test::RunStatistics> statistics;
     std::unique_ptr<test::MinerSight> sight;
     std::unique_ptr<test::MinerMemory> memory;
+    // What the interface draws over the play, and the cells shown lit, for the check of the
+    // miner's knowledge.
+    std::unique_ptr<test::PlayCover> checkCover;
+    std::map<std::string, std::set<std::pair<std::int32_t, std::int32_t>>> cellsShownLit;
     // The miner's body as it saw it last (seeSelf).
     test::MinerSight::Thing selfSeen;
     // The last step toward a place: the walk's button, and the steps it was held between.
@@ -987,10 +1019,8 @@ protected:
     EventConnection levelsEntered;
     // What the play is doing: named in a helper's failure.
     std::string stage = "the start";
-    // A death in the mine left the miner's pack there, not fetched yet, where the miner
-    // fell or gave up.
-    bool packLeft = false;
-    iVector2 packFellAt;
+    // The pack a death in the mine left there, as the miner knows it.
+    std::unique_ptr<test::LeftPack> pack;
     // What the play did, in order.
     std::vector<std::string> purchases;
     std::vector<std::string> levels;

@@ -1,5 +1,6 @@
 #include "tests/support/game/InterfaceCover.h"
 
+#include "game/ui/ingame/FightStatusUI.h"
 #include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/ui/ingame/UpperTalkUI.h"
@@ -13,6 +14,7 @@
 #include "Framework/system/StartUp.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -104,24 +106,59 @@ std::vector<fpRect> measureTalkBox(const fpVector2& viewportSize) {
     return covered;
 }
 
-using Measure = std::vector<fpRect> (*)(const fpVector2&);
+// The map's hit shape, which the bar fits the map into, first; then its backing.
+std::vector<fpRect> measureSmallMap(const fpVector2& viewportSize) {
+    const SpritePtr inventory = laidOut(InventoryMapUI::Layout, viewportSize);
+    const Sprite* map = inventory->findChild("label_map");
+    if (!map) throw std::runtime_error("The inventory bar has no small map");
+    std::vector<fpRect> covered{shapeBounds(*map)};
+    addPieces(*map, false, covered);
+    return covered;
+}
 
-const std::vector<fpRect>& measuredOnce(const fpVector2& viewportSize, Measure measureFor) {
-    static std::map<std::tuple<Measure, float, float>, std::vector<fpRect>> measured;
-    const auto key = std::make_tuple(measureFor, viewportSize.x, viewportSize.y);
+using Measure = std::function<std::vector<fpRect>(const fpVector2&)>;
+
+// Measured once a name and viewport size.
+const std::vector<fpRect>& measuredOnce(const std::string& name, const fpVector2& viewportSize, const Measure& measure) {
+    static std::map<std::tuple<std::string, float, float>, std::vector<fpRect>> measured;
+    const auto key = std::make_tuple(name, viewportSize.x, viewportSize.y);
     const auto found = measured.find(key);
     if (found != measured.end()) return found->second;
-    return measured[key] = measureFor(viewportSize);
+    return measured[key] = measure(viewportSize);
 }
 
 } // namespace
 
 const std::vector<fpRect>& interfaceCover(const fpVector2& viewportSize) {
-    return measuredOnce(viewportSize, measureInterface);
+    return measuredOnce("interface", viewportSize, measureInterface);
 }
 
 const std::vector<fpRect>& talkBoxCover(const fpVector2& viewportSize) {
-    return measuredOnce(viewportSize, measureTalkBox);
+    return measuredOnce(UpperTalkUI::Layout, viewportSize, measureTalkBox);
+}
+
+const fpRect& smallMapArea(const fpVector2& viewportSize) {
+    return smallMapCover(viewportSize).front();
+}
+
+const std::vector<fpRect>& smallMapCover(const fpVector2& viewportSize) {
+    return measuredOnce("label_map", viewportSize, measureSmallMap);
+}
+
+const std::vector<fpRect>& bannerCover(const std::string& layout, const fpVector2& viewportSize) {
+    return measuredOnce(layout, viewportSize, [&layout](const fpVector2& size) {
+        std::vector<fpRect> covered;
+        addPieces(*laidOut(layout, size), false, covered);
+        return covered;
+    });
+}
+
+const std::vector<fpRect>& fightStatusCover(const fpVector2& viewportSize) {
+    return measuredOnce(FightStatusUI::Layout, viewportSize, [](const fpVector2& size) {
+        std::vector<fpRect> covered;
+        addPieces(*laidOut(FightStatusUI::Layout, size), true, covered);
+        return covered;
+    });
 }
 
 } // namespace zor::test

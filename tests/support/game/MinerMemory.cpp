@@ -5,7 +5,6 @@
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/ShownInView.h"
 
-#include "game/presentation/CellLight.h"
 #include "game/presentation/TileLayerDrawing.h"
 #include "game/world/entity/GameObject.h"
 #include "game/world/SharedConstants.h"
@@ -22,9 +21,11 @@ namespace zor::test {
 MinerMemory::MinerMemory(GameHarness& harness, float reactionSeconds, std::set<std::string> standing)
     : m_harness(harness),
       m_reactionSteps(std::int32_t(std::lround(reactionSeconds / GameHarness::StepLength))),
-      m_standing(std::move(standing)) {}
+      m_standing(std::move(standing)),
+      m_cover(harness) {}
 
 void MinerMemory::look() {
+    m_cover.follow();
     World& world = m_harness.world();
     if (m_harness.game().levelBuildRunning() || !world.level) {
         m_building = true;
@@ -51,7 +52,7 @@ MinerMemory::Scene MinerMemory::draw(const std::string& level) {
     scene.level = level;
     const fpRect view = world.camera.visibleRect;
     scene.across = {view.x, view.x + view.w};
-    const ShownInView shown(world);
+    const ShownInView shown(world, m_cover);
     const presentation::Visualizer* frame = m_harness.frame();
     std::set<Key> drawn;
     for (const GameObject* object : frame ? drawnObjects(*frame) : std::vector<const GameObject*>()) {
@@ -94,40 +95,22 @@ void MinerMemory::drawCells(Scene& scene, const ShownInView& shown) {
     if (!level.tileMap || level.layers.empty()) return;
     const PersistentTileMap& grid = *level.tileMap;
     scene.levelSize = {grid.width(), grid.height()};
-    const fpRect view = m_harness.world().camera.visibleRect;
-    const auto cellOf = [](float at) { return std::int32_t(std::floor(at / TileSize)); };
-    const std::int32_t left = std::max(0, cellOf(view.x));
-    const std::int32_t right = std::min(grid.width() - 1, cellOf(view.x + view.w));
-    const std::int32_t top = std::max(0, cellOf(view.y));
-    const std::int32_t bottom = std::min(grid.height() - 1, cellOf(view.y + view.h));
-    // In the dark only a cell within a cell of a seen one has a point the cells' light reaches
-    // (CellLight.h: none a cell and a half from a seen cell's middle): the others are not asked.
-    const bool dark = presentation::lightMapped(level);
-    const auto nearASeenCell = [&](std::int32_t column, std::int32_t row) {
-        for (std::int32_t y = std::max(0, row - 1); y <= std::min(grid.height() - 1, row + 1); ++y)
-            for (std::int32_t x = std::max(0, column - 1); x <= std::min(grid.width() - 1, column + 1); ++x)
-                if (grid.get(x, y, 0) & TileBits::Seen) return true;
-        return false;
-    };
-    for (std::int32_t row = top; row <= bottom; ++row)
-        for (std::int32_t column = left; column <= right; ++column) {
-            if (dark && !nearASeenCell(column, row)) continue;
-            if (!shown.shows(fpRect(float(column) * TileSize, float(row) * TileSize, TileSize, TileSize))) continue;
-            const std::int32_t index = level.cellIndex(column, row);
-            CellLook look;
-            look.step = scene.step;
-            // Rock not yet found that is drawn before it is found looks like rock.
-            look.solid = presentation::isCellRevealed(level, index);
-            if (look.solid) {
-                const TileType& type = tileMaterialAtChecked(level, column, row);
-                look.tier = type.requiredTier;
-                look.loose = type.has(TileType::BreaksUnderPressure);
-                look.oneSided = type.has(TileType::OneSided);
-                const auto record = level.cellRecords.find(index);
-                if (record != level.cellRecords.end()) look.resource = record->second.resourceIndex;
-            }
-            scene.cells.emplace_back(row * grid.width() + column, look);
+    for (const iVector2& cell : shown.cellsShown()) {
+        const std::int32_t index = level.cellIndex(cell.x, cell.y);
+        CellLook look;
+        look.step = scene.step;
+        // Rock not yet found that is drawn before it is found looks like rock.
+        look.solid = presentation::isCellRevealed(level, index);
+        if (look.solid) {
+            const TileType& type = tileMaterialAtChecked(level, cell.x, cell.y);
+            look.tier = type.requiredTier;
+            look.loose = type.has(TileType::BreaksUnderPressure);
+            look.oneSided = type.has(TileType::OneSided);
+            const auto record = level.cellRecords.find(index);
+            if (record != level.cellRecords.end()) look.resource = record->second.resourceIndex;
         }
+        scene.cells.emplace_back(cell.y * grid.width() + cell.x, look);
+    }
 }
 
 MinerMemory::LevelCells& MinerMemory::cellsOf(const std::string& level, const iVector2& size) {

@@ -2,10 +2,11 @@
 // What a player remembers of the places he has seen: after every step, look() takes in the
 // actors the frame's draw list holds (DrawnObjects.h, as MinerSight takes them), the exits
 // whose place the view shows and the level's cells the view shows, all lit and not under
-// the interface (ShownInView.h), and the rows of a shop's screen while it is shown, each a
-// reaction time after it was drawn. Each is kept with the level and the place it was last
-// seen at, so a scenario asks the memory, not the World, where the townsfolk stand, where
-// the way out is, what the rock holds and what the forge sells for how much.
+// the interface (ShownInView.h: a cell by the middle of its ore's picture), and the rows of
+// a shop's screen while it is shown, each a reaction time after it was drawn. Each is kept
+// with the level and the place it was last seen at, so a scenario asks the memory, not the
+// World, where the townsfolk stand, where the way out is, what the rock holds and what the
+// forge sells for how much.
 //
 //     MinerMemory memory(harness, 0.25f, {"mine_lift", "ladder"});
 //     harness.observeSteps([&] { memory.look(); });
@@ -14,6 +15,8 @@
 // A cell keeps the look it had when it was last seen until a view shows it again; one never
 // seen is unknown. Its look tells what a miner who has played a while reads off the rock:
 // open or solid, the pick that cuts it, whether it is loose, and the ore in it.
+
+#include "tests/support/game/PlayCover.h"
 
 #include "Framework/core/math/Rect.h"
 #include "Framework/core/math/Vector.h"
@@ -141,6 +144,8 @@ private:
     GameHarness& m_harness;
     std::int32_t m_reactionSteps;
     std::set<std::string> m_standing;
+    // What the interface draws over the play, followed at every look.
+    PlayCover m_cover;
     // The scenes drawn and not yet taken in, oldest first.
     std::deque<Scene> m_drawn;
     // By level, name and, for a standing actor, its cell (else 0); an exit by its column.

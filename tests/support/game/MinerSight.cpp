@@ -2,6 +2,7 @@
 
 #include "tests/support/game/DrawnObjects.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/InterfaceCover.h"
 #include "tests/support/game/ShownInView.h"
 
 #include "game/definitions/BeamDefinition.h"
@@ -27,36 +28,41 @@ constexpr float SightingLineWidth = 4.0f;
 // acts.
 const std::string ActivatePrompt = "UserInterface.showIndicator activate";
 
-// The map's window, in pixels, around the player.
-fpRect mapWindow(const World& world, const ActorObject& player) {
-    const fpRect body = player.physicalObject.getBounds();
-    const fpVector2 middle(body.x + body.w / 2.0f, body.y + body.h / 2.0f);
-    const fpVector2 corner = presentation::mapWindowOrigin(
-        {float(world.level->width), float(world.level->height)}, {middle.x / TileSize, middle.y / TileSize});
-    return {corner.x * TileSize, corner.y * TileSize, presentation::MapWindowCells[0] * TileSize,
-            presentation::MapWindowCells[1] * TileSize};
+// The marker's place on the map read back as the world point it stands for, as a player
+// reads it: by the viewport's unit its middle falls in (a pixel of the smallest window),
+// which stands for some twenty world pixels.
+fpVector2 readOffTheMap(const fpVector2& onMap, const fpRect& drawn, const fpVector2& windowOrigin, float unitsPerPixel) {
+    const fpVector2 unit(std::floor(onMap.x) + 0.5f, std::floor(onMap.y) + 0.5f);
+    return windowOrigin + (unit - drawn.position()) * (1.0f / unitsPerPixel);
 }
 
-MinerSight::MapMarker markerOnTheMap(const World& world) {
+MinerSight::MapMarker markerOnTheMap(const World& world, const PlayCover& cover) {
     MinerSight::MapMarker marker;
     const ActorObject* player = world.player();
-    if (!player || !world.level) return marker;
+    if (!player || !world.level || !cover.mapShown()) return marker;
+    const fpRect body = player->physicalObject.getBounds();
+    const fpVector2 middle(body.x + body.w / 2.0f, body.y + body.h / 2.0f);
+    const fpVector2 windowOrigin =
+        presentation::mapWindowOrigin({float(world.level->width), float(world.level->height)},
+                                      {middle.x / TileSize, middle.y / TileSize}) *
+        TileSize;
+    const fpRect drawn = presentation::mapWindowDrawn(smallMapArea(cover.viewportSize()));
+    const float unitsPerPixel = drawn.w / (presentation::MapWindowCells[0] * TileSize);
     for (const auto& [id, destination] : world.destinations()) {
         if (!destination->alive() || !destination->shown) continue;
-        const fpRect window = mapWindow(world, *player);
-        const fpVector2 at = destination->getPosition();
+        const fpVector2 onMap = drawn.position() + (destination->getPosition() - windowOrigin) * unitsPerPixel;
         marker.shown = true;
-        if (window.contains(at)) {
-            marker.place = at;
+        if (drawn.contains(onMap)) {
+            marker.place = readOffTheMap(onMap, drawn, windowOrigin, unitsPerPixel);
             return marker;
         }
         // Where the line from the window's middle to the marker leaves the window.
         marker.arrow = true;
-        const fpVector2 middle(window.x + window.w / 2.0f, window.y + window.h / 2.0f);
-        const fpVector2 way = at - middle;
-        const float across = std::min(way.x != 0.0f ? window.w / 2.0f / std::fabs(way.x) : 1.0e9f,
-                                      way.y != 0.0f ? window.h / 2.0f / std::fabs(way.y) : 1.0e9f);
-        marker.place = middle + way * across;
+        const fpVector2 centre(drawn.x + drawn.w / 2.0f, drawn.y + drawn.h / 2.0f);
+        const fpVector2 way = onMap - centre;
+        const float across = std::min(way.x != 0.0f ? drawn.w / 2.0f / std::fabs(way.x) : 1.0e9f,
+                                      way.y != 0.0f ? drawn.h / 2.0f / std::fabs(way.y) : 1.0e9f);
+        marker.place = readOffTheMap(centre + way * across, drawn, windowOrigin, unitsPerPixel);
         return marker;
     }
     return marker;
@@ -73,11 +79,13 @@ const MinerSight::Thing* MinerSight::Scene::find(std::int32_t id) const {
 MinerSight::MinerSight(GameHarness& harness, float reactionSeconds)
     : m_harness(harness),
       m_reactionSteps(std::int32_t(std::lround(reactionSeconds / GameHarness::StepLength))),
-      m_scenes(std::size_t(m_reactionSteps) + 1) {
+      m_scenes(std::size_t(m_reactionSteps) + 1),
+      m_cover(harness) {
     if (!harness.frame()) ADD_FAILURE() << "A sight sees the game's frames: the harness needs drawnFrames";
 }
 
 void MinerSight::look() {
+    m_cover.follow();
     draw(m_scenes[m_next]);
     m_next = (m_next + 1) % m_scenes.size();
     ++m_looks;
@@ -106,7 +114,7 @@ void MinerSight::draw(Scene& scene) {
         scene.lamp = player->lightTime;
         scene.tool = player->toolIndex;
     }
-    scene.marker = markerOnTheMap(world);
+    scene.marker = markerOnTheMap(world, m_cover);
     // Ids are a level's own.
     if (m_harness.game().levelBuildRunning() || scene.level != m_lastLevel) {
         m_lastLevel = scene.level;
@@ -116,7 +124,7 @@ void MinerSight::draw(Scene& scene) {
     if (m_harness.game().levelBuildRunning()) return;
     const presentation::Visualizer* frame = m_harness.frame();
     if (!frame) return;
-    const ShownInView shown(world);
+    const ShownInView shown(world, m_cover);
     for (const GameObject* object : drawnObjects(*frame)) {
         const fpRect box = object->physicalObject.getBounds();
         if (!shown.shows(box)) continue;

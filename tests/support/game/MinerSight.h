@@ -11,13 +11,15 @@
 // Drawn means: a game object whose sprite the frame's draw list holds, as the program's
 // renderer built it for the frame (DrawnObjects.h; the harness prepares its frames without
 // GL, HarnessOptions::drawnFrames; the body's box stands for the sprite's bounds, which
-// textures loaded without a screen do not give), whose box shows in the view: not under the interface and lit enough (ShownInView.h); with
-// its place, its motion (what two frames show) and whether it lives (a dead one shows its
-// death); a laser that shines or fades out, by its line, its sweep (what two frames show)
+// textures loaded without a screen do not give), whose box shows in the view: not under the
+// interface and lit enough (ShownInView.h, PlayCover.h); with its place, its motion (what
+// two frames show) and whether it lives (a dead one shows its death); a laser that shines or fades out, by its line, its sweep (what two frames show)
 // and its look, wide where it burns and a thin line where it only sights (it is its own
 // light); and the sentinel's body, shielded while its field stands. The miner's own body
 // is one of the things, and the interface shows its health, lamp, tool and the activate
 // prompt, and on its small map the quest's marker.
+
+#include "tests/support/game/PlayCover.h"
 
 #include "Framework/core/math/Rect.h"
 #include "Framework/core/math/Vector.h"
@@ -59,9 +61,11 @@ public:
         // frame before shows.
         float turning = 0.0f;
     };
-    // The quest's marker as the small map shows it (presentation/MapWindow.h): in the map's
-    // window, on its place; out of it, as an arrow on the window's edge pointing at it, of
-    // which only that point on the edge is seen.
+    // The quest's marker as the small map shows it (presentation/MapWindow.h), only while the
+    // map shows (PlayCover.h): in the map's window, on its place; out of it, as an arrow on
+    // the window's edge pointing at it, of which only that point on the edge is seen; either
+    // read off the map as closely as the map draws it (a map pixel stands for some twenty
+    // world pixels).
     struct MapMarker {
         bool shown = false;
         bool arrow = false;
@@ -116,6 +120,8 @@ private:
     std::vector<Laser> m_lastLasers;
     // The interface's calls already looked through for the activate prompt.
     std::size_t m_callsSeen = 0;
+    // What the interface draws over the play, followed at every look.
+    PlayCover m_cover;
 };
 
 } // namespace zor::test

@@ -523,6 +523,7 @@ void ScriptedMiner::refuseAfterFailures(const iVector2& from, const iVector2& to
 }
 
 bool ScriptedMiner::follow(const std::vector<iVector2>& targets, MinerGoal goal) {
+    if (m_setOut) m_setOut(targets);
     const std::string level = m_harness.world().level->name;
     const std::int32_t until = m_harness.steps() + std::int32_t(SecondsPerTarget * StepsPerSecond);
     int failed = 0;

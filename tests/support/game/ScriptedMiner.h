@@ -193,6 +193,9 @@ public:
     // Strikes at the actor as the sight shows it, facing it, while it is seen alive; false
     // when it is still seen alive after `seconds`.
     bool strike(std::int32_t targetId, float seconds);
+    // Told of the cells each time the miner sets out for them (digTo, goTo and the ways
+    // mineOres takes), before its first move: what a check holds its knowledge to.
+    void onSetOut(std::function<void(const std::vector<iVector2>&)> told) { m_setOut = std::move(told); }
     // Creatures the miner fights when they are seen this close (pixels) before each move.
     void fightOff(std::vector<std::string> creatures, float reach) {
         m_foes = std::move(creatures);
@@ -303,6 +306,7 @@ private:
     std::int32_t m_swungAt = -1000;
     // While it mines, the ways out each move it makes must leave in reach.
     std::function<std::vector<iVector2>()> m_leash;
+    std::function<void(const std::vector<iVector2>&)> m_setOut;
 };
 
 } // namespace zor::test
