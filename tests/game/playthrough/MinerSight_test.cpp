@@ -13,6 +13,7 @@
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/Destination.h"
+#include "game/world/entity/ExitObject.h"
 #include "game/definitions/QuestDefinition.h"
 #include "game/simulation/Simulator.h"
 
@@ -25,6 +26,7 @@
 #include "tests/support/game/MinerMemory.h"
 #include "tests/support/game/MinerSight.h"
 #include "tests/support/game/ScriptedMiner.h"
+#include "tests/support/game/ScreenPlayer.h"
 #include "tests/support/game/ScriptedPlay.h"
 
 #include <gtest/gtest.h>
@@ -480,6 +482,53 @@ TEST_F(SeenLate, TheMinerStrikesAtACrawlerNoSoonerThanItSeesIt) {
     }
     ASSERT_GE(firstSwing, 0) << "never struck";
     EXPECT_GE(firstSwing - put, ReactionSteps + 1);
+}
+
+// A townsperson standing by the hatch is what E reaches there, as its caps say: a miner who
+// wants down takes the hatch by its own Down, and talks to no one. Pressing E instead, it
+// opened Brannoc's talk again and again and never went down (the whole-game scenario's seed
+// 2032 at a second's reaction, held in the town for good).
+TEST(SeenInTheTown, TheMinerTakesTheHatchByItsDownWhileSomeoneStandsBesideIt) {
+    initFileSystem("BundlePC");
+    HarnessOptions options = test::sampleLevelOptions(3, "shalebury");
+    options.drawnFrames = true;
+    options.actingScreens = true;
+    GameHarness harness(options);
+    MinerSight sight(harness, ReactionSeconds);
+    MinerMemory memory(harness, ReactionSeconds, {});
+    ScriptedMiner miner(harness);
+    miner.seeWith(&sight);
+    miner.rememberWith(&memory);
+    const ExitObject* hatch = nullptr;
+    for (const auto& [id, exit] : harness.world().exits())
+        if (exit->link->targetLevel == "mine1") hatch = exit;
+    ASSERT_NE(hatch, nullptr);
+    ActorObject* brannoc = nullptr;
+    for (const auto& [id, actor] : harness.world().actors())
+        if (actor->definition().name == "brannoc") brannoc = actor;
+    ASSERT_NE(brannoc, nullptr);
+    // Held on the hatch, wherever he would stroll.
+    const fpVector2 onTheHatch(hatch->getPosition().x, brannoc->getPosition().y);
+    harness.observeSteps([&] {
+        brannoc->setPosition(onTheHatch);
+        brannoc->physicalObject.velocity = {};
+        sight.look();
+        memory.look();
+    });
+    ASSERT_TRUE(miner.settle(5.0f));
+    // Crake's call as the newcomer first steps onto the hatch is read through, as on every
+    // claim's first way down.
+    const auto talks = [&] { return harness.recordings().callsStartingWith("UserInterface.startConversation"); };
+    if (!miner.walkOutThrough("mine1")) {
+        ASSERT_EQ(talks().size(), 1u);
+        ASSERT_EQ(talks().back(), "UserInterface.startConversation crake_ladders");
+        ASSERT_TRUE(test::ScreenPlayer(harness).readThrough());
+        ASSERT_TRUE(miner.settle());
+        EXPECT_TRUE(miner.walkOutThrough("mine1"));
+    }
+    EXPECT_EQ(harness.world().level->name, "mine1");
+    EXPECT_LE(talks().size(), 1u) << "a talk instead of the way down: " << talks().back();
+    harness.observeSteps(nullptr);
 }
 
 } // namespace

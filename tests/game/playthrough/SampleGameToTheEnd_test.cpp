@@ -1080,6 +1080,15 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
     ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
     report("mined the entry room");
+    // Where the ore the room showed falls short of the haul its goal asks, the miner digs on
+    // below it until the goal is met, as the goal's words send him.
+    if (quest() == questNamed("q_first_haul")) {
+        const PersistentTileMap& grid = *world().level->tileMap;
+        const ScriptedMiner::Haul more = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), waysUp(),
+                                                        [&] { return quest() != questNamed("q_first_haul") || timeToGoBack(); });
+        ASSERT_TRUE(more.survived) << failed("the miner died").message();
+        report("mined on for the haul");
+    }
     EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
     if (rideALift()) {
         ASSERT_TRUE(miner->settle());

@@ -163,12 +163,12 @@ bool ScriptedMiner::activate(std::int32_t targetId) {
         // still, the prompt the view shows is for what a press reaches.
         if (!settle(2.0f)) return false;
         m_harness.runSteps(StepsPerSecond / 4);
-        if (mayActivate(targetId)) {
+        if (const std::optional<std::string> key = activationKey(targetId)) {
             // The press must reach the target: an exit leads on, a townsperson talks.
             const Entity* target = m_harness.world().findEntity(targetId);
             const bool exit = target && target->type() == EntityType::Exit;
             const std::size_t talks = talksStarted();
-            tap("activate");
+            tap(*key);
             m_harness.runSteps(std::max(1, lateSteps()));
             const bool talked = talksStarted() > talks;
             return exit ? leaving(level) : talked && !leaving(level);
@@ -225,24 +225,33 @@ std::vector<fpVector2> ScriptedMiner::townsfolkNear() {
     return places;
 }
 
-bool ScriptedMiner::mayActivate(std::int32_t targetId) {
+bool ScriptedMiner::mayActivate(std::int32_t targetId) { return activationKey(targetId).has_value(); }
+
+std::optional<std::string> ScriptedMiner::activationKey(std::int32_t targetId) {
     const Entity* target = m_harness.world().findEntity(targetId);
     const std::optional<float> place = placeSeen(targetId);
-    if (!target || !place || !promptShown()) return false;
+    if (!target || !place || !promptShown()) return std::nullopt;
     const MinerSight::Thing& body = self();
-    if (target->type() != EntityType::Exit) return std::fabs(*place - body.position.x) < TalkNear;
+    if (target->type() != EntityType::Exit) {
+        if (std::fabs(*place - body.position.x) < TalkNear) return "activate";
+        return std::nullopt;
+    }
     // Standing at an exit (a player sees the door or hatch he stands at), the prompt is the
-    // exit's, unless a townsperson stands beside him: the person goes before the exit.
+    // exit's, unless a townsperson stands beside him: the person goes before the exit, and
+    // only a hatch is still taken, by its own Down (its cap shows it, as the README says).
     const auto& exit = static_cast<const ExitObject&>(*target);
     const bool standsAt =
         std::fabs(exit.getPosition().x - body.position.x) < exit.link->halfSize + body.box.w / 2.0f &&
         std::fabs(exit.getPosition().y - body.position.y) < 2.0f * exit.link->halfSize;
-    if (!standsAt) return false;
+    if (!standsAt) return std::nullopt;
     for (const fpVector2& townsperson : townsfolkNear()) {
         const fpVector2 apart = townsperson - body.position;
-        if (std::fabs(apart.x) < TownspersonBeside && std::fabs(apart.y) < TownspersonBeside) return false;
+        if (std::fabs(apart.x) < TownspersonBeside && std::fabs(apart.y) < TownspersonBeside) {
+            if (exit.link->takenWithDown) return "move_down";
+            return std::nullopt;
+        }
     }
-    return true;
+    return "activate";
 }
 
 void ScriptedMiner::walkToward(const std::function<std::optional<float>()>& goal, const std::function<bool()>& done,

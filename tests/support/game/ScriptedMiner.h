@@ -282,6 +282,9 @@ private:
     // The prompt shows, and the miner stands at the target: an exit it overlaps (the prompt
     // is for it), or a townsperson within a step.
     bool mayActivate(std::int32_t targetId);
+    // The key that activates the target from where the miner stands, none while it may not:
+    // activate, or at a hatch with a townsperson beside, whom activate reaches first, Down.
+    std::optional<std::string> activationKey(std::int32_t targetId);
     // The steps between swings a player keeps to: the longest cooldown of the miner's weapons.
     std::int32_t swingRhythm();
     // The steps a walk of the distance (pixels) takes at the miner's walking pace.
