@@ -130,8 +130,9 @@ void GameObjectSimulator::regenerateTiles() {
         // The seen bit stays: it is the light's.
         PersistentTileMap& grid = *level->tileMap;
         if (inGrid(grid, regrowth.column, regrowth.row)) *grid.cell(regrowth.column, regrowth.row) |= TileBits::Solid;
-        tellRegrowth(cell);
+        noteRegrowth(cell);
     }
+    tellRegrowth();
 }
 
 void GameObjectSimulator::updateDestinations(float step) {

@@ -258,8 +258,11 @@ public:
 private:
     void onNewLevel();
     void regenerateTiles();
-    // A cell grew back: the first one in view tells the player that rock grows back.
-    void tellRegrowth(const fpRect& cell);
+    // A cell grew back: one in view is to be told (RegrowthNotice.cpp).
+    void noteRegrowth(const fpRect& cell);
+    // Tells the player that rock grows back, the first time he saw it, once the message
+    // cooldown lets the line show.
+    void tellRegrowth();
     void updateDestinations(float step);
     void updateObjectsNearView();
     void updateObject(GameObject& object);
@@ -315,6 +318,7 @@ private:
     std::vector<QueuedCellDamage> m_cellDamageQueue;
     std::vector<TileRegeneration> m_regenerationQueue;
     std::set<std::string> m_reported;
+    bool m_regrowthSeen = false;  // a cell grew back in view, and the line was not shown yet
     Settings m_settings;
 };
 

@@ -209,20 +209,20 @@ TEST_F(ObjectFrameTest, TheFirstGrowthTheMinerSeesTellsHimOnceForTheClaimThatRoc
 
     growBack(18);
     EXPECT_TRUE(told().empty()) << "out of view";
-    // Another line still showing holds it back until the next growth in view.
+    // Another line just shown holds it back for the message cooldown, then it shows.
     objects().messageCooldown = 3.0f;
     growBack(12);
     EXPECT_TRUE(told().empty()) << "held back";
     EXPECT_FALSE(SettingsHandler::instance().getBool(GameObjectSimulator::RegrowthToldSetting));
 
-    growBack(13);
+    runFor(1.0f);
     const std::vector<std::int32_t> first = told();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(SettingsHandler::instance().getBool(GameObjectSimulator::RegrowthToldSetting));
     EXPECT_EQ(kept(), 1u) << "the claim's file keeps it at once";
 
     ASSERT_EQ(objects().playerMessageId, first.front());
-    growBack(12);
+    growBack(13);
     EXPECT_EQ(objects().playerMessageId, first.front()) << "said once: no line since";
     EXPECT_EQ(kept(), 1u);
 }
