@@ -3,6 +3,7 @@
 
 #include "game/simulation/GameObjectSimulator.h"
 
+#include "game/simulation/digging/RegrowthRoom.h"
 #include "game/simulation/movement/ActorSteps.h"
 #include "game/simulation/movement/ObjectPhysicsSteps.h"
 #include "game/world/World.h"
@@ -115,7 +116,8 @@ void GameObjectSimulator::regenerateTiles() {
             LogHandler::log(LogHandler::Warning, LogSource,
                             "The tile material '" + materialName + "' is not defined; its tiles regrow plainly");
         const fpRect cell(float(regrowth.column) * TileSize, float(regrowth.row) * TileSize, TileSize, TileSize);
-        if (m_physics->testRect(cell, CollisionGroup::Occupants)) {
+        if (regrowthWaits(*m_physics, *level->tileMap, m_world.player(), {regrowth.column, regrowth.row},
+                          m_regrowthQuery)) {
             regrowth.dueTime = m_levelTime + material.regenTime;
             m_regenerationQueue.push_back(regrowth);
             std::push_heap(m_regenerationQueue.begin(), m_regenerationQueue.end(), dueLater);
@@ -128,7 +130,9 @@ void GameObjectSimulator::regenerateTiles() {
         // The seen bit stays: it is the light's.
         PersistentTileMap& grid = *level->tileMap;
         if (inGrid(grid, regrowth.column, regrowth.row)) *grid.cell(regrowth.column, regrowth.row) |= TileBits::Solid;
+        noteRegrowth(cell);
     }
+    tellRegrowth();
 }
 
 void GameObjectSimulator::updateDestinations(float step) {

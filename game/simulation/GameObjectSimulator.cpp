@@ -131,6 +131,7 @@ void GameObjectSimulator::onNewLevel() {
     playerMessageId = 0;
     toldUncut.clear();
     dryTankTold = false;
+    m_regrowthSeen = false;
     m_cellDamageQueue.clear();
     m_regenerationQueue.clear();
 }

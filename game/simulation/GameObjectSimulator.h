@@ -128,8 +128,8 @@ public:
     bool settleArrivingActor(ActorObject& actor, float distance);
     // Puts the camera's top-left corner at the point less half the camera's size.
     void centreCameraOn(const fpVector2& point);
-    // The cell turns solid again after `delay` seconds of this level, once nothing stands
-    // in it.
+    // The cell turns solid again after `delay` seconds of this level, once it shuts no
+    // miner in (RegrowthRoom.h); until then it is tried again every regrowth time.
     void queueTileRegeneration(std::int32_t column, std::int32_t row, float delay);
     // Pressure on a solid cell whose tile type breaks under pressure; a cell queued already
     // keeps the larger rate. Other cells and rates not above 0 are ignored.
@@ -250,10 +250,19 @@ public:
     std::int32_t playerMessageId = 0;       // the text of the last floating message
     std::string toldUncut;                  // the line of the last block the player could not cut
     bool dryTankTold = false;               // "need_water" said since the weapon last had water
+    // The claim's miner has been told that some rock grows back: the first growth he sees
+    // says so over him, once for the claim, which keeps it whatever save it goes on from.
+    static constexpr const char* RegrowthToldSetting = "Profile.SeenRegrowth";
+    static constexpr const char* RegrowthLine = "tile_regrows";
 
 private:
     void onNewLevel();
     void regenerateTiles();
+    // A cell grew back: one in view is to be told (RegrowthNotice.cpp).
+    void noteRegrowth(const fpRect& cell);
+    // Tells the player that rock grows back, the first time he saw it, once the message
+    // cooldown lets the line show.
+    void tellRegrowth();
     void updateDestinations(float step);
     void updateObjectsNearView();
     void updateObject(GameObject& object);
@@ -298,6 +307,7 @@ private:
     std::vector<PhysicalObject*> m_viewQuery;
     std::vector<PhysicalObject*> m_overlapQuery;
     std::vector<PhysicalObject*> m_breakQuery;  // the actors around a broken cell
+    std::vector<PhysicalObject*> m_regrowthQuery;  // the ladders around a regrowing cell
     std::vector<std::int32_t> m_forceUpdateNext;
     std::vector<std::int32_t> m_forceUpdateNow;
     std::vector<std::int32_t> m_snapshot;
@@ -308,6 +318,7 @@ private:
     std::vector<QueuedCellDamage> m_cellDamageQueue;
     std::vector<TileRegeneration> m_regenerationQueue;
     std::set<std::string> m_reported;
+    bool m_regrowthSeen = false;  // a cell grew back in view, and the line was not shown yet
     Settings m_settings;
 };
 

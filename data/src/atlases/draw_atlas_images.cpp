@@ -180,11 +180,14 @@ Rgba tileColour(const std::string& name, int x, int y) {
         return shade(c, 0.88f + 0.18f * noise(name, clod.id, 3) + 0.06f * noise(name, x, y));
     }
     if (name == "moss") {
+        // The one rock that grows back looks alive: thick cushions over little earth, with
+        // pale new shoots on them. Green is its alone; the rock that stays wears none.
         const Rgba earth = soil(name, x, y, {0.42f, 0.31f, 0.20f, 1.0f}, {0.28f, 0.20f, 0.13f, 1.0f});
         const float growth = lumps(name + "growth", fx, fy);
-        if (growth < 0.48f) return earth;
-        const Rgba mossColour = mix({0.24f, 0.33f, 0.15f, 1.0f}, {0.40f, 0.50f, 0.24f, 1.0f}, noise(name, x / 3, y / 3));
-        return mix(earth, mossColour, (growth - 0.48f) * 12.0f);
+        if (growth < 0.40f) return earth;
+        const Rgba cushion = mix({0.22f, 0.36f, 0.13f, 1.0f}, {0.40f, 0.56f, 0.22f, 1.0f}, noise(name, x / 3, y / 3));
+        if (growth > 0.55f && noise(name + "shoot", x / 2, y / 2) > 0.97f) return {0.72f, 0.84f, 0.38f, 1.0f};
+        return mix(earth, cushion, (growth - 0.40f) * 12.0f);
     }
     if (name == "border_rock") return bedrock(name, x, y);
     if (name == "cave_back")
@@ -260,7 +263,8 @@ struct FringeLook {
 FringeLook fringeLook(const std::string& family) {
     if (family == "dirt_edge") return {{0.38f, 0.27f, 0.17f, 1.0f}, {0.26f, 0.18f, 0.11f, 1.0f}, 6.0f, true};
     if (family == "moss_edge") return {{0.32f, 0.42f, 0.20f, 1.0f}, {0.22f, 0.30f, 0.13f, 1.0f}, 8.0f, true};
-    if (family == "shale_moss") return {{0.34f, 0.44f, 0.21f, 1.0f}, {0.23f, 0.31f, 0.14f, 1.0f}, 5.0f, false};
+    // A dry, pale crust on shale's faces: no green, which is the look of the moss that grows back.
+    if (family == "shale_crust") return {{0.50f, 0.47f, 0.41f, 1.0f}, {0.30f, 0.28f, 0.25f, 1.0f}, 5.0f, false};
     return {{0.36f, 0.36f, 0.38f, 1.0f}, {0.22f, 0.22f, 0.24f, 1.0f}, 5.0f, false};
 }
 

@@ -5,6 +5,7 @@
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Game.h"
 #include "game/simulation/Simulator.h"
+#include "game/world/SharedConstants.h"
 #include "game/world/World.h"
 #include "game/world/entity/Destination.h"
 #include "game/world/entity/EffectObject.h"
@@ -17,13 +18,17 @@
 #include "game/definitions/ProjectileDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
 
+#include "Framework/core/settings/SettingsHandler.h"
+
 #include "tests/support/common/LogCapture.h"
 #include "tests/support/game/FixtureDefinitions.h"
+#include "tests/support/game/FixtureMoss.h"
 #include "tests/support/game/GameHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,7 +58,10 @@ void loadObjectDefinitions() {
           <Actor><Name>watcher</Name><Template>crawler</Template><RejectSameTypeRadius>100</RejectSameTypeRadius></Actor>
           <Actor><Name>pedestal</Name><Template>crawler</Template><RejectOthersOnTop>true</RejectOthersOnTop></Actor>
           <Actor><Name>herald</Name><Template>crawler</Template><ForceUpdateOnCreation>true</ForceUpdateOnCreation></Actor>
-          <Actor><Name>stray</Name><Template>crawler</Template><MaxCountGroup>no_such_group</MaxCountGroup></Actor>)");
+          <Actor><Name>stray</Name><Template>crawler</Template><MaxCountGroup>no_such_group</MaxCountGroup></Actor>
+          <Actor><Name>frame_ladder</Name><CollisionBox>-10;-120;20;120</CollisionBox>
+            <CollisionGroup>ladders</CollisionGroup><CollisionSensor>true</CollisionSensor>
+            <UpdatePhysics>false</UpdatePhysics></Actor>)");
         test::addDefinitions(projectileRegistry(), "frame projectiles", R"(
           <Projectile><Name>dud</Name><Template>spores</Template><TimeFuze>0</TimeFuze></Projectile>
           <Projectile><Name>flash</Name><Template>spores</Template><InstantFuze>true</InstantFuze></Projectile>)");
@@ -126,6 +134,97 @@ TEST_F(ObjectFrameTest, ARegrowingCellWaitsWhileSomethingStandsInItRetryingAfter
     EXPECT_TRUE(solid(6, 7));
     EXPECT_TRUE(objects().regenerationQueue().empty());
     EXPECT_EQ(announced.effects, 1);
+}
+
+TEST_F(ObjectFrameTest, GrowthNeverClosesTheWaysAMinerNeeds) {
+    // A block of moss in the room's columns 10 to 14, rows 2 to 7, on its dirt floor (row 8);
+    // moss regrows after 2 s. The player stands at the far left (column 3) unless moved.
+    struct Case {
+        const char* why;
+        std::vector<iVector2> dug;
+        std::function<void()> arrange;
+        std::vector<iVector2> open;   // still open after six regrowth times
+        std::vector<iVector2> grown;  // solid again by then
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"a cell dug out of everyone's way grows back", {{12, 7}}, none, {}, {{12, 7}}},
+        {"a pit nobody stands in fills from its floor up", {{12, 5}, {12, 6}, {12, 7}}, none, {},
+         {{12, 5}, {12, 6}, {12, 7}}},
+        {"the mouth of a hole dug on down through the floor stays open", {{12, 6}, {12, 7}, {12, 8}}, none,
+         {{12, 6}, {12, 7}, {12, 8}}, {}},
+        {"the miner's cell and those beside him stay open, the next one grows",
+         {{11, 7}, {12, 7}, {13, 7}, {14, 7}},
+         [this] { world().player()->setPosition({500, 320}); },
+         {{11, 7}, {12, 7}, {13, 7}},
+         {{14, 7}}},
+        {"a ladder's cells, the cell over its top and those beside it, where its climber steps off",
+         {{12, 5}, {12, 6}, {12, 7}, {12, 4}, {11, 4}, {13, 4}, {10, 4}},
+         [this] { world().spawnActorFacingRight("frame_ladder", {500, 320}); },
+         {{12, 5}, {12, 6}, {12, 7}, {12, 4}, {11, 4}, {13, 4}},
+         {{10, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // The old game goes first: it owns the settings the new one takes over.
+        harness.reset();
+        harness = bareRoom();
+        test::plantMoss(level(), {10, 2, 5, 6});
+        for (const iVector2& dug : c.dug) ASSERT_TRUE(test::digOut(objects(), dug)) << dug.x << ", " << dug.y;
+        c.arrange();
+        runFor(6 * 2.0f + 0.1f);
+        for (const iVector2& open : c.open) EXPECT_FALSE(solid(open.x, open.y)) << open.x << ", " << open.y;
+        for (const iVector2& grown : c.grown) EXPECT_TRUE(solid(grown.x, grown.y)) << grown.x << ", " << grown.y;
+    }
+}
+
+TEST_F(ObjectFrameTest, TheFirstGrowthTheMinerSeesTellsHimOnceForTheClaimThatRockGrowsBack) {
+    test::HarnessOptions options(1, "fixture_deep");
+    options.gameMovement = true;  // the camera follows the miner, at the room's left
+    harness.reset();
+    harness = std::make_unique<GameHarness>(options);
+    harness->runSteps(10);
+    const auto cellRect = [](std::int32_t column) {
+        return fpRect(float(column) * TileSize, 7.0f * TileSize, TileSize, TileSize);
+    };
+    ASSERT_FALSE(rectsOverlap(cellRect(18), world().camera.visibleRect));
+    ASSERT_TRUE(rectsOverlap(cellRect(12), world().camera.visibleRect));
+    const auto told = [this] {
+        std::vector<std::int32_t> lines;
+        for (const auto& [id, text] : world().worldTexts())
+            if (text->alive() && text->lineId == GameObjectSimulator::RegrowthLine) lines.push_back(id);
+        return lines;
+    };
+    const auto kept = [this] {
+        return harness->rules().count(std::string("WorldPersistence.keepProfileSetting ") +
+                                      GameObjectSimulator::RegrowthToldSetting);
+    };
+    const auto growBack = [this](std::int32_t column) {
+        ASSERT_TRUE(test::digOut(objects(), {column, 7}));
+        runFor(2.1f);
+        ASSERT_TRUE(solid(column, 7));
+    };
+    test::plantMoss(level(), {12, 7, 2, 1});
+    test::plantMoss(level(), {18, 7, 1, 1});
+
+    growBack(18);
+    EXPECT_TRUE(told().empty()) << "out of view";
+    // Another line just shown holds it back for the message cooldown, then it shows.
+    objects().messageCooldown = 3.0f;
+    growBack(12);
+    EXPECT_TRUE(told().empty()) << "held back";
+    EXPECT_FALSE(SettingsHandler::instance().getBool(GameObjectSimulator::RegrowthToldSetting));
+
+    runFor(1.0f);
+    const std::vector<std::int32_t> first = told();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(SettingsHandler::instance().getBool(GameObjectSimulator::RegrowthToldSetting));
+    EXPECT_EQ(kept(), 1u) << "the claim's file keeps it at once";
+
+    ASSERT_EQ(objects().playerMessageId, first.front());
+    growBack(13);
+    EXPECT_EQ(objects().playerMessageId, first.front()) << "said once: no line since";
+    EXPECT_EQ(kept(), 1u);
 }
 
 TEST_F(ObjectFrameTest, OnlyAMaterialWithARegrowthEffectShowsOne) {

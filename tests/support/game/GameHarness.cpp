@@ -57,6 +57,7 @@ void declareFixtureSettings(SettingsHandler& settings) {
     declareIfMissing(settings, "Profile.RespawnLevel", std::string("fixture_town"), SettingProfile);
     declareIfMissing(settings, "Profile.FirstDeath", 1, SettingProfile);
     declareIfMissing(settings, "Profile.KeyLessons", 0, SettingProfile);
+    declareIfMissing(settings, "Profile.SeenRegrowth", 0, SettingProfile);
     declareIfMissing(settings, "Game.Gravity", 1500.0f, SettingPersistent);
 }
 

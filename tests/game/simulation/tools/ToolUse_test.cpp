@@ -12,6 +12,8 @@
 #include "game/world/entity/WorldText.h"
 #include "game/world/progress/ItemCountMap.h"
 
+#include "tests/support/game/FixtureMoss.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -307,6 +309,21 @@ TEST_F(ToolTest, ALadderBuiltFromAPlatformTopIsGrabbedAtOnce) {
     ASSERT_TRUE(useTool(objects(), Ladder));
     EXPECT_EQ(player().climbing, 0) << "from solid ground the player only builds";
     EXPECT_EQ(player().getPosition().x, 125.0f);
+}
+
+TEST_F(ToolTest, ALadderAtTheFootOfAWayOutDugThroughMossFindsItsRoomHoweverLongTheMinerWaits) {
+    // A way out dug through a bank of moss (columns 11 to 13, rows 2 to 7, on the room's
+    // dirt floor): column 12 from row 3 down to the floor, where the miner stands.
+    start("fixture_deep", {500.0f, 320.0f});
+    World& world = harness->world();
+    test::plantMoss(*world.level, {11, 2, 3, 6});
+    for (std::int32_t row = 3; row <= 7; ++row) ASSERT_TRUE(test::digOut(objects(), {12, row}));
+    // Six times the moss's regrowth time.
+    harness->runSteps(int(12.0f / GameHarness::StepLength));
+    EXPECT_EQ(*world.level->tileMap->cell(12, 3) & TileBits::Solid, 0) << "the mouth stays open";
+    EXPECT_TRUE(useTool(objects(), Ladder));
+    EXPECT_EQ(texts(), std::vector<std::string>{});
+    EXPECT_EQ(countOf("ladder"), 1u);
 }
 
 TEST_F(ToolTest, DynamiteFliesByTheAimAndTheFacingWithHalfThePlayersOwnVelocityUnlessAimedUp) {
