@@ -484,51 +484,73 @@ TEST_F(SeenLate, TheMinerStrikesAtACrawlerNoSoonerThanItSeesIt) {
     EXPECT_GE(firstSwing - put, ReactionSteps + 1);
 }
 
-// A townsperson standing by the hatch is what E reaches there, as its caps say: a miner who
-// wants down takes the hatch by its own Down, and talks to no one. Pressing E instead, it
-// opened Brannoc's talk again and again and never went down (the whole-game scenario's seed
-// 2032 at a second's reaction, held in the town for good).
-TEST(SeenInTheTown, TheMinerTakesTheHatchByItsDownWhileSomeoneStandsBesideIt) {
-    initFileSystem("BundlePC");
-    HarnessOptions options = test::sampleLevelOptions(3, "shalebury");
-    options.drawnFrames = true;
-    options.actingScreens = true;
-    GameHarness harness(options);
-    MinerSight sight(harness, ReactionSeconds);
-    MinerMemory memory(harness, ReactionSeconds, {});
-    ScriptedMiner miner(harness);
-    miner.seeWith(&sight);
-    miner.rememberWith(&memory);
-    const ExitObject* hatch = nullptr;
-    for (const auto& [id, exit] : harness.world().exits())
-        if (exit->link->targetLevel == "mine1") hatch = exit;
-    ASSERT_NE(hatch, nullptr);
-    ActorObject* brannoc = nullptr;
-    for (const auto& [id, actor] : harness.world().actors())
-        if (actor->definition().name == "brannoc") brannoc = actor;
-    ASSERT_NE(brannoc, nullptr);
-    // Held on the hatch, wherever he would stroll.
-    const fpVector2 onTheHatch(hatch->getPosition().x, brannoc->getPosition().y);
-    harness.observeSteps([&] {
-        brannoc->setPosition(onTheHatch);
-        brannoc->physicalObject.velocity = {};
-        sight.look();
-        memory.look();
-    });
-    ASSERT_TRUE(miner.settle(5.0f));
-    // Crake's call as the newcomer first steps onto the hatch is read through, as on every
-    // claim's first way down.
-    const auto talks = [&] { return harness.recordings().callsStartingWith("UserInterface.startConversation"); };
-    if (!miner.walkOutThrough("mine1")) {
-        ASSERT_EQ(talks().size(), 1u);
-        ASSERT_EQ(talks().back(), "UserInterface.startConversation crake_ladders");
-        ASSERT_TRUE(test::ScreenPlayer(harness).readThrough());
-        ASSERT_TRUE(miner.settle());
-        EXPECT_TRUE(miner.walkOutThrough("mine1"));
+// The miner walks onto the hatch and goes down, whatever its reaction: from a short way off,
+// it let go of the key by the walk's pace and took the body the view then showed, still
+// moving, as carried a second on, and walked back and forth past the hatch (seed 2032 of the
+// whole-game scenario at a second's reaction, held in the town for good). A townsperson
+// standing by the hatch is what E reaches there, as its caps say: the miner takes the hatch
+// by its own Down, and talks to no one; pressing E, it opened Brannoc's talk again and again.
+TEST(SeenInTheTown, TheMinerWalksOntoTheHatchAndGoesDown) {
+    const struct {
+        const char* what;
+        float reaction;
+        bool brannocOnTheHatch;
+        float startOffTheHatch;  // from its middle; 0 where the town puts the miner
+    } cases[] = {
+        {"Brannoc on the hatch", ReactionSeconds, true, 0.0f},
+        {"Brannoc on the hatch, seen a second late", 1.0f, true, 0.0f},
+        {"a short way off, seen a second late", 1.0f, false, -140.0f},
+        {"a short way off the other side, seen a second and a half late", 1.5f, false, 150.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        initFileSystem("BundlePC");
+        HarnessOptions options = test::sampleLevelOptions(3, "shalebury");
+        options.drawnFrames = true;
+        options.actingScreens = true;
+        GameHarness harness(options);
+        MinerSight sight(harness, c.reaction);
+        MinerMemory memory(harness, c.reaction, {});
+        ScriptedMiner miner(harness);
+        miner.seeWith(&sight);
+        miner.rememberWith(&memory);
+        const ExitObject* hatch = nullptr;
+        for (const auto& [id, exit] : harness.world().exits())
+            if (exit->link->targetLevel == "mine1") hatch = exit;
+        ASSERT_NE(hatch, nullptr);
+        ActorObject* brannoc = nullptr;
+        for (const auto& [id, actor] : harness.world().actors())
+            if (actor->definition().name == "brannoc") brannoc = actor;
+        ASSERT_NE(brannoc, nullptr);
+        // Held on the hatch, wherever he would stroll.
+        const fpVector2 onTheHatch(hatch->getPosition().x, brannoc->getPosition().y);
+        harness.observeSteps([&] {
+            if (c.brannocOnTheHatch) {
+                brannoc->setPosition(onTheHatch);
+                brannoc->physicalObject.velocity = {};
+            }
+            sight.look();
+            memory.look();
+        });
+        if (c.startOffTheHatch != 0.0f) {
+            ActorObject& player = *harness.world().player();
+            player.setPosition({hatch->getPosition().x + c.startOffTheHatch, player.getPosition().y});
+        }
+        ASSERT_TRUE(miner.settle(5.0f));
+        // Crake's call as the newcomer first steps onto the hatch is read through, as on every
+        // claim's first way down.
+        const auto talks = [&] { return harness.recordings().callsStartingWith("UserInterface.startConversation"); };
+        if (!miner.walkOutThrough("mine1") && talks().size() == 1u &&
+            talks().back() == "UserInterface.startConversation crake_ladders") {
+            ASSERT_TRUE(test::ScreenPlayer(harness).readThrough());
+            ASSERT_TRUE(miner.settle());
+            miner.walkOutThrough("mine1");
+        }
+        EXPECT_EQ(harness.world().level->name, "mine1") << "stands at x " << miner.player().getPosition().x
+                                                        << ", the hatch's middle at " << hatch->getPosition().x;
+        EXPECT_LE(talks().size(), 1u) << "a talk instead of the way down: " << talks().back();
+        harness.observeSteps(nullptr);
     }
-    EXPECT_EQ(harness.world().level->name, "mine1");
-    EXPECT_LE(talks().size(), 1u) << "a talk instead of the way down: " << talks().back();
-    harness.observeSteps(nullptr);
 }
 
 } // namespace

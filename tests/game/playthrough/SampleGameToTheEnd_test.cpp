@@ -102,7 +102,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // sets there on its first haul. The golden state is one claim's, at the default reaction.
 const std::vector<std::uint32_t> DefaultSeeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 31, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0xe9cb3de056a742eb;
+constexpr std::uint64_t GoldenHash = 0x0c020ff730a3bc8a;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn;
 // ZOR_SCENARIO_REACTION gives another.
@@ -1080,18 +1080,11 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     ASSERT_TRUE(firstHaul.survived) << failed("the miner died").message();
     ASSERT_GT(firstHaul.oresDug, 0) << failed("no ore dug in the entry room").message();
     report("mined the entry room");
-    // Where the ore the room showed falls short of the haul its goal asks, the miner digs on
-    // below it until the goal is met, as the goal's words send him.
-    if (quest() == questNamed("q_first_haul")) {
-        const PersistentTileMap& grid = *world().level->tileMap;
-        const ScriptedMiner::Haul more = miner->mineOres(iRect(0, 0, grid.width(), grid.height()), waysUp(),
-                                                        [&] { return quest() != questNamed("q_first_haul") || timeToGoBack(); });
-        ASSERT_TRUE(more.survived) << failed("the miner died").message();
-        report("mined on for the haul");
-    }
-    EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
     if (rideALift()) {
         ASSERT_TRUE(miner->settle());
+        // The room's ore, with what the way up to the lift cuts where the room showed less,
+        // is the haul its goal asks.
+        EXPECT_EQ(quest(), questNamed("q_sell_to_isolde"));
         ASSERT_TRUE(sell());
     } else {
         // Stranded with the first haul: given up, and the pack fetched on the trips after.

@@ -37,6 +37,9 @@ constexpr int JumpSwingBeatUp = 3;
 constexpr int JumpSwingBeatSide = 7;
 // How far above the body's box (pixels) its head still meets a wall.
 constexpr float HeadReach = 2.0f;
+// How near an exit's middle (pixels) the miner stands at least, where the exit is narrower
+// than its body, before it trusts the activate prompt to be for it.
+constexpr float ExitFooting = 6.0f;
 // How near a townsperson (pixels) the miner walks before it trusts the activate prompt to
 // be for them.
 constexpr float TalkNear = 40.0f;
@@ -236,12 +239,13 @@ std::optional<std::string> ScriptedMiner::activationKey(std::int32_t targetId) {
         if (std::fabs(*place - body.position.x) < TalkNear) return "activate";
         return std::nullopt;
     }
-    // Standing at an exit (a player sees the door or hatch he stands at), the prompt is the
-    // exit's, unless a townsperson stands beside him: the person goes before the exit, and
-    // only a hatch is still taken, by its own Down (its cap shows it, as the README says).
+    // Standing well on an exit (a player sees the door or hatch he stands on), the prompt is
+    // the exit's, unless a townsperson stands beside him: the person goes before the exit, and
+    // only a hatch is still taken, by its own Down (its cap shows it, as the README says). At
+    // its very edge the prompt a late view shows may still be one passed on the way there.
     const auto& exit = static_cast<const ExitObject&>(*target);
     const bool standsAt =
-        std::fabs(exit.getPosition().x - body.position.x) < exit.link->halfSize + body.box.w / 2.0f &&
+        std::fabs(exit.getPosition().x - body.position.x) < std::max(exit.link->halfSize - body.box.w / 2.0f, ExitFooting) &&
         std::fabs(exit.getPosition().y - body.position.y) < 2.0f * exit.link->halfSize;
     if (!standsAt) return std::nullopt;
     for (const fpVector2& townsperson : townsfolkNear()) {
