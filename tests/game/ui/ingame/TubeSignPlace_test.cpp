@@ -118,10 +118,15 @@ TEST(TubeSign, NoPartOfTheTalkBoxCoversTheSignWhereverTheMinerWalks) {
             walk("move_left", [](float x) { return x < TubeEnd; });
             EXPECT_LT(harness.world().player()->getPosition().x, TubeEnd) << "the walk to the tube";
             if (!shown.pass) {
-                // A press at the tube, then the walk away while its answer floats.
+                // A press at the tube, where Wenna strolls by and a talk with her begins while
+                // the answer floats; then the walk away.
                 harness.press("activate");
                 harness.runSteps(1);
                 harness.release("activate");
+                for (int step = 0; step < 60 * 3; ++step) {
+                    harness.runSteps(1);
+                    look();
+                }
             }
             walk("move_right", [](float x) { return x > TeleporterEnd; });
             EXPECT_GT(harness.world().player()->getPosition().x, TeleporterEnd) << "the walk to the teleporter";
