@@ -28,11 +28,12 @@ const std::string NextLadderPrompt = "prompt_hang_next_ladder";
 void warnOfMissingWater(GameObjectSimulator& objects, const ActorObject& player) {
     if (!player.hasWeapon()) return;
     const ActorDefinition::Weapon& weapon = player.currentWeapon();
-    if (weapon.waterDrain <= 0.0f || player.water >= player.definition().waterCapacity) {
+    const bool enough = weapon.minimumWater <= player.water;
+    if (weapon.waterDrain <= 0.0f || (enough && player.water >= player.definition().waterCapacity)) {
         objects.dryTankTold = false;
         return;
     }
-    if (weapon.minimumWater <= player.water) return;
+    if (enough) return;
     if (!player.attackPressed || player.chargeTime > 0.0f) return;
     if (!objects.dryTankTold) objects.dryTankTold = objects.showPlayerMessage("need_water");
     // The zero colour is the water bar's own.
