@@ -186,7 +186,9 @@ TEST_P(StrandedLessonTest, TheStrandedLessonStandsUnderTheMinersFeet) {
         ASSERT_TRUE(holdKeysUntilStill(game, "Left")) << failureText();
         ASSERT_TRUE(holdKeysUntilStill(game, "Down j")) << failureText();
         ASSERT_TRUE(game.waitUntil([&] { return logged(lesson) > 0; }, 30s) && logged(lesson) > 0) << failureText();
-        waitGameTime(500ms, &game);
+        // The pick's last blows on the shale said so over the miner, and a lesson waits for
+        // a line near him to go: past its life and the lesson's fade in.
+        waitGameTime(4s, &game);
         const std::optional<FramePair> frames = subjectFrames(game, "stranded", window, "hideKeyLessons");
         ASSERT_TRUE(frames) << failureText();
         const CapturedImage& shown = frames->shown;
