@@ -1,11 +1,12 @@
 #pragma once
 // Where the floating texts of the world (pickups, messages over the miner, a level's lines)
-// are drawn: each whole inside the view, none over another and none over a key prompt of
-// the interface; a text whose place lies wholly beside the view is left there, unseen. A text keeps the shift it was given (texts float together, so once apart
-// they stay apart) and is shifted further only while it would still cover something:
-// sideways off a key prompt, down below a text placed before it (older texts have risen
-// higher). Its step into the view is for the frame only, as the view moves. Level pixels
-// throughout; free of GL.
+// are drawn: each whole inside the view, none over another, over a key prompt of the
+// interface or over the miner; a text whose place lies wholly beside the view is left there,
+// unseen. A text keeps the shift it was given (texts float together, so once apart they stay
+// apart) and is shifted further only while it would still cover something, by the least
+// move that clears everything: up or down (a word said over the miner stands over his
+// prompts, not cells away beside them), or sideways where that is nearer. Its step into the
+// view is for the frame only, as the view moves. Level pixels throughout; free of GL.
 
 #include <vector>
 
@@ -29,9 +30,10 @@ inline constexpr float FloatingTextGap = 2.0f;
 // are taller, and a gap in from its sides, so that a text never touches the frame.
 fpRect floatingTextArea(const Camera& camera, float letterboxBar);
 
-// `texts` in the order they came: earlier ones keep their places first. `view` is the part
-// of the level the player sees, without what the interface always covers.
-void placeFloatingTexts(const std::vector<FloatingTextPlace*>& texts, const std::vector<fpRect>& keyPrompts,
+// `texts` in the order they came: earlier ones keep their places first. `clearOf`: what no
+// text may cover (the key prompts, the miner). `view` is the part of the level the player
+// sees, without what the interface always covers.
+void placeFloatingTexts(const std::vector<FloatingTextPlace*>& texts, const std::vector<fpRect>& clearOf,
                         const fpRect& view);
 
 } // namespace zor::presentation

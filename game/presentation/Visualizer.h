@@ -238,6 +238,7 @@ private:
     DrawableTable<LightDrawable> m_lights;
     DrawableTable<WorldTextDrawable> m_worldTexts;
     std::vector<FloatingTextPlace*> m_placedTexts;  // scratch of each frame's placement
+    std::vector<fpRect> m_textsClearOf;             // the same: the key prompts and the miner
     DrawableTable<BeamDrawable> m_beams;
 
     ISpriteManager* m_lightSprites = nullptr;

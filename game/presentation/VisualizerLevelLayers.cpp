@@ -129,7 +129,7 @@ void Visualizer::buildBackdrops(const Level& level) {
             sampling.minFilter = 1;
             sampling.magFilter = 1;
             sampling.wrapS = 1;
-            sampling.wrapT = 1;
+            sampling.wrapT = description.repeatDown ? 1 : 0;
             layer.texture = std::make_shared<Texture>(description.texture, false, sampling);
         }
         return layer;

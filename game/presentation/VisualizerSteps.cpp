@@ -228,7 +228,9 @@ void Visualizer::renderStepWorldTexts(float t) {
         icon.setPosition(place.x, place.y);
         box = record.mesh ? fpRect::united(box, shiftedBy(iconBounds, place - p)) : shiftedBy(iconBounds, place - p);
     }
-    placeFloatingTexts(m_placedTexts, m_world.keyPromptAreas, floatingTextView());
+    m_textsClearOf.assign(m_world.keyPromptAreas.begin(), m_world.keyPromptAreas.end());
+    if (miner && !miner->physicalObject.bodies().empty()) m_textsClearOf.push_back(miner->physicalObject.getBounds());
+    placeFloatingTexts(m_placedTexts, m_textsClearOf, floatingTextView());
     for (auto& [id, record] : m_worldTexts) {
         if (!record.shown) continue;
         const fpVector2 shift = record.place.drawnShift;

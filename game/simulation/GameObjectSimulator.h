@@ -249,7 +249,7 @@ public:
     float messageCooldown = 0.0f;           // seconds until the next floating message
     std::int32_t playerMessageId = 0;       // the text of the last floating message
     std::string toldUncut;                  // the line of the last block the player could not cut
-    bool dryTankTold = false;               // "need_water" said since the weapon last had water
+    bool dryTankTold = false;               // "need_water" said since the tank was last full
     // The claim's miner has been told that some rock grows back: the first growth he sees
     // says so over him, once for the claim, which keeps it whatever save it goes on from.
     static constexpr const char* RegrowthToldSetting = "Profile.SeenRegrowth";

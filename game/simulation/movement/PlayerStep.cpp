@@ -20,16 +20,20 @@ constexpr std::size_t SpeedHistoryLength = 6;
 const std::string UseToolIndicator = "use_tool";
 const std::string NextLadderPrompt = "prompt_hang_next_ladder";
 
-// Said once while the tank stays too low: held on, the words would float over the miner for
-// as long as the key is held, and the key lessons wait for a line near him to go, so the
-// one that asks for the pick would never show.
+// Said once until the tank is full again or a weapon that drinks none is taken: held on,
+// the words would float over the miner for as long as the key is held, and the key lessons
+// wait for a line near him to go, so the one that asks for the pick would never show. The
+// trickle the tank fills by as the miner goes lets the drill bite once more now and then,
+// which is no news: it would be told again after each such bite.
 void warnOfMissingWater(GameObjectSimulator& objects, const ActorObject& player) {
     if (!player.hasWeapon()) return;
     const ActorDefinition::Weapon& weapon = player.currentWeapon();
-    if (weapon.waterDrain <= 0.0f || weapon.minimumWater <= player.water) {
+    const bool enough = weapon.minimumWater <= player.water;
+    if (weapon.waterDrain <= 0.0f || (enough && player.water >= player.definition().waterCapacity)) {
         objects.dryTankTold = false;
         return;
     }
+    if (enough) return;
     if (!player.attackPressed || player.chargeTime > 0.0f) return;
     if (!objects.dryTankTold) objects.dryTankTold = objects.showPlayerMessage("need_water");
     // The zero colour is the water bar's own.

@@ -6,6 +6,7 @@
 #include "game/ui/widgets/MenuScreens.h"
 #include "game/world/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor {
@@ -19,6 +20,13 @@ FightStatusUI::FightStatusUI(ISpriteManager& spriteManager, SystemComponents& ga
 }
 
 bool FightStatusUI::shown() const { return m_world->bossFightOn(); }
+
+float FightStatusUI::coveredBottom() const {
+    float bottom = root().rect().y;
+    for (const LabelMenuItem* line : {m_strength, m_fieldDown})
+        if (line) bottom = std::max(bottom, line->getHitBounds().bottom());
+    return bottom;
+}
 
 void FightStatusUI::update(const UpdateRecord& record) {
     AbstractMenu::update(record);

@@ -26,6 +26,9 @@ public:
     // What it shows now: nothing while no fight is on, and no seconds while the field
     // stands (-1).
     bool shown() const;
+    // How far down the view its lines reach, in screen units (the top of its layout when it
+    // has none).
+    float coveredBottom() const;
     std::int32_t phasesLeft() const { return m_phasesLeft; }
     std::int32_t secondsLeft() const { return m_secondsLeft; }
 

@@ -53,6 +53,8 @@ std::int32_t whole(float value) { return static_cast<std::int32_t>(std::lround(v
 DebugFlag& bannersHidden = declareDebugToggle(DebugToggle("hideBanners", DebugToggle::Toggle, "game debug"));
 // The same for the status display and the inventory bar with its map.
 DebugFlag& hudSwitch = declareDebugToggle(DebugToggle("hideHud", DebugToggle::Toggle, "game debug"));
+// The same for the timed notices ("Progress saved.").
+DebugFlag& noticesHidden = declareDebugToggle(DebugToggle("hideNotices", DebugToggle::Toggle, "game debug"));
 
 // A line floating near the miner (a refusal's reason, a welcome): a key prompt waits for it
 // to go, as the prompt over the miner would cover it.
@@ -130,17 +132,33 @@ void IngameInterface::createRenderResources() {
         warn(std::string("The sprite set '") + UiSpriteSet + "' is not loaded: the game runs without its screens");
         return;
     }
-    m_messages = std::make_unique<ScreenMessages>(*m_gameContext, [this]() -> Sprite* {
-        if (const AbstractMenu* modal = modalScreen()) return &modal->layoutSprite();
-        if (m_expBanner) return &m_expBanner->layoutSprite();
-        return m_inventory ? &m_inventory->layoutSprite() : nullptr;
-    });
+    m_messages = std::make_unique<ScreenMessages>(
+        *m_gameContext,
+        [this]() -> Sprite* {
+            if (const AbstractMenu* modal = modalScreen()) return &modal->layoutSprite();
+            if (m_expBanner) return &m_expBanner->layoutSprite();
+            return m_inventory ? &m_inventory->layoutSprite() : nullptr;
+        },
+        [this] { return noticeRoom(); });
     m_pause = std::make_unique<PauseUI>(*m_gameContext, *m_uiSprites, *m_world);
     m_pauseClosedConnection = m_pause->closedEvent.connect(this, &IngameInterface::onPauseClosed);
     m_status = std::make_unique<StatusUI>(*m_uiSprites, *m_gameContext, *m_world);
     if (hasLayout(FightStatusUI::Layout)) m_fight = std::make_unique<FightStatusUI>(*m_uiSprites, *m_gameContext, *m_world);
     if (m_graphics && hasLayout(InventoryMapUI::Layout))
         m_inventory = std::make_unique<InventoryMapUI>(*m_uiSprites, *m_gameContext, *m_graphics, *m_world, *m_messages);
+}
+
+fpRect IngameInterface::noticeRoom() const {
+    // The view centres on the miner, his key prompts and whoever he talks to: a notice there
+    // would stand over them. Between the bars at the top stands nothing of the play but the
+    // fight's strength, which a notice goes under.
+    fpRect room = m_status ? m_status->betweenTheBars() : Screen::viewports().front().visibleArea;
+    if (m_fight && m_fight->shown()) {
+        const float top = std::max(room.y, m_fight->coveredBottom());
+        room.h = std::max(room.bottom() - top, 0.0f);
+        room.y = top;
+    }
+    return room;
 }
 
 AbstractMenu* IngameInterface::modalScreen() const {
@@ -241,7 +259,7 @@ void IngameInterface::teachKeys(float dt) {
         return;
     }
     const std::string label = m_lessons.label(*lesson);
-    m_status->showLesson(lesson->buttons, label);
+    m_status->showLesson(lesson->buttons, label, lesson->underFeet);
     // For a reader of the log and the program tests: which prompt came up, in which words,
     // over which keys as its caps name them.
     if (lesson != m_lessonShown)
@@ -309,6 +327,7 @@ void IngameInterface::updateBanners(const UpdateRecord& record) {
 
 void IngameInterface::placeTextBanner() {
     TextBannerUI* banner = m_textBanners.shown();
+    if (m_status) m_status->coverLesson(false);
     if (!banner) return;
     const ActorObject* miner = m_world->player();
     if (miner && !miner->physicalObject.bodies().empty()) {
@@ -322,6 +341,20 @@ void IngameInterface::placeTextBanner() {
                              inView(miner->physicalObject.getBounds()), m_promptsInView);
     }
     banner->setPlaceOffset(m_bannerPlace.offset());
+    coverLessonUnder(*banner);
+}
+
+void IngameInterface::coverLessonUnder(const TextBannerUI& banner) {
+    const Indicator* lesson = m_status ? m_status->currentLesson().get() : nullptr;
+    if (!lesson || textBannersHeld() || Screen::viewports().empty()) return;
+    // Where the miner's prompts leave the banner no place clear of them (on the hatch, two
+    // caps over him and the drill's lesson under his feet), the lesson waits: the goal is
+    // read first, and the lesson is not drawn under it.
+    const fpRect home = banner.homePlace();
+    const fpRect place(home.x, home.y + m_bannerPlace.offset(), home.w, home.h);
+    const fpRect lessonPlace = promptArea(*lesson, fpVector2() - Screen::viewports().front().visibleArea.position());
+    m_status->coverLesson(place.x < lessonPlace.right() && lessonPlace.x < place.right() &&
+                          place.y < lessonPlace.bottom() && lessonPlace.y < place.bottom());
 }
 
 void IngameInterface::draw() {
@@ -338,7 +371,7 @@ void IngameInterface::draw() {
     if (!textBannersHeld() && !bannersHidden) m_textBanners.render();
     if (m_gameOverBanner) m_gameOverBanner->render();
     if (m_gameOver && !screensHidden()) m_gameOver->render();
-    m_messages->draw();
+    m_messages->draw(!noticesHidden);
 }
 
 void IngameInterface::holdPlayer(bool held) {

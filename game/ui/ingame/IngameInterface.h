@@ -121,6 +121,7 @@ public:
     SystemComponents* gameContext() const { return m_gameContext; }
     ISpriteManager* uiSprites() const { return m_uiSprites; }
     StatusUI* status() const { return m_status.get(); }
+    FightStatusUI* fight() const { return m_fight.get(); }
     InventoryMapUI* inventory() const { return m_inventory.get(); }
     PauseUI* pauseScreen() const { return m_pause.get(); }
     TalkUI* talkScreen() const { return m_talk.get(); }
@@ -147,6 +148,8 @@ private:
     };
 
     AbstractMenu* modalScreen() const;
+    // Where the timed notices ("Progress saved.") stand, in the first viewport's units.
+    fpRect noticeRoom() const;
     // The layout of the screen in front, null while only the game and its status show.
     const char* frontScreen() const;
     // "Opened screen <layout>" each time another screen comes to the front.
@@ -170,6 +173,8 @@ private:
     void notePromptAreas();
     // The banner up stands off the miner (BannerPlace).
     void placeTextBanner();
+    // The lesson's prompt fades out while the banner up stands over it (StatusUI::coverLesson).
+    void coverLessonUnder(const TextBannerUI& banner);
     bool hasLayout(const std::string& name) const;
     Randomizer& random();
 

@@ -56,6 +56,8 @@ struct Situation {
     std::int32_t learnt;
     bool creatureSeen;
     float walkSeconds;
+    // Standing a cell or more above the lowest floor he was stranded on in this level.
+    bool climbedFromStranded = false;
 
     // A tap may go down and up between two looks: pressed counts as held.
     bool held(const char* button) const { return input.isHeld(button) || input.wasPressed(button); }
@@ -121,6 +123,18 @@ struct Situation {
     }
 };
 
+// Keeps the lowest floor a stranded miner stood on in the level (`floor`, for `level`) and
+// tells the situation whether he has climbed a cell above it.
+void noteStrandedFloor(Situation& situation, const Level*& level, float& floor) {
+    const float feet = situation.player.getPosition().y;
+    if (level != situation.world.level.get()) {
+        level = situation.world.level.get();
+        floor = -std::numeric_limits<float>::infinity();
+    }
+    if (situation.stranded()) floor = std::max(floor, feet);
+    situation.climbedFromStranded = situation.onGround() && feet <= floor - TileSize;
+}
+
 // The bit of each lesson in the learnt setting; stored in the claims' files, so a new
 // lesson takes the next bit.
 enum LessonBit {
@@ -155,8 +169,10 @@ const Lesson Lessons[] = {
      [](const Situation& s) { return s.held("attack") && (s.held("move_left") || s.held("move_right")); }},
     // Deep with no way up in his pack: the stair he can cut, or the give-up and what it costs
     // as its question will name it, over the key that opens the pause menu holding it.
-    {Stranded, {"pause", "lesson_stranded", true}, [](const Situation& s) { return s.stranded(); },
-     [](const Situation& s) { return s.stranded() && s.held("pause"); }},
+    // It stands under his feet: over him it would cover the very cells it tells him to cut.
+    // Learnt once he has climbed the stair it teaches, or another way up.
+    {Stranded, {"pause", "lesson_stranded", true, true}, [](const Situation& s) { return s.stranded(); },
+     [](const Situation& s) { return (s.stranded() && s.held("pause")) || s.climbedFromStranded; }},
     {ChooseLadder, {"cycle_tool", "lesson_choose_ladder"},
      [](const Situation& s) { return s.belowTown() && s.canBuild() && s.owns(LadderTool) && !s.ladderChosen(); },
      [](const Situation& s) { return s.ladderChosen(); }},
@@ -251,6 +267,7 @@ const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
     m_walkSeconds = walking ? m_walkSeconds + dt : 0.0f;
     const bool creatureSeen = creatureInView(*m_world, *player);
     Situation situation{*m_world, *player, *m_input, learntLessons(), creatureSeen, m_walkSeconds};
+    noteStrandedFloor(situation, m_strandedLevel, m_strandedFloor);
     // A key pressed is learnt wherever it was pressed: a jump lifts the miner off the ground
     // its lesson is shown on before the lesson could see the press.
     for (int i = 0; i < LessonCount; ++i) {

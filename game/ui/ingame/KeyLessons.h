@@ -3,7 +3,8 @@
 // display's button prompt with the player's own bindings, until the player has pressed it
 // (or has had it in view for long enough); the strike as soon as a creature comes into
 // view; a miner deep in a mine with no way up in his pack (no ladder, jump plate or
-// teleporter) what he can do there, cut a stair or give up, and what giving up costs; running,
+// teleporter) what he can do there, cut a stair or give up, and what giving up costs, under
+// his feet, off the cells it speaks of, until he has climbed a cell or paused; running,
 // once earned, where it first helps: on a long walk or at a gap a standing jump cannot clear.
 // The claim's profile keeps what its miner has learnt, so a game continued later is not
 // taught again, whatever save it goes on from (takeLearnt). A tool or weapon newly chosen
@@ -17,6 +18,7 @@
 namespace zor {
 
 class InputState;
+struct Level;
 class World;
 
 class KeyLessons {
@@ -40,6 +42,8 @@ public:
         const char* lineId;   // the label's line
         // The line has the give-up's cost variants (deathCostText).
         bool namesDeathCost = false;
+        // It speaks of the cells over the miner's head: it stands under his feet.
+        bool underFeet = false;
     };
 
     KeyLessons(const World& world, const InputState& input);
@@ -63,6 +67,10 @@ private:
     const World* m_world;
     const InputState* m_input;
     int m_shownLesson = -1;  // in the table of lessons
+    // The lowest feet of a stranded miner in the level, in level pixels (y grows down): a
+    // cell above it he has found a way up.
+    const Level* m_strandedLevel = nullptr;
+    float m_strandedFloor = 0.0f;
     bool m_learnt = false;
     float m_shownSeconds = 0.0f;
     float m_sinceNeeded = 0.0f;

@@ -82,8 +82,17 @@ void PauseUI::open() {
         selfDestruct->updateFrame();
     }
     showMainMenuLabel();
-    m_goal.show(*m_world);
+    showGoal();
     setState(SwitchMenuItem::Intro);
+}
+
+void PauseUI::showGoal() {
+    // The options' panel stands over the menu and reaches up into the goal's box: its last
+    // line would show under the panel's edge.
+    if (m_optionsOpen)
+        m_goal.hide();
+    else
+        m_goal.show(*m_world);
 }
 
 void PauseUI::showMainMenuLabel() {
@@ -126,6 +135,7 @@ void PauseUI::showOptions() {
     m_options->closedByUser = false;
     m_options->setState(SwitchMenuItem::Intro);
     m_optionsOpen = true;
+    showGoal();
 }
 
 void PauseUI::ask(const std::string& question, void (*onYes)(PauseUI*)) {
@@ -169,12 +179,15 @@ void PauseUI::askMainMenu() {
         [](PauseUI* screen) { screen->m_world->quitRequested.fire(); });
 }
 
-void PauseUI::onOptionsClosed() { m_optionsOpen = false; }
+void PauseUI::onOptionsClosed() {
+    m_optionsOpen = false;
+    showGoal();
+}
 
 void PauseUI::refreshTexts() {
     AbstractMenu::refreshTexts();
     showMainMenuLabel();
-    m_goal.show(*m_world);
+    showGoal();
 }
 
 bool PauseUI::handleInput(InputState& input) {

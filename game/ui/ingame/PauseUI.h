@@ -4,7 +4,8 @@
 // the ability rows "indicator_run", "indicator_chargejump" and "indicator_staticdash", each
 // the ability's badge, name and keys, shown while the player owns the ability, under the
 // caption "label_abilities" while he owns any, the current goal above them (GoalPanel), where
-// a player looks for it once its banner has gone, and the game dimmed behind it.
+// a player looks for it once its banner has gone (hidden while the options are open), and
+// the game dimmed behind it.
 //
 // It owns an options screen shown over it and asks before self-destruct (naming what it
 // costs, as the game-over box will) and before leaving (below the surface naming what the
@@ -70,6 +71,8 @@ private:
     void ask(const std::string& question, void (*onYes)(PauseUI*));
     void onOptionsClosed();
     void showMainMenuLabel();
+    // The goal as it stands, hidden while the options stand over the menu.
+    void showGoal();
     void updateIndicators();
     void setHighlight(ButtonMenuItem* button, bool on);
     void drawDimming();

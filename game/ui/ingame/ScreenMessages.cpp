@@ -29,8 +29,8 @@ constexpr StyleColour StyleColours[] = {{0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 
 
 } // namespace
 
-ScreenMessages::ScreenMessages(SystemComponents& gameContext, TopLayout topLayout)
-    : m_gameContext(&gameContext), m_topLayout(std::move(topLayout)) {}
+ScreenMessages::ScreenMessages(SystemComponents& gameContext, TopLayout topLayout, NoticeRoom noticeRoom)
+    : m_gameContext(&gameContext), m_topLayout(std::move(topLayout)), m_noticeRoom(std::move(noticeRoom)) {}
 
 void ScreenMessages::showScreenMessage(TextMeshPtr text, int style, int viewport) {
     m_messages.push_back({std::move(text), 0.0f, style, resolveViewport(viewport)});
@@ -48,12 +48,12 @@ void ScreenMessages::addNotice(const std::string& text, bool lasting) {
         LogHandler::log(LogHandler::Warning, "ScreenMessages", "The font 'medium' is missing: no notice '" + text + "'");
         return;
     }
-    // A notice is as wide as the view at most: a long one (a save problem and its cause)
+    // A notice is as wide as its room at most: a long one (a save problem and its cause)
     // wraps, rather than running off both edges.
-    const fpRect area = Screen::viewports().front().visibleArea;
-    const fpRect box(area.x + NoticeMargin, area.y + NoticeMargin, area.w - 2.0f * NoticeMargin,
-                     area.h - 2.0f * NoticeMargin);
-    showScreenMessage(Font::buildWrappedText(nullptr, *font, text, box, CompassAnchor::Centre, AlignEachLine),
+    const fpRect area = m_noticeRoom ? m_noticeRoom() : Screen::viewports().front().visibleArea;
+    const fpRect box(area.x + NoticeMargin, area.y + NoticeMargin, std::max(area.w - 2.0f * NoticeMargin, 0.0f),
+                     std::max(area.h - 2.0f * NoticeMargin, 0.0f));
+    showScreenMessage(Font::buildWrappedText(nullptr, *font, text, box, CompassAnchor::North, AlignEachLine),
                       ScreenMessage::Notice, 0);
     m_messages.back().lasting = lasting;
     // What the player was told, for whoever reads the log after him.
@@ -139,13 +139,13 @@ float ScreenMessages::yOffsetOf(const ScreenMessage& message) {
     return std::floor(message.age * MessageSpeed * direction);
 }
 
-void ScreenMessages::draw() {
+void ScreenMessages::draw(bool withNotices) {
     const int viewport = Screen::currentViewportIndex();
     QuadBatch& batch = *m_gameContext->quadBatch;
     batch.begin();
     for (const ScreenMessage& message : m_messages) {
         if (message.viewport != viewport || !message.text) continue;
-        if (m_noticesHeld && message.style == ScreenMessage::Notice) continue;
+        if ((m_noticesHeld || !withNotices) && message.style == ScreenMessage::Notice) continue;
         message.text->draw(batch, colourOf(message), fpMatrix4::translation(0.0f, yOffsetOf(message), 0.0f));
     }
     for (const ScreenEffect& effect : m_effects) {

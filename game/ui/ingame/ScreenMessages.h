@@ -2,7 +2,9 @@
 // The short-lived things drawn over the play after every screen: timed texts (money gained
 // or lost, the saved-game notice) and one-shot effect sprites placed in screen space,
 // typically at a widget of the top screen. The in-game interface owns one, ages it first
-// in its update and draws it last in each viewport, with one flush.
+// in its update and draws it last in each viewport, with one flush. A notice stands at the
+// top of the room its owner gives it (the band the status display leaves free at the top of
+// the view), clear of the miner, the key prompts and the townsfolk the view centres on.
 //
 // An effect name that is not registered spawns nothing (one warning).
 
@@ -43,13 +45,15 @@ class ScreenMessages {
 public:
     // The layout sprite of the screen on top, or null: where widget positions are looked up.
     using TopLayout = std::function<Sprite*()>;
+    // Where notices stand, in the first viewport's units; without it, the whole viewport.
+    using NoticeRoom = std::function<fpRect()>;
 
-    ScreenMessages(SystemComponents& gameContext, TopLayout topLayout);
+    ScreenMessages(SystemComponents& gameContext, TopLayout topLayout, NoticeRoom noticeRoom = {});
 
     // The caller lays the text out; a negative viewport counts from the last one.
     void showScreenMessage(TextMeshPtr text, int style, int viewport);
-    // A notice: the text in the font "medium", centred on the first viewport and wrapped
-    // within it.
+    // A notice: the text in the font "medium", at the top's middle of the notice room and
+    // wrapped within it.
     void showNotice(const std::string& text);
     // The same, kept until the player has read it: what the player must not miss.
     void showLastingNotice(const std::string& text);
@@ -68,8 +72,8 @@ public:
     bool noticesHeld() const { return m_noticesHeld; }
 
     void update(float dt);
-    // The messages and effects of the current viewport.
-    void draw();
+    // The messages and effects of the current viewport; the notices only `withNotices`.
+    void draw(bool withNotices = true);
     // A level is being unloaded; effects and lasting notices stay.
     void clearMessages();
 
@@ -87,6 +91,7 @@ private:
 
     SystemComponents* m_gameContext;
     TopLayout m_topLayout;
+    NoticeRoom m_noticeRoom;
     std::vector<ScreenMessage> m_messages;
     std::vector<ScreenEffect> m_effects;
     bool m_noticesHeld = false;

@@ -25,6 +25,8 @@ namespace zor {
 namespace {
 
 constexpr float BackgroundPadding = 1.3333334f;
+// Between a prompt's label and the view's sides.
+constexpr float LabelMargin = 4.0f;
 constexpr float LightPulsePeriod = 0.5f;
 constexpr const char* LogSource = "StatusUI";
 
@@ -331,9 +333,15 @@ const std::shared_ptr<Indicator>& StatusUI::cached(std::vector<CachedPrompt>& ca
     for (const CachedPrompt& prompt : cache)
         if (prompt.buttons == buttons && prompt.label == label) return prompt.indicator;
     const std::string words = labelIsLineId && !label.empty() ? localLine(label) : label;
-    cache.push_back({buttons, label,
-                     std::make_shared<Indicator>(&gameContext(), buttons, words, Indicator::Centred, InputState::global(),
-                                                 Indicator::WorldLabelFont)});
+    auto prompt = std::make_shared<Indicator>(&gameContext(), buttons, words, Indicator::Centred, InputState::global(),
+                                              Indicator::WorldLabelFont);
+    // A lesson of several long lines ("No way up? Cut a stair...") is wider than the view
+    // in German: its lines wrap to stand whole in it.
+    if (!Screen::viewports().empty()) {
+        prompt->labelWidth = Screen::viewports().front().visibleArea.w - 2.0f * LabelMargin;
+        prompt->build();
+    }
+    cache.push_back({buttons, label, std::move(prompt)});
     return cache.back().indicator;
 }
 
@@ -358,8 +366,9 @@ void StatusUI::showIndicator(const std::string& buttons, const std::string& labe
                         prompt->rowText());
 }
 
-void StatusUI::showLesson(const std::string& buttons, const std::string& label) {
+void StatusUI::showLesson(const std::string& buttons, const std::string& label, bool underFeet) {
     ask(m_lesson, cached(m_lessonCache, buttons, label, false));
+    m_lesson.underFeet = underFeet;
 }
 
 const std::shared_ptr<Indicator>& StatusUI::currentIndicator() const {
@@ -386,8 +395,8 @@ void StatusUI::placePrompts() {
     if (!player || Screen::viewports().empty()) return;
     const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
     const fpRect& area = Screen::viewports().front().visibleArea;
-    KeyPromptStack stack(onScreen.y + area.y, area.y + coveredTop());
-    const auto place = [&](Indicator& prompt) {
+    KeyPromptStack stack(onScreen.y + area.y, area.y + coveredTop(), area.bottom() - m_world->camera.bottomInset);
+    const auto place = [&](Indicator& prompt, bool underFeet) {
         // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
         // the view's side would run off it; so would a row of several keys.
         prompt.x = onScreen.x + area.x;
@@ -398,17 +407,19 @@ void StatusUI::placePrompts() {
         const float halfRow = icons.w / 2.0f;
         if (2.0f * halfRow <= area.w) prompt.x = std::clamp(prompt.x, area.x + halfRow, area.right() - halfRow);
         const float top = prompt.labelMesh() ? std::min(icons.y, prompt.labelTopLeft().y) : icons.y;
-        prompt.y = stack.place(-top, icons.bottom());
+        prompt.y = underFeet ? stack.placeBelow(-top, icons.bottom()) : stack.place(-top, icons.bottom());
     };
-    for (PromptSlot& slot : m_prompts) place(*slot.indicator);
-    if (m_lesson.indicator) place(*m_lesson.indicator);
+    for (PromptSlot& slot : m_prompts) place(*slot.indicator, false);
+    if (m_lesson.indicator) place(*m_lesson.indicator, m_lesson.underFeet);
 }
 
-void StatusUI::fadePrompt(PromptSlot& slot, const UpdateRecord& record) {
+void StatusUI::fadePrompt(PromptSlot& slot, const UpdateRecord& record, bool covered) {
     Indicator& prompt = *slot.indicator;
     prompt.update(record);
     // Asked this step: fade in; not asked: fade out over what is left.
-    if (std::abs(slot.fade - PromptFadeTime) < 0.00001f) {
+    if (covered) {
+        prompt.alpha = clamp01(prompt.alpha - record.stepLength / PromptFadeTime);
+    } else if (std::abs(slot.fade - PromptFadeTime) < 0.00001f) {
         prompt.alpha = clamp01(prompt.alpha + record.stepLength / PromptFadeTime);
     } else {
         prompt.alpha = slot.fade / PromptFadeTime;
@@ -419,11 +430,11 @@ void StatusUI::fadePrompt(PromptSlot& slot, const UpdateRecord& record) {
 
 void StatusUI::updatePrompts(const UpdateRecord& record) {
     placePrompts();
-    for (PromptSlot& slot : m_prompts) fadePrompt(slot, record);
+    for (PromptSlot& slot : m_prompts) fadePrompt(slot, record, false);
     m_prompts.erase(std::remove_if(m_prompts.begin(), m_prompts.end(),
                                    [](const PromptSlot& slot) { return !slot.indicator; }),
                     m_prompts.end());
-    if (m_lesson.indicator) fadePrompt(m_lesson, record);
+    if (m_lesson.indicator) fadePrompt(m_lesson, record, m_lessonCovered);
 }
 
 void StatusUI::updateGear() {
@@ -480,6 +491,22 @@ float StatusUI::coveredTop() const {
     }
     // Whole units: the slot's edge is drawn into the pixel row it ends in.
     return std::ceil(bottom - root().rect().y);
+}
+
+fpRect StatusUI::betweenTheBars() const {
+    fpRect view = root().rect();
+    if (!Screen::viewports().empty()) view = Screen::viewports().front().visibleArea;
+    float left = view.x;
+    float right = view.right();
+    const auto drawn = [](const AbstractMenuItem* item) {
+        const Sprite* node = item ? item->node() : nullptr;
+        return node ? node->computeBounds() : fpRect();
+    };
+    for (int index : {Health, Water})
+        if (const fpRect back = drawn(m_bars[std::size_t(index)].background); back.w > 0.0f)
+            left = std::max(left, back.right());
+    if (const fpRect back = drawn(m_bars[Light].background); back.w > 0.0f) right = std::min(right, back.x);
+    return {left, view.y, std::max(right - left, 0.0f), view.h};
 }
 
 float StatusUI::toolFlash() const {

@@ -70,6 +70,9 @@ public:
     // How far down from the view's top the bars and the tool slots with the tool's counter
     // reach, in whole units.
     float coveredTop() const;
+    // The view between the bars along its top, the health and water bars on its left and
+    // the lamp's on its right, in screen units: where nothing of the display stands.
+    fpRect betweenTheBars() const;
     // Prompts by the player for this step (above him, or under him where the view has no
     // room above; KeyPromptStack): the buttons, under the line that names what they do (a
     // line id, empty for none) in the current language. Each stays while asked every step
@@ -77,10 +80,14 @@ public:
     // asked nearest the miner, all of them whole inside the view.
     void showIndicator(const std::string& buttons, const std::string& labelLineId);
     // A lesson's prompt for this step (KeyLessons.h), by the same rules, its label already
-    // in words: next to the miner, after the other prompts while they show too.
-    void showLesson(const std::string& buttons, const std::string& label);
+    // in words: next to the miner, after the other prompts while they show too; under his
+    // feet, where it fits, when it speaks of the cells over his head.
+    void showLesson(const std::string& buttons, const std::string& label, bool underFeet = false);
     // Both prompts go at once, without their fade: a screen now stands over the play.
     void dropPrompts();
+    // While covered, the lesson's prompt keeps its place but fades out, and fades in again
+    // once uncovered: a banner that cannot stand clear of it is read first.
+    void coverLesson(bool covered) { m_lessonCovered = covered; }
 
     // Ignored while the mode is the bar's own or a flash runs; an all-zero colour is the
     // glow image's own.
@@ -124,6 +131,7 @@ private:
     struct PromptSlot {
         std::shared_ptr<Indicator> indicator;
         float fade = 0.0f;
+        bool underFeet = false;
     };
     // A prompt made once for its buttons and label (a line id or words) and kept until the
     // language changes; few of them ever exist, so they are searched in order.
@@ -138,7 +146,7 @@ private:
     void updatePrompts(const UpdateRecord& record);
     // Over the miner, or under him where the view has no room above (KeyPromptStack).
     void placePrompts();
-    static void fadePrompt(PromptSlot& slot, const UpdateRecord& record);
+    static void fadePrompt(PromptSlot& slot, const UpdateRecord& record, bool covered);
     void drawGearIcon(QuadBatch& batch, AbstractMenuItem* slot, const std::vector<SpritePtr>& icons, int index,
                       const FloatColor& tint);
 
@@ -152,6 +160,7 @@ private:
     std::vector<CachedPrompt> m_lessonCache;
     std::vector<PromptSlot> m_prompts;  // the lowest first
     PromptSlot m_lesson;
+    bool m_lessonCovered = false;
     AbstractMenuItem* m_weaponSlot;
     AbstractMenuItem* m_toolSlot;
     LabelMenuItem* m_toolCounter;

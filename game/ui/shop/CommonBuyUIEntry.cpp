@@ -22,6 +22,20 @@ void setText(LabelMenuItem* label, const std::string& text) {
     if (label) label->setTextIfChanged(text);
 }
 
+// Half the height between two prices stacked in the row, in the layout's units.
+constexpr float StackedPriceOffset = 7.5f;
+
+fpVector2 nodePlace(const AbstractMenuItem* item) {
+    const Sprite* node = item ? item->node() : nullptr;
+    return node ? fpVector2(node->localState().x, node->localState().y) : fpVector2();
+}
+
+void placeNode(AbstractMenuItem* item, const fpVector2& place) {
+    Sprite* node = item ? item->node() : nullptr;
+    if (node && (node->localState().x != place.x || node->localState().y != place.y))
+        node->setPosition(place.x, place.y);
+}
+
 } // namespace
 
 CommonBuyUIEntry::CommonBuyUIEntry(std::shared_ptr<ShopItem> item, SystemComponents& gameContext,
@@ -39,7 +53,9 @@ CommonBuyUIEntry::CommonBuyUIEntry(std::shared_ptr<ShopItem> item, SystemCompone
       m_bgGreen(findScreenItem<AbstractMenuItem>(root(), Layout, "label_bg_green")),
       m_bgBrown(findScreenItem<AbstractMenuItem>(root(), Layout, "label_bg_brown")),
       m_locked(findScreenItem<AbstractMenuItem>(root(), Layout, "label_locked")),
-      m_details(findScreenItem<AbstractMenuItem>(root(), Layout, "label_item_details")) {}
+      m_details(findScreenItem<AbstractMenuItem>(root(), Layout, "label_item_details")),
+      m_col1Home(nodePlace(m_col1)),
+      m_col2Home(nodePlace(m_col2)) {}
 
 CommonBuyUIEntry::~CommonBuyUIEntry() = default;
 
@@ -105,6 +121,15 @@ void CommonBuyUIEntry::showColumns() {
     if (LabelMenuItem* cash = priceColumn(Currency::Cash)) showColumn(cash, cost.cash, "coins");
     if (LabelMenuItem* orbs = priceColumn(Currency::Orbs)) showColumn(orbs, cost.orbs, "orbs");
     if (cost.cash == 0 && cost.orbs <= 0) showColumn(m_col2, 0, "coins");
+    stackPrices();
+}
+
+void CommonBuyUIEntry::stackPrices() {
+    // Side by side, two prices left the name a box too narrow for the longer ones ("Sparsamer
+    // Dampfsprung"), which then showed in the narrow font.
+    const bool both = m_col1->visible() && m_col2->visible();
+    placeNode(m_col1, both ? fpVector2(m_col2Home.x, m_col2Home.y + StackedPriceOffset) : m_col1Home);
+    placeNode(m_col2, both ? fpVector2(m_col2Home.x, m_col2Home.y - StackedPriceOffset) : m_col2Home);
 }
 
 LabelMenuItem* CommonBuyUIEntry::priceColumn(Currency currency) const {

@@ -1,7 +1,8 @@
 #pragma once
 // One row of the shop list, an inlined menu over the layout "menu_item_bar": icon, title
 // (in a narrow font where the row's would cut it), price columns (with their currency
-// frames), owned amount, and the backgrounds that show it selected, refused, maxed or
+// frames; two prices one over the other, so that the name keeps the row's width), owned
+// amount, and the backgrounds that show it selected, refused, maxed or
 // locked. The row's item (ShopSales.h) says what it sells and what it costs; derived
 // entries say how it reads. Every layout item may be missing: its feature is off.
 
@@ -72,6 +73,9 @@ private:
     // The name in the row's font, or whole in the narrow one where it would be cut there.
     void showTitle(const std::string& title);
     void showColumns();
+    // Two prices stand one over the other at the row's right end, the coin's on top; one
+    // stands where the layout puts it.
+    void stackPrices();
     // The column showing the price in the currency, by the cost's columns; null for none.
     LabelMenuItem* priceColumn(Currency currency) const;
     void showColumn(LabelMenuItem* column, std::int32_t amount, const char* currencyFrame);
@@ -89,6 +93,9 @@ private:
     AbstractMenuItem* m_bgBrown;
     AbstractMenuItem* m_locked;
     AbstractMenuItem* m_details;
+    // Where the layout puts the price columns, in their parent's units.
+    fpVector2 m_col1Home;
+    fpVector2 m_col2Home;
     SpritePtr m_icon;
     std::string m_iconReference;
     fpRect m_iconBounds;

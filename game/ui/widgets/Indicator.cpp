@@ -185,10 +185,15 @@ void Indicator::build() {
 
     const Font* labelFont = namedFont(m_game, m_labelFont);
     const std::string label = withButtonsNamed(m_label, *m_input);
-    if (!label.empty() && labelFont)
-        m_labelMesh = label.find('\n') == std::string::npos
-                          ? Font::buildTextLine(*labelFont, label, TextBox, CompassAnchor::NorthWest)
-                          : Font::buildTextMesh(*labelFont, label, LinesBox, CompassAnchor::North);
+    if (label.empty() || !labelFont) return;
+    if (label.find('\n') == std::string::npos) {
+        m_labelMesh = Font::buildTextLine(*labelFont, label, TextBox, CompassAnchor::NorthWest);
+        if (labelWidth <= 0.0f || m_labelMesh->bounds.w <= labelWidth) return;
+        releaseTextMesh(m_labelMesh);
+    }
+    // Several lines, each centred on the others, wrapped within the width the label may take.
+    const fpRect box(LinesBox.x, LinesBox.y, labelWidth > 0.0f ? labelWidth : LinesBox.w, LinesBox.h);
+    m_labelMesh = Font::buildWrappedText(nullptr, *labelFont, label, box, CompassAnchor::North, AlignEachLine);
 }
 
 IndicatorElement Indicator::makeElement(const std::string& input, ISpriteBasicManager* icons,

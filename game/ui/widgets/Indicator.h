@@ -74,6 +74,9 @@ public:
     fpVector2 labelTopLeft() const;
 
     void setLabel(std::string label) { m_label = std::move(label); }
+    // The widest the label may stand, taken by the next build: its lines wrap at their
+    // blanks within it. 0: only its line feeds break it.
+    float labelWidth = 0.0f;
     const std::string& label() const { return m_label; }
     const std::vector<IndicatorElement>& elements() const { return m_elements; }
     // The row as words, for the log: each input as its cap or icon names it, the joints as

@@ -61,6 +61,9 @@ struct Backdrop {
     float depth = 3.0f;
     fpVector2 scale{1.0f, 1.0f};
     fpVector2 offset;
+    // Off for a sky: the picture stands once from its top to its foot, its top row going on
+    // above it and its foot below, and repeats only sideways (a wall repeats both ways).
+    bool repeatDown = true;
 };
 
 // A deck of `positives` true and `negatives` false draws that decides which candidate

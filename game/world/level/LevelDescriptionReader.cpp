@@ -29,6 +29,7 @@ void readBackdrop(const pugi::xml_node& node, Backdrop& backdrop) {
     backdrop.depth = xmlAttributeFloat(element, "Depth", backdrop.depth);
     backdrop.scale = xmlAttributeCast<fpVector2>(element, "Scale", backdrop.scale);
     backdrop.offset = xmlAttributeCast<fpVector2>(element, "Offset", backdrop.offset);
+    backdrop.repeatDown = xmlAttributeBool(element, "RepeatDown", backdrop.repeatDown);
 }
 
 // `texts` lists the names of the codes 0, 1, 2, ...; an unmatched text keeps `value`.

@@ -1,11 +1,12 @@
 // Where floating texts are drawn: whole inside the view and clear of the interface along its
-// edges, clear of each other and of the key prompts, and steady once placed, frame after
-// frame as they float.
+// edges, clear of each other, of the key prompts and of the miner, near where they were
+// born, and steady once placed, frame after frame as they float.
 
 #include "game/presentation/FloatingTextPlacement.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace zor::presentation {
@@ -29,13 +30,16 @@ bool inside(const fpRect& box, const fpRect& view) {
 }
 
 // Frames of texts floating up together ("+$4 Copper ore" after "+$4 Copper ore"), some
-// born over a key prompt above the miner and some at the view's top edge: every frame each
-// is drawn whole in the view, over no other and no prompt.
+// born over key prompts above the miner and some at the view's top edge: every frame each
+// is drawn whole in the view, over no other and no prompt, and no farther from where it was
+// born than the row allows when it comes: a word said over the miner stands over his
+// prompts, not cells away beside them.
 TEST(FloatingTextPlacement, TextsFloatingTogetherNeverCoverEachOtherAPromptOrTheViewsEdge) {
     struct Row {
         const char* name;
         std::vector<fpRect> born;  // each text's box when it comes, one a frame
         std::vector<fpRect> prompts;
+        float farthest = 640.0f;  // the most a text is drawn from where it is born
     };
     const Row rows[] = {
         {"pickups at one place", {{300, 200, 60, 10}, {300, 200, 60, 10}, {302, 199, 60, 10}}, {}},
@@ -44,6 +48,15 @@ TEST(FloatingTextPlacement, TextsFloatingTogetherNeverCoverEachOtherAPromptOrThe
         {"at the right edge, under a prompt", {{600, 100, 60, 10}, {560, 96, 50, 10}}, {{560, 90, 60, 20}}},
         {"too wide for either side of a prompt", {{20, 30, 600, 10}}, {{160, 20, 20, 24}}},
         {"too wide beside a prompt with room above", {{20, 100, 600, 10}}, {{300, 95, 20, 24}}},
+        // "Nothing cuts bedrock." born at the miner's head, under the lesson over him ("Dig
+        // down: S / Down + Left click / J"), the miner under both.
+        {"a word over the miner under his lesson", {{285, 140, 70, 14}}, {{195, 110, 250, 44}, {308, 165, 24, 36}}, 60},
+        // The refusal of a second ladder in German, wider than the room beside the save
+        // stone's cap, born under a stack of the miner's prompts under an older line.
+        {"too wide for the sides of a stack of prompts under an older line",
+         {{250, 60, 140, 14}, {20, 150, 600, 14}},
+         {{300, 150, 40, 30}, {300, 118, 40, 30}, {300, 86, 40, 30}, {308, 190, 24, 36}},
+         90},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -62,6 +75,10 @@ TEST(FloatingTextPlacement, TextsFloatingTogetherNeverCoverEachOtherAPromptOrThe
                     ASSERT_TRUE(apart(box, prompt)) << "text " << i << " over a prompt at frame " << frame;
                 for (std::size_t j = 0; j < i; ++j)
                     ASSERT_TRUE(apart(box, drawn(*placed[j]))) << "texts " << j << " and " << i << " at frame " << frame;
+                if (i == frame) {
+                    ASSERT_LE(std::hypot(placed[i]->drawnShift.x, placed[i]->drawnShift.y), row.farthest)
+                        << "text " << i << " drawn away from where it was born";
+                }
             }
             // They float up a third of a pixel a frame, as a rising text does at 20 a second.
             for (FloatingTextPlace* text : placed) text->box.y -= 1.0f / 3.0f;
@@ -69,19 +86,20 @@ TEST(FloatingTextPlacement, TextsFloatingTogetherNeverCoverEachOtherAPromptOrThe
     }
 }
 
-// A text moves only off what it would cover: the first of two keeps its place, the second
-// keeps the shift it was given once the prompt it was moved off has gone, and the step into
-// the view is for one frame, as the view moves on.
+// A text moves only off what it would cover, by the least move: the first of two keeps its
+// place, the second stands just over the prompt it was born under (nearer than beside it) and
+// keeps that shift once the prompt has gone; the step into the view is for one frame, as the
+// view moves on.
 TEST(FloatingTextPlacement, AShiftIsKeptButTheStepIntoTheViewIsNot) {
     FloatingTextPlace first, second;
     first.box = {300, 200, 60, 10};
-    second.box = {300, 150, 60, 10};
+    second.box = {300, 145, 60, 10};
     std::vector<FloatingTextPlace*> texts = {&first, &second};
     placeFloatingTexts(texts, {{290, 140, 50, 30}}, View);
     EXPECT_EQ(first.drawnShift, fpVector2(0, 0));
-    EXPECT_EQ(second.drawnShift, fpVector2(340 + FloatingTextGap - 300, 0)) << "off to the prompt's nearer side";
+    EXPECT_EQ(second.drawnShift, fpVector2(0, 140 - FloatingTextGap - 10 - 145)) << "up over the prompt";
     placeFloatingTexts(texts, {}, View);
-    EXPECT_EQ(second.drawnShift, fpVector2(340 + FloatingTextGap - 300, 0)) << "kept without the prompt";
+    EXPECT_EQ(second.drawnShift, fpVector2(0, 140 - FloatingTextGap - 10 - 145)) << "kept without the prompt";
 
     FloatingTextPlace high;
     high.box = {100, -4, 60, 10};

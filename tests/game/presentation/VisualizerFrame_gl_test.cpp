@@ -443,6 +443,47 @@ TEST_F(VisualizerFrameTest, ASlicesBackdropFadesInOverTheLevelsByTheShareOfTheVi
     initFileSystem("BundlePC");
 }
 
+// A sky (its backdrop not repeating downwards) is one picture from its top to its foot: over
+// its top the top row's colour goes on, under its foot the foot's. A wall repeats both ways:
+// over its top stands its foot again, as the town's and the dawn's skies showed a band of
+// hills over the sky. The picture here is blue over red, eight units high, the view six
+// pictures high, its top a quarter of a picture over the picture's.
+TEST_F(VisualizerFrameTest, ASkyStandsOnceFromItsTopToItsFootAndAWallRepeatsDownwards) {
+    auto data = std::make_unique<test::TempGameData>();
+    spriteset::RgbaImage image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* p = image.at(x, y);
+            p[0] = y < 4 ? 0 : 255, p[1] = 0, p[2] = y < 4 ? 255 : 0, p[3] = 255;
+        }
+    data->writeImage("Textures/sky.png", image);
+    data->writeImage("Textures/wall.png", image);
+    const Pixel blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    startLevel(true, "none");
+    for (const bool sky : {true, false}) {
+        SCOPED_TRACE(sky ? "a sky" : "a wall");
+        auto level = std::make_shared<Level>(*world.level);
+        level->backdrop.texture = sky ? "Textures/sky.png" : "Textures/wall.png";
+        level->backdrop.offset = {0.0f, -0.25f};
+        level->backdrop.repeatDown = !sky;
+        world.level = level;
+        world.levelStarted.fireNoArgs();
+        pumpRenderQueue();
+        step();
+        step();
+        frame();
+        // Rows of the view: a unit over the picture's top, a quarter into it, a picture and
+        // a quarter down, past its foot, and five and a quarter down.
+        EXPECT_TRUE(test::nearPixel(at(32, 1), sky ? blue : red, 8)) << testing::PrintToString(at(32, 1));
+        EXPECT_TRUE(test::nearPixel(at(32, 4), blue, 8)) << testing::PrintToString(at(32, 4));
+        EXPECT_TRUE(test::nearPixel(at(32, 12), sky ? red : blue, 8)) << testing::PrintToString(at(32, 12));
+        EXPECT_TRUE(test::nearPixel(at(32, 44), sky ? red : blue, 8)) << testing::PrintToString(at(32, 44));
+    }
+    world.leavingGame.fireNoArgs();
+    data.reset();
+    initFileSystem("BundlePC");
+}
+
 TEST_F(VisualizerFrameTest, TheCarriedToolFollowsTheWeaponAndTheFistGlowsOnlyWhileACharge) {
     startLevel();
     host->spriteManagers->get("Sprites/char-cogsby");

@@ -390,6 +390,92 @@ TEST_P(LevelViewTest, TheDawnHidesTheHudAndFadesToBlackBeforeTheMenus) {
     endFromTheMenus(*game);
 }
 
+// The suns a frame shows: runs of columns holding the sun's white-gold core, apart from
+// each other by more than a tenth of the frame's width. The core is a disc: a pixel counts
+// with the pixels around it, never a stroke of a banner's gold letters.
+int sunsIn(const CapturedImage& image) {
+    const Frame frame(image);
+    const auto gold = [&](int x, int y) {
+        const Frame::Colour c = frame.at(x, y);
+        return c[0] > 245 && c[1] > 200 && c[2] < 200;
+    };
+    std::vector<bool> core(std::size_t(image.width), false);
+    for (int y = 1; y + 1 < image.height; ++y)
+        for (int x = 1; x + 1 < image.width; ++x) {
+            bool disc = true;
+            for (int dy = -1; dy <= 1 && disc; ++dy)
+                for (int dx = -1; dx <= 1 && disc; ++dx) disc = gold(x + dx, y + dy);
+            if (disc) core[std::size_t(x)] = true;
+        }
+    int suns = 0;
+    int gap = image.width;
+    for (int x = 0; x < image.width; ++x) {
+        if (!core[std::size_t(x)]) {
+            ++gap;
+            continue;
+        }
+        if (gap > image.width / 10) ++suns;
+        gap = 0;
+    }
+    return suns;
+}
+
+// Whether a column shows the dawn's night-blue sky below its hills' dark land: the picture
+// begun again under itself, a band of hills over the sky.
+bool skyUnderTheHills(const CapturedImage& image, int x) {
+    const Frame frame(image);
+    bool land = false;
+    for (int y = 0; y < image.height; ++y) {
+        const Frame::Colour c = frame.at(x, y);
+        const int r = c[0], g = c[1], b = c[2];
+        if (r + g + b < 30) continue;  // the letterbox's bars
+        if (r > b && r > g && r + g + b < 220) land = true;
+        else if (land && b > r + 35 && b > g + 25) return true;
+    }
+    return false;
+}
+
+// The ending's view rises from the miner on the ground into the sky: every frame shows one
+// sky with at most one sun, never the hills drawn again above the sky, in a window of the
+// view's size and in the smallest. (Three or four suns stood in a row over the hills, and
+// rising, the view showed a second band of hills and glow above the sky.)
+TEST_P(LevelViewTest, TheDawnShowsOneSkyWithOneSunAsTheViewRises) {
+    for (const char* window : {"640;360", "320;180"}) {
+        SCOPED_TRACE(window);
+        std::vector<std::string> more = {"-set", "Screen.WindowSize", window};
+        more.insert(more.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+        const std::unique_ptr<GameProcess> game = play("shalebury_end", more);
+        const auto leftTheGame = [&] { return contains(readText(log()), "Game destroyed, back to the menus"); };
+        std::ostringstream missing;
+        int framesWithTheSun = 0;
+        int frames = 0;
+        fs::create_directories("screenshots");
+        for (int shot = 0; shot < 60 && game->running() && !leftTheGame(); ++shot) {
+            const std::optional<CapturedImage> image = captureFrame(*game);
+            if (!image || leftTheGame()) break;
+            ++frames;
+            writeFramePng(*image, "screenshots/dawn-" + GetParam().name + "-" + std::string(window).substr(0, 3) + "-" +
+                                      std::to_string(shot) + ".png");
+            const int suns = sunsIn(*image);
+            framesWithTheSun += suns == 1 ? 1 : 0;
+            if (suns > 1) missing << suns << " suns in frame " << shot << "; ";
+            for (int x = image->width / 20; x < image->width; x += image->width / 10)
+                if (skyUnderTheHills(*image, x)) {
+                    missing << "sky under the hills in frame " << shot << " at column " << x << "; ";
+                    break;
+                }
+            waitGameTime(150ms, game.get());
+        }
+        EXPECT_GE(frames, 5) << readText(log());
+        // The view fades to black at the end, and the first frames may come before it lights.
+        if (framesWithTheSun < 3) missing << "the sun in only " << framesWithTheSun << " of " << frames << " frames; ";
+        expectFinding(GetParam(), missing.str(), "one sky with one sun");
+        EXPECT_TRUE(waitUntilWithin(*game, leftTheGame, 60s)) << readText(log());
+        ASSERT_TRUE(game->running()) << readText(errors());
+        endFromTheMenus(*game);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Level, LevelViewTest, ::testing::ValuesIn(drawnAndHidden("hideLevel")), pictureRunName);
 
 // Once the player owns its pass, the vault tube at the west wall glows pale blue, in the

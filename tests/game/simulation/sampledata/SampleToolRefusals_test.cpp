@@ -173,5 +173,26 @@ TEST(SampleToolRefusals, ADryDrillHeldSaysItsTankIsDryOnceWhileItStaysDry) {
     EXPECT_EQ(arrival.timesTold("need_water"), 2u) << "dry again after a drink";
 }
 
+// The tank fills by a trickle as the miner goes, enough for one more bite every few seconds:
+// a dry drill struck again and again says it is dry once, not after each bite the trickle
+// allowed (the drill said it twice).
+TEST(SampleToolRefusals, ADryDrillStruckAgainAndAgainSaysItOnceWhileTheTankTricklesBack) {
+    Arrival arrival(Drill);
+    arrival.put("dirt");
+    arrival.player.water = 0.0f;
+    ASSERT_EQ(arrival.player.currentWeapon().name, "drill");
+    const float oneBite = arrival.player.currentWeapon().minimumWater;
+    ASSERT_GT(arrival.player.definition().waterRegeneration, 0.0f);
+    const float tricklesBackIn = oneBite / arrival.player.definition().waterRegeneration;
+    int bites = 0;
+    for (float struck = 0.0f; struck < 3.0f * tricklesBackIn; struck += 1.0f) {
+        const float before = arrival.player.water;
+        arrival.hold(0.5f);
+        bites += arrival.player.water < before ? 1 : 0;  // a bite drank what the trickle gave
+    }
+    EXPECT_GE(bites, 2) << "the trickle let it bite again";
+    EXPECT_EQ(arrival.timesTold("need_water"), 1u);
+}
+
 } // namespace
 } // namespace zor

@@ -20,6 +20,7 @@
 #include "game/definitions/QuestDefinition.h"
 #include "game/ui/ingame/BannerQueue.h"
 #include "game/ui/ingame/BannerUI.h"
+#include "game/ui/ingame/FightStatusUI.h"
 #include "game/ui/ingame/GameOverUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/ingame/InventoryMapUI.h"
@@ -842,6 +843,135 @@ TEST_F(IngameInterfaceTest, TheSavedNoticeWaitsWhileThePauseMenuIsOpenThenShowsW
     ASSERT_EQ(messages.messages().size(), 1u) << "shown once the menu went";
     updateInterface(ScreenMessage::LifeTime);
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// Where the key prompts over the miner stand, in the viewport's units, each its label over
+// its keys; and the miner.
+std::vector<fpRect> promptsAndMiner(IngameInterface& face, const World& world) {
+    std::vector<fpRect> places;
+    face.status()->forEachPrompt([&](const Indicator& prompt) {
+        fpRect place = prompt.iconBounds();
+        if (prompt.labelMesh()) {
+            const fpVector2 at = prompt.labelTopLeft();
+            place.unite(fpRect(at.x, at.y, prompt.labelMesh()->bounds.w, prompt.labelMesh()->bounds.h));
+        }
+        places.push_back(place);
+    });
+    const fpRect body = world.player()->physicalObject.getBounds();
+    const fpVector2 toScreen = Screen::viewports().front().visibleArea.position() - world.camera.getTopLeft();
+    places.push_back(fpRect(body.x + toScreen.x, body.y + toScreen.y, body.w, body.h));
+    return places;
+}
+
+bool overlapping(const fpRect& a, const fpRect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// "Progress saved." stands at the top, between the status display's bars, in both
+// languages: the view centres on the miner, and at its middle the notice stood over him,
+// over the key cap of the save stone he had just pressed, or over whom he talked to. In the
+// sentinel's fight it stands under the fight's strength.
+TEST_F(IngameInterfaceTest, TheSavedNoticeStandsBetweenTheBarsClearOfTheMinerHisPromptsAndTheFight) {
+    RenderTarget target(640, 360);
+    useTargetAsScreen(target);
+    for (const auto& [button, key] : {std::pair{"activate", "Key.E"}, std::pair{"jump", "Key.Space"}}) {
+        std::vector<std::string> bound;
+        InputState::global().getBindings(button, bound);
+        if (bound.empty()) InputState::global().bind(button, key);
+    }
+    ScreenMessages& messages = *ui().messages();
+    const fpRect between = ui().status()->betweenTheBars();
+    const fpRect view = Screen::viewports().front().visibleArea;
+    ASSERT_GT(between.x, view.x + 60.0f) << "right of the health bar";
+    ASSERT_LT(between.right(), view.right() - 40.0f) << "left of the lamp's bar";
+    const auto noticeShown = [&] {
+        ui().showSavedGameNotice();
+        updateInterface();
+        EXPECT_EQ(messages.messages().size(), 1u);
+        const fpRect words = messages.messages().back().text->bounds;
+        updateInterface(ScreenMessage::LifeTime);
+        return words;
+    };
+    for (const char* language : {"en", "de"}) {
+        ASSERT_TRUE(LocalizationHandler::instance().setLanguage(language));
+        // In the middle of the view, and high in it as at the mine's arrival.
+        for (const float feet : {200.0f, 120.0f}) {
+            SCOPED_TRACE(::testing::Message() << language << ", the miner's feet " << feet << " down the view");
+            world().player()->setPosition(world().camera.getTopLeft() + fpVector2(320.0f, feet));
+            for (int step = 0; step < 12; ++step) {
+                ui().showIndicator("activate", "prompt_save");
+                ui().status()->showLesson("jump", "Jump");
+                updateInterface();
+            }
+            const fpRect words = noticeShown();
+            EXPECT_EQ(messages.messages().size(), 0u);
+            EXPECT_GE(words.x, between.x);
+            EXPECT_LE(words.right(), between.right());
+            EXPECT_GE(words.y, view.y);
+            for (const fpRect& place : promptsAndMiner(ui(), world()))
+                EXPECT_FALSE(overlapping(words, place)) << "over " << place.x << ", " << place.y;
+        }
+    }
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("en"));
+
+    const ActorObject* sentinel = world().spawnActor("vault_sentinel", {440.0f, 348.0f}, {1.0f, 0.0f});
+    ASSERT_NE(sentinel, nullptr);
+    world().bossId = sentinel->id();
+    updateInterface();
+    ASSERT_TRUE(ui().fight() && ui().fight()->shown());
+    EXPECT_GE(noticeShown().y, ui().fight()->coveredBottom()) << "under the fight's strength";
+}
+
+// On the town's hatch beside Brannoc two caps stand over the miner and the drill's lesson
+// under his feet (no room above): the goal's banner finds no place clear of them. The
+// lesson waits faded under the banner, every other prompt stays clear of it, and the
+// lesson shows again once the banner has gone. (The lesson stood under the banner.)
+TEST_F(IngameInterfaceTest, ALessonTheBannerCannotStandClearOfWaitsUnderItUntilItGoes) {
+    RenderTarget target(640, 360);
+    useTargetAsScreen(target);
+    for (const auto& [button, key] : {std::pair{"activate", "Key.E"}, std::pair{"move_down", "Key.S"},
+                                      std::pair{"weapon_2", "Key.2"}}) {
+        std::vector<std::string> bound;
+        InputState::global().getBindings(button, bound);
+        if (bound.empty()) InputState::global().bind(button, key);
+    }
+    world().player()->setPosition(world().camera.getTopLeft() + fpVector2(320.0f, 200.0f));
+    const auto ask = [&] {
+        ui().showIndicator("activate", "prompt_talk");
+        ui().showIndicator("move_down", "prompt_into_mine");
+        ui().status()->showLesson("weapon_2", "Choose the drill");
+        updateInterface();
+    };
+    for (int step = 0; step < 12; ++step) ask();
+    ASSERT_TRUE(ui().status()->currentLesson());
+    ASSERT_FLOAT_EQ(ui().status()->currentLesson()->alpha, 1.0f);
+    ui().showBanner("banner_quest", "found_secret_header", "found_secret", 3.0f);
+    int idleSteps = 0;
+    int lessonUnderIt = 0;
+    for (int step = 0; step < 60 * 20 && (ui().textBanners().shown() || !ui().textBanners().waiting().empty());
+         ++step) {
+        ask();
+        if (!ui().textBanners().shown()) continue;
+        const TextBannerUI& banner = *ui().textBanners().shown();
+        if (banner.root().stateIndex() != SwitchMenuItem::Idle) continue;
+        ++idleSteps;
+        const fpRect place = banner.layoutSprite().computeBounds();
+        const std::vector<fpRect> places = promptsAndMiner(ui(), world());
+        const Indicator& lesson = *ui().status()->currentLesson();
+        if (overlapping(place, places[2])) ++lessonUnderIt;
+        int prompt = 0;
+        ui().status()->forEachPrompt([&](const Indicator& shown) {
+            const fpRect& at = places[std::size_t(prompt++)];
+            if (idleSteps > 12 && shown.alpha > 0.0f) {
+                EXPECT_FALSE(overlapping(place, at)) << "a prompt seen under the banner at step " << step;
+            }
+        });
+        EXPECT_EQ(&lesson, ui().status()->currentLesson().get());
+    }
+    EXPECT_GT(idleSteps, 60);
+    EXPECT_GT(lessonUnderIt, 0) << "the lesson stood where the banner stands";
+    for (int step = 0; step < 30; ++step) ask();
+    EXPECT_FLOAT_EQ(ui().status()->currentLesson()->alpha, 1.0f) << "back once the banner has gone";
 }
 
 // The notice of a claim whose save was lost stays until the player presses on; the press

@@ -328,6 +328,31 @@ TEST_F(StrandedTest, AMinerDeepInAMineWithNoWayUpInHisPackIsToldWhatHeCanDo) {
     EXPECT_EQ(learnt(), EveryLessonLearnt);
 }
 
+// The lesson speaks of the cells over the miner's head: it stands under his feet. Once he
+// has climbed a cell above the lowest floor he was stranded on (the stair it teaches, still
+// deep below the arrival), it is learnt and goes; a hop back onto the same floor is no way
+// up. (It stayed on for the better part of a minute after the stair was climbed.)
+TEST_F(StrandedTest, TheLessonStandsUnderTheMinersFeetUntilHeHasClimbedACell) {
+    strand(false, 100.0f);
+    ActorObject& miner = *world->player();
+    const KeyLessons::Prompt* prompt = lessons->update(Step, true);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_STREQ(prompt->lineId, "lesson_stranded");
+    EXPECT_TRUE(prompt->underFeet);
+    const auto hopTo = [&](float feet) {
+        miner.groundState = 0;
+        for (int i = 0; i < 20; ++i) shown();
+        miner.setPosition({400.0f, feet});
+        miner.groundState = 1;
+        return shown();
+    };
+    EXPECT_EQ(hopTo(300.0f), "lesson_stranded") << "back on the floor he was stranded on";
+    EXPECT_EQ(hopTo(320.0f), "lesson_stranded") << "a cell down, where the stair begins again";
+    EXPECT_EQ(hopTo(290.0f), "lesson_stranded") << "less than a cell above the lowest floor";
+    EXPECT_NE(hopTo(280.0f), "lesson_stranded") << "on the stair's first step, still deep";
+    EXPECT_EQ(learnt(), EveryLessonLearnt);
+}
+
 // The lesson names what the give-up's question will: the haul left behind and half the coin
 // once the pick is sharpened, either alone, or neither.
 TEST_F(StrandedTest, TheLessonNamesWhatGivingUpCostsNow) {

@@ -410,6 +410,40 @@ TEST_F(PauseTest, ALanguageChosenBehindThePauseMenuRelabelsItAtOnce) {
     EXPECT_EQ(textOf(*screen, "label_main_menu"), "Hauptmenü");
 }
 
+// The options' panel reaches up into the goal's box over the menu: the goal goes while they
+// are open, also when a language chosen there relabels the menu behind them, and comes back
+// with the menu.
+TEST_F(PauseTest, TheGoalStandsOverTheMenuButNotBehindTheOptions) {
+    test::addDefinitions(questRegistry(), "pause quests", R"(
+      <Quest><Name>p_fortune</Name><DescriptionStringId>quest_fortune</DescriptionStringId>
+        <Goal Type="HaveGold" Value="300"/></Quest>)");
+    world.progress.questIndex = 0;
+    auto screen = open();
+    const AbstractMenuItem& goal = *screen->root().findItem("layout_goal");
+    ASSERT_TRUE(goal.visible());
+    press(*screen, "Key.Down");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(screen->optionsOpen());
+    EXPECT_FALSE(goal.visible()) << "behind the options";
+    press(*screen, "Key.Up");
+    press(*screen, "Key.Return");
+    run(*screen, 0.5f);
+    ASSERT_TRUE(screen->options().languagesOpen());
+    press(*screen, "Key.Right");
+    press(*screen, "Key.Return");
+    ASSERT_EQ(localization->currentLanguage(), "de");
+    run(*screen, 1.0f / 30.0f);
+    EXPECT_FALSE(goal.visible()) << "relabelled behind the options";
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    press(*screen, "Key.Escape");
+    run(*screen, 1.0f);
+    ASSERT_FALSE(screen->optionsOpen());
+    EXPECT_TRUE(goal.visible()) << "back over the menu";
+    EXPECT_EQ(textOf(*screen, "label_goal"), "Mach dein Glück: $300.");
+}
+
 // Walks over buttons that cannot take the focus end after one round, keeping the focus.
 TEST_F(PauseTest, WalksEndWhenNoButtonCanTakeTheFocus) {
     auto screen = open();

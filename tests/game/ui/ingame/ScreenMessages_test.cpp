@@ -165,6 +165,28 @@ TEST_F(ScreenMessagesTest, ALongNoticeWrapsWithinTheView) {
     }
 }
 
+// A notice stands at the top of the room its owner gives it (between the status display's
+// bars), in the middle of it, and a long one wraps within it.
+TEST_F(ScreenMessagesTest, ANoticeStandsAtTheTopOfItsRoomAndWrapsWithinIt) {
+    const fpRect room(110.0f, 0.0f, 420.0f, 360.0f);
+    ScreenMessages roomed(*components, [] { return nullptr; }, [&] { return room; });
+    const float lineHeight = float(getNamedShared("medium", *components->fontSet)->lineHeight);
+    for (const std::string& text :
+         {localLine("ui_saved_game"), localLine("ui_save_problem") + " Could not save session! /home/player/"
+                                                                     "Documents/My Games/Morrowdeep/session.xml: "
+                                                                     "No space left on device"}) {
+        SCOPED_TRACE(text);
+        roomed.showNotice(text);
+        const fpRect& bounds = roomed.messages().back().text->bounds;
+        EXPECT_GE(bounds.x, room.x);
+        EXPECT_LE(bounds.right(), room.right());
+        EXPECT_NEAR(bounds.x + bounds.w / 2.0f, room.x + room.w / 2.0f, 1.0f);
+        EXPECT_GE(bounds.y, room.y);
+        EXPECT_LT(bounds.y, room.y + lineHeight) << "at the room's top";
+    }
+    EXPECT_GT(roomed.messages().back().text->bounds.h, 1.5f * lineHeight) << "the long one on more lines";
+}
+
 // The notice of a lost save is what the player must not miss: it stays at its full colour
 // until a press made after it has been shown a while, then fades as any notice does.
 TEST_F(ScreenMessagesTest, ALastingNoticeStaysUntilReadThenFades) {

@@ -12,6 +12,8 @@
 #include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/widgets/Indicator.h"
+#include "game/simulation/rules/DeathCost.h"
+#include "game/ui/ingame/DeathCostText.h"
 #include "game/ui/ingame/KeyPromptStack.h"
 #include "game/ui/ingame/StatusUI.h"
 #include "game/world/World.h"
@@ -237,6 +239,35 @@ TEST_F(StatusDisplayTest, ALessonStandsAboveTheOtherPromptWhileBothShowAndKeepsI
     ASSERT_TRUE(status->currentLesson());
     EXPECT_FLOAT_EQ(status->currentLesson()->y, above.y - 50.0f) << "alone it stands where the other would";
     EXPECT_FLOAT_EQ(status->currentLesson()->alpha, 1.0f);
+}
+
+// A lesson about the cells over the miner's head ("No way up? Cut a stair...", three lines)
+// stands under his feet, below the other prompts there, clear of his head and of the cells
+// he must look at; where the view's foot leaves it no room, it stands over him after all.
+TEST_F(StatusDisplayTest, ALessonAboutTheCellsOverTheMinerStandsUnderHisFeetWhereItFits) {
+    bindPromptKeys();
+    const std::string label = deathCostText("lesson_stranded", DeathCost{12, true});
+    const auto showFor = [&](float feetInView) {
+        player->setPosition(world.camera.getTopLeft() + fpVector2(427.0f, feetInView));
+        for (int i = 0; i < 12; ++i) {
+            status->showIndicator("activate", "prompt_save");
+            status->showLesson("jump", label, true);
+            step(8.0f);
+        }
+        return status->currentLesson();
+    };
+    const float head = player->physicalObject.getBounds().y - player->getPosition().y;
+    const std::shared_ptr<Indicator> middle = showFor(160.0f);
+    ASSERT_TRUE(middle && middle->labelMesh() && status->currentIndicator());
+    EXPECT_GT(middle->labelTopLeft().y, 160.0f) << "under his feet";
+    EXPECT_GE(middle->labelTopLeft().x, 0.0f) << "whole in the view";
+    EXPECT_LE(middle->labelTopLeft().x + middle->labelMesh()->bounds.w, 640.0f) << "whole in the view";
+    EXPECT_LE(middle->iconBounds().bottom(), 360.0f);
+    EXPECT_LT(status->currentIndicator()->iconBounds().bottom(), 160.0f + head) << "the other prompt over him";
+    const std::shared_ptr<Indicator> low = showFor(320.0f);
+    ASSERT_TRUE(low);
+    EXPECT_LT(low->iconBounds().bottom(), 320.0f) << "no room under his feet: over him";
+    EXPECT_GE(low->labelTopLeft().y, 0.0f);
 }
 
 // Each prompt names what its keys do, in the language of the moment: one key for two things

@@ -1,6 +1,7 @@
-// Every row of the game's shops shows its whole name, in every language, measured with the
-// real font: German names once showed only their first word ("Langbrennende" for
-// "Langbrennende Lampe"), the rest wrapped onto a line the row has no room for.
+// Every row of the game's shops shows its whole name in the row's own font, in every
+// language, measured with the real font: German names once showed only their first word
+// ("Langbrennende" for "Langbrennende Lampe"), the rest wrapped onto a line the row has no
+// room for, and then shrunk into a narrow font beside two prices side by side.
 
 #include <algorithm>
 #include <memory>
@@ -69,17 +70,25 @@ TEST_F(ShopRowNames, EveryRowOfBothShopsShowsItsWholeNameInEveryLanguage) {
                     }
                 }
                 ASSERT_NE(name, nullptr) << "a name shows";
+                EXPECT_EQ(name, row->root().findItemOf<LabelMenuItem>("label_item_name"))
+                    << "in the row's font, not shrunk into the narrow one";
                 EXPECT_EQ(name->textMesh()->text, title);
                 EXPECT_TRUE(drawsEveryLetter(*name));
                 const fpRect box = name->getHitBounds();
                 const fpRect text = placedTextBox(*name);
                 EXPECT_GE(text.x, box.x - 0.5f);
                 EXPECT_LE(text.right(), box.right() + 0.5f) << "drawn inside the name's box";
+                std::vector<fpRect> prices;
                 for (const char* column : {"label_col1", "label_col2"}) {
                     const auto* price = row->root().findItemOf<LabelMenuItem>(column);
                     if (price && price->visible()) {
-                        EXPECT_LT(text.right(), placedTextBox(*price).x) << "clear of the price in " << column;
+                        prices.push_back(placedTextBox(*price));
+                        EXPECT_LT(text.right(), prices.back().x) << "clear of the price in " << column;
                     }
+                }
+                if (prices.size() == 2) {
+                    EXPECT_TRUE(prices[0].bottom() <= prices[1].y || prices[1].bottom() <= prices[0].y)
+                        << "two prices apart, one over the other";
                 }
                 ++checked;
             }

@@ -59,6 +59,7 @@ TEST(LevelDefinition, AFileWithOnlyVeinTexturesKeepsEveryDefault) {
     EXPECT_EQ(level.backdrop.texture, "");
     EXPECT_EQ(level.backdrop.depth, 3.0f);
     EXPECT_EQ(level.backdrop.scale, fpVector2(1.0f, 1.0f));
+    EXPECT_TRUE(level.backdrop.repeatDown);
     EXPECT_EQ(level.resourceTierLength, 30.0f);
     EXPECT_EQ(level.hardnessLinear, 0.05f);
     EXPECT_EQ(level.hardnessPower, 1.0f);
@@ -126,7 +127,7 @@ TEST(LevelDefinition, FillersFieldsAndSlices) {
             <Circle Style="circle" Radius="4" Gap="8" Max="0.75"/>
           </Fields>
         </Fillers>
-        <Backdrop Depth="4" Scale="2;3" Offset="0;-120">sky.png</Backdrop>
+        <Backdrop Depth="4" Scale="2;3" Offset="0;-120" RepeatDown="no">sky.png</Backdrop>
         <PatchDecks><Deck Name="dens" Positives="1" Negatives="2"/><Deck Name="gold" Positives="0" Negatives="5"/></PatchDecks>
         <Slices>
           <Slice Width="10" Height="5" Gems="2" SmallEggs="0" LargeEggs="1">
@@ -169,6 +170,7 @@ TEST(LevelDefinition, FillersFieldsAndSlices) {
     EXPECT_EQ(level.backdrop.depth, 4.0f);
     EXPECT_EQ(level.backdrop.scale, fpVector2(2.0f, 3.0f));
     EXPECT_EQ(level.backdrop.offset, fpVector2(0.0f, -120.0f));
+    EXPECT_FALSE(level.backdrop.repeatDown) << "a sky";
     ASSERT_EQ(level.patchDecks.size(), 2u);
     EXPECT_EQ(level.patchDecks[1].name, "gold");
     EXPECT_EQ(level.patchDecks[1].negatives, 5);
