@@ -276,9 +276,9 @@ protected:
     }
     std::int32_t quest() { return world().progress.questIndex; }
     // Whether Brannoc's screen, when it was last shown, offered the upgrade at a price the
-    // player can pay now. A forge never looked into, or one that did not offer it then, is
-    // looked into: its stock grows with the player's experience.
-    bool affordableAtTheForge(const std::string& upgrade) {
+    // player can pay now, keeping `kept` besides. A forge never looked into, or one that did
+    // not offer it then, is looked into: its stock grows with the player's experience.
+    bool affordableAtTheForge(const std::string& upgrade, std::int32_t kept = 0) {
         const auto offered = [&]() -> const test::MinerMemory::Offer* {
             const std::vector<test::MinerMemory::Offer>* rows = memory->shopSeen("brannoc");
             if (!rows) return nullptr;
@@ -290,7 +290,15 @@ protected:
             EXPECT_TRUE(shopAt("brannoc", {}));
         }
         const test::MinerMemory::Offer* row = offered();
-        return row && world().progress.cash >= row->cash && world().progress.orbs >= row->orbs;
+        return row && world().progress.cash >= row->cash + kept && world().progress.orbs >= row->orbs;
+    }
+    // What a trip's ladders cost at the price Wenna's screen showed last: a careful player
+    // keeps it when he buys a tool, or the tool's first trips go no deeper than a ladder or
+    // two.
+    std::int32_t laddersForATripCost() {
+        const Offers* seen = memory->shopSeen("wenna");
+        const test::MinerMemory::Offer* ladder = seen ? offering(*seen, "ladder") : nullptr;
+        return ladder ? LaddersForATrip * ladder->cash : 0;
     }
     static std::int32_t questNamed(const std::string& name) { return questIndexByName(name); }
     void report(const char* what) {
@@ -1117,7 +1125,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
         ASSERT_TRUE(inTime());
         mineAndSell();
         if (HasFatalFailure()) return;
-        if (quest() == questNamed("q_buy_drill") && affordableAtTheForge("drill_1")) {
+        if (quest() == questNamed("q_buy_drill") && affordableAtTheForge("drill_1", laddersForATripCost())) {
             ASSERT_TRUE(shopAt("brannoc", {"drill_1"}));
         }
         waitForAMoneyGoalMet();
