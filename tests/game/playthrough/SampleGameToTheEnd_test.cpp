@@ -162,6 +162,9 @@ const std::string Ladder = "ladder";
 const std::string Pack = "loot_bag";
 // The deaths a careful player may suffer on the whole way.
 constexpr std::size_t MaxDeaths = 5;
+// Those a slow hand may suffer, who sees what the game draws more than half a second late.
+constexpr float SlowReaction = 0.5f;
+constexpr std::size_t MaxDeathsOfASlowHand = 8;
 // The ladders a miner takes into the mine, bought at Wenna's before each trip.
 constexpr std::int32_t LaddersForATrip = 6;
 // The most crawlers alive at once in the sentinel's vault: its hatch stays shut while three
@@ -1257,7 +1260,7 @@ TEST_P(SampleGameToTheEnd, AFreshClaimPlaysToTheEndScene) {
     const int seconds = harness->steps() / StepsPerSecond;
     std::printf("The sample game played from a fresh claim to its end scene: %s\n", statistics->summary().c_str());
     RecordProperty("gameSeconds", seconds);
-    EXPECT_LE(statistics->deaths(), MaxDeaths);
+    EXPECT_LE(statistics->deaths(), reactionSeconds() > SlowReaction ? MaxDeathsOfASlowHand : MaxDeaths);
     EXPECT_LE(gameSecondsToTheFall, LongestGame) << "the whole game within the hour a careful player takes";
     EXPECT_LE(statistics->mostCrawlersAlive(), MaxCrawlersInTheVault);
     const std::uint64_t hash = harness->stateHash();

@@ -190,6 +190,12 @@ inline std::ostream& operator<<(std::ostream& out, const PictureRun& run) { retu
 inline std::vector<PictureRun> drawnAndHidden(const std::string& hidingSwitch) {
     return {{"Drawn", {}, true}, {"Hidden", switchFlips({hidingSwitch}), false}};
 }
+// The same, and the subject drawn in German besides.
+inline std::vector<PictureRun> drawnHiddenAndInGerman(const std::string& hidingSwitch) {
+    std::vector<PictureRun> runs = drawnAndHidden(hidingSwitch);
+    runs.push_back({"DrawnInGerman", {}, true});
+    return runs;
+}
 inline std::string pictureRunName(const ::testing::TestParamInfo<PictureRun>& info) { return info.param.name; }
 
 // The check's finding as the run wants it: nothing missing where the subject is drawn,

@@ -29,8 +29,6 @@ const SubjectLook LineLook{{{255, 255, 255, 0.004}}, 12};
 
 class MossGrowsBackTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
 protected:
-    // The floating texts' drawing switch, flipped once the game has taken it.
-    bool flipWorldTexts(GameProcess& game) const { return flipDrawingSwitches(game, {"hideWorldTexts"}); }
     std::string where() const { return describe(minerPlace()) + "\n" + failureText(); }
 };
 
@@ -53,29 +51,17 @@ TEST_P(MossGrowsBackTest, TheFirstMossGrowingBackInViewSaysSoOverTheMiner) {
     EXPECT_EQ(logged(ToldLine), 1u);
 
     const std::string name = "moss-grows-back-" + GetParam().name;
-    std::optional<CapturedImage> shown;
-    std::optional<CapturedImage> absent;
-    ASSERT_TRUE(whileTimeStandsStill(game, [&] {
-        shown = keepFrame(game, name, 0ms);
-        if (!shown || !flipWorldTexts(game)) return;
-        waitSteps(game, 12);
-        absent = keepFrame(game, name + "-switched", 0ms);
-        flipWorldTexts(game);
-    }));
-    ASSERT_TRUE(shown && absent) << failureText();
-    expectFinding(GetParam(), subjectMissing(*shown, *absent, OverTheMiner, LineLook), "the line over the miner");
+    const std::optional<FramePair> frames = stillFramesAcrossSwitch(game, name, "hideWorldTexts");
+    ASSERT_TRUE(frames) << failureText();
+    expectFinding(GetParam(), subjectMissing(frames->shown, frames->switched, OverTheMiner, LineLook),
+                  "the line over the miner");
 
     expectAnEndWithoutErrors(game);
 }
 
 // The line in either language, and the control run.
-std::vector<PictureRun> lineRuns() {
-    std::vector<PictureRun> runs = drawnAndHidden("hideWorldTexts");
-    runs.push_back({"DrawnInGerman", {}, true});
-    return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P(WorldTexts, MossGrowsBackTest, ::testing::ValuesIn(lineRuns()), pictureRunName);
+INSTANTIATE_TEST_SUITE_P(WorldTexts, MossGrowsBackTest, ::testing::ValuesIn(drawnHiddenAndInGerman("hideWorldTexts")),
+                         pictureRunName);
 
 } // namespace
 } // namespace zor::test

@@ -28,11 +28,7 @@ constexpr FrameArea OrdersArea{0, 0, 640, 120};
 // vault, measured once.
 const SubjectLook OrdersLook{{{255, 236, 200, 0.005}}, 12};
 
-class VaultOrdersTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {
-protected:
-    // The floating texts' drawing switch, flipped once the game has taken it.
-    bool flipWorldTexts(GameProcess& game) const { return flipDrawingSwitches(game, {"hideWorldTexts"}); }
-};
+class VaultOrdersTest : public PlayerTest, public ::testing::WithParamInterface<PictureRun> {};
 
 TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     writeClaim(user, claimAtTheVaultLanding());
@@ -47,29 +43,17 @@ TEST_P(VaultOrdersTest, TheVaultShowsTheFightsInstructionOnEntry) {
     // The instruction floats for a while of the game's time: both frames show one moment
     // of it, a few steps drawn apart.
     waitGameTime(2000ms, &game);
-    std::optional<CapturedImage> shown;
-    std::optional<CapturedImage> absent;
-    ASSERT_TRUE(whileTimeStandsStill(game, [&] {
-        shown = keepFrame(game, name, 0ms);
-        if (!shown || !flipWorldTexts(game)) return;
-        waitSteps(game, 12);
-        absent = keepFrame(game, name + "-switched", 0ms);
-        flipWorldTexts(game);
-    }));
-    ASSERT_TRUE(shown && absent) << failureText();
-    expectFinding(GetParam(), subjectMissing(*shown, *absent, OrdersArea, OrdersLook), "the instruction");
+    const std::optional<FramePair> frames = stillFramesAcrossSwitch(game, name, "hideWorldTexts");
+    ASSERT_TRUE(frames) << failureText();
+    expectFinding(GetParam(), subjectMissing(frames->shown, frames->switched, OrdersArea, OrdersLook),
+                  "the instruction");
 
     expectAnEndWithoutErrors(game);
 }
 
 // The instruction in either language, and the control run.
-std::vector<PictureRun> ordersRuns() {
-    std::vector<PictureRun> runs = drawnAndHidden("hideWorldTexts");
-    runs.push_back({"DrawnInGerman", {}, true});
-    return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P(WorldTexts, VaultOrdersTest, ::testing::ValuesIn(ordersRuns()), pictureRunName);
+INSTANTIATE_TEST_SUITE_P(WorldTexts, VaultOrdersTest, ::testing::ValuesIn(drawnHiddenAndInGerman("hideWorldTexts")),
+                         pictureRunName);
 
 } // namespace
 } // namespace zor::test
