@@ -314,6 +314,14 @@ void IngameInterface::updateBanners(const UpdateRecord& record) {
 void IngameInterface::placeTextBanner() {
     TextBannerUI* banner = m_textBanners.shown();
     if (!banner) return;
+    // The sentinel's vault shows the orb over its floor, and the generators, the crawlers and
+    // the miner on it: only the bedrock under the floor, at the view's bottom edge, covers
+    // none of the fight. The banners stand there while it lasts, mirrored at the top.
+    const bool fight = m_world->bossFightOn();
+    // A new home starts unmirrored: the top is no place to carry over into the fight.
+    if (fight != m_bannersInFight) m_bannerPlace = BannerPlace();
+    m_bannersInFight = fight;
+    const float home = fight ? banner->bottomOffset() : 0.0f;
     const ActorObject* miner = m_world->player();
     if (miner && !miner->physicalObject.bodies().empty()) {
         const fpVector2 view = m_world->camera.getTopLeft();
@@ -322,10 +330,12 @@ void IngameInterface::placeTextBanner() {
         };
         m_promptsInView.clear();
         for (const fpRect& prompt : m_world->keyPromptAreas) m_promptsInView.push_back(inView(prompt));
-        m_bannerPlace.follow(banner->homePlace(), banner->mirroredOffset(),
-                             inView(miner->physicalObject.getBounds()), m_promptsInView);
+        fpRect place = banner->homePlace();
+        place.y += home;
+        m_bannerPlace.follow(place, banner->mirroredOffset() - 2.0f * home, inView(miner->physicalObject.getBounds()),
+                             m_promptsInView);
     }
-    banner->setPlaceOffset(m_bannerPlace.offset());
+    banner->setPlaceOffset(home + m_bannerPlace.offset());
 }
 
 void IngameInterface::draw() {

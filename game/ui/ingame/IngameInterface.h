@@ -200,6 +200,7 @@ private:
     std::unique_ptr<BuyUI> m_shop;
     BannerQueue m_textBanners;
     BannerPlace m_bannerPlace;
+    bool m_bannersInFight = false;  // where the banners' home was last: in a boss fight or not
     std::vector<fpRect> m_promptsInView;  // scratch of each step's banner placing
     std::unique_ptr<BannerUI> m_gameOverBanner;
     std::unique_ptr<GameOverUI> m_gameOver;
