@@ -9,7 +9,8 @@
 // between two burns; no more than three crawlers come at once, and none
 // holds the miner in place; a sideways blow lands on what stands a step ahead and says nothing
 // of the floor, and a blow that counts on the orb shows it as one out of its reach does not;
-// and the quest line leads from the vault tube to the sentinel and ends with its fall.
+// and the quest line leads from the vault tube to the sentinel and ends with its fall, after
+// which the vault is quiet.
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
@@ -822,6 +823,58 @@ TEST(SentinelQuests, TheLineLeadsFromTheTubeThroughTheDeepVaultToTheSentinelAndE
     }
     EXPECT_EQ(world.progress.questIndex, questNamed("q_sentinel_fallen")) << "the line ends with the fall";
     EXPECT_EQ(std::size_t(world.progress.questIndex) + 1, questRegistry().definitions().size());
+}
+
+// After the win the vault is quiet on every later visit: the sentinel lies fallen, hums no
+// more and calls no generator, no crawler comes and no laser shines, and no fight is shown;
+// a miner may walk under it and strike it, and nothing starts again.
+TEST(SentinelFallen, AfterTheWinTheVaultIsQuietOnEveryLaterVisit) {
+    const auto harness = playIn("sentinel_vault");
+    World& world = harness->world();
+    harness->runSteps(StepsPerSecond);
+    for (std::int32_t phase = 0; phase < 3; ++phase) {
+        const std::vector<ActorObject*> generators = calledGenerators(world);
+        ASSERT_TRUE(harness->runUntil([&] { return allAppeared(generators); }, 5.0f)) << phase;
+        for (ActorObject* generator : generators) strike(*harness, *generator, 11.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return sentinelOf(world).hidden; }, 5.0f)) << phase;
+        strike(*harness, sentinelOf(world), 12.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return world.bossPhase == phase + 1; }, 1.0f)) << phase;
+    }
+    ASSERT_TRUE(harness->runUntil([&] { return world.level->name == "shalebury_end"; }, 60.0f)) << "the ending";
+
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(::testing::Message() << "visit " << visit);
+        // In through the deep vault's door, as a miner comes.
+        for (const char* level : {"deepvault", "sentinel_vault"}) {
+            harness->simulator().requestLevel(level, Simulator::StartEntry, fpVector2());
+            ASSERT_TRUE(harness->runUntil([&] { return world.level->name == level; }, 10.0f)) << level;
+        }
+        ActorObject& sentinel = sentinelOf(world);
+        ActorObject& miner = *world.player();
+        bool quiet = true;
+        for (int step = 0; step < 20 * StepsPerSecond && quiet; ++step) {
+            // Half the time under the orb, striking up at it.
+            if (step == 5 * StepsPerSecond) {
+                miner.setPosition({sentinel.getPosition().x, sentinel.getPosition().y + 52.0f});
+                harness->press("move_up");
+            }
+            if (step >= 5 * StepsPerSecond && step % 30 == 0) harness->press("attack");
+            if (step >= 5 * StepsPerSecond && step % 30 == 3) harness->release("attack");
+            harness->runSteps(1);
+            quiet = !world.bossFightOn() && calledGenerators(world).empty() && crawlersAlive(world).empty() &&
+                    eggsInFlight(world, sentinel.id()).empty() && sentinel.beamIds.empty() &&
+                    sentinel.constantSound.empty();
+            EXPECT_TRUE(quiet) << "at " << float(step) / float(StepsPerSecond) << " s: fight on " << world.bossFightOn()
+                               << ", generators " << calledGenerators(world).size() << ", crawlers "
+                               << crawlersAlive(world).size() << ", eggs " << eggsInFlight(world, sentinel.id()).size()
+                               << ", lasers " << sentinel.beamIds.size() << ", hum '" << sentinel.constantSound << "'";
+        }
+        harness->release("move_up");
+        ASSERT_NE(sentinel.behaviorMachine, nullptr);
+        EXPECT_EQ(sentinel.behaviorMachine->name(), "fallen");
+        EXPECT_EQ(sentinel.hitPoints, sentinel.definition().hitPoints) << "struck, it took nothing";
+        EXPECT_EQ(world.progress.questIndex, questNamed("q_sentinel_fallen"));
+    }
 }
 
 } // namespace
