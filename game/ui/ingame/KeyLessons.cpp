@@ -35,6 +35,8 @@ bool creatureInView(const World& world, const ActorObject& player) {
     for (const auto& [id, actor] : world.actors()) {
         if (actor == &player || !actor->isAlive()) continue;
         const ActorDefinition& kind = actor->definition();
+        // A boss is one only while its fight is on: one fallen lies in a quiet arena.
+        if (kind.specialType == SpecialType::BossCore && !world.bossFightOn()) continue;
         if (kind.allyGroup != FactionMask::None && (kind.enemies & FactionMask::Player) != 0 &&
             view.contains(actor->getPosition()))
             return true;

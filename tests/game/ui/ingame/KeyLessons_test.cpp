@@ -11,6 +11,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/input/InputState.h"
 #include "Framework/input/KeyNames.h"
+#include "game/definitions/NameEnumerations.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
@@ -107,6 +108,7 @@ TEST_F(KeyLessonsTest, TheStrikeComesFirstWhileACreatureThatHuntsTheMinerIsInVie
         bool alive;
         bool town;
         const char* lesson;
+        std::int32_t bossPhase = 0;  // of a boss spawned: 3 once it has fallen
     } cases[] = {
         {"nothing about", nullptr, {}, true, false, "lesson_dig_down"},
         {"a crawler beside the miner", "mire_crawler", {500.0f, 300.0f}, true, false, "lesson_strike"},
@@ -117,10 +119,19 @@ TEST_F(KeyLessonsTest, TheStrikeComesFirstWhileACreatureThatHuntsTheMinerIsInVie
         {"a crawler below the view", "mire_crawler", {400.0f, 490.0f}, true, false, "lesson_dig_down"},
         {"a dead crawler", "mire_crawler", {500.0f, 300.0f}, false, false, "lesson_dig_down"},
         {"a powder barrel, of no faction", "powder_barrel", {500.0f, 300.0f}, true, false, "lesson_dig_down"},
+        {"the sentinel in its fight", "vault_sentinel", {500.0f, 300.0f}, true, false, "lesson_strike", 1},
+        {"the sentinel fallen in a quiet vault", "vault_sentinel", {500.0f, 300.0f}, true, false, "lesson_dig_down", 3},
     };
     for (const Case& c : cases) {
         newWorld(c.town);
-        if (c.creature) spawn(c.creature, c.at).hitPoints = c.alive ? 2.0f : 0.0f;
+        if (c.creature) {
+            ActorObject& creature = spawn(c.creature, c.at);
+            creature.hitPoints = c.alive ? 2.0f : 0.0f;
+            if (creature.definition().specialType == SpecialType::BossCore) {
+                world->bossId = creature.id();
+                world->bossPhase = c.bossPhase;
+            }
+        }
         // The town teaches no digging.
         const std::string expected = c.town && std::string(c.lesson) != "lesson_strike" ? "" : c.lesson;
         EXPECT_EQ(shown(), expected) << c.what;
