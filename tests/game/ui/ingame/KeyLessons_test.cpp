@@ -32,6 +32,7 @@ namespace {
 constexpr float Step = 1.0f / 60.0f;
 constexpr std::int32_t StrikeLearnt = 1 << 9;
 constexpr std::int32_t ChooseDrillLearnt = 1 << 6;
+constexpr std::int32_t InventoryLearnt = 1 << 7;
 constexpr std::int32_t ChoosePickLearnt = 1 << 10;
 constexpr std::int32_t StrandedLearnt = 1 << 11;
 constexpr std::int32_t RunLearnt = 1 << 12;
@@ -135,6 +136,37 @@ TEST_F(KeyLessonsTest, TheStrikeComesFirstWhileACreatureThatHuntsTheMinerIsInVie
         // The town teaches no digging.
         const std::string expected = c.town && std::string(c.lesson) != "lesson_strike" ? "" : c.lesson;
         EXPECT_EQ(shown(), expected) << c.what;
+    }
+}
+
+// In the sentinel's fight only the fight's lessons come (the strike, the weapons, the moves):
+// the others wait for its end.
+TEST_F(KeyLessonsTest, InABossFightOnlyTheFightsLessonsComeAndTheOthersWaitForItsEnd) {
+    const struct {
+        const char* what;
+        std::int32_t learnt;
+        bool fight;
+        const char* shown;
+        bool drillOwned = false;
+    } cases[] = {
+        {"digging, out of a fight", 0, false, "lesson_dig_down"},
+        {"digging, in the fight", 0, true, ""},
+        {"the pack, out of a fight", EveryLessonLearnt & ~InventoryLearnt, false, "lesson_inventory"},
+        {"the pack, in the fight", EveryLessonLearnt & ~InventoryLearnt, true, ""},
+        {"the drill, in the fight", EveryLessonLearnt & ~ChooseDrillLearnt, true, "lesson_choose_drill", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newWorld(false);
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting, c.learnt);
+        world->progress.inventory.add("ore_00", 1);
+        if (c.drillOwned) world->progress.items.counts["drill_1"] = 1;
+        world->player()->weaponIndex = Pick;
+        // Far out of the view: a fight on, or won, and no creature in sight to teach the strike.
+        ActorObject& sentinel = spawn("vault_sentinel", {4000.0f, 300.0f});
+        world->bossId = sentinel.id();
+        world->bossPhase = c.fight ? 0 : 3;
+        EXPECT_EQ(shown(), c.shown);
     }
 }
 
