@@ -16,6 +16,7 @@
 #include "game/definitions/InventoryItemDefinition.h"
 
 #include "Framework/core/localization/LocalizationHandler.h"
+#include "Framework/core/log/LogHandler.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/core/localization/LocalizedFormat.h"
 
@@ -184,6 +185,8 @@ bool GameObjectSimulator::showPlayerMessage(const std::string& lineId) {
             shown->timed = true;
             shown->remainingTime += WorldText::StandardExtraTime;
         }
+        // For a reader of the log and the program tests: which words rose over the miner.
+        LogHandler::log(LogHandler::Info, "Messages", "Said over the miner " + lineId);
     }
     messageCooldown = MessageCooldownSeconds;
     return shown != nullptr;

@@ -20,12 +20,18 @@ namespace {
 
 constexpr std::uint32_t SwingVictimMask =
     CollisionGroup::Enemies | CollisionGroup::HardEnemies | CollisionGroup::Rocks | CollisionGroup::Boss;
-constexpr float ReachByWidth = 1.3f;
+// How far past the body a swing finds a creature: the cell ahead, as far as it cuts rock.
+// At 1.3 body widths a crawler or a generator a step ahead of the miner was missed.
+constexpr float CreatureReach = TileSize;
 constexpr float ProbeByExtent = 0.67f;
 constexpr float ChargedSwingThreshold = 0.25f;
 
 iVector2 cellAt(float x, float y) { return iVector2(flooredCell(x), flooredCell(y)); }
 
+// The last pixel inside a body's far edge (its bottom or right): a body standing on a floor
+// ends where the floor begins, and a probe on that edge struck the floor beside its feet
+// with every sideways swing ("Nothing cuts bedrock." in the vault, at a crawler missed).
+float insideFarEdge(float edge) { return edge - 1.0f; }
 
 // The distance from `coordinate` to the cell edge ahead along `sign`.
 float toCellEdge(float coordinate, std::int32_t sign) {
@@ -60,8 +66,8 @@ bool GameObjectSimulator::meleeHit(ActorObject& attacker) {
     fpVector2 refusedDirection;
     if (m_physics) {
         fpRect reach = body;
-        reach.x += float(aim.x) * ReachByWidth * body.w;
-        reach.y += float(aim.y) * ReachByWidth * body.w;
+        reach.x += float(aim.x) * CreatureReach;
+        reach.y += float(aim.y) * CreatureReach;
         m_overlapQuery.clear();
         m_physics->queryRect(fpRect::united(reach, body), SwingVictimMask, m_overlapQuery);
         const std::vector<PhysicalObject*> found = m_overlapQuery;
@@ -81,10 +87,10 @@ bool GameObjectSimulator::meleeHit(ActorObject& attacker) {
     std::vector<iVector2> probes;
     if (aim.x != 0) {
         const float x = centre.x + float(aim.x) * ProbeByExtent * (body.w + TileSize);
-        probes = {cellAt(x, centre.y), cellAt(x, body.bottom()), cellAt(x, body.y)};
+        probes = {cellAt(x, centre.y), cellAt(x, insideFarEdge(body.bottom())), cellAt(x, body.y)};
     } else if (aim.y != 0) {
         const float y = centre.y + float(aim.y) * ProbeByExtent * (body.h + TileSize);
-        probes = {cellAt(centre.x, y), cellAt(body.x, y), cellAt(body.x + body.w, y)};
+        probes = {cellAt(centre.x, y), cellAt(body.x, y), cellAt(insideFarEdge(body.right()), y)};
     }
 
     // Each cell struck; whether any was cut, and the first that was not.
@@ -144,11 +150,15 @@ bool GameObjectSimulator::meleeHit(ActorObject& attacker) {
     if (!sound.empty()) attacker.pendingSounds.push_back(sound);
     makeNoise(attacker, NoiseSize::Medium);
     if (!weapon.missEffect.empty() && aim.y == 0) {
-        const fpVector2 at(centre.x + weapon.missEffectOffset.x * float(aim.x),
-                           centre.y + weapon.missEffectOffset.y * float(aim.y));
+        const fpVector2 at(centre.x + weapon.missEffectOffset.x * float(aim.x), centre.y);
         // The effect is drawn for a leftward swing.
         EffectObject* effect = m_world.spawnEffect(weapon.missEffect, at, 0.0f, 1.0f);
         if (effect && aim.x >= 0) effect->scaleX = -effect->scaleX;
+    } else if (!weapon.missEffect.empty()) {
+        // Up or down, where the blow reached and found nothing: a strike up out of the
+        // sentinel's reach shows as plainly as one that counts or one its field turns away.
+        const float reached = float(aim.y) * ProbeByExtent * (body.h + TileSize);
+        m_world.spawnEffect(weapon.missEffect, fpVector2(centre.x, centre.y + reached), 0.0f, 1.0f);
     }
     return false;
 }

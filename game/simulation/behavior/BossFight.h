@@ -12,6 +12,9 @@ namespace zor {
 // The progress's count of the fight's phases won. Each won phase is a checkpoint: a fight
 // started again, after a death in its arena too, starts at the first phase not won.
 constexpr const char* BossPhasesWonItem = "boss_phases_won";
+// The progress's mark of a fight won, kept for good: the boss's arena is quiet on every
+// later visit (the boss lies fallen, no generator is called, no fight is shown).
+constexpr const char* BossFallenItem = "sentinel_fallen";
 // The phases of the fight; the last lost ends it.
 constexpr std::int32_t BossPhases = 3;
 

@@ -21,11 +21,11 @@ void BannerPlace::follow(const fpRect& home, float mirroredOffset, const fpRect&
     const auto coversPrompt = [&](const fpRect& place) {
         return std::any_of(prompts.begin(), prompts.end(), [&](const fpRect& prompt) { return covers(place, prompt); });
     };
-    const fpRect here = placed(m_offset);
-    const float otherOffset = m_offset == 0.0f ? mirroredOffset : 0.0f;
-    const fpRect other = placed(otherOffset);
+    m_mirroredOffset = mirroredOffset;
+    const fpRect here = placed(offset());
+    const fpRect other = placed(m_mirrored ? 0.0f : mirroredOffset);
     if (covers(here, miner) || (coversPrompt(here) && !covers(other, miner) && !coversPrompt(other)))
-        m_offset = otherOffset;
+        m_mirrored = !m_mirrored;
 }
 
 } // namespace zor

@@ -20,10 +20,13 @@ public:
     // prompts shown over the play. All in view pixels.
     void follow(const fpRect& home, float mirroredOffset, const fpRect& miner, const std::vector<fpRect>& prompts);
     // How far below its home place the banner stands (above when negative).
-    float offset() const { return m_offset; }
+    float offset() const { return m_mirrored ? m_mirroredOffset : 0.0f; }
 
 private:
-    float m_offset = 0.0f;
+    // Kept as the choice, not as a distance: a home that moves (into the fight's place and
+    // out of it) keeps the banner at its own mirrored place.
+    bool m_mirrored = false;
+    float m_mirroredOffset = 0.0f;
 };
 
 } // namespace zor

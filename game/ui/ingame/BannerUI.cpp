@@ -67,6 +67,12 @@ float BannerUI::mirroredOffset() const {
     return 2.0f * (m_home.y + m_home.h / 2.0f) - (m_homePlace.y + m_homePlace.bottom());
 }
 
+float BannerUI::bottomOffset() const {
+    // Clear of the view's edge by as much as its home place stands clear of the miner.
+    constexpr float EdgeMargin = 4.0f;
+    return m_home.bottom() - EdgeMargin - m_homePlace.bottom();
+}
+
 void BannerUI::setPlaceOffset(float offset) {
     // The root item keeps the layout on the middle of its rectangle at every update.
     const fpRect place(m_home.x, m_home.y + offset, m_home.w, m_home.h);

@@ -29,6 +29,8 @@ public:
     // How far down it moves to stand at its home place mirrored about the view's middle
     // (negative: up).
     float mirroredOffset() const;
+    // How far down it moves to stand at the view's bottom edge.
+    float bottomOffset() const;
     // Stands this far below its home place (above when negative).
     void setPlaceOffset(float offset);
 

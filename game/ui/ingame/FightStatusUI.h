@@ -1,8 +1,10 @@
 #pragma once
 // The boss fight over the play, layout "ui_fight" on viewport 0, at the top's middle between
 // the health and lamp bars: the boss's strength left in phases, through the whole fight,
-// and under it, while its field is down, the whole seconds until the field rises again.
-// Read from the World every step; drawn only while a fight is on (World::bossFightOn).
+// with a bar under it of what is left of the current phase, which drops with each blow that
+// counts and fills again as the next phase starts; under that, while its field is down, the
+// whole seconds until the field rises again. Read from the World every step; drawn only
+// while a fight is on (World::bossFightOn).
 
 #include "Framework/menu/AbstractMenu.h"
 
@@ -10,6 +12,7 @@
 
 namespace zor {
 
+class AbstractMenuItem;
 class LabelMenuItem;
 class World;
 
@@ -31,15 +34,20 @@ public:
     float coveredBottom() const;
     std::int32_t phasesLeft() const { return m_phasesLeft; }
     std::int32_t secondsLeft() const { return m_secondsLeft; }
+    // The share of the current phase's strength the bar shows, 0 to 1; -1 while no fight is on.
+    float phaseLeft() const { return m_phaseLeft; }
 
 private:
     void showTexts();
+    void showPhaseLeft();
 
     const World* m_world;
     LabelMenuItem* m_strength;
     LabelMenuItem* m_fieldDown;
+    AbstractMenuItem* m_phaseBar;
     std::int32_t m_phasesLeft = -1;
     std::int32_t m_secondsLeft = -1;
+    float m_phaseLeft = -1.0f;
 };
 
 } // namespace zor

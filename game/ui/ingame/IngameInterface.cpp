@@ -329,6 +329,14 @@ void IngameInterface::placeTextBanner() {
     TextBannerUI* banner = m_textBanners.shown();
     if (m_status) m_status->coverLesson(false);
     if (!banner) return;
+    // The sentinel's vault shows the orb over its floor, and the generators, the crawlers and
+    // the miner on it: only the bedrock under the floor, at the view's bottom edge, covers
+    // none of the fight. The banners stand there while it lasts, mirrored at the top.
+    const bool fight = m_world->bossFightOn();
+    // A new home starts unmirrored: the top is no place to carry over into the fight.
+    if (fight != m_bannersInFight) m_bannerPlace = BannerPlace();
+    m_bannersInFight = fight;
+    const float home = fight ? banner->bottomOffset() : 0.0f;
     const ActorObject* miner = m_world->player();
     if (miner && !miner->physicalObject.bodies().empty()) {
         const fpVector2 view = m_world->camera.getTopLeft();
@@ -337,21 +345,23 @@ void IngameInterface::placeTextBanner() {
         };
         m_promptsInView.clear();
         for (const fpRect& prompt : m_world->keyPromptAreas) m_promptsInView.push_back(inView(prompt));
-        m_bannerPlace.follow(banner->homePlace(), banner->mirroredOffset(),
-                             inView(miner->physicalObject.getBounds()), m_promptsInView);
+        fpRect place = banner->homePlace();
+        place.y += home;
+        m_bannerPlace.follow(place, banner->mirroredOffset() - 2.0f * home, inView(miner->physicalObject.getBounds()),
+                             m_promptsInView);
     }
-    banner->setPlaceOffset(m_bannerPlace.offset());
-    coverLessonUnder(*banner);
+    banner->setPlaceOffset(home + m_bannerPlace.offset());
+    coverLessonUnder(*banner, home + m_bannerPlace.offset());
 }
 
-void IngameInterface::coverLessonUnder(const TextBannerUI& banner) {
+void IngameInterface::coverLessonUnder(const TextBannerUI& banner, float placeOffset) {
     const Indicator* lesson = m_status ? m_status->currentLesson().get() : nullptr;
     if (!lesson || textBannersHeld() || Screen::viewports().empty()) return;
     // Where the miner's prompts leave the banner no place clear of them (on the hatch, two
     // caps over him and the drill's lesson under his feet), the lesson waits: the goal is
     // read first, and the lesson is not drawn under it.
     const fpRect home = banner.homePlace();
-    const fpRect place(home.x, home.y + m_bannerPlace.offset(), home.w, home.h);
+    const fpRect place(home.x, home.y + placeOffset, home.w, home.h);
     const fpRect lessonPlace = promptArea(*lesson, fpVector2() - Screen::viewports().front().visibleArea.position());
     m_status->coverLesson(place.x < lessonPlace.right() && lessonPlace.x < place.right() &&
                           place.y < lessonPlace.bottom() && lessonPlace.y < place.bottom());

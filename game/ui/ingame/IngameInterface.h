@@ -173,8 +173,9 @@ private:
     void notePromptAreas();
     // The banner up stands off the miner (BannerPlace).
     void placeTextBanner();
-    // The lesson's prompt fades out while the banner up stands over it (StatusUI::coverLesson).
-    void coverLessonUnder(const TextBannerUI& banner);
+    // The lesson's prompt fades out while the banner up, moved by `placeOffset` from its home,
+    // stands over it (StatusUI::coverLesson).
+    void coverLessonUnder(const TextBannerUI& banner, float placeOffset);
     bool hasLayout(const std::string& name) const;
     Randomizer& random();
 
@@ -208,6 +209,7 @@ private:
     std::unique_ptr<BuyUI> m_shop;
     BannerQueue m_textBanners;
     BannerPlace m_bannerPlace;
+    bool m_bannersInFight = false;  // where the banners' home was last: in a boss fight or not
     std::vector<fpRect> m_promptsInView;  // scratch of each step's banner placing
     std::unique_ptr<BannerUI> m_gameOverBanner;
     std::unique_ptr<GameOverUI> m_gameOver;

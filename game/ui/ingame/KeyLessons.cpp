@@ -35,6 +35,8 @@ bool creatureInView(const World& world, const ActorObject& player) {
     for (const auto& [id, actor] : world.actors()) {
         if (actor == &player || !actor->isAlive()) continue;
         const ActorDefinition& kind = actor->definition();
+        // A boss is one only while its fight is on: one fallen lies in a quiet arena.
+        if (kind.specialType == SpecialType::BossCore && !world.bossFightOn()) continue;
         if (kind.allyGroup != FactionMask::None && (kind.enemies & FactionMask::Player) != 0 &&
             view.contains(actor->getPosition()))
             return true;
@@ -205,6 +207,13 @@ const Lesson Lessons[] = {
 };
 constexpr int LessonCount = int(std::size(Lessons));
 
+// What a boss fight asks of the keys: the strike, the weapons and the moves. The others
+// (digging, ladders, the pack, the pause) wait for the fight's end, as the fight's lessons
+// stand under the miner's feet, where the pack's counters rise.
+bool ofTheFight(LessonBit bit) {
+    return bit == Strike || bit == Jump || bit == ChooseDrill || bit == ChoosePick || bit == Run;
+}
+
 // What the tool key sets with the tool chosen; all but the ladder's also name the key that
 // changes the tool, for a miner who meant to set a ladder.
 struct ToolPrompt {
@@ -278,13 +287,17 @@ const KeyLessons::Prompt* KeyLessons::lesson(float dt) {
     if (m_shownLesson >= 0 && !situation.learntAlready(Lessons[m_shownLesson].bit) &&
         m_shownSeconds >= MostShownSeconds)
         learn(situation.learnt, Lessons[m_shownLesson].bit);
+    const bool fightOn = m_world->bossFightOn();
+    const auto taughtHere = [&](const Lesson& each) { return !fightOn || ofTheFight(each.bit); };
     int chosen = -1;
     for (int i = 0; i < LessonCount && chosen < 0; ++i)
-        if (!situation.learntAlready(Lessons[i].bit) && Lessons[i].needed(situation)) chosen = i;
+        if (!situation.learntAlready(Lessons[i].bit) && taughtHere(Lessons[i]) && Lessons[i].needed(situation))
+            chosen = i;
     // The lesson shown stays a moment after it is no longer needed, so that a step or a hop
     // does not swap it for another and back; only an earlier one of the table takes over.
     if (m_shownLesson >= 0 && !situation.learntAlready(Lessons[m_shownLesson].bit)) {
-        m_sinceNeeded = Lessons[m_shownLesson].needed(situation) ? 0.0f : m_sinceNeeded + dt;
+        const Lesson& shown = Lessons[m_shownLesson];
+        m_sinceNeeded = taughtHere(shown) && shown.needed(situation) ? 0.0f : m_sinceNeeded + dt;
         if (m_sinceNeeded < StaySeconds && (chosen < 0 || chosen > m_shownLesson)) chosen = m_shownLesson;
     }
     if (chosen != m_shownLesson) {

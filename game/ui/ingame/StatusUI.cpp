@@ -395,7 +395,12 @@ void StatusUI::placePrompts() {
     if (!player || Screen::viewports().empty()) return;
     const fpVector2 onScreen = player->getPosition() - m_world->camera.getTopLeft();
     const fpRect& area = Screen::viewports().front().visibleArea;
-    KeyPromptStack stack(onScreen.y + area.y, area.y + coveredTop(), area.bottom() - m_world->camera.bottomInset);
+    const float feet = onScreen.y + area.y;
+    // In the sentinel's fight everything over the floor is the fight's (the orb over the
+    // miner, its eggs and lasers, the generators and crawlers beside him): the prompts stand
+    // under his feet, on the bedrock, as where the view has no room above him.
+    KeyPromptStack stack(feet, m_world->bossFightOn() ? feet : area.y + coveredTop(),
+                         area.bottom() - m_world->camera.bottomInset);
     const auto place = [&](Indicator& prompt, bool underFeet) {
         // A long label ("Hang a lamp (R / Mouse button 5: change the tool)") over a miner at
         // the view's side would run off it; so would a row of several keys.

@@ -128,9 +128,13 @@ protected:
         int label = 0;
     };
 
-    // The line the prompt writes as it comes up, up to the keys of its row.
+    // The line the prompt writes as it comes up, up to the keys of its row: a label of two
+    // lines ("\n" in the table) is logged with its break escaped.
     static std::string promptLine(const std::string& language, const std::string& lineId) {
-        return "Showing the key prompt " + lineId + " \"" + lineOf(language, lineId) + "\" over ";
+        std::string label = lineOf(language, lineId);
+        for (std::size_t at = label.find("\\n"); at != std::string::npos; at = label.find("\\n", at))
+            label.replace(at, 2, "\\x0A");
+        return "Showing the key prompt " + lineId + " \"" + label + "\" over ";
     }
 
     // Waits for the log to name the prompt with its label in the language (more often than

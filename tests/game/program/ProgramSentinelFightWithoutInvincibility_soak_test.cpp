@@ -49,7 +49,7 @@ constexpr auto LongestWait = std::chrono::seconds(int(LongestFight)) * GameProce
 constexpr int OrbVaultX = 440;
 constexpr int VaultLeftEnd = 80;
 constexpr int VaultRightEnd = 800;
-// The pick reaches 36 units ahead of the miner's middle and a generator stands 16 each side of
+// The pick reaches 50 units ahead of the miner's middle and a generator stands 16 each side of
 // its own; a walk stops this short of where it goes, as the miner runs on while the frame that
 // shows him there comes.
 constexpr int GeneratorReach = 40;

@@ -43,7 +43,7 @@ constexpr int SweepLeftEnd = 90;
 constexpr int SweepRightEnd = 790;
 constexpr int GeneratorsLeftEnd = 90;
 constexpr int GeneratorsRightEnd = 780;
-// The pick reaches 36 units ahead of the miner's middle and a generator stands 16 each side of its
+// The pick reaches 50 units ahead of the miner's middle and a generator stands 16 each side of its
 // own: from this near it is struck, and the walk to it stops this far off.
 constexpr int GeneratorReach = 40;
 constexpr int GeneratorStandOff = 26;

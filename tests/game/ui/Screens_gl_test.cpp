@@ -109,8 +109,9 @@ TEST_F(ScreensDrawing, FourScreensInBothLanguages) {
             settle(screen);
             const auto pixels = draw(screen);
             save(pixels, "gameover" + suffix);
-            EXPECT_GT(lightPixels(pixels, 150, 190, 200, 440), 400) << "the info text";
-            EXPECT_GT(lightPixels(pixels, 212, 240, 250, 390), 60) << "the continue label";
+            // The box holds seven lines, the fight's in German; shorter texts stand in its middle.
+            EXPECT_GT(lightPixels(pixels, 175, 215, 200, 440), 400) << "the info text";
+            EXPECT_GT(lightPixels(pixels, 260, 284, 250, 390), 60) << "the continue label";
             EXPECT_TRUE(test::nearPixel(at(pixels, 10, 10), test::Pixel{90, 140, 110, 255}, 2)) << "the game shows";
             screen.close();
             const auto closed = draw(screen);

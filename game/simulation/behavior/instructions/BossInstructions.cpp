@@ -82,8 +82,14 @@ std::int32_t brood(const ActorObject& boss, const World& world) {
 
 } // namespace
 
-// Takes two steps when the constant sound already plays, so that it starts again.
+// Takes two steps when the constant sound already plays, so that it starts again. A boss
+// fallen before claims nothing: its generators, which wait for a claimed boss, stay hidden.
 MachineInstruction bossSetup(ActorObject& boss, BehaviorData& data) {
+    if (hasItemAmount(BossFallenItem, data.world->progress.items, 1)) {
+        boss.constantSound.clear();
+        post(boss, "fallen");
+        return MachineInstruction::Finished;
+    }
     const std::string& sound = boss.definition().constantSound;
     // Without a sound of its own there is nothing to restart, and waiting would never end.
     if (!sound.empty() && boss.constantSound == sound) {
@@ -117,6 +123,25 @@ MachineInstruction bossStart(ActorObject& boss, BehaviorData& data) {
     boss.constantSound = boss.definition().constantSound;
     post(boss, "done");
     return MachineInstruction::Finished;
+}
+
+// As the fight's end left it: the body, eye and lids destroyed, tinted as the last phase
+// tints them; no hum, no contact, no hurt, and no fight for the status display to show.
+MachineInstruction bossFallen(ActorObject& boss, BehaviorData& data) {
+    if (!data.firstStep) return MachineInstruction::Running;
+    installPartMachine(boss, data, BossPart::Eye, "BossEye");
+    installPartMachine(boss, data, BossPart::Eyelids, "BossEye");
+    for (const std::string* part : {&BossPart::Body, &BossPart::Eye, &BossPart::Eyelids})
+        boss.sendAnimationInput("destroyed", *part);
+    boss.hidden = true;
+    boss.invulnerable = true;
+    boss.constantSound.clear();
+    World& world = *data.world;
+    world.bossPhase = BossPhases;
+    // The fight's view, whose update reaches every generator at once: each hides at its first
+    // step, and none stands shown at the view's edge until the miner comes near.
+    world.cameraFocusTargetId = boss.id();
+    return MachineInstruction::Running;
 }
 
 // Later phases beat faster: the wait before the next heartbeat shrinks with the phase.

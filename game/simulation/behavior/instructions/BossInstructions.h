@@ -12,6 +12,8 @@ struct BossFight;
 // Set-up, choice of attack and the release of enemies through the hatch.
 MachineInstruction bossSetup(ActorObject& boss, BehaviorData& data);
 MachineInstruction bossStart(ActorObject& boss, BehaviorData& data);
+// A boss fallen in a fight won before (BossFallenItem) lies fallen and quiet.
+MachineInstruction bossFallen(ActorObject& boss, BehaviorData& data);
 MachineInstruction bossIdle(ActorObject& boss, BehaviorData& data);
 MachineInstruction bossAttack(ActorObject& boss, BehaviorData& data);
 MachineInstruction spawnEnemy(ActorObject& boss, BehaviorData& data);

@@ -67,8 +67,9 @@ void defeat(ActorObject& boss, const BehaviorData& data) {
     for (const std::string* part : {&BossPart::Body, &BossPart::Eye, &BossPart::Eyelids})
         boss.sendAnimationInput("destroyed", *part);
     boss.pendingSounds.emplace_back("fallblock_rumble");
-    // A later visit meets a fight of its own.
+    // A later visit finds the vault quiet.
     world.progress.items.counts.erase(BossPhasesWonItem);
+    world.progress.items.counts[BossFallenItem] = 1;
     if (data.simulator) {
         data.simulator->audio().stopMusic(EndingMusicFade);
         // The story ends with the fall, not with the ending's level change.

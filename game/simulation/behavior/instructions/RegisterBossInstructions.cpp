@@ -9,6 +9,7 @@ namespace zor {
 void registerBossInstructions(EnemySimulator& simulator) {
     simulator.registerInstruction("BossSetup", bossSetup);
     simulator.registerInstruction("BossStart", bossStart);
+    simulator.registerInstruction("BossFallen", bossFallen);
     simulator.registerInstruction("BossIdle", bossIdle);
     simulator.registerInstruction("BossAttack", bossAttack);
     simulator.registerInstruction("SpawnEnemy", spawnEnemy);

@@ -51,7 +51,7 @@ TEST(SampleScripts, TheTownsGraphRunsEveryStepWithoutWarnings) {
         ASSERT_TRUE(harness.runUntilSettled(600));
         harness.runSteps(240);
         const ScriptSystem& graph = graphOf(harness);
-        EXPECT_EQ(graph.nodes().size(), 32u);
+        EXPECT_EQ(graph.nodes().size(), 33u);
         EXPECT_GE(graph.tick(), 240u);
         for (const auto& node : graph.nodes())
             for (const auto& output : node->outputs) EXPECT_GT(output->tick, 0u) << node->name << " never ran";
@@ -329,12 +329,20 @@ TEST(SampleScripts, TheHiddenPocketShakesRumblesAndShowsItsBanner) {
     EXPECT_EQ(harness->recordings().callsStartingWith("UserInterface.showBanner banner_quest banner_pocket ").size(), 1u);
 }
 
-// With the pass owned the tube is marked and signed; Wenna strolls near it either way.
-TEST(SampleScripts, TheVaultTubeIsMarkedAndSignedForTheOwnerOfItsPass) {
-    for (const bool owned : {false, true}) {
-        SCOPED_TRACE(owned);
+// With the pass owned the tube is marked and signed, until the sentinel has fallen: then it
+// calls to no fight. Wenna strolls near it either way.
+TEST(SampleScripts, TheVaultTubeIsMarkedAndSignedForTheOwnerOfItsPassUntilTheSentinelFalls) {
+    const struct {
+        const char* what;
+        bool owned;
+        bool fallen;
+    } cases[] = {{"no pass", false, false}, {"the pass", true, false}, {"the pass, the sentinel fallen", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool owned = c.owned && !c.fallen;
         const auto harness = playIn("shalebury");
-        if (owned) harness->world().progress.items.counts["enable_tube_deepvault"] = 1;
+        if (c.owned) harness->world().progress.items.counts["enable_tube_deepvault"] = 1;
+        if (c.fallen) harness->world().progress.items.counts["sentinel_fallen"] = 1;
         harness->runSteps(60);
         const ShapeObject& tube = shapeNamed(*harness, "vault_tube");
         const auto& markers = harness->world().destinations();
@@ -379,6 +387,27 @@ TEST(SampleScripts, TheSentinelsVaultSaysWhatTheFightWantsAllAlong) {
         ASSERT_TRUE(at.x > view.x && at.x < view.x + view.w && at.y > view.y && at.y < view.y + view.h)
             << "step " << step << ": at " << at.x << "," << at.y << ", the view from " << view.y << " down "
             << view.h;
+    }
+}
+
+// A vault whose sentinel fell in a fight won before is quiet: nothing of a fight is asked,
+// where the fight's vault asks all along.
+TEST(SampleScripts, TheVaultOfAFallenSentinelSaysNothingOfAFight) {
+    for (const bool fallen : {false, true}) {
+        SCOPED_TRACE(fallen ? "fallen" : "standing");
+        HarnessOptions options(1, "sentinel_vault");
+        options.sampleData = true;
+        options.ports = &withLevelScripts;
+        options.gameMovement = true;  // the camera, whose view the orders stand in
+        GameHarness harness(options);
+        if (fallen) harness.world().progress.items.counts["sentinel_fallen"] = 1;
+        ASSERT_TRUE(harness.runUntilSettled(600));
+        harness.runSteps(10 * 60);
+        const std::string orders = localizedScriptLine("vault_orders");
+        const std::vector<const WorldText*> texts = worldTexts(harness);
+        const bool asked =
+            std::any_of(texts.begin(), texts.end(), [&](const WorldText* text) { return text->text == orders; });
+        EXPECT_EQ(asked, !fallen);
     }
 }
 

@@ -8,8 +8,10 @@
 // burns only where its sighting line shone long enough before, and leaves long enough
 // between two burns, for a player who sees it a second late to walk out of it; no more
 // than three crawlers come at once, and none
-// holds the miner in place; and the quest line leads from the vault tube to the sentinel and
-// ends with its fall.
+// holds the miner in place; a sideways blow lands on what stands a step ahead and says nothing
+// of the floor, and a blow that counts on the orb shows it as one out of its reach does not;
+// and the quest line leads from the vault tube to the sentinel and ends with its fall, after
+// which the vault is quiet.
 
 #include "game/simulation/GameObjectSimulator.h"
 #include "game/simulation/Simulator.h"
@@ -18,14 +20,17 @@
 
 #include "game/definitions/BeamDefinition.h"
 #include "game/definitions/DamageData.h"
+#include "game/definitions/EffectDefinition.h"
 #include "game/definitions/QuestDefinition.h"
 #include "game/world/World.h"
 #include "game/world/entity/ActorObject.h"
 #include "game/world/entity/BehaviorMachine.h"
 #include "game/world/entity/Beam.h"
 #include "game/world/entity/Destination.h"
+#include "game/world/entity/EffectObject.h"
 #include "game/world/entity/ExitObject.h"
 #include "game/world/entity/ResourceObject.h"
+#include "game/world/entity/WorldText.h"
 
 #include "tests/support/game/GameHarness.h"
 
@@ -257,6 +262,108 @@ TEST_F(SentinelVault, TheFieldStaysDownThirtySecondsAndTheWalkFromTheFarthestGen
     ASSERT_TRUE(harness->runUntil([&] { return !sentinel().hidden; }, VulnerableSeconds));
     const float down = float(harness->steps() - fallStep) / float(StepsPerSecond);
     EXPECT_NEAR(down, VulnerableSeconds, 0.1f);
+}
+
+// A sideways blow lands where the miner faces: on a called generator or a crawler standing
+// against him or a step ahead, and at nothing it says nothing of the bedrock floor beyond his
+// feet, which it never aimed at ("Nothing cuts bedrock." came at a crawler just missed).
+TEST_F(SentinelVault, ASidewaysBlowLandsOnWhatStandsAStepAheadAndSaysNothingOfTheFloor) {
+    ASSERT_TRUE(appeared(called, 5.0f));
+    ActorObject& generator = *called.front();
+    const fpRect place = generator.physicalObject.getBounds();
+    enum Target { Generator, Crawler, Nothing };
+    const struct {
+        const char* what;
+        Target target;
+        float gap;  // from the miner's front to the target's near side
+    } cases[] = {
+        {"a generator against him", Generator, 0.0f}, {"a generator a step ahead", Generator, 36.0f},
+        {"a crawler against him", Crawler, 0.0f},     {"a crawler a step ahead", Crawler, 36.0f},
+        {"nothing ahead", Nothing, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No other crawler comes to take the blow.
+        sentinel().heartbeatCountdown = 1000.0f;
+        for (ActorObject* crawler : actorsNamed(world(), "mire_crawler")) world().removeEntity(crawler);
+        harness->runSteps(1);
+        // The miner's front is the right side of his body, 20 wide; the crawler's box is 24.
+        const float front = c.target == Generator ? place.x - c.gap : 240.0f;
+        standAt(front - 10.0f);
+        player().facing = {1.0f, 0.0f};
+        ActorObject* crawler = nullptr;
+        if (c.target == Crawler) {
+            crawler = world().spawnActor("mire_crawler", {front + c.gap + 12.0f, place.bottom() - 1.0f}, {1.0f, 0.0f});
+            ASSERT_NE(crawler, nullptr);
+        }
+        harness->runSteps(2);
+        const float generatorBefore = generator.hitPoints;
+        std::vector<std::string> told;
+        harness->press("attack");
+        for (int step = 0; step < StepsPerSecond / 2; ++step) {
+            if (step == 2) harness->release("attack");
+            harness->runSteps(1);
+            for (const auto& [id, text] : world().worldTexts())
+                if (text->alive() && !text->lineId.empty()) told.push_back(text->lineId);
+        }
+        if (c.target == Generator) {
+            EXPECT_LT(generator.hitPoints, generatorBefore) << "the generator was struck";
+        } else {
+            EXPECT_EQ(generator.hitPoints, generatorBefore);
+        }
+        if (c.target == Crawler) {
+            EXPECT_FALSE(crawler->isAlive()) << "the crawler was struck";
+        }
+        for (const std::string& line : told) EXPECT_NE(line.rfind("cannot_cut", 0), 0u) << line;
+        generator.hitPoints = generatorBefore;
+    }
+}
+
+// Each blow that counts on the open orb shows that it counted: a flash where it lands, the
+// orb's cry and the strength it takes. One struck up from beside the orb, out of its reach,
+// takes nothing and shows neither, but a puff where the blow went.
+TEST_F(SentinelVault, ABlowThatCountsOnTheOpenOrbShowsItAndOneOutOfReachLooksOtherwise) {
+    ASSERT_TRUE(appeared(called, 5.0f));
+    for (ActorObject* generator : called) strike(*harness, *generator, 11.0f);
+    ASSERT_TRUE(harness->runUntil([&] { return sentinel().hidden; }, 5.0f));
+    const fpRect orb = sentinel().physicalObject.getBounds();
+    const EffectDefinition* const flash = &getEffectDefinition("sentinel_struck");
+    const EffectDefinition* const puff = &getEffectDefinition(player().currentWeapon().missEffect);
+    const struct {
+        const char* where;
+        float x;
+        bool counts;
+    } places[] = {{"under the orb", orb.x + orb.w / 2.0f, true}, {"beside the orb", orb.x - 40.0f, false}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        standAt(place.x);
+        harness->runSteps(StepsPerSecond / 6);
+        const float strength = sentinel().hitPoints;
+        const fpRect miner = player().physicalObject.getBounds();
+        std::vector<std::int32_t> before;
+        for (const auto& [id, effect] : world().effects()) before.push_back(id);
+        harness->recordings().objectSounds.clear();
+        bool flashed = false, puffed = false;
+        harness->press("move_up");
+        harness->press("attack");
+        for (int step = 0; step < StepsPerSecond / 2; ++step) {
+            if (step == 3) harness->release("attack");
+            harness->runSteps(1);
+            for (const auto& [id, effect] : world().effects()) {
+                if (std::find(before.begin(), before.end(), id) != before.end()) continue;
+                flashed = flashed || effect->definition == flash;
+                // Over his head, where the blow went up.
+                puffed = puffed || (effect->definition == puff && effect->getPosition().y < miner.y);
+            }
+        }
+        harness->release("move_up");
+        const auto& sounds = harness->recordings().objectSounds;
+        const bool cried = std::find(sounds.begin(), sounds.end(), "creature_hurt") != sounds.end();
+        EXPECT_EQ(sentinel().hitPoints < strength, place.counts) << "the strength taken";
+        EXPECT_EQ(flashed, place.counts) << "the flash on the orb";
+        EXPECT_EQ(cried, place.counts) << "the orb's cry";
+        EXPECT_EQ(puffed, !place.counts) << "the puff where a blow found nothing";
+    }
 }
 
 // A death in the vault starts the miner again at its door, healed, and the sentinel with the
@@ -744,6 +851,58 @@ TEST(SentinelQuests, TheLineLeadsFromTheTubeThroughTheDeepVaultToTheSentinelAndE
     }
     EXPECT_EQ(world.progress.questIndex, questNamed("q_sentinel_fallen")) << "the line ends with the fall";
     EXPECT_EQ(std::size_t(world.progress.questIndex) + 1, questRegistry().definitions().size());
+}
+
+// After the win the vault is quiet on every later visit: the sentinel lies fallen, hums no
+// more and calls no generator, no crawler comes and no laser shines, and no fight is shown;
+// a miner may walk under it and strike it, and nothing starts again.
+TEST(SentinelFallen, AfterTheWinTheVaultIsQuietOnEveryLaterVisit) {
+    const auto harness = playIn("sentinel_vault");
+    World& world = harness->world();
+    harness->runSteps(StepsPerSecond);
+    for (std::int32_t phase = 0; phase < 3; ++phase) {
+        const std::vector<ActorObject*> generators = calledGenerators(world);
+        ASSERT_TRUE(harness->runUntil([&] { return allAppeared(generators); }, 5.0f)) << phase;
+        for (ActorObject* generator : generators) strike(*harness, *generator, 11.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return sentinelOf(world).hidden; }, 5.0f)) << phase;
+        strike(*harness, sentinelOf(world), 12.0f);
+        ASSERT_TRUE(harness->runUntil([&] { return world.bossPhase == phase + 1; }, 1.0f)) << phase;
+    }
+    ASSERT_TRUE(harness->runUntil([&] { return world.level->name == "shalebury_end"; }, 60.0f)) << "the ending";
+
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(::testing::Message() << "visit " << visit);
+        // In through the deep vault's door, as a miner comes.
+        for (const char* level : {"deepvault", "sentinel_vault"}) {
+            harness->simulator().requestLevel(level, Simulator::StartEntry, fpVector2());
+            ASSERT_TRUE(harness->runUntil([&] { return world.level->name == level; }, 10.0f)) << level;
+        }
+        ActorObject& sentinel = sentinelOf(world);
+        ActorObject& miner = *world.player();
+        bool quiet = true;
+        for (int step = 0; step < 20 * StepsPerSecond && quiet; ++step) {
+            // Half the time under the orb, striking up at it.
+            if (step == 5 * StepsPerSecond) {
+                miner.setPosition({sentinel.getPosition().x, sentinel.getPosition().y + 52.0f});
+                harness->press("move_up");
+            }
+            if (step >= 5 * StepsPerSecond && step % 30 == 0) harness->press("attack");
+            if (step >= 5 * StepsPerSecond && step % 30 == 3) harness->release("attack");
+            harness->runSteps(1);
+            quiet = !world.bossFightOn() && calledGenerators(world).empty() && crawlersAlive(world).empty() &&
+                    eggsInFlight(world, sentinel.id()).empty() && sentinel.beamIds.empty() &&
+                    sentinel.constantSound.empty();
+            EXPECT_TRUE(quiet) << "at " << float(step) / float(StepsPerSecond) << " s: fight on " << world.bossFightOn()
+                               << ", generators " << calledGenerators(world).size() << ", crawlers "
+                               << crawlersAlive(world).size() << ", eggs " << eggsInFlight(world, sentinel.id()).size()
+                               << ", lasers " << sentinel.beamIds.size() << ", hum '" << sentinel.constantSound << "'";
+        }
+        harness->release("move_up");
+        ASSERT_NE(sentinel.behaviorMachine, nullptr);
+        EXPECT_EQ(sentinel.behaviorMachine->name(), "fallen");
+        EXPECT_EQ(sentinel.hitPoints, sentinel.definition().hitPoints) << "struck, it took nothing";
+        EXPECT_EQ(world.progress.questIndex, questNamed("q_sentinel_fallen"));
+    }
 }
 
 } // namespace

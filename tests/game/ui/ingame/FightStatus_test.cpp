@@ -1,11 +1,12 @@
 // The boss fight over the status display on the sample layout: the sentinel's strength in
-// phases through the whole fight, and the seconds its fallen field has left, whole in
-// both languages; nothing outside a fight.
+// phases through the whole fight, with the bar of what is left of the phase, and the seconds
+// its fallen field has left, whole in both languages; nothing outside a fight.
 
 #include <string>
 
 #include "Framework/core/localization/LocalizedFormat.h"
 #include "Framework/core/math/Randomizer.h"
+#include "Framework/graphics/sprite/Sprite.h"
 #include "Framework/menu/LabelMenuItem.h"
 #include "game/ui/ingame/FightStatusUI.h"
 #include "game/world/World.h"
@@ -74,6 +75,34 @@ TEST_F(FightStatusTest, ShowsTheStrengthLeftAndTheFieldsSecondsWholeInBothLangua
     }
     EXPECT_NE(line("fight_strength", 3), "!LINE INVALID!");
     EXPECT_NE(line("fight_field_down", 30), "!LINE INVALID!");
+}
+
+// Under the strength a bar shows what is left of the phase: full as a phase starts, lower by
+// each blow that counts, and full again as the next one starts, when the phases left drop.
+TEST_F(FightStatusTest, TheBarShowsWhatIsLeftOfThePhaseAndDropsWithEachBlow) {
+    ASSERT_NE(sentinel, nullptr);
+    world.bossId = sentinel->id();
+    const AbstractMenuItem* bar = fight->root().findItemOf<AbstractMenuItem>("label_strength_bar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->node(), nullptr);
+    const struct {
+        std::int32_t phase;
+        float hitPoints;  // of the sentinel's 36, 12 a phase
+        float shown;
+    } cases[] = {
+        {0, 36.0f, 1.0f}, {0, 35.0f, 11.0f / 12.0f}, {0, 30.0f, 0.5f}, {0, 24.5f, 1.0f / 24.0f},
+        {1, 24.0f, 1.0f}, {1, 13.0f, 1.0f / 12.0f},  {2, 12.0f, 1.0f}, {2, 3.0f, 0.25f},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(::testing::Message() << "phase " << row.phase << ", " << row.hitPoints << " hit points");
+        world.bossPhase = row.phase;
+        sentinel->hitPoints = row.hitPoints;
+        step();
+        EXPECT_NEAR(fight->phaseLeft(), row.shown, 1e-5f);
+        const Sprite* fill = bar->node()->findVisibleChild();
+        ASSERT_NE(fill, nullptr);
+        EXPECT_NEAR(fill->crop().w, row.shown, 1e-5f) << "the bar's fill";
+    }
 }
 
 TEST_F(FightStatusTest, ShowsNothingWithoutAFightOn) {

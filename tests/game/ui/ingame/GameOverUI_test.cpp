@@ -72,8 +72,8 @@ TEST_F(GameOverTest, TheTitleAndTheBoxSayOnlyWhatHappened) {
         {"a give-up in a cave", true, true, false, false, 0, "ui_game_over_gave_up",
          "What you found in this cave is lost; your coin is as it was when you came in.", "menu_continue"},
         {"a death in a boss fight", true, false, false, true, 0, "ui_game_over_fight",
-         "You start again at the vault's door, fully healed. The phases you won stay won; what you found after the "
-         "last one is gone.",
+         "You start again at the vault's door, fully healed, with the phases you won; what you found since the last "
+         "one is gone. To leave, pause and choose Give up: they stay won. Brannoc's leather armour takes one more hit.",
          "ui_game_over_try_again"},
         {"a give-up in a boss fight", true, true, false, true, 0, "ui_game_over_gave_up",
          "The phases you won stay won; what you found in the vault after the last one is lost, and your coin is as it "

@@ -57,6 +57,7 @@ protected:
         options.screens = true;
         options.workerThread = workerThread;
         options.drawnFrames = drawnFrames;
+        options.gameMovement = gameMovement;
         // The tile set alone: the inventory's item icons.
         options.graphics = [](SystemComponents& components) {
             auto graphics = std::make_shared<IngameGraphics>(components);
@@ -92,6 +93,8 @@ protected:
 
     // The game's frames prepared as the renderer prepares them (harness->frame()).
     bool drawnFrames = false;
+    // The game's own movement and camera, so that the view stands where the game puts it.
+    bool gameMovement = false;
     TempFolder user;
     ScopedEnv userDir{"ZOR_USER_DIR", user.path().string()};
     std::unique_ptr<SettingsHandler> settings;

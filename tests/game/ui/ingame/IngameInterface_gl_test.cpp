@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/ui/ingame/GameOverUI.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/ingame/InventoryMapUI.h"
+#include "game/ui/ingame/KeyLessons.h"
 #include "game/ui/ingame/PauseUI.h"
 #include "game/ui/ingame/ScreenMessages.h"
 #include "game/ui/ingame/StatusUI.h"
@@ -678,8 +680,11 @@ TEST_F(IngameInterfaceTest, ThePauseMenuCoversThePromptsAndTheFightsLineFromItsF
         InputState::global().getBindings(button, bound);
         if (bound.empty()) InputState::global().bind(button, key);
     }
-    // Beside the menu's slate, where nothing of the menu fades in.
+    // Beside the menu's slate, where nothing of the menu fades in (in the fight the prompts
+    // stand under the miner's feet); the test's own lesson the only one, not the strike's,
+    // whose words, with the sentinel in view, reach under the slate.
     world().player()->setPosition(world().camera.getTopLeft() + fpVector2(60.0f, 250.0f));
+    SettingsHandler::instance().setValue(KeyLessons::LearntSetting, SettingValue(std::numeric_limits<std::int32_t>::max()));
     const auto drawn = [&] { return drawnInto(target); };
     for (int step = 0; step < 30; ++step) {
         ui().showIndicator("activate", "Enter");
@@ -730,6 +735,7 @@ TEST_F(IngameInterfaceTest, ThePauseMenuCoversThePromptsAndTheFightsLineFromItsF
                                                << (frame == &first ? "first" : "settled") << " frame";
         }
     }
+    SettingsHandler::instance().setValue(KeyLessons::LearntSetting, SettingValue(0));
     // The slate under the buttons is whole in the first frame.
     const fpRect slate(200.0f, 262.0f, 240.0f, 20.0f);
     const std::vector<test::Pixel> firstSlate = pixelsIn(first, slate), settledSlate = pixelsIn(settled, slate);

@@ -11,6 +11,7 @@
 #include "Framework/core/settings/SettingsHandler.h"
 #include "Framework/input/InputState.h"
 #include "Framework/input/KeyNames.h"
+#include "game/definitions/NameEnumerations.h"
 #include "game/simulation/rules/PlayerUpgrades.h"
 #include "game/world/PersistentTileMap.h"
 #include "game/world/World.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr float Step = 1.0f / 60.0f;
 constexpr std::int32_t StrikeLearnt = 1 << 9;
 constexpr std::int32_t ChooseDrillLearnt = 1 << 6;
+constexpr std::int32_t InventoryLearnt = 1 << 7;
 constexpr std::int32_t ChoosePickLearnt = 1 << 10;
 constexpr std::int32_t StrandedLearnt = 1 << 11;
 constexpr std::int32_t RunLearnt = 1 << 12;
@@ -107,6 +109,7 @@ TEST_F(KeyLessonsTest, TheStrikeComesFirstWhileACreatureThatHuntsTheMinerIsInVie
         bool alive;
         bool town;
         const char* lesson;
+        std::int32_t bossPhase = 0;  // of a boss spawned: 3 once it has fallen
     } cases[] = {
         {"nothing about", nullptr, {}, true, false, "lesson_dig_down"},
         {"a crawler beside the miner", "mire_crawler", {500.0f, 300.0f}, true, false, "lesson_strike"},
@@ -117,13 +120,53 @@ TEST_F(KeyLessonsTest, TheStrikeComesFirstWhileACreatureThatHuntsTheMinerIsInVie
         {"a crawler below the view", "mire_crawler", {400.0f, 490.0f}, true, false, "lesson_dig_down"},
         {"a dead crawler", "mire_crawler", {500.0f, 300.0f}, false, false, "lesson_dig_down"},
         {"a powder barrel, of no faction", "powder_barrel", {500.0f, 300.0f}, true, false, "lesson_dig_down"},
+        {"the sentinel in its fight", "vault_sentinel", {500.0f, 300.0f}, true, false, "lesson_strike", 1},
+        {"the sentinel fallen in a quiet vault", "vault_sentinel", {500.0f, 300.0f}, true, false, "lesson_dig_down", 3},
     };
     for (const Case& c : cases) {
         newWorld(c.town);
-        if (c.creature) spawn(c.creature, c.at).hitPoints = c.alive ? 2.0f : 0.0f;
+        if (c.creature) {
+            ActorObject& creature = spawn(c.creature, c.at);
+            creature.hitPoints = c.alive ? 2.0f : 0.0f;
+            if (creature.definition().specialType == SpecialType::BossCore) {
+                world->bossId = creature.id();
+                world->bossPhase = c.bossPhase;
+            }
+        }
         // The town teaches no digging.
         const std::string expected = c.town && std::string(c.lesson) != "lesson_strike" ? "" : c.lesson;
         EXPECT_EQ(shown(), expected) << c.what;
+    }
+}
+
+// In the sentinel's fight only the fight's lessons come (the strike, the weapons, the moves):
+// the others wait for its end.
+TEST_F(KeyLessonsTest, InABossFightOnlyTheFightsLessonsComeAndTheOthersWaitForItsEnd) {
+    const struct {
+        const char* what;
+        std::int32_t learnt;
+        bool fight;
+        const char* shown;
+        bool drillOwned = false;
+    } cases[] = {
+        {"digging, out of a fight", 0, false, "lesson_dig_down"},
+        {"digging, in the fight", 0, true, ""},
+        {"the pack, out of a fight", EveryLessonLearnt & ~InventoryLearnt, false, "lesson_inventory"},
+        {"the pack, in the fight", EveryLessonLearnt & ~InventoryLearnt, true, ""},
+        {"the drill, in the fight", EveryLessonLearnt & ~ChooseDrillLearnt, true, "lesson_choose_drill", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newWorld(false);
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting, c.learnt);
+        world->progress.inventory.add("ore_00", 1);
+        if (c.drillOwned) world->progress.items.counts["drill_1"] = 1;
+        world->player()->weaponIndex = Pick;
+        // Far out of the view: a fight on, or won, and no creature in sight to teach the strike.
+        ActorObject& sentinel = spawn("vault_sentinel", {4000.0f, 300.0f});
+        world->bossId = sentinel.id();
+        world->bossPhase = c.fight ? 0 : 3;
+        EXPECT_EQ(shown(), c.shown);
     }
 }
 
