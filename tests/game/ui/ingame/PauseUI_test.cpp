@@ -323,11 +323,13 @@ TEST_F(PauseTest, AbilityMarkersFollowTheItemCountsWhileOpen) {
 }
 
 // Each ability owned is named with the keys that use it, as the player bound them and in the
-// language shown ("Run:" Left Shift / Right Shift), not a bare badge.
+// language shown ("Run:" Left Shift / Right Shift), not a bare badge; the steam jump with
+// both keys held for it, Down and Space (Space alone jumps as ever).
 TEST_F(PauseTest, EachAbilityNamesItselfAndItsKeys) {
     // As the game registers the type; the prompts read the program's bindings.
     MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
-    for (const auto& [button, key] : {std::pair{"run", "Key.LeftShift"}, std::pair{"jump", "Key.Space"}}) {
+    for (const auto& [button, key] :
+         {std::pair{"run", "Key.LeftShift"}, std::pair{"jump", "Key.Space"}, std::pair{"move_down", "Key.S"}}) {
         std::vector<std::string> bound;
         InputState::global().getBindings(button, bound);
         if (bound.empty()) InputState::global().bind(button, key);
@@ -340,7 +342,7 @@ TEST_F(PauseTest, EachAbilityNamesItselfAndItsKeys) {
         const char* keys[2];  // English, German
     } rows[] = {
         {"indicator_run_keys", "ability_run", {"Left Shift", "Umschalt links"}},
-        {"indicator_chargejump_keys", "ability_charge_jump", {"Space", "Leertaste"}},
+        {"indicator_chargejump_keys", "ability_charge_jump", {"Space + Key.S", "Leertaste + Key.S"}},
         {"indicator_staticdash_keys", "ability_double_jump", {"Space", "Leertaste"}},
     };
     for (const int language : {0, 1}) {

@@ -333,27 +333,12 @@ TEST_F(ScreenPlaces, TheShopsKeysStandOverItsTalkBoxClearOfTheStatusInBothLangua
 // its frame as the default controls bind it, in both languages: the badge, then the name
 // clear of it, then the keys. The run's two keys stood out of the slate's right edge, some
 // 60 units in German ("Umschalt rechts / Umschalt links"), and the jumps' long German names
-// ran under their badges. The menus are drawn at one scale of the 640 x 360 view in every
+// ran under their badges. The steam jump names both keys held for it, Down and Space. The menus are drawn at one scale of the 640 x 360 view in every
 // window, so one size stands for all.
 TEST_F(ScreenPlaces, EachAbilityOfThePauseMenuStandsInsideItsSlateInBothLanguages) {
     MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
     const KeyImagesHeld keyImages;
-    // The abilities' prompts read the program's bindings: the default controls' for their
-    // buttons, each key once.
-    ConfigFile controls(InputConfigFiles::DefaultControls);
-    controls.loadDefault(InputConfigFiles::DefaultControls);
-    std::string action;
-    std::string keys;
-    for (std::size_t line = 0; line < controls.lines().size(); ++line) {
-        if (!controls.getEntry(line, action, keys) || (action != "run" && action != "jump")) continue;
-        std::vector<std::string> bound;
-        InputState::global().getBindings(action, bound);
-        std::istringstream each(keys);
-        for (std::string key; std::getline(each >> std::ws, key, ',');) {
-            key.erase(key.find_last_not_of(' ') + 1);
-            if (std::find(bound.begin(), bound.end(), key) == bound.end()) InputState::global().bind(action, key);
-        }
-    }
+    bindAsTheDefaultControls({"run", "jump", "move_down"});
     for (const char* item : {"enable_run", "enable_charge_jump", "enable_jump_double"})
         world.progress.items.counts[item] = 1;
     // The slate's gilt frame is part of its image.
