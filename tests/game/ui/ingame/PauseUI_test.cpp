@@ -484,7 +484,7 @@ TEST_F(PauseTest, TheCurrentGoalAndHowFarAMoneyGoalIsShowOverTheMenu) {
     auto screen = open();
     ASSERT_TRUE(localization->setLanguage("de"));
     screen->refreshTexts();
-    EXPECT_EQ(textOf(*screen, "label_goal"), "Mach dein Glück: $300.");
+    EXPECT_EQ(textOf(*screen, "label_goal"), "Spar dir ein Vermögen an: $300.");
     EXPECT_EQ(textOf(*screen, "label_goal_progress"), "$212 von $300");
 }
 
