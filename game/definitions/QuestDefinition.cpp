@@ -20,6 +20,7 @@ QuestGoalType parseQuestGoalType(const std::string& name) {
 void QuestDefinition::read(const pugi::xml_node& element) {
     name = requireXmlChildText(element, "Name");
     descriptionStringId = xmlChildString(element, "DescriptionStringId", descriptionStringId);
+    offeredStringId = xmlChildString(element, "OfferedStringId", offeredStringId);
     requiresPrerequisite = xmlChildBool(element, "RequirePrerequisite", requiresPrerequisite);
     for (const pugi::xml_node conversation : element.child("Conversations").children()) {
         if (conversation.type() != pugi::node_element)

@@ -30,6 +30,9 @@ enum class QuestMarkerKind : std::int32_t { None = 0, Level = 1, Npc = 2, Shape 
 struct QuestDefinition {
     std::string name;
     std::string descriptionStringId; // localization id
+    // For a goal to own an upgrade a shop offers only from an experience level: the line
+    // once that level is reached, which asks for the purchase alone; empty for none.
+    std::string offeredStringId;
     bool requiresPrerequisite = false;
     // Character name to conversation name; an entry, once made, is never replaced.
     std::map<std::string, std::string> conversations;

@@ -55,7 +55,7 @@ void ActorMovement::updateActor(GameObjectSimulator& objects, ActorObject& actor
     if (!player && objects.enemySimulator().tickActor(actor, objects.updateRecord())) objects.forceUpdate(actor);
     if (!actor.alive()) return;
     updateGround(objects, actor);
-    if (player) updateLadder(objects, actor, context);
+    if (player) updateLadder(objects, actor, context, m_found);
     if (actor.doubleJumpActive) endDoubleJumpAnimationWhenSettled(actor);
     if (context.previousGround != 0 && actor.groundState == 0 && actor.behaviorMachine)
         actor.behaviorMachine->postEvent(LostGround);

@@ -21,8 +21,10 @@ void updateVitals(GameObjectSimulator& objects, ActorObject& actor, float step);
 // The lamp's light scale and strength for its fill: 1 / s up to 1.3 at full (s the
 // definition's light scale); below a tenth it flickers with the level time.
 void updateLampLight(ActorObject& actor, float levelTime);
-// The player grabs, climbs and lets go of ladders.
-void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context);
+// The player grabs, climbs and lets go of ladders; let go of by a jump or a side key within
+// the top cell of the ladders he holds, he leaves from their top. `found` is scratch.
+void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context,
+                  std::vector<PhysicalObject*>& found);
 // True while the actor climbs, or for the ladder his body was found in (his ladder id): its
 // top then neither carries him nor counts as his ground. Any other ladder's top does, so one
 // who lets go inside a ladder of a stack comes down on the top of the ladder it stands on.

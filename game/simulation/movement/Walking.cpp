@@ -75,9 +75,45 @@ void stepFootsteps(GameObjectSimulator& objects, ActorObject& actor) {
     }
 }
 
+// The highest top of the ladders the body overlaps; none for none. `found` is scratch.
+std::optional<float> highestLadderTop(PhysicsSystem& physics, const fpRect& body, std::vector<PhysicalObject*>& found) {
+    found.clear();
+    physics.queryRect(body, CollisionGroup::Ladders, found);
+    std::optional<float> top;
+    for (const PhysicalObject* ladder : found)
+        if (!top || ladder->getBounds().y < *top) top = ladder->getBounds().y;
+    return top;
+}
+
+// A climber who lets go within the top cell of the ladders he holds leaves from their top,
+// as from the ground: a jump there rises as high as from the top, and the direction pressed
+// before Space, toward a floor a cell above his feet, no longer drops him down the ladder
+// he is still inside. Where a ceiling keeps him from the top he leaves from where he is.
+// The slide up shows over a moment, as taking hold of a ladder does.
+void standOnTopWithinACell(PhysicsSystem& physics, ActorObject& actor, const fpRect& body,
+                           std::vector<PhysicalObject*>& found) {
+    const std::optional<float> top = highestLadderTop(physics, body, found);
+    const fpVector2 position = actor.getPosition();
+    if (!top || !(position.y > *top) || position.y - *top >= TileSize) return;
+    const float rise = position.y - *top;
+    constexpr float Clearance = 0.5f;  // edges that only touch are no obstacle
+    const fpRect raised(body.x + Clearance, body.y - rise + Clearance, body.w - 2.0f * Clearance,
+                        body.h - 2.0f * Clearance);
+    if (physics.testRect(raised, CollisionGroup::Tiles)) return;
+    actor.setPosition({position.x, *top});
+    actor.timedOffset = position - actor.getPosition();
+    actor.timedOffsetRemaining = LadderSlideTime;
+    actor.timedOffsetDuration = LadderSlideTime;
+    actor.physicalObject.velocity.y = 0.0f;
+    actor.groundState = 2;
+    // Above the ladder now: its top carries him.
+    actor.ladderId = 0;
+}
+
 } // namespace
 
-void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context) {
+void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepContext& context,
+                  std::vector<PhysicalObject*>& found) {
     PhysicsSystem* physics = objects.physics();
     if (!physics || actor.physicalObject.bodies().empty()) return;
     fpRect bounds = actor.physicalObject.bodies().front().getBounds();
@@ -107,6 +143,9 @@ void updateLadder(GameObjectSimulator& objects, ActorObject& actor, ObjectStepCo
     const bool stays = (actor.groundState == 0 || context.previousGround != 0) && actor.ladderId != 0 && aligned &&
                        actor.moveVector.x == 0.0f && !actor.jumpPressed;
     if (stays) return;
+    // Let go of by a key (Space with Down only lets go, down the ladder).
+    if (actor.ladderId != 0 && (actor.moveVector.x != 0.0f || actor.jumpPressed) && push <= 0.0f)
+        standOnTopWithinACell(*physics, actor, bounds, found);
     actor.climbing = 0;
     // A side key steps off at walking speed: where the ladder ends against a low ceiling the
     // feet hang a few pixels over the floor beside, and a step from a standstill falls past

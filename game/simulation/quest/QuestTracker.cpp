@@ -6,6 +6,7 @@
 #include "game/definitions/ResourceDefinition.h"
 #include "game/simulation/ports/UserInterface.h"
 #include "game/simulation/quest/QuestGoalAmount.h"
+#include "game/simulation/quest/QuestLine.h"
 #include "game/world/World.h"
 #include "game/world/entity/Destination.h"
 #include "game/world/entity/ExitObject.h"
@@ -175,29 +176,33 @@ void QuestTracker::announceNewQuests() {
     // Over a talk or a shop the banners would wait unseen, and the cue would come without them.
     if (m_userInterface.conversationOpen() || m_userInterface.shopOpen()) return;
     const std::int32_t index = currentIndex();
-    if (m_entered.empty() && index == m_shownIndex) return;
+    const std::string* line = &questLineId(currentQuest(), m_world.progress);
+    // The goal shown asks for something else now (the sales it asked for first are made).
+    const bool lineChanged = index == m_shownIndex && line != m_shownLine;
+    if (m_entered.empty() && index == m_shownIndex && !lineChanged) return;
     // Moved another way (a save read, a start): where the line stands now is the news.
     if (m_entered.empty() || m_entered.back() != index) m_entered.assign(1, index);
     bool shown = false;
     if (m_reachedGoal >= 0) {
         const QuestDefinition& reached = *m_quests[std::size_t(m_reachedGoal)];
-        if (!reached.descriptionStringId.empty()) {
-            m_userInterface.showBanner("banner_quest", reached.descriptionStringId, DoneLine, BannerSeconds);
+        const std::string& reachedLine = questLineId(reached, m_world.progress);
+        if (!reachedLine.empty()) {
+            m_userInterface.showBanner("banner_quest", reachedLine, DoneLine, BannerSeconds);
             shown = true;
         }
         m_reachedGoal = -1;
     }
-    std::int32_t previous = m_shownIndex;
+    std::int32_t previous = lineChanged ? -1 : m_shownIndex;
     for (const std::int32_t entered : m_entered) {
         if (entered == previous) continue;
         previous = entered;
-        const QuestDefinition& quest = *m_quests[std::size_t(entered)];
-        if (quest.descriptionStringId.empty()) continue;
-        m_userInterface.showBanner("banner_quest", quest.descriptionStringId, entered == index ? "" : DoneLine,
-                                   BannerSeconds);
+        const std::string& enteredLine = questLineId(*m_quests[std::size_t(entered)], m_world.progress);
+        if (enteredLine.empty()) continue;
+        m_userInterface.showBanner("banner_quest", enteredLine, entered == index ? "" : DoneLine, BannerSeconds);
         shown = true;
     }
     m_entered.clear();
+    m_shownLine = line;
     if (shown) requestSound("show_banner");
     if (index == m_shownIndex) return;
     m_newDestinationDelay = NewDestinationDelay;

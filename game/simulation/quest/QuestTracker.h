@@ -13,7 +13,9 @@
 // Every quest the line enters gets its banner, in order, also those passed at once because
 // their goal was met already (they show as done), and a money goal reached after its banner
 // says so (done) before the next quest's; a jump (setQuest, a step back) starts the list
-// afresh. While a talk or a shop is open the news waits, banners and cue, for it to
+// afresh. Each banner shows the line its quest's goal asks as the story stands then
+// (questLineId), and a goal whose line changes while it is current (a purchase whose sales
+// are made) is told again in its new words. While a talk or a shop is open the news waits, banners and cue, for it to
 // close, so that it is seen.
 //
 // An index outside the list (scripts, a demo start, a save of another story) is clamped
@@ -104,6 +106,7 @@ private:
     DebugFlag& m_previousRequested;
     KeptDestination m_marker;        // showing the target
     std::int32_t m_shownIndex = -1;  // the quest whose banner was shown last
+    const std::string* m_shownLine = nullptr;  // the line it showed (questLineId), one of its own
     std::int32_t m_reachedGoal = -1; // that quest, left with its money goal reached, to say so
     std::vector<std::int32_t> m_entered;  // the quests entered since, in order
     std::string m_talkedTo;          // an NPC just talked to for a TalkTo goal

@@ -31,10 +31,10 @@ constexpr ItemSet setOf(const ItemCount (&items)[N]) {
 constexpr ItemCount MirethSet[] = {{"reached_mireth", 1}, {"pickaxe_pre", 1}, {"pickaxe", 1}};
 constexpr ItemCount DeepVaultSet[] = {
     {"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}, {"enable_run", 1}, {"enable_charge_jump", 1},
-    {"drill", 1},              {"pickaxe_1", 4},             {"light_1", 1},    {"armor_1", 1},
+    {"drill_1", 1},            {"pickaxe_1", 4},             {"light_1", 1},    {"armor_1", 1},
     {"water_1", 1},            {"pouch_1", 2},               {"experience_shop_1", 1}};
 constexpr ItemCount QuelloxSet[] = {
-    {"reached_quellox", 1}, {"enable_tube_quellox", 1}, {"punch", 1},   {"fall_dampeners", 1}, {"enable_dynamite", 1},
+    {"reached_quellox", 1}, {"enable_tube_quellox", 1}, {"punch_1", 1},   {"fall_dampeners", 1}, {"enable_dynamite", 1},
     {"dynamite", 5},        {"light_2", 1},             {"experience_shop_2", 1}, {"drill_1", 2}, {"pickaxe_1", 4},
     {"pickaxe_2", 4},       {"pouch_1", 3},             {"pouch_2", 2}, {"armor_1", 2},        {"water_1", 2},
     {"armor_2", 2},         {"water_2", 2}};

@@ -8,7 +8,7 @@
 #include "game/definitions/QuestDefinition.h"
 #include "game/definitions/UpgradeDefinition.h"
 #include "game/simulation/quest/QuestGoalAmount.h"
-#include "game/simulation/rules/ExperienceLevels.h"
+#include "game/simulation/quest/QuestLine.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/world/World.h"
 #include "game/world/progress/ItemCountMap.h"
@@ -29,14 +29,11 @@ std::string moneyProgress(double have, double wanted) {
 // A counted item (the ladders Crake hands over on the way to him) is given, not bought for
 // the goal: its price would be a line of a goal not shown.
 std::string upgradeProgress(const QuestDefinition& quest, const PlayerProgress& progress) {
-    if (quest.goalType != QuestGoalType::HaveUpgrade || hasItemAmount(quest.goalValue, progress.items, 1)) return {};
-    const std::shared_ptr<UpgradeDefinition> upgrade = findUpgradeDefinitionOrNull(quest.goalValue);
-    const ExperienceDefinition* table = findExperienceTable();
-    if (!upgrade || !table || upgrade->consumable) return {};
-    const std::int32_t needed = experienceThreshold(*table, upgrade->levelRequired);
-    if (progress.experience < needed)
-        return (LocalizedFormat("goal_sales_progress") % dollars(progress.experience) % dollars(needed)).str();
-    const std::int32_t price = upgrade->tier(1).goldCost;
+    const std::optional<std::int32_t> needed = salesForGoalUpgrade(quest);
+    if (!needed || hasItemAmount(quest.goalValue, progress.items, 1)) return {};
+    if (progress.experience < *needed)
+        return (LocalizedFormat("goal_sales_progress") % dollars(progress.experience) % dollars(*needed)).str();
+    const std::int32_t price = findUpgradeDefinitionOrNull(quest.goalValue)->tier(1).goldCost;
     if (price <= 0) return {};
     return moneyProgress(progress.cash, price);
 }
@@ -51,7 +48,9 @@ std::size_t currentQuestIndex(const World& world, std::size_t quests) {
 GoalLine goalLine(const World& world, const std::string& lineId) {
     const auto& quests = questRegistry().definitions();
     if (quests.empty() || lineId.empty()) return {};
-    const auto named = [&lineId](const auto& quest) { return quest->descriptionStringId == lineId; };
+    const auto named = [&lineId](const auto& quest) {
+        return quest->descriptionStringId == lineId || quest->offeredStringId == lineId;
+    };
     const auto found = std::find_if(quests.begin(), quests.end(), named);
     if (found == quests.end()) return {};
     return {true, named(quests[currentQuestIndex(world, quests.size())])};
@@ -63,7 +62,7 @@ CurrentGoal currentGoal(const World& world) {
     const QuestDefinition& quest = *quests[currentQuestIndex(world, quests.size())];
     if (quest.descriptionStringId.empty()) return {};
     CurrentGoal goal;
-    goal.line = localLine(quest.descriptionStringId);
+    goal.line = localLine(questLineId(quest, world.progress));
     if (const std::optional<QuestGoalAmount> amount = questGoalAmount(quest, world.progress))
         goal.progress = moneyProgress(amount->have, amount->wanted);
     else

@@ -2,8 +2,9 @@
 // The goal the story stands at, as the screens a player opens to look for it show it (the
 // pause menu, the opened inventory bar): the current quest's line and, for a money goal,
 // how far the player is ("$212 of $300", never beyond what it asks), in the language shown;
-// for a goal to buy an upgrade, how far the sales are towards the level it needs, then the
-// coin towards its price (none for a counted item, which is handed over).
+// for a goal to buy an upgrade, how far the sales are towards the level it needs, then, in
+// the words of the purchase alone (questLineId), the coin towards its price (none for a
+// counted item, which is handed over).
 
 #include <string>
 

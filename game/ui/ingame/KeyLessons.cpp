@@ -141,7 +141,7 @@ void noteStrandedFloor(Situation& situation, const Level*& level, float& floor) 
 // lesson takes the next bit.
 enum LessonBit {
     DigDown, Jump, DigSideways, ChooseLadder, SetLadder, Climb, ChooseDrill, Inventory, Pause, Strike, ChoosePick,
-    Stranded, Run
+    Stranded, Run, Walk
 };
 
 struct Lesson {
@@ -161,6 +161,9 @@ struct Lesson {
 const Lesson Lessons[] = {
     {Strike, {"attack", "lesson_strike"}, [](const Situation& s) { return s.creatureSeen; },
      [](const Situation& s) { return s.creatureSeen && s.held("attack"); }},
+    // A new claim starts standing in the town, where the way to Crake is the first step.
+    {Walk, {"move_left|move_right", "lesson_walk"}, [](const Situation& s) { return !s.belowTown() && s.onGround(); },
+     [](const Situation& s) { return s.held("move_left") || s.held("move_right"); }},
     {DigDown, {"move_down+attack", "lesson_dig_down"}, [](const Situation& s) { return s.belowTown() && s.onGround(); },
      [](const Situation& s) { return s.held("move_down") && s.held("attack"); }},
     {Jump, {"jump", "lesson_jump"},

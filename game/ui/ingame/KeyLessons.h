@@ -1,7 +1,8 @@
 #pragma once
 // The first steps taught over the miner: each key where it is first needed, as the status
 // display's button prompt with the player's own bindings, until the player has pressed it
-// (or has had it in view for long enough); the strike as soon as a creature comes into
+// (or has had it in view for long enough); walking in the town, where a new claim starts
+// standing; the strike as soon as a creature comes into
 // view; a miner deep in a mine with no way up in his pack (no ladder, jump plate or
 // teleporter) what he can do there, cut a stair or give up, and what giving up costs, under
 // his feet, off the cells it speaks of, until he has climbed a cell or paused; running,
@@ -10,7 +11,8 @@
 // taught again, whatever save it goes on from (takeLearnt). A tool or weapon newly chosen
 // shows for a moment the key that uses it, before any lesson: the tool's prompt says what
 // the key sets, and for all but the ladder which key changes the tool, also after each press
-// that set no ladder; the weapon's says what it does.
+// that set no ladder; the weapon's says what it does, the drill's also which key takes the
+// pick again.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,6 @@
 #include "game/ui/ingame/TalkUI.h"
 
 #include "Framework/core/log/LogHandler.h"
-#include "Framework/graphics/batch/QuadBatch.h"
 #include "Framework/graphics/screen/Screen.h"
 #include "Framework/input/InputState.h"
 #include "Framework/menu/ButtonMenuItem.h"
@@ -9,9 +8,9 @@
 #include "Framework/system/SystemComponents.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
-#include "game/ui/widgets/Indicator.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/widgets/MenuScreens.h"
+#include "game/ui/ingame/TalkBoxPrompts.h"
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/world/World.h"
 
@@ -48,11 +47,8 @@ TalkUI::TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext,
         m_connections.push_back(
             m_responseButtons[2]->pressed.connect(this, [](TalkUI* talk, ButtonPressEvent*) { talk->onContinue(); }));
     }
-    // One line, the label left of the key: above the talk box there is no room for the
-    // label over the key cap.
-    m_skipPrompt =
-        std::make_shared<Indicator>(&gameContext, menu::InputSkip, localLine(menu::InputSkip), Indicator::RowRight);
-    m_nextPrompt = std::make_shared<Indicator>(&gameContext, NextButton, localLine(NextLine), Indicator::RowRight);
+    m_prompts = std::make_unique<TalkBoxPrompts>(gameContext, NextButton, localLine(NextLine), menu::InputSkip,
+                                                 localLine(menu::InputSkip));
     showLine(0);
     m_closedAfterOutro.emplace(m_upper->outroFinished, closedEvent);
     setState(SwitchMenuItem::Idle);
@@ -130,18 +126,7 @@ bool TalkUI::handleInput(InputState& input) {
 }
 
 void TalkUI::update(const UpdateRecord& record) {
-    if (const Screen::Viewport* last = Screen::viewports().empty() ? nullptr : &Screen::viewports().back()) {
-        m_skipPrompt->x = last->visibleArea.x + last->visibleArea.w / 2.0f;
-        // High enough that the key cap clears the talk box's top border.
-        m_skipPrompt->y = last->visibleArea.y + SkipPromptHeight * last->virtualHeight;
-        // Left of the skip prompt's label, a cap's width apart.
-        const fpRect skipRow = m_skipPrompt->iconBounds();
-        const float gap = skipRow.h;
-        m_nextPrompt->x = m_skipPrompt->labelTopLeft().x - gap - m_nextPrompt->iconBounds().w;
-        m_nextPrompt->y = m_skipPrompt->y;
-    }
-    m_skipPrompt->update(record);
-    m_nextPrompt->update(record);
+    m_prompts->update(record);
     m_upper->update(record);
     AbstractMenu::update(record);
 }
@@ -149,13 +134,7 @@ void TalkUI::update(const UpdateRecord& record) {
 void TalkUI::render() {
     m_upper->render();
     AbstractMenu::render();
-    if (!m_closing && Screen::currentViewportIndex() == resolveViewport(-1)) {
-        QuadBatch& batch = *gameContext().quadBatch;
-        batch.begin();
-        m_skipPrompt->draw(batch);
-        m_nextPrompt->draw(batch);
-        batch.flush(0);
-    }
+    if (!m_closing && Screen::currentViewportIndex() == resolveViewport(-1)) m_prompts->render();
 }
 
 void TalkUI::logAccept() const {

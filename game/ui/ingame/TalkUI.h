@@ -17,6 +17,7 @@
 
 #include "Framework/core/events/EventList.h"
 #include "Framework/menu/AbstractMenu.h"
+#include "game/ui/ingame/TalkBoxPrompts.h"
 #include "game/ui/widgets/ClosedAfterOutro.h"
 
 namespace zor {
@@ -32,8 +33,6 @@ struct DialogDefinition;
 class TalkUI : public AbstractMenu {
 public:
     static constexpr const char* Layout = "message_continue";
-    // The skip prompt's height on the screen, as a share of the view's height.
-    static constexpr float SkipPromptHeight = 0.05f;
 
     TalkUI(ISpriteManager& spriteManager, SystemComponents& gameContext, const ConversationDefinition& conversation,
            const DialogDefinition& dialog, World& world);
@@ -59,8 +58,8 @@ public:
     // The conversation asks for the world to be blurred behind the box.
     bool blurWorld() const { return m_blurWorld; }
     UpperTalkUI& upper() const { return *m_upper; }
-    const Indicator& skipPrompt() const { return *m_skipPrompt; }
-    const Indicator& nextPrompt() const { return *m_nextPrompt; }
+    const Indicator& skipPrompt() const { return m_prompts->second(); }
+    const Indicator& nextPrompt() const { return m_prompts->first(); }
 
     EventList<> closedEvent;
 
@@ -84,8 +83,7 @@ private:
     std::unique_ptr<UpperTalkUI> m_upper;
     // The talk is over when the box's outro ends; made with the box.
     std::optional<ClosedAfterOutro> m_closedAfterOutro;
-    std::shared_ptr<Indicator> m_skipPrompt;
-    std::shared_ptr<Indicator> m_nextPrompt;
+    std::unique_ptr<TalkBoxPrompts> m_prompts;
     bool m_skipped = false;
     bool m_closing = false;
 };

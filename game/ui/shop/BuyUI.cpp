@@ -19,6 +19,7 @@
 #include "game/ui/widgets/ConfirmationMenu.h"
 #include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/widgets/MenuScreens.h"
+#include "game/ui/ingame/TalkBoxPrompts.h"
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/ui/shop/HpEntry.h"
 #include "game/ui/shop/UpgradeEntry.h"
@@ -28,6 +29,8 @@ namespace zor {
 namespace {
 
 const char* const CueRefused = "purchase_not_possible";
+const char* const BuyLine = "shop_buy";
+const char* const BackLine = "menu_back";
 const char* const CueBought = "buy_item";
 
 // "$40", "3 orbs", "1 orb" or money and orbs together; empty for nothing to pay.
@@ -80,6 +83,8 @@ BuyUI::BuyUI(const ShopDefinition& shop, World& world, SystemComponents& gameCon
     m_talkBox->setSpeaker(m_shopkeeper, false, true);
     m_talkBox->readMoreEnabled = false;
     m_talkBox->showNextIndicator(false);
+    m_prompts = std::make_unique<TalkBoxPrompts>(gameContext, menu::InputAccept, localLine(BuyLine), menu::InputCancel,
+                                                 localLine(BackLine), TalkBoxPrompts::Labels::Above);
 
     if (m_accordion) {
         m_accordion->toggleSelection = false;
@@ -326,6 +331,7 @@ void BuyUI::update(const UpdateRecord& record) {
     m_cashCounter.update();
     m_orbsCounter.update();
     if (m_talkBox) m_talkBox->update(record);
+    m_prompts->update(record);
     m_question.update(record);
     AbstractMenu::update(record);
     m_acceptGuard.follow(*this);
@@ -353,6 +359,8 @@ void BuyUI::updateGlow(float step) {
 void BuyUI::render() {
     AbstractMenu::render();
     if (m_talkBox) m_talkBox->render();
+    // The question asked before a purchase names its own keys; a shop closing has none.
+    if (!m_question.asking() && root().stateIndex() != SwitchMenuItem::Outro) m_prompts->render();
     m_question.render();
 }
 

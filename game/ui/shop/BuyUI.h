@@ -3,7 +3,8 @@
 // (a health refill when the shop restocks health, then one row per upgrade group the
 // player may see), page dots, a hint that new goods wait on a later page, the shop title
 // and the shopkeeper's talk box, which speaks the selected row's description and the
-// refusals. Every purchase, a ladder as much as the drill, is made after a yes, so a
+// refusals; over the box, where the talk before showed its keys, the keys that buy the
+// selected row and leave the shop. Every purchase, a ladder as much as the drill, is made after a yes, so a
 // second press meant for the question never buys a second piece. "menu_accept" counts
 // only once the screen's intro has ended (AcceptGuard): the shop opens as its talk
 // closes, often while the player still hurries that talk.
@@ -31,6 +32,7 @@ class AccordionMenuItem;
 class AbstractInlinedMenu;
 class CommonBuyUIEntry;
 class ScreenMessages;
+class TalkBoxPrompts;
 class UpperTalkUI;
 class World;
 struct ShopDefinition;
@@ -66,6 +68,7 @@ public:
     CommonBuyUIEntry* selectedEntry() const;
     AccordionMenuItem& accordion() const { return *m_accordion; }
     UpperTalkUI& talkBox() const { return *m_talkBox; }
+    const TalkBoxPrompts& prompts() const { return *m_prompts; }
     ConfirmationMenu* confirmation() const { return m_question.asking(); }
     const std::vector<SpritePtr>& pageDots() const { return m_pageDots; }
     AbstractMenuItem* newGlowItem() const { return m_newGlowItem; }
@@ -110,6 +113,7 @@ private:
     AbstractMenuItem* m_newGlowItem;
     int m_lastNewPage = 0;
     std::unique_ptr<UpperTalkUI> m_talkBox;
+    std::unique_ptr<TalkBoxPrompts> m_prompts;
     // Once answered, input goes to the rows again.
     OwnedQuestion m_question;
     std::string m_lastDescription;

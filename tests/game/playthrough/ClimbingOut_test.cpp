@@ -240,10 +240,12 @@ constexpr float SecondTop = StackTop + 3.0f * Cell;
 constexpr float FirstTop = StackTop + 6.0f * Cell;
 constexpr float PitFloor = StackTop + 9.0f * Cell;
 
-// A miner who lets go of a ladder of a stack anywhere, by a side key or a jump, comes down on
-// the nearest top under his feet, though his body is still inside the ladder above it, and a
-// fall of three cells hurts no one. Stepping from a stack's top beside a taller stack, into
-// the taller one's ladder, leaves him on the top at his feet.
+// A miner who lets go of a ladder of a stack anywhere below its top cell, by a side key or a
+// jump, comes down on the nearest top under his feet, though his body is still inside the
+// ladder above it, and a fall of three cells hurts no one. Within the top cell he leaves from
+// the stack's top, as from the ground: a side key there takes him onto the chamber's floor
+// beside, level with the top, a jump back onto the top. Stepping from a stack's top beside a
+// taller stack, into the taller one's ladder, leaves him on the top at his feet.
 TEST_F(ClimbingOut, AMinerWhoLetsGoOfAStackLandsOnTheNearestTopUnderHim) {
     struct Case {
         const char* what;
@@ -251,8 +253,9 @@ TEST_F(ClimbingOut, AMinerWhoLetsGoOfAStackLandsOnTheNearestTopUnderHim) {
         const char* key;
         float landsAt;  // the feet's y
     };
-    for (const Case c : {Case{"right at the stack's top, the floor beside", StackTop + 6.0f, "move_right", SecondTop},
-                         Case{"left at the stack's top", StackTop + 6.0f, "move_left", SecondTop},
+    for (const Case c : {Case{"right at the stack's top, the floor beside", StackTop + 6.0f, "move_right", StackTop},
+                         Case{"left at the stack's top", StackTop + 6.0f, "move_left", StackTop},
+                         Case{"right a cell under the stack's top", StackTop + 42.0f, "move_right", SecondTop},
                          Case{"right mid-way up the top ladder", StackTop + 60.0f, "move_right", SecondTop},
                          Case{"right mid-way up the middle ladder", SecondTop + 60.0f, "move_right", FirstTop},
                          Case{"right mid-way up the lowest ladder", FirstTop + 60.0f, "move_right", PitFloor},
@@ -354,7 +357,9 @@ TEST_F(ClimbingOut, AMinerClimbsOutOfAPitOfAnyDepthUnderTheWayUpAndAnOldLift) {
 // cells deep, whose ladder's top is a cell under the floor of the lift's niche, the miner
 // rises as high from the top as from the pit's floor; with no direction he comes down on
 // the top again, and with the direction toward the niche's floor, pressed before Space,
-// with it or after it, also with up still held from the climb, he lands on that floor.
+// with it or after it, also with up still held from the climb, he lands on that floor. So
+// he does holding on within the ladder's top cell, where players pressed the direction
+// first, as on the ground: it let go of the ladder, and he dropped down the pit.
 TEST_F(ClimbingOut, SpaceOnALadderTopUnderALiftsFloorJumpsAsFromTheGround) {
     struct Case {
         const char* what;
@@ -363,18 +368,27 @@ TEST_F(ClimbingOut, SpaceOnALadderTopUnderALiftsFloorJumpsAsFromTheGround) {
         int stepsBetween;
         bool upHeld;
         bool out;
+        float holdingUnder = 0.0f;  // px under the top where he holds on; 0: standing on it
     };
     for (const Case c : {Case{"Space alone", "jump", nullptr, 0, false, false},
                          Case{"Space and the direction together", "jump", "move_left", 0, false, true},
                          Case{"the direction, Space 0.1 s later", "move_left", "jump", 6, false, true},
                          Case{"Space, the direction 0.1 s later", "jump", "move_left", 6, false, true},
-                         Case{"Space with the direction, up still held", "jump", "move_left", 0, true, true}}) {
+                         Case{"Space with the direction, up still held", "jump", "move_left", 0, true, true},
+                         Case{"holding on under the top, Space alone", "jump", nullptr, 0, false, false, 30.0f},
+                         Case{"holding on under the top, the direction, Space 0.1 s later", "move_left", "jump", 6,
+                              false, true, 12.0f},
+                         Case{"holding on a cell's length under the top, the direction, Space 0.1 s later",
+                              "move_left", "jump", 6, false, true, 38.0f},
+                         Case{"climbing to the top, the direction, Space 0.1 s later", "move_left", "jump", 6, true,
+                              true, 20.0f}}) {
         SetUp();
         SCOPED_TRACE(c.what);
         miner->digWithTier(1000);
         const iVector2 lift = underAnOldLift(*harness, *miner);
         ASSERT_GE(lift.x, 0) << "an old lift over twelve cells of ground";
         const float floor = float(lift.y) * Cell;
+        const float top = floor + Cell;
         blast(lift.x, lift.y, lift.x, lift.y + 3);
         standAt(lift.x, lift.y + 3);
         // A jump from the pit's floor, for the height a jump from the ground reaches.
@@ -393,13 +407,22 @@ TEST_F(ClimbingOut, SpaceOnALadderTopUnderALiftsFloorJumpsAsFromTheGround) {
         ASSERT_TRUE(miner->settle());
         count("ladder") = 1;
         ASSERT_TRUE(miner->useTool("ladder"));
-        ASSERT_TRUE(climbToTheTop());
-        ASSERT_EQ(player().getPosition().y, floor + Cell) << "on the ladder's top, a cell under the floor";
+        if (c.holdingUnder > 0.0f) {
+            // Up the ladder until his feet are that far under its top: let go of up there, or
+            // still held for the climb on.
+            harness->press("move_up");
+            ASSERT_TRUE(harness->runUntil([&] { return player().getPosition().y <= top + c.holdingUnder; }, 5.0f));
+            if (!c.upHeld) harness->release("move_up");
+            ASSERT_EQ(player().climbing, 1);
+            ASSERT_GT(player().getPosition().y, top);
+        } else {
+            ASSERT_TRUE(climbToTheTop());
+            ASSERT_EQ(player().getPosition().y, top) << "on the ladder's top, a cell under the floor";
+        }
 
         if (c.upHeld) harness->press("move_up");
         harness->press(c.first);
-        const float top = player().getPosition().y;
-        float highest = top;
+        float highest = player().getPosition().y;
         for (int step = 0; step < 40; ++step) {
             if (step == c.stepsBetween && c.second) harness->press(c.second);
             harness->runSteps(1);
@@ -407,7 +430,7 @@ TEST_F(ClimbingOut, SpaceOnALadderTopUnderALiftsFloorJumpsAsFromTheGround) {
         }
         for (const char* button : {"jump", "move_left", "move_up"}) harness->release(button);
         ASSERT_TRUE(miner->settle());
-        EXPECT_NEAR(top - highest, fromTheGround, 1.0f) << "as high as from the ground";
+        EXPECT_NEAR(top - highest, fromTheGround, 1.0f) << "as high over the top as from the ground";
         if (c.out) {
             EXPECT_NEAR(player().getPosition().y, floor, 1.0f) << "on the niche's floor";
             EXPECT_EQ(miner->cell().x, lift.x - 1);

@@ -1,8 +1,8 @@
 // The drill on the sample data under the player's buttons, with the game's own rules: the
 // weapon the quests lead the miner to buy bores the deep vault's blue-veined glimmerstone,
 // which the sharpened pick cannot, cell after cell from one tank of the starting size, as
-// many cells as the README says; the tank fills again in the town; and the vault tube lands
-// on ground no tool digs away.
+// many cells as the README says; the tank fills again in the town; the developer's command
+// for a deep-vault player gives it; and the vault tube lands on ground no tool digs away.
 
 #include "game/definitions/QuestDefinition.h"
 #include "game/script/PlayContext.h"
@@ -15,6 +15,7 @@
 #include "game/world/level/TileAccess.h"
 #include "game/world/progress/ItemCountMap.h"
 
+#include "Framework/core/debug/DebugFlags.h"
 #include "Framework/core/io/Files.h"
 
 #include "tests/support/common/TempFolder.h"
@@ -182,6 +183,24 @@ TEST_F(SampleDrill, TheToolTheQuestsLeadToBoresTheBlueVeinedRockThatThePickCanno
     EXPECT_GT(player().water, player().currentWeapon().minimumWater) << "the bedrock under the bore drank the tank";
     // A bite every step, as the drill once bit, empties a tank within a quarter second.
     EXPECT_GT(bites.seconds, 1.0f) << bites.count << " bites";
+}
+
+// The developer's command for a player who has reached the deep vault (`upgrade
+// upgradeDeepvault`) arms him as one: the drill the quests lead to is his, the key that
+// chooses it takes it in hand, and it bores the landing's glimmerstone.
+TEST_F(SampleDrill, TheDeepVaultsDeveloperCommandGivesTheDrill) {
+    start("deepvault");
+    const auto [drill, upgrade] = weaponTheQuestsLeadTo();
+    ASSERT_GE(drill, 0) << "no quest asks for a weapon";
+    DebugFlag* command = findDebugFlag("upgrade", "upgradeDeepvault");
+    ASSERT_NE(command, nullptr);
+    command->store(true);
+    harness->runSteps(2);
+    EXPECT_EQ(itemCount(upgrade, world().progress.items), 1) << upgrade;
+    ASSERT_TRUE(miner->moveTo((float(BlueColumn) + 0.5f) * TileSize));
+    ASSERT_NO_FATAL_FAILURE(choose(drill));
+    strikeDown(3.0f);
+    EXPECT_FALSE(solid({BlueColumn, LandingFloor})) << "the drill bored no glimmerstone";
 }
 
 TEST_F(SampleDrill, TheTankFillsAgainInTheTownWithinSecondsAndOnlySlowlyBelow) {

@@ -264,7 +264,7 @@ protected:
     const std::string& level() { return world().level->name; }
     std::size_t calls(const std::string& prefix) { return harness->recordings().callsStartingWith(prefix).size(); }
     // The quests announced, in order, by their names (a quest announced again after a
-    // death's restart counts once).
+    // death's restart, or in the words of its purchase once its sales are made, counts once).
     std::vector<std::string> questsAnnounced() {
         std::vector<std::string> names;
         for (const std::string& call : harness->recordings().callsStartingWith("UserInterface.showBanner banner_quest ")) {
@@ -272,7 +272,8 @@ protected:
             std::string ignored, description;
             words >> ignored >> ignored >> description;
             for (const auto& quest : questRegistry().definitions())
-                if (quest->descriptionStringId == description && (names.empty() || names.back() != quest->name))
+                if ((quest->descriptionStringId == description || quest->offeredStringId == description) &&
+                    (names.empty() || names.back() != quest->name))
                     names.push_back(quest->name);
         }
         return names;

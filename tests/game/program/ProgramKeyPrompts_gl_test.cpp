@@ -1,5 +1,6 @@
 // The keys are taught over the miner where they are first needed, in English and in German:
-// on the mine's arrival the prompt to dig down, once dug the one to jump, once jumped the one
+// where a new claim starts in the town the prompt to walk, on the mine's arrival the prompt
+// to dig down, once dug the one to jump, once jumped the one
 // to dig sideways; the strike as the first creature comes into view, in Cinder Hollow. Each
 // is a row of key caps, every key and mouse button bound to its actions ("Left click / J"),
 // under its label in the language. The log names each prompt and its keys as it comes up;
@@ -187,7 +188,12 @@ TEST_P(KeyPromptsTest, AFreshClaimIsTaughtItsFirstKeysInTheLanguage) {
                                                                     languageSetting(language));
         GameProcess& game = *running;
         ASSERT_NO_FATAL_FAILURE(playInto(game, "shalebury"));
-        EXPECT_EQ(logged("Showing the key prompt "), 0u) << "no key is taught in the town before it is needed";
+        // Standing where a new claim starts, in the town: walk, "A / Left / D / Right", the
+        // first key a new miner needs and no other.
+        const std::optional<Seen> walk = promptShown(game, language, "lesson_walk");
+        ASSERT_TRUE(walk);
+        missing << capsMissing(language, "lesson_walk", *walk, 4);
+        EXPECT_EQ(logged("Showing the key prompt "), 1u) << "no other key is taught in the town before it is needed";
         ASSERT_NO_FATAL_FAILURE(walkIntoTheMine(game));
 
         // On the arrival: dig down, "S / Down" and the strike's "Left click / J"; a dig down

@@ -3,7 +3,9 @@
 // presses alone in the real program: no debug command is sent. He digs a pit four cells
 // deep into the earth of the landing's floor and sets a ladder on its floor; from its top
 // no step leads out, only a jump, and the ride up to the town that the log then shows is
-// taken on the landing's floor.
+// taken on the landing's floor. Holding on within the ladder's top cell, the direction
+// pressed before Space carries him out as from the top: it let go of the ladder, and
+// players dropped down the pit.
 
 #include "tests/game/program/PlayerFixture.h"
 #include "tests/game/program/UserFiles.h"
@@ -27,6 +29,7 @@ constexpr int EarthRight = 880;
 constexpr int PitFloorY = 280;
 const std::string PitFloor = ", " + std::to_string(PitFloorY) + ")";
 constexpr int Floor = 120;
+constexpr int LadderTop = 160;
 constexpr int EarthMiddle = (EarthLeft + EarthRight) / 2;
 // How near a ladder's middle the miner must stand for W to take it.
 constexpr int LadderReach = 11;
@@ -42,34 +45,49 @@ protected:
         const std::size_t at = text.rfind(line) + line.size();
         return text.substr(at, text.find(')', at) + 1 - at);
     }
+    // A claim on the landing with the ladder in hand, the second of the miner's tools after
+    // the lamp: right from the tube's mouth onto the earth's middle, and down a strike a
+    // cell, each once the miner has landed in the cell before, until he stands on the pit's
+    // floor (a busy machine may lose a quick tap, and a count of taps then leaves the pit
+    // short, or a tap that comes late digs it too deep); there the ladder, whose middle the
+    // log gives as `x`.
+    void digThePitAndSetItsLadder(GameProcess& game, int& x) {
+        ASSERT_NO_FATAL_FAILURE(playInto(game, "deepvault"));
+        ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
+        ASSERT_TRUE(holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.x >= EarthMiddle; }))
+            << describe(minerPlace()) << "\n" << failureText();
+        ASSERT_TRUE(holdWhileTappingUntil(game, "Down", "j", [](const MinerPlace& at) {
+            return at.y >= PitFloorY && at.onTheGround();
+        })) << "the pit's floor was never reached: " << describe(minerPlace()) << "\n" << failureText();
+        const std::string ladder = setLadder(game);
+        ASSERT_TRUE(contains(ladder, PitFloor)) << "no pit four cells deep in the earth: " << ladder << "\n"
+                                                << failureText();
+        x = std::atoi(ladder.c_str() + 1);
+        ASSERT_GT(x, EarthLeft);
+        ASSERT_LT(x, EarthRight);
+    }
+    // W takes the ladder only within a few pixels of its middle, the middle of the cell he
+    // stood in; the pit is two cells wide, and where a walk stopped (later on a busy machine)
+    // may leave him a step off it.
+    void stepToTheLaddersMiddle(GameProcess& game, int x) {
+        const std::optional<MinerPlace> foot = minerPlace();
+        if (foot && foot->y >= PitFloorY && std::abs(foot->x - x) >= LadderReach)
+            walkBy(game, foot->x < x ? "Right" : "Left", std::abs(foot->x - x) - LadderReach / 2);
+    }
+    std::unique_ptr<GameProcess> startOnTheLanding() {
+        PlayedClaim claim = claimAtTheVaultLanding();
+        claim.items["ladder"] = 12;
+        claim.toolIndex = 1;
+        writeClaim(user, claim);
+        return startShownGame(errors(), log());
+    }
 };
 
 TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) {
-    // The ladder in hand, the second of the miner's tools after the lamp.
-    PlayedClaim claim = claimAtTheVaultLanding();
-    claim.items["ladder"] = 12;
-    claim.toolIndex = 1;
-    writeClaim(user, claim);
-    const std::unique_ptr<GameProcess> running = startShownGame(errors(), log());
+    const std::unique_ptr<GameProcess> running = startOnTheLanding();
     GameProcess& game = *running;
-    ASSERT_NO_FATAL_FAILURE(playInto(game, "deepvault"));
-    ASSERT_TRUE(game.waitUntil([&] { return logged("Showed banner ") > 0; }, 60s)) << failureText();
-
-    // Right from the tube's mouth onto the earth's middle, and down a strike a cell, each
-    // once the miner has landed in the cell before, until he stands on the pit's floor: a
-    // busy machine may lose a quick tap, and a count of taps then leaves the pit short, or
-    // a tap that comes late digs it too deep. The pit's ladder says where he stands.
-    ASSERT_TRUE(holdKeysUntil(game, "Right", [](const MinerPlace& at) { return at.x >= EarthMiddle; }))
-        << describe(minerPlace()) << "\n" << failureText();
-    ASSERT_TRUE(holdWhileTappingUntil(game, "Down", "j", [](const MinerPlace& at) {
-        return at.y >= PitFloorY && at.onTheGround();
-    })) << "the pit's floor was never reached: " << describe(minerPlace()) << "\n" << failureText();
-    const std::string ladder = setLadder(game);
-    ASSERT_TRUE(contains(ladder, PitFloor)) << "no pit four cells deep in the earth: " << ladder << "\n"
-                                            << failureText();
-    const int x = std::atoi(ladder.c_str() + 1);
-    ASSERT_GT(x, EarthLeft);
-    ASSERT_LT(x, EarthRight);
+    int x = 0;
+    ASSERT_NO_FATAL_FAILURE(digThePitAndSetItsLadder(game, x));
 
     // Up the ladder until he stands still at its top, Space alone there (straight up, and down on
     // the top again), then Space with Left held until he lands (on the floor, or back in the
@@ -78,12 +96,7 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
     const std::string up = "Entered shalebury at ";
     const auto rode = [&] { return logged(up) > 0; };
     for (int attempt = 0; attempt < 8 && game.running() && !rode(); ++attempt) {
-        // W takes the ladder only within a few pixels of its middle, the middle of the cell
-        // he stood in; the pit is two cells wide, and where a walk stopped (later on a busy
-        // machine) may leave him a step off it.
-        const std::optional<MinerPlace> foot = minerPlace();
-        if (foot && foot->y >= PitFloorY && std::abs(foot->x - x) >= LadderReach)
-            walkBy(game, foot->x < x ? "Right" : "Left", std::abs(foot->x - x) - LadderReach / 2);
+        stepToTheLaddersMiddle(game, x);
         holdKeysUntilStill(game, "w", 500ms);
         pressKeys({"space"});
         bool rose = false;
@@ -102,6 +115,49 @@ TEST_F(LadderTopJumpTest, AJumpFromALadderTopOneCellUnderTheTubesFloorLeadsOut) 
             pressUntilAnother(game, "e", up);
     }
     EXPECT_TRUE(rode()) << failureText();
+    EXPECT_EQ(logged("Opened screen message_gameover"), 0u) << failureText();
+    expectAnEndWithoutErrors(game);
+}
+
+// On the ladder's top, S takes him down into its top cell, where he holds on; there Left
+// held, and a tenth of a second later Space with it, jump him out onto the landing's floor,
+// as from the top, not down the pit. Each try to hold on there starts on the top again.
+TEST_F(LadderTopJumpTest, HoldingOnInTheTopCellTheDirectionThenSpaceLeadsOut) {
+    const std::unique_ptr<GameProcess> running = startOnTheLanding();
+    GameProcess& game = *running;
+    int x = 0;
+    ASSERT_NO_FATAL_FAILURE(digThePitAndSetItsLadder(game, x));
+    const auto holdingInTheTopCell = [](const std::optional<MinerPlace>& at) {
+        return at && at->footing == "on a ladder" && at->y > LadderTop && at->y < LadderTop + 40;
+    };
+    for (int attempt = 0; attempt < 4 && game.running() && !holdingInTheTopCell(minerPlace()); ++attempt) {
+        stepToTheLaddersMiddle(game, x);
+        ASSERT_TRUE(holdKeysUntilStill(game, "w", 500ms)) << failureText();
+        ASSERT_TRUE(minerPlace() && minerPlace()->y == LadderTop) << "not on the ladder's top: "
+                                                                   << describe(minerPlace());
+        // S from the top until the trace shows him under it: a tenth of a second at most,
+        // some 18 pixels, and about as long again till the key is up.
+        holdKeysUntil(game, "s", [](const MinerPlace& at) { return at.y > LadderTop; }, 30s);
+        waitGameTime(300ms, &game);
+    }
+    ASSERT_TRUE(holdingInTheTopCell(minerPlace())) << "never held on in the top cell: " << describe(minerPlace())
+                                                   << "\n" << failureText();
+    ASSERT_TRUE(onGameWindow("keydown Left"));
+    waitGameTime(100ms, &game);
+    bool rose = false;
+    holdKeysUntilTrace(
+        game, "space",
+        [&](const TraceLine& line) {
+            if (!line.miner) return false;
+            rose = rose || line.miner->footing == "in the air";
+            return rose && line.miner->footing == "on the ground";
+        },
+        60s);
+    onGameWindow("keyup Left");
+    const std::optional<MinerPlace> landed = minerPlace();
+    ASSERT_TRUE(landed) << failureText();
+    EXPECT_EQ(landed->y, Floor) << "not out on the landing's floor: " << describe(landed) << "\n" << failureText();
+    EXPECT_LT(landed->x, x) << describe(landed);
     EXPECT_EQ(logged("Opened screen message_gameover"), 0u) << failureText();
     expectAnEndWithoutErrors(game);
 }

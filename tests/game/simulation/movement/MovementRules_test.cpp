@@ -277,6 +277,7 @@ TEST_F(MovementRules, ThePlayerGrabsALadderWhereverHisBodyOverlapsIt) {
         bool overlaps;
         bool grabs;
     };
+    std::vector<PhysicalObject*> found;
     for (const Case& c : {Case{10.0f, 0.0f, true, true}, Case{-10.0f, 0.0f, true, true},
                           Case{12.0f, 0.0f, true, true}, Case{19.0f, 0.0f, true, true},
                           Case{-19.0f, 0.0f, true, true}, Case{21.0f, 0.0f, false, false},
@@ -288,14 +289,14 @@ TEST_F(MovementRules, ThePlayerGrabsALadderWhereverHisBodyOverlapsIt) {
         player.moveVector = {c.moveX, -1.0f};
         ObjectStepContext context = stepContext();
         context.previousGround = 1;
-        updateLadder(harness->objects(), player, context);
+        updateLadder(harness->objects(), player, context, found);
         EXPECT_EQ(player.climbing == 1, c.grabs) << c.offset;
         EXPECT_EQ(player.ladderId, c.overlaps ? ladder.id() : 0) << c.offset;
         if (c.grabs) {
             EXPECT_EQ(player.getPosition().x, 300.0f) << "moved onto the ladder";
             EXPECT_EQ(player.timedOffset.x, c.offset) << "the sprite slides over";
             // Held on the next step: drawn onto the middle, he is within the reach kept.
-            updateLadder(harness->objects(), player, context);
+            updateLadder(harness->objects(), player, context, found);
             EXPECT_EQ(player.climbing, 1) << c.offset;
         }
     }

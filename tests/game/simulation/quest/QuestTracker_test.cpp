@@ -3,7 +3,10 @@
 
 #include "tests/game/simulation/quest/QuestFixture.h"
 
+#include "game/definitions/ExperienceDefinition.h"
 #include "game/definitions/ResourceDefinition.h"
+#include "game/definitions/UpgradeDefinition.h"
+#include "game/simulation/rules/ExperienceLevels.h"
 #include "game/world/entity/ShapeObject.h"
 
 #include <functional>
@@ -256,6 +259,56 @@ TEST_F(QuestTest, AMoneyGoalReachedSaysSoBeforeTheNextQuest) {
         EXPECT_EQ(takeSounds(), std::vector<std::string>{"show_banner"}) << "one cue for both";
         ui.banners.clear();
     }
+}
+
+// A goal to buy an upgrade a shop offers only from an experience level asks first for the
+// sales, then, once they are made, for the purchase alone: its banner is told again in those
+// words while it is current (the first line stood over "$40 of $120" after the sale), and a
+// quest entered with the sales made, or passed once the upgrade is owned, uses them at once.
+TEST_F(QuestTest, AGoalToBuyAnUpgradeIsToldAgainOnceItsSalesAreMade) {
+    static const bool defined = [] {
+        addDefinitions(upgradeRegistry(), "quest upgrades", R"(
+          <Upgrade><Name>quest_drill</Name><LevelRequired>1</LevelRequired>
+            <Tiers><Tier Desc="d" CostGold="120" CostOrbs="0"/></Tiers></Upgrade>)");
+        if (!findExperienceTable())
+            addDefinitions(experienceRegistry(), "quest levels", "<Levels><Name>AllLevels</Name><Exp>0, 100</Exp></Levels>");
+        return true;
+    }();
+    (void)defined;
+    QuestDefinition buy = questOf(Goal::HaveUpgrade, "quest_drill");
+    buy.descriptionStringId = "quest_sell_then_buy";
+    buy.offeredStringId = "quest_buy";
+    QuestDefinition next = questOf(Goal::Scripted);
+    next.descriptionStringId = "quest_next";
+    const auto banner = [](const char* line, bool done) {
+        return "banner_quest " + std::string(line) + " '" + (done ? QuestTracker::DoneLine : "") + "' 2.000000";
+    };
+    const std::int32_t needed = experienceThreshold(*findExperienceTable(), 1);
+
+    track({buy, next});
+    step();
+    EXPECT_EQ(ui.banners, std::vector<std::string>{banner("quest_sell_then_buy", false)});
+    world.progress.experience = needed - 1;
+    step();
+    EXPECT_EQ(ui.banners.size(), 1u) << "told again before the sales are made";
+    takeSounds();
+    world.progress.experience = needed;
+    step();
+    step();
+    EXPECT_EQ(ui.banners, (std::vector<std::string>{banner("quest_sell_then_buy", false), banner("quest_buy", false)}));
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"show_banner"});
+    EXPECT_EQ(questIndex(), 0);
+
+    ui.banners.clear();
+    world.progress.questIndex = 0;
+    track({buy, next});
+    step();
+    EXPECT_EQ(ui.banners, std::vector<std::string>{banner("quest_buy", false)}) << "entered with the sales made";
+    ui.banners.clear();
+    world.progress.items.counts["quest_drill"] = 1;
+    track({buy, next});
+    step();
+    EXPECT_EQ(ui.banners, (std::vector<std::string>{banner("quest_buy", true), banner("quest_next", false)}));
 }
 
 TEST_F(QuestTest, AMarkerShowsOneSecondAfterTheQuestChange) {

@@ -413,7 +413,7 @@ TEST_F(InventoryBar, TheCurrentGoalStandsOverTheMapWhileTheBarIsOpen) {
 
     ASSERT_TRUE(LocalizationHandler::instance().setLanguage("de"));
     screen->refreshTexts();
-    EXPECT_EQ(text("label_goal"), "Mach dein Glück: $300.");
+    EXPECT_EQ(text("label_goal"), "Spar dir ein Vermögen an: $300.");
     EXPECT_EQ(text("label_goal_progress"), "$212 von $300");
     ASSERT_TRUE(LocalizationHandler::instance().setLanguage("en"));
     screen->closeSelection();

@@ -36,7 +36,8 @@ constexpr std::int32_t InventoryLearnt = 1 << 7;
 constexpr std::int32_t ChoosePickLearnt = 1 << 10;
 constexpr std::int32_t StrandedLearnt = 1 << 11;
 constexpr std::int32_t RunLearnt = 1 << 12;
-constexpr std::int32_t EveryLessonLearnt = (1 << 13) - 1;
+constexpr std::int32_t WalkLearnt = 1 << 13;
+constexpr std::int32_t EveryLessonLearnt = (1 << 14) - 1;
 // The sample miner's tools and weapons, by index.
 constexpr std::int32_t Lamp = 0, Ladder = 1, JumpPlate = 2;
 constexpr std::int32_t Fists = 0, Pick = 1, Drill = 2, SteamPunch = 3;
@@ -46,6 +47,7 @@ protected:
     KeyLessonsTest() {
         test::loadSampleGameData(settings, localization);
         for (const char* binding : {"attack:Key.J", "move_down:Key.S", "jump:Key.Space", "move_right:Key.D",
+                                    "move_left:Key.A",
                                     "use_tool:Key.K", "cycle_tool:Key.R", "weapon_1:Key.1", "weapon_2:Key.2",
                                     "cycle_weapon:Key.Q", "pause:Key.Escape", "run:Key.LeftShift"}) {
             const std::string text(binding);
@@ -133,8 +135,8 @@ TEST_F(KeyLessonsTest, TheStrikeComesFirstWhileACreatureThatHuntsTheMinerIsInVie
                 world->bossPhase = c.bossPhase;
             }
         }
-        // The town teaches no digging.
-        const std::string expected = c.town && std::string(c.lesson) != "lesson_strike" ? "" : c.lesson;
+        // The town teaches no digging: a new claim starts there, and walking comes first.
+        const std::string expected = c.town && std::string(c.lesson) != "lesson_strike" ? "lesson_walk" : c.lesson;
         EXPECT_EQ(shown(), expected) << c.what;
     }
 }
@@ -168,6 +170,31 @@ TEST_F(KeyLessonsTest, InABossFightOnlyTheFightsLessonsComeAndTheOthersWaitForIt
         world->bossPhase = c.fight ? 0 : 3;
         EXPECT_EQ(shown(), c.shown);
     }
+}
+
+// A new claim starts standing in the town: the walk's keys are shown there, left and right
+// as alternatives, until either is pressed, wherever; the mine does not ask for them.
+TEST_F(KeyLessonsTest, TheWalkIsTaughtInTheTownUntilLeftOrRightIsPressed) {
+    for (const char* key : {"Key.A", "Key.D"}) {
+        SCOPED_TRACE(key);
+        SettingsHandler::instance().setValue(KeyLessons::LearntSetting, 0);
+        newWorld(true);
+        const KeyLessons::Prompt* prompt = lessons->update(Step, true);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(std::string(prompt->lineId), "lesson_walk");
+        EXPECT_EQ(std::string(prompt->buttons), "move_left|move_right");
+        world->player()->groundState = 0;
+        EXPECT_EQ(shown(), "lesson_walk") << "stays a moment through a hop";
+        world->player()->groundState = 1;
+        hold(key, true);
+        shown();
+        hold(key, false);
+        EXPECT_EQ(learnt(), WalkLearnt);
+        EXPECT_EQ(shown(), "");
+    }
+    SettingsHandler::instance().setValue(KeyLessons::LearntSetting, EveryLessonLearnt & ~WalkLearnt);
+    newWorld(false);
+    EXPECT_EQ(shown(), "") << "asked in the mine";
 }
 
 TEST_F(KeyLessonsTest, OnlyAStrikeWithACreatureInViewLearnsItAndEachLessonLearntIsToldOnce) {
@@ -239,7 +266,8 @@ TEST_F(KeyLessonsTest, TheToolKeysPromptSaysWhatItSetsAndForAllButTheLadderWhatC
 }
 
 // A weapon newly chosen says what the attack key does with it: "Strike with it" taught the
-// drill as a weapon, which bores.
+// drill as a weapon, which bores. The drill's says which key takes the pick again: players
+// with the drill in hand never found 1.
 TEST_F(KeyLessonsTest, AWeaponChosenSaysWhatTheAttackKeyDoesWithIt) {
     const struct {
         std::int32_t weapon;
@@ -263,6 +291,15 @@ TEST_F(KeyLessonsTest, AWeaponChosenSaysWhatTheAttackKeyDoesWithIt) {
         EXPECT_EQ(std::string(prompt->buttons), "attack");
         EXPECT_NE(LocalizationHandler::instance().findLine(prompt->lineId), nullptr) << "a line of the game's texts";
     }
+    // With the drill in hand the label names the key that takes the pick again, as the
+    // player's controls bind it, in both languages.
+    input.setKeyDisplayNames({{"Key.1", "1"}});
+    for (const auto& [language, line] : {std::pair{"en", "Drill into rock (1: take the pick)"},
+                                         std::pair{"de", "In den Fels bohren (1: Spitzhacke nehmen)"}}) {
+        ASSERT_TRUE(LocalizationHandler::instance().setLanguage(language));
+        EXPECT_EQ(withButtonsNamed(LocalizationHandler::instance().getLine("lesson_weapon_drill"), input), line);
+    }
+    ASSERT_TRUE(LocalizationHandler::instance().setLanguage("en"));
 }
 
 // The drill is chosen with 2 or with Q, as the README says; a drill whose tank has run dry

@@ -323,11 +323,13 @@ TEST_F(PauseTest, AbilityMarkersFollowTheItemCountsWhileOpen) {
 }
 
 // Each ability owned is named with the keys that use it, as the player bound them and in the
-// language shown ("Run:" Left Shift / Right Shift), not a bare badge.
+// language shown ("Run:" Left Shift / Right Shift), not a bare badge; the steam jump with
+// both keys held for it, Down and Space (Space alone jumps as ever).
 TEST_F(PauseTest, EachAbilityNamesItselfAndItsKeys) {
     // As the game registers the type; the prompts read the program's bindings.
     MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
-    for (const auto& [button, key] : {std::pair{"run", "Key.LeftShift"}, std::pair{"jump", "Key.Space"}}) {
+    for (const auto& [button, key] :
+         {std::pair{"run", "Key.LeftShift"}, std::pair{"jump", "Key.Space"}, std::pair{"move_down", "Key.S"}}) {
         std::vector<std::string> bound;
         InputState::global().getBindings(button, bound);
         if (bound.empty()) InputState::global().bind(button, key);
@@ -340,7 +342,7 @@ TEST_F(PauseTest, EachAbilityNamesItselfAndItsKeys) {
         const char* keys[2];  // English, German
     } rows[] = {
         {"indicator_run_keys", "ability_run", {"Left Shift", "Umschalt links"}},
-        {"indicator_chargejump_keys", "ability_charge_jump", {"Space", "Leertaste"}},
+        {"indicator_chargejump_keys", "ability_charge_jump", {"Space + Key.S", "Leertaste + Key.S"}},
         {"indicator_staticdash_keys", "ability_double_jump", {"Space", "Leertaste"}},
     };
     for (const int language : {0, 1}) {
@@ -516,18 +518,21 @@ TEST_F(PauseTest, TheCurrentGoalAndHowFarAMoneyGoalIsShowOverTheMenu) {
     auto screen = open();
     ASSERT_TRUE(localization->setLanguage("de"));
     screen->refreshTexts();
-    EXPECT_EQ(textOf(*screen, "label_goal"), "Mach dein Glück: $300.");
+    EXPECT_EQ(textOf(*screen, "label_goal"), "Spar dir ein Vermögen an: $300.");
     EXPECT_EQ(textOf(*screen, "label_goal_progress"), "$212 von $300");
 }
 
 // A goal to buy an upgrade the shop offers only from an experience level ("Sell $100 of
-// ore, then buy Brannoc's drill.") shows the sales towards that level, then the coin towards
-// the price, never beyond it; an upgrade owned leaves nothing to wait for. A goal met by a
+// ore, then buy Brannoc's drill.") shows the sales towards that level, then, the sales made,
+// asks for the purchase alone ("Buy Brannoc's drill.": the first line stood over "$40 of
+// $120") with the coin towards the price, never beyond it; an upgrade owned leaves nothing
+// to wait for. A goal met by a
 // counted item handed over (Crake's ladders, on the way to him) shows no price of it: under
 // "Find Crake in Shalebury." stood "$0 of $10".
 TEST_F(PauseTest, AGoalToBuyAnUpgradeShowsTheSalesThenTheCoinItWaitsFor) {
     test::addDefinitions(questRegistry(), "pause quests", R"(
       <Quest><Name>p_drill</Name><DescriptionStringId>quest_buy_drill</DescriptionStringId>
+        <OfferedStringId>quest_buy_drill_offered</OfferedStringId>
         <Goal Type="HaveUpgrade" Value="p_drill_1"/></Quest>
       <Quest><Name>p_crake</Name><DescriptionStringId>quest_meet_crake</DescriptionStringId>
         <Goal Type="HaveUpgrade" Value="p_ladder"/></Quest>)");
@@ -542,15 +547,20 @@ TEST_F(PauseTest, AGoalToBuyAnUpgradeShowsTheSalesThenTheCoinItWaitsFor) {
         std::int32_t quest;
         std::int32_t sold, cash;
         bool owned;
+        const char* line;
         const char* progress;
     } rows[] = {
-        {"en", 0, 0, 0, false, "$0 of $100 sold"},     {"en", 0, 60, 30, false, "$60 of $100 sold"},
-        {"de", 0, 60, 30, false, "$60 von $100 verkauft"}, {"en", 0, 100, 30, false, "$30 of $120"},
-        {"en", 0, 140, 150, false, "$120 of $120"},    {"en", 0, 140, 30, true, ""},
-        {"en", 1, 0, 0, false, ""},                    {"en", 1, 140, 30, false, ""},
+        {"en", 0, 0, 0, false, "quest_buy_drill", "$0 of $100 sold"},
+        {"en", 0, 60, 30, false, "quest_buy_drill", "$60 of $100 sold"},
+        {"de", 0, 60, 30, false, "quest_buy_drill", "$60 von $100 verkauft"},
+        {"en", 0, 100, 30, false, "quest_buy_drill_offered", "$30 of $120"},
+        {"de", 0, 100, 30, false, "quest_buy_drill_offered", "$30 von $120"},
+        {"en", 0, 140, 150, false, "quest_buy_drill_offered", "$120 of $120"},
+        {"en", 0, 140, 30, true, "quest_buy_drill_offered", ""},
+        {"en", 1, 0, 0, false, "quest_meet_crake", ""},
+        {"en", 1, 140, 30, false, "quest_meet_crake", ""},
     };
     const char* const upgrades[] = {"p_drill_1", "p_ladder"};
-    const char* const lines[] = {"quest_buy_drill", "quest_meet_crake"};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.language) + " quest " + std::to_string(row.quest) + " sold " +
                      std::to_string(row.sold) + " cash " + std::to_string(row.cash) + (row.owned ? " owned" : ""));
@@ -560,7 +570,7 @@ TEST_F(PauseTest, AGoalToBuyAnUpgradeShowsTheSalesThenTheCoinItWaitsFor) {
         world.progress.cash = row.cash;
         world.progress.items.counts[upgrades[row.quest]] = row.owned ? 1 : 0;
         auto screen = open();
-        EXPECT_EQ(textOf(*screen, "label_goal"), line(lines[row.quest]));
+        EXPECT_EQ(textOf(*screen, "label_goal"), line(row.line));
         const TextMeshPtr& progress = screen->root().findItemOf<LabelMenuItem>("label_goal_progress")->textMesh();
         EXPECT_EQ(progress ? progress->text : "", row.progress);
     }

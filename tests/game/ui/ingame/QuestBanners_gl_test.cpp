@@ -278,8 +278,33 @@ TEST_F(QuestBanners, ASaleThatMakesTheFortuneSaysSoAfterItsPanel) {
     EXPECT_GE(world().progress.cash, 300);
 }
 
-// Each quest has Crake's word for it (from the drill on never an earlier quest's line again)
-// and a marker on the way: on him where he is the step, on the middle of the hatch for the
+// The full pack asks to carry $250, not to hold them: a pickup that brings the coin and the
+// haul to $250 says it is done at once, as the first haul's $50 does, in the mine and in
+// Cinder Hollow, where the next goal passes with it. It took the savings' ten seconds held
+// from their quest's template, and two winners never saw its "Done!".
+TEST_F(QuestBanners, TheFullPackIsDoneAsSoonAsItIsCarried) {
+    for (const char* level : {"mine1", "cinder_hollow"}) {
+        SCOPED_TRACE(level);
+        replay(level);
+        for (const char* item : {"ladder", "pickaxe_pre", "drill_1"}) world().progress.items.counts[item] = 1;
+        world().progress.cash = 200;
+        harness->simulator().startQuest(questIndexByName("q_full_pack"));
+        ASSERT_TRUE(harness->runUntil(
+            [&] {
+                return !seen.empty() && seen.back().header == localLine("quest_full_pack") && !ui().textBanners().shown();
+            },
+            20.0f));
+        const std::int32_t picked = harness->steps();
+        world().progress.inventory.slots = {{"ore_12", 1}};
+        ASSERT_TRUE(harness->runUntil([&] { return seen.back().item == localLine(QuestTracker::DoneLine); }, 20.0f));
+        EXPECT_EQ(seen.back().header, localLine("quest_full_pack"));
+        EXPECT_LT(float(harness->steps() - picked) * Step, 1.0f) << "the Done came late";
+    }
+}
+
+// Each quest has Crake's word for it (from the drill on never an earlier quest's line again:
+// back from Cinder Hollow the miner tells him of it, where Crake repeated his briefing for
+// the visit) and a marker on the way: on him where he is the step, on the middle of the hatch for the
 // first descent, else on the hatch's way down (the money goals' silver lies in the mine),
 // none where the line has nowhere to lead.
 TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
@@ -291,7 +316,7 @@ TEST_F(QuestBanners, CrakeSpeaksOfTheQuestAtHandAndTheMarkerLeadsOn) {
     const Row rows[] = {
         {"q_first_descent", "crake_intro", "mine_entrance"},
         {"q_savings", "crake_savings", "hatch"},        {"q_full_pack", "crake_savings", "hatch"},
-        {"q_glimmer", "crake_glimmer", "hatch"},        {"q_report_to_crake", "crake_glimmer", "crake"},
+        {"q_glimmer", "crake_glimmer", "hatch"},        {"q_report_to_crake", "crake_report", "crake"},
         {"q_fortune", "crake_fortune", "hatch"},        {"q_hidden_pocket", "crake_pocket", "hatch"},
         {"q_free_roam", "crake_tube", ""},
     };

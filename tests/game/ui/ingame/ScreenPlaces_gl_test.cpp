@@ -12,16 +12,19 @@
 #include "Framework/core/events/SystemEvents.h"
 #include "Framework/core/math/Randomizer.h"
 #include "Framework/input/InputConfig.h"
+#include "Framework/menu/AccordionMenuItem.h"
 #include "Framework/menu/MenuItemFactoryRegistry.h"
 #include "Framework/system/surface/UpdateRecord.h"
 #include "game/definitions/ConversationDefinition.h"
 #include "game/presentation/IngameGraphics.h"
 #include "game/ui/ingame/BannerUI.h"
 #include "game/ui/ingame/FightStatusUI.h"
+#include "game/ui/ingame/InterfaceHelpers.h"
 #include "game/ui/ingame/InventoryMapUI.h"
 #include "game/ui/ingame/PauseUI.h"
 #include "game/ui/ingame/ScreenMessages.h"
 #include "game/ui/ingame/StatusUI.h"
+#include "game/ui/ingame/TalkBoxPrompts.h"
 #include "game/ui/ingame/TalkUI.h"
 #include "game/ui/ingame/UpperTalkUI.h"
 #include "game/ui/shop/BuyUI.h"
@@ -106,6 +109,27 @@ protected:
                 covered.top = std::min(covered.top, y), covered.bottom = std::max(covered.bottom, y);
             }
         return covered.right < 0 ? Covered{} : covered;
+    }
+
+    // The program's bindings of the actions, as the default controls give them, each key once:
+    // the prompts read them.
+    static void bindAsTheDefaultControls(const std::vector<std::string>& actions) {
+        ConfigFile controls(InputConfigFiles::DefaultControls);
+        controls.loadDefault(InputConfigFiles::DefaultControls);
+        std::string action;
+        std::string keys;
+        for (std::size_t line = 0; line < controls.lines().size(); ++line) {
+            if (!controls.getEntry(line, action, keys) ||
+                std::find(actions.begin(), actions.end(), action) == actions.end())
+                continue;
+            std::vector<std::string> bound;
+            InputState::global().getBindings(action, bound);
+            std::istringstream each(keys);
+            for (std::string key; std::getline(each >> std::ws, key, ',');) {
+                key.erase(key.find_last_not_of(' ') + 1);
+                if (std::find(bound.begin(), bound.end(), key) == bound.end()) InputState::global().bind(action, key);
+            }
+        }
     }
 
     Randomizer random{5, 6};
@@ -240,31 +264,81 @@ TEST_F(ScreenPlaces, TheSkipPromptStandsAboveTheTalkBoxAndTheShopBetweenItAndThe
     }
 }
 
+// The shop shows the keys that buy and that leave it over its talk box, each label over its
+// keys as the default controls bind them, in both languages: the caps clear the box's top
+// border and the labels the view's top, and no part of them stands over the status display
+// in either top corner (the German rows side by side, labels beside the keys, reached over
+// both). While the question before a purchase asks, its own keys stand alone.
+TEST_F(ScreenPlaces, TheShopsKeysStandOverItsTalkBoxClearOfTheStatusInBothLanguages) {
+    const KeyImagesHeld keyImages;
+    bindAsTheDefaultControls({"menu_accept", "menu_cancel"});
+    StatusUI status(*ui, *components, world);
+    const std::vector<bool> bars = drawnBy(status, [&] {
+        status.setHealth(8.0f, 8.0f);
+        status.setWater(5.0f, 5.0f);
+        status.setLight(6.0f, 6.0f);
+    });
+    IngameGraphics graphics{*components};
+    ScreenMessages messages{*components, [] { return nullptr; }};
+    world.progress.cash = 250;
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(localization->setLanguage(language));
+        const std::unique_ptr<BuyUI> shop = BuyUI::open("wenna_supplies", world, *components, *ui, messages);
+        ASSERT_NE(shop, nullptr);
+        settle(*shop);
+        const fpRect plate = boundsOf(shop->talkBox(), "label_dialog_bubble");
+        ASSERT_GT(plate.h, 40.0f);
+        const auto check = [&](const Indicator& prompt, const std::string& line, const char* firstKey) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(prompt.label(), localLine(line));
+            EXPECT_EQ(prompt.rowText().rfind(firstKey, 0), 0u) << prompt.rowText();
+            const fpRect keys = prompt.iconBounds();
+            const fpVector2 at = prompt.labelTopLeft();
+            ASSERT_TRUE(prompt.labelMesh());
+            const fpRect label(at.x, at.y, prompt.labelMesh()->bounds.w, prompt.labelMesh()->bounds.h);
+            EXPECT_LE(keys.bottom(), plate.y) << "the caps clear the talk box's top border";
+            EXPECT_GE(label.y, 0.0f) << "the label stays on the screen";
+            EXPECT_LE(label.bottom(), keys.y + 1.0f) << "the label over the keys";
+            for (const fpRect& part : {keys, label})
+                for (int y = std::max(0, int(part.y)); y < std::min(360, int(part.bottom())); ++y)
+                    for (int x = std::max(0, int(part.x)); x < std::min(640, int(part.right())); ++x)
+                        ASSERT_FALSE(bars[std::size_t(y * 640 + x)]) << "over the status at " << x << ", " << y;
+        };
+        check(shop->prompts().first(), "shop_buy", language == std::string("en") ? "Return" : "Eingabe");
+        check(shop->prompts().second(), "menu_back", language == std::string("en") ? "Escape" : "Esc");
+        // Drawn with the shop, and gone while its question asks.
+        const auto capsDrawn = [&](const std::string& screenshot) {
+            clearToColor(PackedColor(0));
+            components->quadBatch->setScreenProjection();
+            shop->render();
+            if (!screenshot.empty()) saveScreenshot(screenshot);
+            const std::vector<test::Pixel> pixels = readPixels(target, 0, 0, 640, 360);
+            const fpRect keys = shop->prompts().first().iconBounds();
+            int drawn = 0;
+            for (int y = int(keys.y); y < int(keys.bottom()); ++y)
+                for (int x = int(keys.x); x < int(keys.right()); ++x) drawn += pixels[std::size_t((359 - y) * 640 + x)].a >= 40;
+            return drawn;
+        };
+        EXPECT_GT(capsDrawn(std::string("shop_keys_") + language + ".png"), 200) << "no caps drawn";
+        shop->accordion().select(2);  // the ladders: bandages are refused to the healthy
+        shop->tryBuy();
+        ASSERT_NE(shop->confirmation(), nullptr) << "no question asked";
+        settle(*shop);
+        EXPECT_EQ(capsDrawn(""), 0) << "caps drawn over the question";
+    }
+}
+
 // The owned abilities' rows stand whole inside the pause menu's slate, each key on its cap in
 // its frame as the default controls bind it, in both languages: the badge, then the name
 // clear of it, then the keys. The run's two keys stood out of the slate's right edge, some
 // 60 units in German ("Umschalt rechts / Umschalt links"), and the jumps' long German names
-// ran under their badges. The menus are drawn at one scale of the 640 x 360 view in every
+// ran under their badges. The steam jump names both keys held for it, Down and Space. The menus are drawn at one scale of the 640 x 360 view in every
 // window, so one size stands for all.
 TEST_F(ScreenPlaces, EachAbilityOfThePauseMenuStandsInsideItsSlateInBothLanguages) {
     MenuItemFactoryRegistry::instance().addType<IndicatorMenuItem>("indicator");
     const KeyImagesHeld keyImages;
-    // The abilities' prompts read the program's bindings: the default controls' for their
-    // buttons, each key once.
-    ConfigFile controls(InputConfigFiles::DefaultControls);
-    controls.loadDefault(InputConfigFiles::DefaultControls);
-    std::string action;
-    std::string keys;
-    for (std::size_t line = 0; line < controls.lines().size(); ++line) {
-        if (!controls.getEntry(line, action, keys) || (action != "run" && action != "jump")) continue;
-        std::vector<std::string> bound;
-        InputState::global().getBindings(action, bound);
-        std::istringstream each(keys);
-        for (std::string key; std::getline(each >> std::ws, key, ',');) {
-            key.erase(key.find_last_not_of(' ') + 1);
-            if (std::find(bound.begin(), bound.end(), key) == bound.end()) InputState::global().bind(action, key);
-        }
-    }
+    bindAsTheDefaultControls({"run", "jump", "move_down"});
     for (const char* item : {"enable_run", "enable_charge_jump", "enable_jump_double"})
         world.progress.items.counts[item] = 1;
     // The slate's gilt frame is part of its image.

@@ -176,11 +176,11 @@ TEST_F(PlayRulesTest, DebugCommandsSetTheirCounts) {
         {"upgradeMireth", {{"reached_mireth", 1}, {"pickaxe_pre", 1}, {"pickaxe", 1}, {"reached_deep_vault", 0}}, 0, 3},
         {"upgradeDeepvault",
          {{"reached_deep_vault", 1}, {"enable_tube_deepvault", 1}, {"pickaxe_1", 4}, {"pouch_1", 2},
-          {"experience_shop_1", 1}, {"reached_mireth", 1}, {"reached_quellox", 0}},
+          {"experience_shop_1", 1}, {"reached_mireth", 1}, {"reached_quellox", 0}, {"drill_1", 1}},
          1200, 5},
         {"upgradeQuellox",
          {{"reached_quellox", 1}, {"dynamite", 5}, {"pickaxe_2", 4}, {"pouch_1", 3}, {"pouch_2", 2}, {"drill_1", 2},
-          {"enable_jump_double", 0}},
+          {"punch_1", 1}, {"enable_jump_double", 0}},
          5000, 8},
         // The Quellox set overrides the deep vault's pouch.
         {"upgradeBoss",
