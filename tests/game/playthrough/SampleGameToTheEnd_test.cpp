@@ -102,7 +102,7 @@ using Offers = std::vector<test::MinerMemory::Offer>;
 // sets there on its first haul. The golden state is one claim's, at the default reaction.
 const std::vector<std::uint32_t> DefaultSeeds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 31, 311};
 constexpr std::uint32_t GoldenSeed = 17;
-constexpr std::uint64_t GoldenHash = 0x6747707683cd9994;
+constexpr std::uint64_t GoldenHash = 0x2cf5d15a8f1384de;
 constexpr int StepsPerSecond = 60;
 // A player's reaction time: the miner acts on what is drawn this long after it is drawn;
 // ZOR_SCENARIO_REACTION gives another.
