@@ -31,11 +31,15 @@ protected:
     explicit PlayerTest(const std::string& screen = "1280x720x24") : ProgramTest(screen) {}
 
     // The game started on the claim (startShownGame, with more arguments) and played from the
-    // menus until a quest's banner shows: play has begun and keys count. Nothing, with the
-    // failure said, where the game never got there.
+    // menus (playFromTheMenusOn).
     std::unique_ptr<GameProcess> playTheClaim(const PlayedClaim& claim, const std::vector<std::string>& more = {}) {
         writeClaim(user, claim);
-        std::unique_ptr<GameProcess> game = startShownGame(errors(), log(), more);
+        return playFromTheMenusOn(startShownGame(errors(), log(), more));
+    }
+
+    // The game, just started, played from the menus until a quest's banner shows: play has
+    // begun and keys count. Nothing, with the failure said, where the game never got there.
+    std::unique_ptr<GameProcess> playFromTheMenusOn(std::unique_ptr<GameProcess> game) {
         const auto playing = [&] { return logged("Showed banner banner_quest ") > 0; };
         if (waitUntilShown(*game, log()) && playFromTheMenus(*game, log()) && game->waitUntil(playing, 60s) &&
             playing())

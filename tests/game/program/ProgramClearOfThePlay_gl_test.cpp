@@ -109,13 +109,8 @@ protected:
         std::vector<std::string> arguments = traceSwitch();
         arguments.insert(arguments.end(), {"-set", "Screen.VSync", "0"});
         arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-        auto game = std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log());
-        const auto playing = [&] { return logged("Showed banner banner_quest ") > 0; };
-        if (waitUntilShown(*game, log()) && playFromTheMenus(*game, log()) && game->waitUntil(playing, 60s) &&
-            playing())
-            return game;
-        ADD_FAILURE() << "the claim's play never began\n" << failureText();
-        return nullptr;
+        return playFromTheMenusOn(
+            std::make_unique<GameProcess>(fs::current_path(), environment(), arguments, errors(), log()));
     }
     // The moment drawn as it is and without the subject, kept as screenshots.
     std::optional<FramePair> subjectFrames(GameProcess& game, const std::string& subject, const Window& window,

@@ -509,7 +509,7 @@ TEST(LanguageDataTest, ShippedEnglishTableLoads) {
     LocalizationHandler localization;
     localization.init("Language");
     EXPECT_EQ(localization.currentLanguage(), "en");
-    EXPECT_EQ(localization.getLine("menu_confirm_quit"), "Leave the mine and return to the surface for good?");
+    EXPECT_EQ(localization.getLine("menu_confirm_quit"), "Quit Morrowdeep? Your claims will wait for you.");
     EXPECT_EQ(localization.getLine("ui_game_over"), "You did not make it.\nThe deep keeps what it takes.");
     EXPECT_EQ((LocalizedFormat("ui_money") % 40).str(), "$40");
     EXPECT_EQ((LocalizedFormat("ui_level_reached") % 3 % "Glimmer Shaft").str(), "Reached depth 3: Glimmer Shaft");

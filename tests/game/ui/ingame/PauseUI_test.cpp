@@ -443,7 +443,7 @@ TEST_F(PauseTest, TheGoalStandsOverTheMenuButNotBehindTheOptions) {
     run(*screen, 1.0f);
     ASSERT_FALSE(screen->optionsOpen());
     EXPECT_TRUE(goal.visible()) << "back over the menu";
-    EXPECT_EQ(textOf(*screen, "label_goal"), "Mach dein Glück: $300.");
+    EXPECT_EQ(textOf(*screen, "label_goal"), "Spar dir ein Vermögen an: $300.");
 }
 
 // Walks over buttons that cannot take the focus end after one round, keeping the focus.
