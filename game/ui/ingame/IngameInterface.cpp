@@ -153,11 +153,17 @@ fpRect IngameInterface::noticeRoom() const {
     // would stand over them. Between the bars at the top stands nothing of the play but the
     // fight's strength, which a notice goes under.
     fpRect room = m_status ? m_status->betweenTheBars() : Screen::viewports().front().visibleArea;
-    if (m_fight && m_fight->shown()) {
-        const float top = std::max(room.y, m_fight->coveredBottom());
-        room.h = std::max(room.bottom() - top, 0.0f);
-        room.y = top;
+    float top = room.y;
+    if (m_fight && m_fight->shown()) top = std::max(top, m_fight->coveredBottom());
+    // A banner standing at the view's top (in the fight, off a lesson under the miner's
+    // feet) takes the notice's place there: the notice stands under it.
+    const TextBannerUI* banner = m_textBanners.shown();
+    if (banner && !textBannersHeld() && !Screen::viewports().empty()) {
+        const float bannerTop = banner->homePlace().y + m_bannerOffset + Screen::viewports().front().visibleArea.y;
+        if (bannerTop < room.y + room.h / 4.0f) top = std::max(top, bannerTop + banner->homePlace().h);
     }
+    room.h = std::max(room.bottom() - top, 0.0f);
+    room.y = top;
     return room;
 }
 
@@ -350,8 +356,9 @@ void IngameInterface::placeTextBanner() {
         m_bannerPlace.follow(place, banner->mirroredOffset() - 2.0f * home, inView(miner->physicalObject.getBounds()),
                              m_promptsInView);
     }
-    banner->setPlaceOffset(home + m_bannerPlace.offset());
-    coverLessonUnder(*banner, home + m_bannerPlace.offset());
+    m_bannerOffset = home + m_bannerPlace.offset();
+    banner->setPlaceOffset(m_bannerOffset);
+    coverLessonUnder(*banner, m_bannerOffset);
 }
 
 void IngameInterface::coverLessonUnder(const TextBannerUI& banner, float placeOffset) {

@@ -210,6 +210,7 @@ private:
     BannerQueue m_textBanners;
     BannerPlace m_bannerPlace;
     bool m_bannersInFight = false;  // where the banners' home was last: in a boss fight or not
+    float m_bannerOffset = 0.0f;    // how far below its home the banner up stands
     std::vector<fpRect> m_promptsInView;  // scratch of each step's banner placing
     std::unique_ptr<BannerUI> m_gameOverBanner;
     std::unique_ptr<GameOverUI> m_gameOver;

@@ -56,6 +56,7 @@ void ScreenMessages::addNotice(const std::string& text, bool lasting) {
     showScreenMessage(Font::buildWrappedText(nullptr, *font, text, box, CompassAnchor::North, AlignEachLine),
                       ScreenMessage::Notice, 0);
     m_messages.back().lasting = lasting;
+    m_messages.back().roomTop = area.y;
     // What the player was told, for whoever reads the log after him.
     LogHandler::log(LogHandler::Info, "ScreenMessages", "Showed notice: " + escapeWithinLine(text));
 }
@@ -139,6 +140,13 @@ float ScreenMessages::yOffsetOf(const ScreenMessage& message) {
     return std::floor(message.age * MessageSpeed * direction);
 }
 
+float ScreenMessages::drawnOffset(const ScreenMessage& message) const {
+    // A notice moves with its room's top: a banner that comes to stand there after it takes
+    // its place, and the notice stands under the banner until it goes.
+    const bool notice = message.style == ScreenMessage::Notice;
+    return yOffsetOf(message) + (notice && m_noticeRoom ? m_noticeRoom().y - message.roomTop : 0.0f);
+}
+
 void ScreenMessages::draw(bool withNotices) {
     const int viewport = Screen::currentViewportIndex();
     QuadBatch& batch = *m_gameContext->quadBatch;
@@ -146,7 +154,7 @@ void ScreenMessages::draw(bool withNotices) {
     for (const ScreenMessage& message : m_messages) {
         if (message.viewport != viewport || !message.text) continue;
         if ((m_noticesHeld || !withNotices) && message.style == ScreenMessage::Notice) continue;
-        message.text->draw(batch, colourOf(message), fpMatrix4::translation(0.0f, yOffsetOf(message), 0.0f));
+        message.text->draw(batch, colourOf(message), fpMatrix4::translation(0.0f, drawnOffset(message), 0.0f));
     }
     for (const ScreenEffect& effect : m_effects) {
         if (effect.viewport == viewport) effect.sprite->draw(batch);

@@ -34,6 +34,7 @@ struct ScreenMessage {
     // Held at its full colour until read (noticeRead), then it fades as any notice does.
     bool lasting = false;
     float shownSeconds = 0.0f;  // while lasting
+    float roomTop = 0.0f;       // a notice's room's top when it was laid out
 };
 
 struct ScreenEffect {
@@ -85,6 +86,9 @@ public:
     static float alphaOf(const ScreenMessage& message);
     static PackedColor colourOf(const ScreenMessage& message);
     static float yOffsetOf(const ScreenMessage& message);
+    // How far down from its text's place the message is drawn now: risen or sunk with its
+    // age, and a notice moved with its room's top since it was laid out.
+    float drawnOffset(const ScreenMessage& message) const;
 
 private:
     void addNotice(const std::string& text, bool lasting);

@@ -484,9 +484,10 @@ INSTANTIATE_TEST_SUITE_P(Level, LevelViewTest, ::testing::ValuesIn(drawnAndHidde
 // drawing out, and the same check must find no sign there.
 class VaultTubeSignTest : public LevelProgramTest, public ::testing::WithParamInterface<PictureRun> {};
 
-// The sign's line beside the tube's door in the view of the town's arrival, under where a
-// talk's box stands, and its colour as the town's script gives it.
-constexpr FrameArea TubeSignArea{100, 130, 180, 45};
+// The sign's line beside the tube's door in the view of the town's arrival, and its colour
+// as the town's script gives it. Under where a talk's box stands, or over the walk's lesson
+// that a claim new to the town shows over the miner there: the line stands off it.
+constexpr FrameArea TubeSignArea{100, 90, 180, 85};
 const SubjectLook TubeSignLook{{{200, 236, 255, 0.004}}, 12};
 
 TEST_P(VaultTubeSignTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {

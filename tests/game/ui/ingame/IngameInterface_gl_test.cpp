@@ -928,6 +928,59 @@ TEST_F(IngameInterfaceTest, TheSavedNoticeStandsBetweenTheBarsClearOfTheMinerHis
     EXPECT_GE(noticeShown().y, ui().fight()->coveredBottom()) << "under the fight's strength";
 }
 
+// In the sentinel's fight a lesson stands under the miner's feet and the goal's banner at the
+// view's top, off it: the notice that the game was saved stands under the banner, whether the
+// banner came before it or after it, and back at the top once the banner has gone. (The
+// vault's arrival drew "Progress saved." across the goal's banner.)
+TEST_F(IngameInterfaceTest, TheSavedNoticeStandsUnderABannerAtTheTop) {
+    RenderTarget target(640, 360);
+    useTargetAsScreen(target);
+    std::vector<std::string> bound;
+    InputState::global().getBindings("jump", bound);
+    if (bound.empty()) InputState::global().bind("jump", "Key.Space");
+    const ActorObject* sentinel = world().spawnActor("vault_sentinel", {440.0f, 348.0f}, {1.0f, 0.0f});
+    ASSERT_NE(sentinel, nullptr);
+    world().bossId = sentinel->id();
+    world().player()->setPosition(world().camera.getTopLeft() + fpVector2(320.0f, 330.0f));
+    ScreenMessages& messages = *ui().messages();
+    const auto play = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            ui().status()->showLesson("jump", "Jump");
+            updateInterface();
+        }
+    };
+    const auto noticePlace = [&] {
+        const ScreenMessage& notice = messages.messages().back();
+        fpRect place = notice.text->bounds;
+        place.y += messages.drawnOffset(notice);
+        return place;
+    };
+    for (const bool bannerFirst : {true, false}) {
+        SCOPED_TRACE(bannerFirst ? "the banner first" : "the notice first");
+        play(12);
+        ASSERT_TRUE(ui().fight() && ui().fight()->shown());
+        if (!bannerFirst) ui().showSavedGameNotice();
+        ui().showBanner("banner_quest", "found_secret_header", "found_secret", 3.0f);
+        play(60);
+        const TextBannerUI* banner = ui().textBanners().shown();
+        ASSERT_TRUE(banner);
+        const fpRect bannerPlace = banner->layoutSprite().computeBounds();
+        ASSERT_LT(bannerPlace.y, 90.0f) << "the banner stands at the view's top";
+        if (bannerFirst) ui().showSavedGameNotice();
+        play(1);
+        ASSERT_FALSE(messages.messages().empty());
+        const fpRect words = noticePlace();
+        EXPECT_GE(words.y, bannerPlace.bottom()) << "under the banner";
+        EXPECT_GE(words.y, ui().fight()->coveredBottom()) << "under the fight's strength";
+        updateInterface(ScreenMessage::LifeTime);
+        ASSERT_TRUE(messages.messages().empty());
+        while (ui().textBanners().shown()) play(1);
+    }
+    ui().showSavedGameNotice();
+    play(1);
+    EXPECT_LT(noticePlace().y, 90.0f) << "back at the top once no banner stands there";
+}
+
 // On the town's hatch beside Brannoc two caps stand over the miner and the drill's lesson
 // under his feet (no room above): the goal's banner finds no place clear of them. The
 // lesson waits faded under the banner, every other prompt stays clear of it, and the
