@@ -503,16 +503,23 @@ TEST_P(VaultTubeSignTest, TheVaultTubeIsSignedOnceItsPassIsOwned) {
     EXPECT_GT(healthBarPixels(*before), 50) << "the status display";
     EXPECT_LT(glowPixels(*before), 20);
     ASSERT_TRUE(flipDebugSwitch(*game, "upgrade", "upgradeDeepvault"));
-    waitGameTime(1s, game.get());
-    const std::optional<CapturedImage> after = captureFrame(*game);
-    ASSERT_TRUE(after) << readText(log());
+    // The sign is said again every three seconds and fades out over its last half second: a
+    // moment caught in the fade is looked at again a second later.
+    std::optional<CapturedImage> after;
+    std::string missing;
+    for (int look = 0; look < 3 && (look == 0 || !missing.empty()); ++look) {
+        waitGameTime(1s, game.get());
+        after = captureFrame(*game);
+        ASSERT_TRUE(after) << readText(log());
+        missing = subjectMissing(*after, *before, TubeSignArea, TubeSignLook);
+    }
     fs::create_directories("screenshots");
     writeFramePng(*after, fs::path("screenshots") / ("vault-tube-sign-" + GetParam().name + ".png"));
     // The sign's line is of the glow's colours too.
     if (GetParam().subjectDrawn) {
         EXPECT_GT(glowPixels(*after), 100);
     }
-    expectFinding(GetParam(), subjectMissing(*after, *before, TubeSignArea, TubeSignLook), "the sign");
+    expectFinding(GetParam(), missing, "the sign");
     quitToTheMenusAndEnd(*game);
 }
 

@@ -54,6 +54,8 @@ constexpr int StepShortEast = 248;
 // door floats in the frame's left part, in its own colour.
 constexpr int TubeWalk = 260;
 constexpr FrameArea TubeSignArea{60, 80, 280, 200};
+// The moments a second apart that the sign is looked for in.
+constexpr int SignLooks = 3;
 const SubjectLook TubeSignLook{{{200, 236, 255, 0.003}}, 12};
 
 // A claim that won the fight before: its quest line ended, the sentinel fallen.
@@ -205,11 +207,16 @@ TEST_P(VaultFightTest, AfterTheWinTheTownsVaultTubeCallsNoMore) {
         ASSERT_TRUE(walkBy(game, "Left", TubeWalk)) << failureText();
         // The goal's banner gone, which may stand over the sign.
         ASSERT_TRUE(game.waitUntil([&] { return logged("Closed banner ") > 0; }, 120s)) << failureText();
-        waitGameTime(1000ms, &game);
-        const std::optional<FramePair> frames =
-            stillFramesAcrossSwitch(game, picture(fallen ? "tube-after-the-win" : "tube-before-the-win"), "hideWorldTexts");
-        ASSERT_TRUE(frames) << failureText();
-        const std::string missing = subjectMissing(frames->shown, frames->switched, TubeSignArea, TubeSignLook);
+        // The sign is said again every three seconds and fades out over its last half second:
+        // a moment caught in the fade is looked at again a second later.
+        std::string missing;
+        for (int look = 0; look < SignLooks && (look == 0 || !missing.empty()); ++look) {
+            waitGameTime(1000ms, &game);
+            const std::optional<FramePair> frames = stillFramesAcrossSwitch(
+                game, picture(fallen ? "tube-after-the-win" : "tube-before-the-win"), "hideWorldTexts");
+            ASSERT_TRUE(frames) << failureText();
+            missing = subjectMissing(frames->shown, frames->switched, TubeSignArea, TubeSignLook);
+        }
         if (fallen) {
             EXPECT_NE(missing, "") << "the tube's sign still calls to the fight";
         } else {
